@@ -1,0 +1,68 @@
+#include "core/database.h"
+
+#include <QDir>
+
+#include "core/settings.h"
+#include "platform/runtime_error.h"
+
+namespace core {
+
+const char* const kTables[31] = {
+    "Paramètres", "Livre",  "cllti",       "Auteur", "cllau",        "Matière", "cllma",     "Collection",
+    "cllco",      "Editeur", "clled",      "genre",  "cllcg",        "classif", "cllrf",     "classifd",
+    "cldrf",      "Autre_titre", "cllst",  "Localisation", "adher",  "Pret",    "Support",   "textes",
+    "AdherDoc",   "reservation", "cllar",  "cllmr",  "cllor",        "statistiques", "stat_fonds"};
+
+namespace {
+
+Recordset* const kCursors[31] = {
+    &TableParametres, &TableLivre,     &TableCllti,      &TableAuteur,       &TableCllau,   &TableMatiere,
+    &TableCllma,      &TableCollection, &TableCllco,     &TableEditeur,      &TableClled,   &TableGenre,
+    &TableCllcg,      &TableClassif,   &TableCllrf,      &TableClassifd,     &TableCldrf,   &TableAutre_titre,
+    &TableCllst,      &TableLocalisation, &TableAdher,   &TablePret,         &TableSupport, &TableTextes,
+    &TableAdherDoc,   &TableReservation, &TableCllar,    &TableCllmr,        &TableCllor,   &TableStatistiques,
+    &TableStat_fonds};
+
+void dropShared() {
+  for (Recordset* r : kCursors) *r = Recordset();
+  ResultatA = ResultatB = ResultatC = ResultatAdherents = LivreCourant = Recordset();
+  BaseDonnees.reset();
+}
+
+}  // namespace
+
+void OuvrirBase() {
+  dropShared();
+  const QString path = QDir::current().absoluteFilePath(CheminBase + QStringLiteral("Lexora.mdb"));
+  try {
+    auto base = platform::db::Database::open(path);
+    for (int i = 0; i < 31; ++i) {
+      const QString name = QString::fromUtf8(kTables[i]);
+      if (!base->hasTable(name))
+        throw platform::RuntimeError(platform::err::TableNotFound,
+                                     FrEn(QStringLiteral("Table absente de la base : "),
+                                          QStringLiteral("Table missing from the database: ")) +
+                                         name);
+      *kCursors[i] = base->openTable(name);
+    }
+    BaseDonnees = std::move(base);
+  } catch (...) {
+    dropShared();
+    BaseOuverte = QStringLiteral("N");
+    throw;
+  }
+  BaseOuverte = QStringLiteral("O");
+}
+
+void FermerBase() {
+  dropShared();
+  BaseOuverte = QStringLiteral("N");
+}
+
+platform::db::Database& db() {
+  if (!BaseDonnees)
+    throw platform::RuntimeError(platform::err::DatabaseFileNotFound, QStringLiteral("Database not open"));
+  return *BaseDonnees;
+}
+
+}  // namespace core

@@ -1,0 +1,92 @@
+#include "core/settings.h"
+
+#include <stdexcept>
+
+#include "core/database.h"
+#include "core/text.h"
+#include "platform/runtime_error.h"
+
+namespace core {
+
+bool Francais() { return Langue == QLatin1String("1") || Langue == QLatin1String("2"); }
+
+QString FrEn(const QString& fr, const QString& en) { return Francais() ? fr : en; }
+
+void LireParametres() {
+  Recordset& t = TableParametres;
+  t.moveFirst();
+  const int n = int(Val(t.field(QStringLiteral("Nbrechcar")).toString()));
+  if (Nbrechcar == 0) Nbrechcar = n == 0 ? 6 : n;
+  VersionDonnees = t.real(QStringLiteral("version"));
+  Modulbib1 = t.text(QStringLiteral("Modulbib1"));
+  Reseau = t.text(QStringLiteral("Réseau"));
+  Langue = t.text(QStringLiteral("Logiciel"));
+  Cote_auto = t.text(QStringLiteral("Cote_auto"));
+  (void)t.text(QStringLiteral("SuiviAdher"));
+  DureePret1 = t.text(QStringLiteral("DuréePret1"));
+  if (DureePret1 == QLatin1String("  ")) DureePret1 = QStringLiteral("21");
+  Nbzeraut = t.text(QStringLiteral("Nbzeraut"));
+  CompteurLivres = t.number(QStringLiteral("live"));
+  CompteurAuteurs = t.number(QStringLiteral("no_auteur"));
+  CompteurGenres = t.number(QStringLiteral("No_codegenre"));
+  CompteurLocalisations = t.number(QStringLiteral("No_localisation"));
+  NbSupports = t.number(QStringLiteral("nb_support"));
+  CompteurDewey = t.number(QStringLiteral("Dewey"));
+  CompteurDeweyD = t.number(QStringLiteral("Dewey_d"));
+  ParametresLus = QStringLiteral("O");
+  CompteurAdherents = t.number(QStringLiteral("Adher"));
+  Modulbib2 = t.text(QStringLiteral("Modulbib2"));
+  Modulbib3 = t.text(QStringLiteral("Modulbib3"));
+}
+
+void CreerParametres() {
+  Recordset& t = TableParametres;
+  const QString blank = QStringLiteral(" ");
+  t.addNew();
+  for (const char* f : {"live", "no_auteur", "no_matière", "No_editeur", "no_collection", "Adher", "Autre_titre",
+                        "Dewey", "Dewey_d", "No_localisation"})
+    t.setField(QString::fromUtf8(f), 0);
+  t.setField(QStringLiteral("Nbrechcar"), 6);
+  t.setField(QStringLiteral("version"), 4);
+  for (const char* f : {"Modulbib1", "Modulbib2", "Modulbib3", "Modulbib4", "Modulbib5", "Réseau"})
+    t.setField(QString::fromUtf8(f), blank);
+  t.setField(QStringLiteral("Logiciel"), Langue);
+  t.setField(QStringLiteral("Cote_auto"), blank);
+  t.setField(QStringLiteral("SuiviAdher"), blank);
+  t.setField(QStringLiteral("DuréePret1"), QStringLiteral("21"));
+  t.setField(QStringLiteral("Nbzeraut"), blank);
+  for (const char* f : {"Long_feuil", "NbEtiq_long", "Marge_haut", "Marge_bas", "TitreMenu", "Larg_Feuil",
+                        "NbEtiq_larg", "Marge_gauche", "Marge_droite"})
+    t.setField(QString::fromUtf8(f), blank);
+  for (int i = 1; i <= 14; ++i) t.setField(QStringLiteral("mtp%1").arg(i), 0);
+  for (const char* f : {"Police", "Taille", "Dir_travail"}) t.setField(QString::fromUtf8(f), blank);
+  t.setField(QStringLiteral("nb_support"), 0);
+  t.setField(QStringLiteral("No_codegenre"), 0);
+  t.update();
+}
+
+long long PrendreNumero(const QString& counter) {
+  if (db().transactionDepth() == 0)
+    throw std::logic_error("a new number must be taken inside the transaction of its row");
+  Recordset& t = TableParametres;
+  t.moveFirst();
+  const long long n = t.number(counter) + 1;
+  t.edit();
+  t.setField(counter, n);
+  t.update();
+  if (counter == QLatin1String("live")) CompteurLivres = n;
+  else if (counter == QLatin1String("No_localisation")) CompteurLocalisations = n;
+  else if (counter == QLatin1String("Dewey")) CompteurDewey = n;
+  else if (counter == QLatin1String("Dewey_d")) CompteurDeweyD = n;
+  return n;
+}
+
+void EcrireParametre(const QString& field, const QVariant& value) {
+  Recordset& t = TableParametres;
+  t.moveFirst();
+  t.edit();
+  t.setField(field, value);
+  t.update();
+}
+
+}  // namespace core

@@ -1,0 +1,46 @@
+#pragma once
+// The single settings row and the copies of it that the rest of the program reads.
+
+#include <QString>
+
+namespace core {
+
+// Copies of the settings row (kept current by the screens that change a setting).
+inline int Nbrechcar = 0;  // key characters after which search values auto-complete
+inline double VersionDonnees = 0;
+inline QString Modulbib1;  // "1": ask the password at every start
+inline QString Reseau;
+inline QString Langue;  // edition code: "1", "2" French; "3", "4" English
+inline QString Cote_auto;
+inline QString DureePret1;  // default loan duration in days
+inline QString Nbzeraut;    // width to which typed bar codes and numbers get leading zeros
+inline long long CompteurLivres = 0;
+inline long long CompteurAuteurs = 0;
+inline long long CompteurGenres = 0;
+inline long long CompteurLocalisations = 0;
+inline long long NbSupports = 0;
+inline long long CompteurDewey = 0;
+inline long long CompteurDeweyD = 0;
+inline long long CompteurAdherents = 0;
+inline QString Modulbib2;  // "1": Dewey numbers typed and shown as typed
+inline QString Modulbib3;  // "1": Dewey numbers with a point after the third character
+
+// True in the French editions.
+bool Francais();
+// The French or the English text, by the edition code.
+QString FrEn(const QString& fr, const QString& en);
+
+// Reads the row into the copies. Error 3021 when the table is empty.
+void LireParametres();
+// Adds the row with its defaults; the edition code is taken from Langue.
+void CreerParametres();
+
+// Next internal number of a settings counter (`live`, `no_auteur`, `Dewey`, ...): the
+// counter plus one, written back at once. Must run inside the transaction that inserts the
+// row the number keys, so a failure takes back both; counters only ever go up.
+long long PrendreNumero(const QString& counter);
+
+// Writes one field of the settings row.
+void EcrireParametre(const QString& field, const QVariant& value);
+
+}  // namespace core

@@ -1,0 +1,52 @@
+#include "core/text.h"
+
+namespace core {
+
+QString LTrim(const QString& s) {
+  qsizetype i = 0;
+  while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
+  return s.mid(i);
+}
+
+QString RTrim(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+  return s.left(n);
+}
+
+QString Trim(const QString& s) { return LTrim(RTrim(s)); }
+
+QString Pad(const QString& s, int n) {
+  if (n <= 0) return {};
+  if (s.size() >= n) return s.left(n);
+  return s + QString(n - s.size(), QLatin1Char(' '));
+}
+
+QString Space(int n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString(); }
+
+QString Str(long long n) { return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n); }
+
+long long Val(const QString& s) {
+  qsizetype i = 0;
+  while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
+    neg = s[i] == QLatin1Char('-');
+    ++i;
+  }
+  long long n = 0;
+  while (i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) {
+    if (n > 100000000000000000LL) break;
+    n = n * 10 + (s[i].unicode() - '0');
+    ++i;
+  }
+  return neg ? -n : n;
+}
+
+bool isBlank(const QString& s) {
+  for (QChar c : s)
+    if (c != QLatin1Char(' ')) return false;
+  return true;
+}
+
+}  // namespace core

@@ -1,0 +1,69 @@
+#pragma once
+// A result that can be counted exactly and walked in both directions, read and written
+// by field name. Copies share one cursor, like object references.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace platform::db {
+
+class Database;
+struct TableInfo;
+
+class Recordset {
+ public:
+  enum class Mode { Table, Dynaset, Snapshot };
+
+  Recordset() = default;
+  bool isOpen() const { return d_ != nullptr; }
+
+  int count() const;
+  bool isEmpty() const { return count() == 0; }
+  bool bof() const;
+  bool eof() const;
+  void moveFirst();
+  void moveLast();
+  void moveNext();
+  void movePrevious();
+  // Positions on row i (0-based); a value outside the rows gives BOF or EOF.
+  void moveTo(int i);
+  int position() const;  // 0-based, -1 before the first row, count() after the last
+
+  // Reading the current row. No current row raises error 3021.
+  QVariant field(const QString& name) const;
+  bool isNull(const QString& name) const { return field(name).isNull(); }
+  // Text of a field; a Null raises error 94, as assigning Null to a text does.
+  QString text(const QString& name) const;
+  // Text of a field, Null read as empty.
+  QString str(const QString& name) const;
+  long long number(const QString& name) const;  // Null raises 94
+  double real(const QString& name) const;       // Null raises 94
+  QDate date(const QString& name) const;        // Null gives an invalid date
+  QDateTime dateTime(const QString& name) const;
+  int fieldCount() const;
+  QString fieldName(int i) const;
+  QVariant field(int i) const;
+
+  // Writing (not on snapshots or query results: error 3027).
+  void addNew();
+  void edit();
+  void setField(const QString& name, const QVariant& value);
+  void update();
+  void cancelUpdate();
+  void deleteCurrent();
+  bool editing() const;
+
+  // Reads the rows again (table cursors do so at each moveFirst/moveLast).
+  void requery();
+
+ private:
+  friend class Database;
+  struct Impl;
+  explicit Recordset(std::shared_ptr<Impl> d) : d_(std::move(d)) {}
+  std::shared_ptr<Impl> d_;
+};
+
+}  // namespace platform::db

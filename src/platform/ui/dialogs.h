@@ -1,0 +1,41 @@
+#pragma once
+// Every message box, question, input box, file/font/colour choice, beep, opening of a
+// produced file and ending of the program goes through this interface, so that tests can
+// answer from a script instead of a modal window.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+namespace platform::ui {
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // An empty title gives the application's name. `defaultAnswer` picks the default button.
+  virtual Answer message(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+                         const QString& title = {}, std::optional<Answer> defaultAnswer = {}) = 0;
+  // Input box; nullopt when cancelled.
+  virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText = {}) = 0;
+  virtual std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+  virtual std::optional<QString> saveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+  virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+  virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+  virtual void beep() = 0;
+  // Opens a produced file (workbook, letters) in the desktop's application for it.
+  virtual void openDocument(const QString& path) = 0;
+  // Ends the program at once: nothing is closed or saved first. Callers return right after.
+  virtual void endProgram() = 0;
+};
+
+Dialogs& dialogs();
+// Installs the implementation in use (not owned). Null restores the default, which is a
+// scripted implementation with nothing queued.
+void setDialogs(Dialogs* d);
+
+}  // namespace platform::ui

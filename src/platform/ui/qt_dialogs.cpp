@@ -1,0 +1,117 @@
+#include "platform/ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::ui {
+namespace {
+
+QMessageBox::StandardButton toButton(Answer a) {
+  switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Ignore: return QMessageBox::Ignore;
+  }
+  return QMessageBox::Ok;
+}
+
+Answer fromButton(int b) {
+  switch (b) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    default: return Answer::Ok;
+  }
+}
+
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+}  // namespace
+
+Answer QtDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                          std::optional<Answer> defaultAnswer) {
+  QMessageBox box(parentWindow());
+  box.setText(text);
+  box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+  switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+  }
+  QMessageBox::StandardButtons set;
+  switch (buttons) {
+    case Buttons::Ok: set = QMessageBox::Ok; break;
+    case Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case Buttons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case Buttons::AbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+  }
+  box.setStandardButtons(set);
+  if (defaultAnswer) box.setDefaultButton(toButton(*defaultAnswer));
+  return fromButton(box.exec());
+}
+
+std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText) {
+  bool ok = false;
+  const QString s = QInputDialog::getText(parentWindow(), title.isEmpty() ? QApplication::applicationName() : title,
+                                          prompt, QLineEdit::Normal, defaultText, &ok);
+  if (!ok) return std::nullopt;
+  return s;
+}
+
+std::optional<QString> QtDialogs::openFileName(const QString& title, const QString& dir, const QString& filter) {
+  const QString f = QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
+  if (f.isEmpty()) return std::nullopt;
+  return f;
+}
+
+std::optional<QString> QtDialogs::saveFileName(const QString& title, const QString& dir, const QString& filter) {
+  // Overwriting is confirmed by the callers, which know what the file is for.
+  const QString f = QFileDialog::getSaveFileName(parentWindow(), title, dir, filter, nullptr,
+                                                 QFileDialog::DontConfirmOverwrite);
+  if (f.isEmpty()) return std::nullopt;
+  return f;
+}
+
+std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, initial, parentWindow());
+  if (!ok) return std::nullopt;
+  return f;
+}
+
+std::optional<QColor> QtDialogs::chooseColor(const QColor& initial) {
+  const QColor c = QColorDialog::getColor(initial, parentWindow());
+  if (!c.isValid()) return std::nullopt;
+  return c;
+}
+
+void QtDialogs::beep() { QApplication::beep(); }
+
+void QtDialogs::openDocument(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+void QtDialogs::endProgram() {
+  // Committed work is already durable in the database; nothing else is closed first.
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+}  // namespace platform::ui

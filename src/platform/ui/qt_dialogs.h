@@ -1,0 +1,22 @@
+#pragma once
+// The real dialogs: Qt message boxes and standard choosers.
+
+#include "platform/ui/dialogs.h"
+
+namespace platform::ui {
+
+class QtDialogs : public Dialogs {
+ public:
+  Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                 std::optional<Answer> defaultAnswer) override;
+  std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+  std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) override;
+  std::optional<QString> saveFileName(const QString& title, const QString& dir, const QString& filter) override;
+  std::optional<QFont> chooseFont(const QFont& initial) override;
+  std::optional<QColor> chooseColor(const QColor& initial) override;
+  void beep() override;
+  void openDocument(const QString& path) override;
+  void endProgram() override;
+};
+
+}  // namespace platform::ui

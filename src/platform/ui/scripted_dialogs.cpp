@@ -1,0 +1,106 @@
+#include "platform/ui/scripted_dialogs.h"
+
+#include <stdexcept>
+
+namespace platform::ui {
+
+void ScriptedDialogs::unexpected(const QString& what) {
+  if (onUnexpected) onUnexpected(what);
+  else throw std::logic_error(("unexpected dialog: " + what).toStdString());
+}
+
+template <class T>
+std::optional<T> ScriptedDialogs::take(const QString& what) {
+  if (queue_.empty() || !std::holds_alternative<T>(queue_.front())) {
+    unexpected(what);
+    return std::nullopt;
+  }
+  T v = std::get<T>(queue_.front());
+  queue_.pop_front();
+  return v;
+}
+
+QStringList ScriptedDialogs::messages() const {
+  QStringList r;
+  for (const Request& q : log)
+    if (q.kind == Request::Kind::Message) r << q.text;
+  return r;
+}
+
+QString ScriptedDialogs::lastMessage() const {
+  const QStringList m = messages();
+  return m.isEmpty() ? QString() : m.last();
+}
+
+void ScriptedDialogs::clear() {
+  log.clear();
+  queue_.clear();
+  ended = false;
+  beeps = 0;
+  openedDocuments.clear();
+}
+
+Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                                std::optional<Answer>) {
+  log.push_back({Request::Kind::Message, text, title, icon, buttons});
+  if (buttons == Buttons::Ok) return Answer::Ok;
+  return take<Answer>(QStringLiteral("question \"%1\"").arg(text)).value_or(Answer::Cancel);
+}
+
+std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&) {
+  log.push_back({Request::Kind::Input, prompt, title, Icon::None, Buttons::Ok});
+  const auto a = take<TextAnswer>(QStringLiteral("input \"%1\"").arg(prompt));
+  return a ? a->text : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::openFileName(const QString& title, const QString&, const QString&) {
+  log.push_back({Request::Kind::OpenFile, {}, title, Icon::None, Buttons::Ok});
+  const auto a = take<TextAnswer>(QStringLiteral("file to open \"%1\"").arg(title));
+  return a ? a->text : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString&) {
+  log.push_back({Request::Kind::SaveFile, {}, title, Icon::None, Buttons::Ok});
+  const auto a = take<TextAnswer>(QStringLiteral("file to save \"%1\"").arg(title));
+  return a ? a->text : std::nullopt;
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(const QFont&) {
+  log.push_back({Request::Kind::Font, {}, {}, Icon::None, Buttons::Ok});
+  const auto a = take<std::optional<QFont>>(QStringLiteral("font choice"));
+  return a ? *a : std::nullopt;
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(const QColor&) {
+  log.push_back({Request::Kind::Color, {}, {}, Icon::None, Buttons::Ok});
+  const auto a = take<std::optional<QColor>>(QStringLiteral("colour choice"));
+  return a ? *a : std::nullopt;
+}
+
+void ScriptedDialogs::beep() {
+  log.push_back({Request::Kind::Beep, {}, {}, Icon::None, Buttons::Ok});
+  ++beeps;
+}
+
+void ScriptedDialogs::openDocument(const QString& path) {
+  log.push_back({Request::Kind::OpenDocument, path, {}, Icon::None, Buttons::Ok});
+  openedDocuments << path;
+}
+
+void ScriptedDialogs::endProgram() {
+  log.push_back({Request::Kind::End, {}, {}, Icon::None, Buttons::Ok});
+  ended = true;
+}
+
+namespace {
+Dialogs* current = nullptr;
+}
+
+Dialogs& dialogs() {
+  static ScriptedDialogs fallback;
+  return current ? *current : fallback;
+}
+
+void setDialogs(Dialogs* d) { current = d; }
+
+}  // namespace platform::ui

@@ -1,0 +1,66 @@
+#pragma once
+// Dialogs for tests: answers come from a queue the test fills; every request is logged.
+// A question with no queued answer is a test failure (reported through onUnexpected).
+
+#include <QStringList>
+#include <QVector>
+#include <deque>
+#include <functional>
+#include <variant>
+
+#include "platform/ui/dialogs.h"
+
+namespace platform::ui {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  struct Request {
+    enum class Kind { Message, Input, OpenFile, SaveFile, Font, Color, Beep, OpenDocument, End };
+    Kind kind;
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+  };
+
+  // Queue the answers of the next questions, in order.
+  void answer(Answer a) { queue_.push_back(a); }
+  void answerText(std::optional<QString> s) { queue_.push_back(TextAnswer{std::move(s)}); }
+  void answerFont(std::optional<QFont> f) { queue_.push_back(f); }
+  void answerColor(std::optional<QColor> c) { queue_.push_back(c); }
+  bool allAnswered() const { return queue_.empty(); }
+
+  QVector<Request> log;
+  bool ended = false;
+  int beeps = 0;
+  QStringList openedDocuments;
+  // Called with a description when a question comes with no answer queued for it.
+  std::function<void(const QString&)> onUnexpected;
+
+  QStringList messages() const;  // texts of the message boxes, in order
+  QString lastMessage() const;
+  void clear();
+
+  Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                 std::optional<Answer> defaultAnswer) override;
+  std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+  std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) override;
+  std::optional<QString> saveFileName(const QString& title, const QString& dir, const QString& filter) override;
+  std::optional<QFont> chooseFont(const QFont& initial) override;
+  std::optional<QColor> chooseColor(const QColor& initial) override;
+  void beep() override;
+  void openDocument(const QString& path) override;
+  void endProgram() override;
+
+ private:
+  struct TextAnswer {
+    std::optional<QString> text;
+  };
+  using Item = std::variant<Answer, TextAnswer, std::optional<QFont>, std::optional<QColor>>;
+  template <class T>
+  std::optional<T> take(const QString& what);
+  void unexpected(const QString& what);
+  std::deque<Item> queue_;
+};
+
+}  // namespace platform::ui

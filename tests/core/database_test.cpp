@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "fixture.h"
+#include "platform/db/database.h"
+#include "platform/runtime_error.h"
+
+using namespace core;
+
+namespace {
+
+class OpeningTest : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    openDatabase = false;
+    DbTest::SetUp();
+  }
+};
+
+TEST_F(OpeningTest, MissingFileLeavesNotOpenSilentlyAndCreatesNothing) {
+  EXPECT_FALSE(runTrapped([] { OuvrirBase(); }));
+  EXPECT_EQ(BaseOuverte, "N");
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_FALSE(QFile::exists(dataPath("Lexora.mdb")));
+  // During start-up the flag keeps later errors quiet...
+  runTrapped([] { throw platform::RuntimeError(6, {}); });
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  // ...once start-up is over every error is reported.
+  DemarrageTermine = true;
+  runTrapped([] { throw platform::RuntimeError(6, {}); });
+  EXPECT_EQ(dialogs.messages(), QStringList{"Overflow"});
+}
+
+TEST_F(OpeningTest, MissingTableIsNamedAndNothingStaysOpen) {
+  testsupport::makeDatabase(dataPath("Lexora.mdb"));
+  {
+    auto d = platform::db::Database::open(dataPath("Lexora.mdb"));
+    d->exec("DROP TABLE \"cllmr\"");
+  }
+  BaseOuverte = "O";
+  EXPECT_FALSE(runTrapped([] { OuvrirBase(); }));
+  EXPECT_EQ(BaseOuverte, "N");
+  EXPECT_FALSE(BaseDonnees);
+  EXPECT_FALSE(TableParametres.isOpen());
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.lastMessage().startsWith("Error  3078\n"));
+  EXPECT_TRUE(dialogs.lastMessage().contains("cllmr"));
+}
+
+TEST_F(OpeningTest, OpensEveryTableAndReadsOrCreatesTheSettingsRow) {
+  testsupport::makeDatabase(dataPath("Lexora.mdb"));
+  OuvrirBase();
+  EXPECT_EQ(BaseOuverte, "O");
+  EXPECT_EQ(TableCllor.count(), 0);
+  // An empty settings table: 3021, quiet, then the row is created with the edition in memory.
+  EXPECT_FALSE(runTrapped([] { LireParametres(); }));
+  EXPECT_EQ(ParametresLus, "N");
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  Langue = "3";
+  CreerParametres();
+  LireParametres();
+  EXPECT_EQ(ParametresLus, "O");
+  EXPECT_EQ(Langue, "3");
+  EXPECT_EQ(Nbrechcar, 6);
+  EXPECT_EQ(DureePret1, "21");
+  EXPECT_EQ(VersionDonnees, 4);
+  EXPECT_EQ(Modulbib1, " ");
+}
+
+TEST(ErrorRoutine, MessagesByEdition) {
+  struct Case {
+    int number;
+    const char* langue;
+    const char* text;
+  };
+  const Case cases[] = {
+      {6, "1", "Dépassement de capacité"},
+      {7, "3", "Out of memory"},
+      {14, "2", "dépassement de capacité d'une variable"},
+      {61, "4", "Disk full"},
+      {70, "3", "Share command must be executed before running software"},
+      {3343, "1", "Erreur grave n°  3343"},
+      {5, "3", "Error  5"},
+  };
+  platform::ui::ScriptedDialogs d;
+  platform::ui::setDialogs(&d);
+  DemarrageTermine = true;
+  for (const Case& c : cases) {
+    Langue = c.langue;
+    TraiterErreur(platform::RuntimeError(c.number, {}));
+    EXPECT_EQ(d.lastMessage(), QString::fromUtf8(c.text)) << c.number;
+  }
+  platform::ui::setDialogs(nullptr);
+  DemarrageTermine = false;
+}
+
+class SettingsTest : public testsupport::DbTest {};
+
+TEST_F(SettingsTest, ReadRules) {
+  struct Case {
+    QVariant nbrechcar;
+    int expectedNb;
+    QString duree;
+    QString expectedDuree;
+  };
+  const Case cases[] = {{0, 6, "  ", "21"}, {4, 4, " ", " "}, {" ", 6, "14", "14"}};
+  for (const Case& c : cases) {
+    EcrireParametre("Nbrechcar", c.nbrechcar.toString().trimmed().isEmpty() ? QVariant(0) : c.nbrechcar);
+    EcrireParametre("DuréePret1", c.duree);
+    Nbrechcar = 0;
+    LireParametres();
+    EXPECT_EQ(Nbrechcar, c.expectedNb);
+    EXPECT_EQ(DureePret1, c.expectedDuree);
+  }
+  // A value already in memory is not replaced by a later read.
+  EcrireParametre("Nbrechcar", 9);
+  LireParametres();
+  EXPECT_EQ(Nbrechcar, 6);
+}
+
+TEST_F(SettingsTest, NullFieldFailsTheRead) {
+  db().exec("UPDATE \"Paramètres\" SET \"Modulbib1\" = NULL");
+  try {
+    LireParametres();
+    FAIL();
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), 94);
+  }
+}
+
+TEST_F(SettingsTest, NumbersAreConsecutiveAndGoBackWithTheirRow) {
+  {
+    platform::db::Transaction t(db());
+    EXPECT_EQ(PrendreNumero("live"), 1);
+    EXPECT_EQ(PrendreNumero("live"), 2);
+    t.commit();
+  }
+  {
+    platform::db::Transaction t(db());
+    EXPECT_EQ(PrendreNumero("live"), 3);
+    // not committed: the number is given again
+  }
+  platform::db::Transaction t(db());
+  EXPECT_EQ(PrendreNumero("live"), 3);
+  EXPECT_EQ(CompteurLivres, 3);
+  t.commit();
+  EXPECT_THROW(PrendreNumero("live"), std::logic_error);
+}
+
+}  // namespace
