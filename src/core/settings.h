@@ -25,6 +25,12 @@ inline long long CompteurAdherents = 0;
 inline QString Modulbib2;  // "1": Dewey numbers typed and shown as typed
 inline QString Modulbib3;  // "1": Dewey numbers with a point after the third character
 
+// Title of the program's message boxes, set by the product titles of the edition.
+inline QString TitreMessages;
+// Data directory: the current directory and a separator; prefix of every data file but the
+// database (free texts, work files, exports).
+inline QString RepertoireDonnees;
+
 // True in the French editions.
 bool Francais();
 // The French or the English text, by the edition code.

@@ -1,0 +1,250 @@
+#include "shell/lexora40.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/wait_cursor.h"
+#include "platform/runtime_error.h"
+#include "shell/artwork.h"
+#include "shell/changdir.h"
+#include "shell/frmmotpasse.h"
+#include "shell/lexofin1.h"
+#include "shell/state.h"
+#include "shell/targets.h"
+
+namespace shell {
+
+using platform::ui::Screens;
+
+void DefinirNomLogiciel() {
+  VersionLogiciel = QStringLiteral("4.0");
+  const QString& l = core::Langue;
+  if (l == QLatin1String("1") || l == QLatin1String("3")) {
+    core::TitreMessages = QStringLiteral("LEXORA Pro ") + VersionLogiciel;
+    NomLogiciel = QStringLiteral("Lexora Pro");
+    TitreFenetre = QStringLiteral("Lexora Pro ") + VersionLogiciel;
+  } else if (l == QLatin1String("2") || l == QLatin1String("4")) {
+    core::TitreMessages = QStringLiteral("Tavelo Pro ") + VersionLogiciel;
+    NomLogiciel = QStringLiteral("Tavelo Pro");
+    TitreFenetre = QStringLiteral("Tavelo Pro ") + VersionLogiciel;
+  }
+}
+
+Lexora40::Lexora40() {
+  auto* grid = new QGridLayout;
+  const auto bouton = [](QPushButton*& b) {
+    b = new QPushButton;
+    b->setMinimumSize(150, 40);
+  };
+  bouton(Command3D1);
+  bouton(Command3D2);
+  bouton(Command3D3);
+  bouton(Command3D4);
+  bouton(Command3D5);
+  bouton(Command3D6);
+  Label1 = new QLabel;
+  QFont titre = Label1->font();
+  titre.setPointSize(titre.pointSize() + 6);
+  titre.setBold(true);
+  Label1->setFont(titre);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label2 = new QLabel;
+  Label3 = new QLabel;
+  Label4 = new QLabel;
+  Image1 = new QLabel;
+  Image2 = new QLabel;
+  Image3 = new QLabel;
+  Image1->setPixmap(dessin(Motif::Livre, 64));
+  Image2->setPixmap(dessin(Motif::Disque, 64));
+  Image3->setPixmap(dessin(Motif::Video, 64));
+
+  auto* images = new QHBoxLayout;
+  const auto colonne = [&](QLabel* image, QLabel* legende) {
+    auto* v = new QVBoxLayout;
+    image->setAlignment(Qt::AlignCenter);
+    legende->setAlignment(Qt::AlignCenter);
+    v->addWidget(image);
+    v->addWidget(legende);
+    images->addLayout(v);
+  };
+  colonne(Image1, Label2);
+  colonne(Image2, Label3);
+  colonne(Image3, Label4);
+
+  grid->addWidget(Command3D1, 0, 0);
+  grid->addWidget(Command3D2, 0, 1);
+  grid->addWidget(Command3D3, 1, 0);
+  grid->addWidget(Command3D4, 1, 1);
+  grid->addWidget(Command3D6, 2, 0);
+  grid->addWidget(Command3D5, 2, 1);
+
+  StatusBar1 = new QStatusBar;
+  StatusBar1->setSizeGripEnabled(false);
+  Panel1 = new QLabel;
+  Panel2 = new QLabel;
+  Panel3 = new QLabel;
+  StatusBar1->addWidget(Panel1);
+  StatusBar1->addWidget(Panel2);
+  StatusBar1->addWidget(Panel3, 1);
+
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(Label1);
+  v->addLayout(images);
+  v->addLayout(grid);
+  v->addWidget(StatusBar1);
+
+  connect(Command3D1, &QPushButton::clicked, this, &Lexora40::Command3D1_Click);
+  connect(Command3D2, &QPushButton::clicked, this, &Lexora40::Command3D2_Click);
+  connect(Command3D3, &QPushButton::clicked, this, &Lexora40::Command3D3_Click);
+  connect(Command3D4, &QPushButton::clicked, this, &Lexora40::Command3D4_Click);
+  connect(Command3D5, &QPushButton::clicked, this, &Lexora40::Command3D5_Click);
+  connect(Command3D6, &QPushButton::clicked, this, &Lexora40::Command3D6_Click);
+}
+
+// The one-time start-up: database (asking for the directory until it holds one), then the
+// settings row (created when missing).
+void Lexora40::demarrer() {
+  core::runTrapped([] { core::OuvrirBase(); });
+  bool demande = false;
+  while (core::BaseOuverte == QLatin1String("N")) {
+    demande = true;
+    Screens::showModal<Changdir>();
+    if (Changdir::Abandon) {
+      // The user gave up choosing: the program cannot work without its database.
+      platform::ui::dialogs().endProgram();
+      return;
+    }
+    core::runTrapped([] { core::OuvrirBase(); });
+  }
+  if (demande) RepertoireDemarrage = QDir::currentPath();
+
+  core::runTrapped([] { core::LireParametres(); });
+  if (core::ParametresLus == QLatin1String("N")) {
+    core::Langue = QStringLiteral("3");
+    try {
+      core::CreerParametres();
+    } catch (const platform::RuntimeError& e) {
+      // Reported once, then start-up stops: retrying would loop with messages off.
+      core::ParametresLus.clear();
+      core::TraiterErreur(e);
+      platform::ui::dialogs().endProgram();
+      return;
+    }
+    core::runTrapped([] { core::LireParametres(); });
+    if (core::ParametresLus != QLatin1String("O")) {
+      core::ParametresLus.clear();
+      core::TraiterErreur(platform::RuntimeError(platform::err::NoCurrentRecord, QStringLiteral("Paramètres")));
+      platform::ui::dialogs().endProgram();
+      return;
+    }
+  }
+  InitFaite = QStringLiteral("O");
+  core::DemarrageTermine = true;
+}
+
+void Lexora40::Form_Load() {
+  core::runTrapped([] { RepertoireDemarrage = QDir::currentPath(); });
+  if (InitFaite != QLatin1String("O")) {
+    demarrer();
+    if (InitFaite != QLatin1String("O")) return;  // the program is ending
+  }
+  core::runTrapped([] { DefinirNomLogiciel(); });
+  core::runTrapped([] { core::RepertoireDonnees = QDir::currentPath() + QDir::separator(); });
+  core::runTrapped([this] {
+    setWindowTitle(TitreFenetre);
+    Panel3->setText(core::RepertoireDonnees);
+  });
+  PresentationNormale = 1;
+  core::runTrapped([] {
+    const bool decide = EtatMotPasse == QLatin1String("O") || EtatMotPasse == QLatin1String("N");
+    if (core::Modulbib1 == QLatin1String("1") && !decide) Screens::showModal<frmmotpasse>();
+    else if (!decide) EtatMotPasse = QStringLiteral("O");
+  });
+  NoEnregistrement = 1;
+  appliquerDroits();
+  const bool fr = core::Francais();
+  Command3D1->setText(fr ? QStringLiteral("Créer Doc") : QStringLiteral("Create Doc"));
+  Command3D2->setText(fr ? QStringLiteral("Recherche Doc") : QStringLiteral("Search Doc"));
+  Command3D3->setText(QStringLiteral("Transactions"));
+  Command3D4->setText(fr ? QStringLiteral("Editions") : QStringLiteral("Print"));
+  Command3D5->setText(fr ? QStringLiteral("Quitter") : QStringLiteral("Quit"));
+  Command3D6->setText(fr ? QStringLiteral("Gestion") : QStringLiteral("Management"));
+  Label1->setText(fr ? QStringLiteral("Gestion de médiathèque") : QStringLiteral("Media Library Manager"));
+  Label2->setText(fr ? QStringLiteral("Livres") : QStringLiteral("Books"));
+  Label3->setText(fr ? QStringLiteral("Disques et CD-ROM") : QStringLiteral("Discs and CD-ROM"));
+  Label4->setText(fr ? QStringLiteral("Vidéos") : QStringLiteral("Videos"));
+  DepuisGestion = QStringLiteral("N");
+}
+
+// A restricted run keeps create, transactions, print and management off; a command whose
+// screen is not part of the program yet is off too.
+void Lexora40::appliquerDroits() {
+  const bool restreint = EtatMotPasse == QLatin1String("N");
+  Command3D1->setEnabled(!restreint && cible(Cible::CreerDoc));
+  Command3D2->setEnabled(bool(cible(Cible::Recherche)));
+  Command3D3->setEnabled(!restreint && cible(Cible::Transactions));
+  Command3D4->setEnabled(!restreint && cible(Cible::Editions));
+  Command3D5->setEnabled(true);
+  Command3D6->setEnabled(!restreint && cible(Cible::Gestion));
+}
+
+void Lexora40::Command3D1_Click() {
+  platform::ui::WaitCursor sablier;
+  const auto ouvrir = cible(Cible::CreerDoc);
+  Screens::unload<Lexora40>();
+  ModeDocument = QStringLiteral("C");
+  if (ouvrir) ouvrir();
+}
+
+void Lexora40::Command3D2_Click() {
+  platform::ui::WaitCursor sablier;
+  const auto ouvrir = cible(Cible::Recherche);
+  Screens::unload<Lexora40>();
+  if (ouvrir) ouvrir();
+}
+
+void Lexora40::Command3D3_Click() {
+  platform::ui::WaitCursor sablier;
+  const auto ouvrir = cible(Cible::Transactions);
+  Screens::unload<Lexora40>();
+  if (ouvrir) ouvrir();
+}
+
+void Lexora40::Command3D4_Click() {
+  platform::ui::WaitCursor sablier;
+  const auto ouvrir = cible(Cible::Editions);
+  Screens::unload<Lexora40>();
+  if (ouvrir) ouvrir();
+}
+
+void Lexora40::Command3D5_Click() {
+  Screens::unload<Lexora40>();
+  if (EtatMotPasse == QLatin1String("N")) {
+    platform::ui::dialogs().endProgram();
+    return;
+  }
+  Screens::show<Lexofin1>();
+}
+
+void Lexora40::Command3D6_Click() {
+  platform::ui::WaitCursor sablier;
+  const auto ouvrir = cible(Cible::Gestion);
+  Screens::unload<Lexora40>();
+  if (ouvrir) ouvrir();
+}
+
+void Lexora40::closeEvent(QCloseEvent* e) {
+  // Closing the main window is quitting it.
+  e->ignore();
+  Command3D5_Click();
+}
+
+}  // namespace shell

@@ -1,0 +1,40 @@
+#include "shell/patiencefrm.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+#include "core/settings.h"
+
+namespace shell {
+
+PatienceFrm::PatienceFrm() {
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  ProgressBar1 = new QProgressBar;
+  ProgressBar1->setMinimum(0);
+  Zone = new QLabel;
+  Zone->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Zone->setMinimumSize(360, 60);
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(Zone, 1);
+  v->addWidget(ProgressBar1);
+}
+
+void PatienceFrm::Form_Load() { setWindowTitle(core::FrEn(QStringLiteral("Patience !!"), QStringLiteral("Wait !!"))); }
+
+void PatienceFrm::Print(const QString& ligne) {
+  Zone->setText(Zone->text().isEmpty() ? ligne : Zone->text() + QLatin1Char('\n') + ligne);
+  repaint();
+}
+
+void PatienceFrm::Cls() { Zone->clear(); }
+
+void PatienceFrm::Avancer(int valeur) {
+  if (valeur > ProgressBar1->maximum()) ProgressBar1->setMaximum(valeur);
+  ProgressBar1->setValue(valeur);
+  repaint();
+}
+
+// It has no buttons; the operation that opened it closes it.
+void PatienceFrm::closeEvent(QCloseEvent* e) { e->ignore(); }
+
+}  // namespace shell

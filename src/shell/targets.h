@@ -1,0 +1,15 @@
+#pragma once
+// The screens that the shell's commands open belong to subsystems built above the shell,
+// so the program registers them at start. A command with no screen registered stays disabled.
+
+#include <functional>
+
+namespace shell {
+
+enum class Cible { CreerDoc, Recherche, Transactions, Editions, Gestion, Outils, Importer };
+
+void DefinirCible(Cible c, std::function<void()> ouvrir);
+// Empty when no screen is registered for the command.
+const std::function<void()>& cible(Cible c);
+
+}  // namespace shell

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "core/database.h"
+#include "core/settings.h"
+#include "fixture.h"
+#include "platform/db/database.h"
+#include "platform/ui/screens.h"
+#include "shell/changdir.h"
+#include "shell/chgmtp.h"
+#include "shell/frmmotpasse.h"
+#include "shell/lexofin1.h"
+#include "shell/lexora40.h"
+#include "shell/password.h"
+#include "shell/patiencefrm.h"
+#include "shell/state.h"
+#include "shell/targets.h"
+
+using namespace shell;
+using platform::ui::Screens;
+
+namespace {
+
+void resetShell() {
+  InitFaite.clear();
+  EtatMotPasse.clear();
+  MotPasseStocke.clear();
+  Changdir::Abandon = false;
+  for (Cible c : {Cible::CreerDoc, Cible::Recherche, Cible::Transactions, Cible::Editions, Cible::Gestion,
+                  Cible::Outils, Cible::Importer})
+    DefinirCible(c, {});
+}
+
+// Start-up: the main window opens the database itself.
+class StartupTest : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    openDatabase = false;
+    DbTest::SetUp();
+    resetShell();
+    core::Langue.clear();
+  }
+  void TearDown() override {
+    resetShell();
+    DbTest::TearDown();
+  }
+};
+
+TEST_F(StartupTest, FirstStartCreatesTheEnglishSettingsRowAndShowsTheDataDirectory) {
+  testsupport::makeDatabase(dataPath("Lexora.mdb"));
+  DefinirCible(Cible::Recherche, [] {});
+  auto* w = Screens::show<Lexora40>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(core::ParametresLus, "O");
+  EXPECT_EQ(core::TableParametres.count(), 1);
+  core::TableParametres.moveFirst();
+  EXPECT_EQ(core::TableParametres.text("Logiciel"), "3");
+  EXPECT_EQ(w->windowTitle(), "Lexora Pro 4.0");
+  EXPECT_EQ(core::TitreMessages, "LEXORA Pro 4.0");
+  EXPECT_EQ(w->Panel3->text(), QDir::currentPath() + "/");
+  EXPECT_EQ(w->Command3D1->text(), "Create Doc");
+  EXPECT_EQ(w->Label3->text(), "Discs and CD-ROM");
+  EXPECT_EQ(EtatMotPasse, "O");
+  // Commands whose screens are not in the program stay off; search is registered here.
+  EXPECT_FALSE(w->Command3D1->isEnabled());
+  EXPECT_TRUE(w->Command3D2->isEnabled());
+  EXPECT_TRUE(w->Command3D5->isEnabled());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(StartupTest, FrenchSecondEditionTitles) {
+  testsupport::makeDatabase(dataPath("Lexora.mdb"));
+  {
+    auto d = platform::db::Database::open(dataPath("Lexora.mdb"));
+    d->exec("INSERT INTO \"Paramètres\" (\"Logiciel\") VALUES ('2')");
+  }
+  auto* w = Screens::show<Lexora40>();
+  EXPECT_EQ(w->windowTitle(), "Tavelo Pro 4.0");
+  EXPECT_EQ(w->Command3D4->text(), "Editions");
+  EXPECT_EQ(w->Label4->text(), "Vidéos");
+}
+
+TEST_F(StartupTest, AsksForTheDirectoryUntilItHoldsTheDatabaseAndCreatesNone) {
+  const QString start = QDir::currentPath();
+  QDir(dir.path()).mkpath("donnees");
+  const QString data = dataPath("donnees");
+  testsupport::makeDatabase(data + "/Lexora.mdb");
+  int asked = 0;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Changdir*>(w);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->windowTitle(), " Directory ?");
+    ++asked;
+    if (asked == 2) c->choisir(data);  // first answer: stay where no database is
+    c->SSCommand1_Click();
+  });
+  auto* w = Screens::show<Lexora40>();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(RepertoireDemarrage, QDir(data).absolutePath());
+  EXPECT_EQ(w->Panel3->text(), QDir(data).absolutePath() + "/");
+  EXPECT_FALSE(QFile::exists(start + "/Lexora.mdb"));
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(StartupTest, GivingUpTheChooserEndsTheProgram) {
+  Screens::setModalDriver([](QWidget* w) { qobject_cast<Changdir*>(w)->Annuler_Click(); });
+  Screens::show<Lexora40>();
+  EXPECT_TRUE(dialogs.ended);
+  EXPECT_NE(InitFaite, "O");
+  EXPECT_FALSE(QFile::exists(dataPath("Lexora.mdb")));
+}
+
+TEST_F(StartupTest, DatabaseMissingATableIsRefusedWithItsName) {
+  testsupport::makeDatabase(dataPath("Lexora.mdb"));
+  {
+    auto d = platform::db::Database::open(dataPath("Lexora.mdb"));
+    d->exec("DROP TABLE \"stat_fonds\"");
+  }
+  Screens::setModalDriver([](QWidget* w) { qobject_cast<Changdir*>(w)->Annuler_Click(); });
+  Screens::show<Lexora40>();
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.lastMessage().contains("stat_fonds"));
+  EXPECT_TRUE(dialogs.ended);
+}
+
+// With the database open and the settings read.
+class ShellTest : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    resetShell();
+    InitFaite = "O";
+    for (Cible c : {Cible::CreerDoc, Cible::Recherche, Cible::Transactions, Cible::Editions, Cible::Gestion})
+      DefinirCible(c, [this, c] { opened.push_back(c); });
+  }
+  void TearDown() override {
+    resetShell();
+    DbTest::TearDown();
+  }
+  void setPassword(const QString& p) {
+    EcrireMotDePasse(p);
+    core::EcrireParametre("Modulbib1", "1");
+    core::Modulbib1 = "1";
+  }
+  std::vector<Cible> opened;
+};
+
+TEST_F(ShellTest, PasswordIsAskedOncePerRunAndAWrongAnswerRestricts) {
+  setPassword("Secret");
+  int asked = 0;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* p = qobject_cast<frmmotpasse*>(w);
+    ASSERT_TRUE(p);
+    ++asked;
+    p->Texte1->setText("secret");  // other case: wrong
+    p->Valider_Click();
+  });
+  auto* w = Screens::show<Lexora40>();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(EtatMotPasse, "N");
+  for (QPushButton* b : {w->Command3D1, w->Command3D3, w->Command3D4, w->Command3D6}) EXPECT_FALSE(b->isEnabled());
+  EXPECT_TRUE(w->Command3D2->isEnabled());
+  Screens::unload<Lexora40>();
+  w = Screens::show<Lexora40>();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(w->Command3D1->isEnabled());
+  // A restricted run quits at once, without the quit dialog.
+  w->Command3D5_Click();
+  EXPECT_TRUE(dialogs.ended);
+  EXPECT_FALSE(Screens::isLoaded<Lexofin1>());
+}
+
+TEST_F(ShellTest, RightPasswordWithTrailingBlanksGivesFullAccess) {
+  setPassword("Élan 2");
+  Screens::setModalDriver([](QWidget* w) {
+    auto* p = qobject_cast<frmmotpasse*>(w);
+    p->Texte1->setText("Élan 2   ");
+    p->Valider_Click();
+  });
+  auto* w = Screens::show<Lexora40>();
+  EXPECT_EQ(EtatMotPasse, "O");
+  EXPECT_TRUE(w->Command3D1->isEnabled());
+}
+
+TEST_F(ShellTest, ClosingThePromptRestricts) {
+  setPassword("abc");
+  Screens::setModalDriver([](QWidget* w) { w->close(); });
+  Screens::show<Lexora40>();
+  EXPECT_EQ(EtatMotPasse, "N");
+}
+
+TEST_F(ShellTest, StoredPasswordIsAHashOnly) {
+  setPassword("  motdepasse  ");
+  core::TableParametres.moveFirst();
+  const QString stored = core::TableParametres.str("MotPasseHache");
+  EXPECT_TRUE(stored.startsWith("$argon2"));
+  EXPECT_FALSE(stored.contains("motdepasse"));
+  for (int i = 1; i <= 14; ++i) EXPECT_EQ(core::TableParametres.number(QString("mtp%1").arg(i)), 0);
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse("motdepasse"));
+  EXPECT_FALSE(VerifierMotDePasse("motdepass"));
+  EcrireMotDePasse("   ");
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse(""));
+}
+
+TEST_F(ShellTest, ChangeNeedsTheOldPasswordAndTwoEqualNewOnes) {
+  setPassword("ancien");
+  auto* c = Screens::get<Chgmtp>();
+  EXPECT_FALSE(c->New_mtp1->isEnabled());
+  c->OK_Click();  // nothing verified yet: nothing happens
+  EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
+  c->Anc_mtp->setText("ancie");
+  EXPECT_FALSE(c->New_mtp1->isEnabled());
+  c->Anc_mtp->setText("ancien");
+  EXPECT_TRUE(c->New_mtp1->isEnabled());
+  EXPECT_FALSE(c->Anc_mtp->isEnabled());
+  c->New_mtp1->setText(" nouveau");
+  c->new_mtp2->setText("nouveau");
+  c->OK_Click();
+  EXPECT_EQ(dialogs.lastMessage(), "At validation, password is not the same ??");
+  EXPECT_EQ(dialogs.beeps, 1);
+  EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
+  c->new_mtp2->setText(" nouveau");
+  c->OK_Click();
+  EXPECT_FALSE(Screens::isLoaded<Chgmtp>());
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse("nouveau"));
+}
+
+TEST_F(ShellTest, FifteenthCharacterIsRefusedAndNoPasswordOpensOnLeavingTheOldBox) {
+  core::Langue = "1";
+  auto* c = Screens::get<Chgmtp>();
+  c->Anc_mtp_LostFocus();
+  ASSERT_TRUE(c->New_mtp1->isEnabled());
+  c->New_mtp1->setText("12345678901234");
+  EXPECT_EQ(dialogs.beeps, 0);
+  c->New_mtp1->setText("123456789012345");
+  EXPECT_EQ(dialogs.beeps, 1);
+  EXPECT_EQ(dialogs.lastMessage(), "Longueur maximum du mot de passe atteinte");
+  EXPECT_EQ(c->New_mtp1->text(), "12345678901234");
+  // Leading blanks: the trimmed text is what counts and what is stored.
+  c->New_mtp1->setText("   12345678901234");
+  EXPECT_EQ(dialogs.beeps, 1);
+  c->new_mtp2->setText("   12345678901234");
+  c->OK_Click();
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse("12345678901234"));
+}
+
+TEST_F(ShellTest, QuitDialogEndsGoesBackAndShowsAbout) {
+  auto* w = Screens::show<Lexora40>();
+  w->Command3D5_Click();
+  auto* q = Screens::get<Lexofin1>();
+  ASSERT_TRUE(q->isVisible());
+  EXPECT_EQ(q->windowTitle(), "Quit Lexora Pro?");
+  EXPECT_FALSE(q->Outils->isEnabled());
+  EXPECT_FALSE(q->Importer->isEnabled());
+  q->Command3D1_Click();
+  EXPECT_FALSE(q->isVisible());
+  auto* about = Screens::get<LexoMarel>();
+  EXPECT_EQ(about->windowTitle(), "About Lexora Pro");
+  about->Command3D1_Click();
+  EXPECT_TRUE(Screens::get<Lexofin1>()->isVisible());
+  Screens::get<Lexofin1>()->Retour_Click();
+  EXPECT_TRUE(Screens::get<Lexora40>()->isVisible());
+  Screens::get<Lexora40>()->Command3D5_Click();
+  Screens::get<Lexofin1>()->OK_Click();
+  EXPECT_TRUE(dialogs.ended);
+}
+
+TEST_F(ShellTest, CommandsUnloadTheMainWindowAndOpenTheirScreen) {
+  auto* w = Screens::show<Lexora40>();
+  w->Command3D1_Click();
+  EXPECT_FALSE(Screens::isLoaded<Lexora40>());
+  EXPECT_EQ(ModeDocument, "C");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], Cible::CreerDoc);
+}
+
+TEST_F(ShellTest, ProgressWindowPrintsLines) {
+  auto* p = Screens::show<PatienceFrm>();
+  EXPECT_EQ(p->windowTitle(), "Wait !!");
+  EXPECT_FALSE(p->isModal());
+  p->ProgressBar1->setMaximum(10);
+  p->Print("    Writing data in files");
+  p->Print("second");
+  p->Avancer(4);
+  EXPECT_EQ(p->Zone->text(), "    Writing data in files\nsecond");
+  EXPECT_EQ(p->ProgressBar1->value(), 4);
+}
+
+}  // namespace
