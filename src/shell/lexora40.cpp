@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/codes.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/settings.h"
@@ -207,6 +208,7 @@ void Lexora40::Command3D1_Click() {
 void Lexora40::Command3D2_Click() {
   platform::ui::WaitCursor sablier;
   const auto ouvrir = cible(Cible::Recherche);
+  core::OrigineRecherche = 1;
   Screens::unload<Lexora40>();
   if (ouvrir) ouvrir();
 }

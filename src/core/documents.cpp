@@ -1,0 +1,99 @@
+#include "core/documents.h"
+
+#include "core/settings.h"
+
+namespace core {
+
+using platform::db::Transaction;
+using Mode = platform::db::Recordset::Mode;
+
+int LireFicheLivre() {
+  LivreCourant = db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {NoLivreCourant});
+  LivreTrouve = LivreCourant.count();
+  if (LivreTrouve > 0) {
+    LivreCourant.moveFirst();
+    Image1Courante = LivreCourant.str(QStringLiteral("Image1"));
+  }
+  return LivreTrouve;
+}
+
+void AjouterIndexTitre(long long noLivre) {
+  Transaction t(db());
+  Recordset r = OuvrirPourAjout(QStringLiteral("cllti"));
+  r.addNew();
+  r.setField(QStringLiteral("titre"), TitreCompCourant);
+  r.setField(QStringLiteral("auteur"), AuteurCompCourant);
+  r.setField(QStringLiteral("codetit"), CodetitCourant);
+  r.setField(QStringLiteral("NoStit"), NoStitCourant);
+  r.setField(QStringLiteral("Adrliv"), noLivre);
+  if (CodetitCourant == QLatin1String("A")) r.setField(QStringLiteral("No_aut_titre"), NoAutreTitre);
+  r.update();
+  t.commit();
+}
+
+int SupprimerIndexTitre(const QString& titre, const QString& auteur, const QString& codetit, const QString& noStit,
+                        long long noLivre) {
+  Transaction t(db());
+  Recordset r = db().select(QStringLiteral("cllti"),
+                            QStringLiteral("\"Adrliv\" = ? AND \"codetit\" = ? AND \"NoStit\" = ? AND \"titre\" = ? "
+                                           "AND \"auteur\" = ?"),
+                            {noLivre, codetit, noStit, titre, auteur});
+  NbTrouves = r.count();
+  if (NbTrouves > 0) {
+    r.moveFirst();
+    r.deleteCurrent();
+  }
+  t.commit();
+  return NbTrouves;
+}
+
+long long CreerAutreTitre() {
+  Transaction t(db());
+  const long long n = PrendreNumero(QStringLiteral("Autre_titre"));
+  Recordset r = OuvrirPourAjout(QStringLiteral("Autre_titre"));
+  r.addNew();
+  // Only the first 200 characters of a title and 70 of its author are kept.
+  r.setField(QStringLiteral("titre"), TitreCourant.left(200));
+  r.setField(QStringLiteral("auteur"), AuteurCourant.left(70));
+  r.setField(QStringLiteral("CodeAuteur"), CodauteurCourant.left(1));
+  r.setField(QStringLiteral("No_seq_titre"), NoSeqTitre + 1);
+  r.setField(QStringLiteral("no_livre"), IndiceTravail);
+  r.setField(QStringLiteral("No_int_aut_titre"), n);
+  r.update();
+  t.commit();
+  ++NoSeqTitre;
+  NoAutreTitre = n;
+  return n;
+}
+
+int LireAutresTitres(int& count) {
+  ResultatA = db().select(QStringLiteral("Autre_titre"), QStringLiteral("\"no_livre\" = ?"), {NoLivreCourant},
+                          QStringLiteral("\"No_seq_titre\""), Mode::Snapshot);
+  const int lignes = ResultatA.count();
+  count = std::min(lignes, kCapaciteAutresTitres);
+  for (int i = 1; i <= count; ++i) {
+    ResultatA.moveTo(i - 1);
+    ListeNomsAutresTitres[i] = Pad(Trim(ResultatA.str(QStringLiteral("titre"))), 200) +
+                               Pad(Trim(ResultatA.str(QStringLiteral("auteur"))), 70) +
+                               Pad(ResultatA.str(QStringLiteral("CodeAuteur")), 1);
+    NoSeqTitre = int(ResultatA.number(QStringLiteral("No_seq_titre")));
+  }
+  if (lignes > 0) ResultatA.moveFirst();
+  if (lignes > kCapaciteAutresTitres) SignalerListeTronquee(kCapaciteAutresTitres);
+  return count;
+}
+
+int SupprimerAutreTitre() {
+  Transaction t(db());
+  Recordset r = db().select(QStringLiteral("Autre_titre"), QStringLiteral("\"no_livre\" = ? AND \"titre\" = ?"),
+                            {NoLivreCourant, TitreCourant.left(200)}, QStringLiteral("\"No_seq_titre\""));
+  NbTrouves = r.count();
+  if (NbTrouves > 0) {
+    r.moveFirst();
+    r.deleteCurrent();
+  }
+  t.commit();
+  return NbTrouves;
+}
+
+}  // namespace core

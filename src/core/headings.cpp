@@ -1,0 +1,342 @@
+#include "core/headings.h"
+
+#include <QVariantList>
+#include <algorithm>
+#include <functional>
+
+#include "core/database.h"
+#include "core/dewey.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/db/collation.h"
+#include "platform/ui/dialogs.h"
+
+namespace core {
+
+using platform::db::Transaction;
+using Mode = platform::db::Recordset::Mode;
+
+namespace {
+
+// Adds "col >= ? AND col < ?" for the keys that begin with `prefix` (nothing when the
+// prefix is empty: every row). A range, so the index serves it and "%" or "_" stay plain.
+void ajouterPrefixe(QString& where, QVariantList& params, const QString& col, const QString& prefix) {
+  if (prefix.isEmpty()) return;
+  if (!where.isEmpty()) where += QStringLiteral(" AND ");
+  where += col + QStringLiteral(" >= ?");
+  params << prefix;
+  if (const auto borne = platform::db::prefixUpperBound(prefix)) {
+    where += QStringLiteral(" AND ") + col + QStringLiteral(" < ?");
+    params << *borne;
+  }
+}
+
+// Rows of a heading table by key: the first 20 characters exactly, else a prefix of n.
+void parCle(const QString& table, const QString& col, const QString& cle, int n, bool exact,
+            const QString& extra = {}, const QVariantList& extraParams = {}) {
+  QString where;
+  QVariantList params;
+  if (exact) {
+    where = col + QStringLiteral(" = ?");
+    params << cle.left(20);
+  } else if (n > 0) {
+    ajouterPrefixe(where, params, col, cle.left(n));
+  }
+  if (!extra.isEmpty()) {
+    where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + extra;
+    params += extraParams;
+  }
+  ResultatA = db().select(table, where, params, col, Mode::Dynaset);
+}
+
+int compter(Recordset& r, int& count) {
+  count = r.count();
+  if (count > 0) r.moveFirst();
+  return count;
+}
+
+int rechercherDewey(const QString& table, const QString& cle, int n, int& count) {
+  const QString k = CalculerCleDewey(cle);
+  QString where;
+  QVariantList params;
+  if (n == 9) {
+    where = QStringLiteral("\"Dewey\" = ?");
+    params << k;
+  } else if (n > 0) {
+    // A prefix never runs past the text given: "12" with n = 3 is the prefix "12".
+    ajouterPrefixe(where, params, QStringLiteral("\"Dewey\""), k.left(std::min<qsizetype>(n, cle.size())));
+  }
+  ResultatA = db().select(table, where, params, QStringLiteral("\"Dewey\""), Mode::Snapshot);
+  const int lignes = ResultatA.count();
+  count = std::min(lignes, kCapaciteListe);
+  for (int i = 1; i <= count; ++i) {
+    ResultatA.moveTo(i - 1);
+    ListeCodes[i] = Pad(ResultatA.str(QStringLiteral("Dewey")), 9) + ResultatA.str(QStringLiteral("Libelle"));
+  }
+  if (lignes > 0) ResultatA.moveFirst();
+  if (lignes > kCapaciteListe) SignalerListeTronquee(kCapaciteListe);
+  return count;
+}
+
+// Every row of a code table by code, each made into a display line; stops at the capacity.
+int listerCodes(const QString& table, const QString& col, int& count, const std::function<QString()>& ligne) {
+  ResultatA = db().select(table, {}, {}, col, Mode::Snapshot);
+  const int lignes = ResultatA.count();
+  count = std::min(lignes, kCapaciteListe);
+  for (int i = 1; i <= count; ++i) {
+    ResultatA.moveTo(i - 1);
+    ListeAffichage[i] = ligne();
+  }
+  if (lignes > 0) ResultatA.moveFirst();
+  if (lignes > kCapaciteListe) SignalerListeTronquee(kCapaciteListe);
+  return count;
+}
+
+long long creerDewey(const QString& table, const QString& compteur, long long& numero) {
+  Transaction t(db());
+  const long long n = PrendreNumero(compteur);
+  Recordset r = OuvrirPourAjout(table);
+  r.addNew();
+  r.setField(QStringLiteral("Dewey"), CalculerCleDewey(DeweyCourant));
+  r.setField(QStringLiteral("Libelle"), isBlank(LibelleDeweyCourant) ? QStringLiteral(" ") : LibelleDeweyCourant);
+  r.setField(QStringLiteral("No_int_dewey"), n);
+  r.update();
+  t.commit();
+  numero = n;
+  return n;
+}
+
+int supprimerParNumero(const QString& table, const QString& col, long long numero) {
+  Transaction t(db());
+  Recordset r = db().select(table, col + QStringLiteral(" = ?"), {numero});
+  NbTrouves = r.count();
+  if (NbTrouves > 0) {
+    r.moveFirst();
+    r.deleteCurrent();
+  }
+  t.commit();
+  return NbTrouves;
+}
+
+int remplirListe70(const QString& champ, int count) {
+  IndiceTravail = 0;
+  const int lignes = std::min(count, ResultatA.count());
+  if (lignes <= 0) return 0;
+  ResultatA.moveFirst();
+  for (int i = 1; i <= lignes && i <= kCapaciteListe; ++i) {
+    if (i > 1) ResultatA.moveNext();
+    ++IndiceTravail;
+    ListeAffichage[i] = Pad(ResultatA.str(champ), 70);
+  }
+  if (lignes > kCapaciteListe) SignalerListeTronquee(kCapaciteListe);
+  return int(IndiceTravail);
+}
+
+}  // namespace
+
+void SignalerListeTronquee(int capacite) {
+  platform::ui::dialogs().message(
+      FrEn(QStringLiteral("Liste limitée aux %1 premières lignes : il en existe d'autres.").arg(capacite),
+           QStringLiteral("List limited to the first %1 lines: there are more.").arg(capacite)),
+      platform::ui::Icon::Information);
+}
+
+int RechercherAuteurs(const QString& cle, const QString& role, int n, int& count) {
+  if (n == 21)
+    parCle(QStringLiteral("Auteur"), QStringLiteral("\"auteurcomp\""), cle, n, true, QStringLiteral("\"Codauteur\" = ?"),
+           {role.left(1)});
+  else
+    parCle(QStringLiteral("Auteur"), QStringLiteral("\"auteurcomp\""), cle, n, n == 20);
+  return compter(ResultatA, count);
+}
+
+int RechercherMatieres(const QString& cle, int n, int& count) {
+  parCle(QStringLiteral("Matière"), QStringLiteral("\"MATCOMP\""), cle, n, n == 20);
+  return compter(ResultatA, count);
+}
+
+int RechercherEditeurs(const QString& cle, int n, int& count) {
+  parCle(QStringLiteral("Editeur"), QStringLiteral("\"editeurcomp\""), cle, n, n == 20);
+  return compter(ResultatA, count);
+}
+
+int RechercherCollections(const QString& cle, int n, int& count) {
+  parCle(QStringLiteral("Collection"), QStringLiteral("\"collec_comp\""), cle, n, n == 20);
+  return compter(ResultatA, count);
+}
+
+int RechercherDeweyLivre(const QString& cle, int n, int& count) {
+  return rechercherDewey(QStringLiteral("classif"), cle, n, count);
+}
+
+int RechercherDeweyAudiovisuel(const QString& cle, int n, int& count) {
+  return rechercherDewey(QStringLiteral("classifd"), cle, n, count);
+}
+
+int RechercherGenres(const QString& code, int& count) {
+  if (code == QLatin1String("*"))
+    return listerCodes(QStringLiteral("Genre"), QStringLiteral("\"codegenre\""), count, [] {
+      return Pad(ResultatA.str(QStringLiteral("codegenre")), 3) + ResultatA.str(QStringLiteral("Libelle"));
+    });
+  ResultatA = db().select(QStringLiteral("Genre"), QStringLiteral("\"codegenre\" = ?"), {Pad(code, 3)}, {},
+                          Mode::Snapshot);
+  return compter(ResultatA, count);
+}
+
+int RechercherSupports(const QString& code, int& count) {
+  if (code == QLatin1String("*"))
+    return listerCodes(QStringLiteral("Support"), QStringLiteral("\"codesupport\""), count, [] {
+      return ResultatA.str(QStringLiteral("codesupport")) + ResultatA.str(QStringLiteral("Libelle"));
+    });
+  ResultatA = db().select(QStringLiteral("Support"), QStringLiteral("\"codesupport\" = ?"), {code}, {},
+                          Mode::Snapshot);
+  return compter(ResultatA, count);
+}
+
+int RechercherLocalisations(const QString& cle, int n, int& count) {
+  if (cle == QLatin1String("*"))
+    return listerCodes(QStringLiteral("Localisation"), QStringLiteral("\"Lieustock\""), count, [] {
+      return Pad(ResultatA.str(QStringLiteral("Lieustock")), 15) + ResultatA.str(QStringLiteral("Libelle"));
+    });
+  QString where;
+  QVariantList params;
+  if (n == 15) {
+    where = QStringLiteral("\"Lieustock\" = ?");
+    params << cle.left(15);
+  } else if (n > 0) {
+    ajouterPrefixe(where, params, QStringLiteral("\"Lieustock\""), cle.left(n));
+  }
+  ResultatA = db().select(QStringLiteral("Localisation"), where, params, QStringLiteral("\"Lieustock\""),
+                          Mode::Snapshot);
+  compter(ResultatA, count);
+  if (n == 15 && count > 0) {
+    for (int i = 0; i < count; ++i) {
+      ResultatA.moveTo(i);
+      if (MemeTexte(ResultatA.str(QStringLiteral("Lieustock")), cle))
+        NouveauNumero = ResultatA.number(QStringLiteral("no_int_lieu"));
+    }
+    ResultatA.moveFirst();
+  }
+  return count;
+}
+
+bool MemeTexte(const QString& a, const QString& b) { return RTrim(a) == RTrim(b); }
+
+Recordset OuvrirPourAjout(const QString& table) {
+  // A dynaset that selects nothing: adding through it reads none of the table's rows.
+  return db().select(table, QStringLiteral("0 = 1"));
+}
+
+void CreerAuteur(long long numero) {
+  Transaction t(db());
+  Recordset r = OuvrirPourAjout(QStringLiteral("Auteur"));
+  r.addNew();
+  r.setField(QStringLiteral("auteur"), AuteurCourant);
+  r.setField(QStringLiteral("auteurcomp"), AuteurCompCourant);
+  r.setField(QStringLiteral("Codauteur"), CodauteurCourant);
+  r.setField(QStringLiteral("CodeAR"), CodeARCourant);
+  r.setField(QStringLiteral("No_int_auteur"), numero);
+  r.update();
+  t.commit();
+}
+
+void CreerMatiere(long long numero) {
+  Transaction t(db());
+  Recordset r = OuvrirPourAjout(QStringLiteral("Matière"));
+  r.addNew();
+  r.setField(QStringLiteral("vedette"), MatiereCourante);
+  r.setField(QStringLiteral("MATCOMP"), MatCompCourant);
+  r.setField(QStringLiteral("CodeMR"), CodeMRCourant);
+  r.setField(QStringLiteral("No_int_mat"), numero);
+  r.update();
+  t.commit();
+}
+
+void CreerEditeur(long long numero) {
+  Transaction t(db());
+  Recordset r = OuvrirPourAjout(QStringLiteral("Editeur"));
+  r.addNew();
+  r.setField(QStringLiteral("editeur"), EditeurCourant);
+  r.setField(QStringLiteral("editeurcomp"), EditeurCompCourant);
+  r.setField(QStringLiteral("No_int_editeur"), numero);
+  r.update();
+  t.commit();
+}
+
+void CreerCollection(long long numero) {
+  Transaction t(db());
+  Recordset r = OuvrirPourAjout(QStringLiteral("Collection"));
+  r.addNew();
+  r.setField(QStringLiteral("Collection"), CollectionCourante);
+  r.setField(QStringLiteral("collec_comp"), CollecCompCourant);
+  r.setField(QStringLiteral("No_int_collec"), numero);
+  r.update();
+  t.commit();
+}
+
+void CreerGenre() {
+  Transaction t(db());
+  Recordset r = OuvrirPourAjout(QStringLiteral("Genre"));
+  r.addNew();
+  r.setField(QStringLiteral("codegenre"), CodeGenreCourant);
+  r.setField(QStringLiteral("Libelle"), LibelleGenreCourant);
+  r.update();
+  t.commit();
+}
+
+void CreerLocalisation(long long numero) {
+  Transaction t(db());
+  Recordset r = OuvrirPourAjout(QStringLiteral("Localisation"));
+  r.addNew();
+  r.setField(QStringLiteral("Lieustock"), LieustockCourant);
+  r.setField(QStringLiteral("no_int_lieu"), numero);
+  r.setField(QStringLiteral("Libelle"), LibelleLieuCourant);
+  r.update();
+  t.commit();
+}
+
+long long CreerDeweyLivre(long long& numero) {
+  return creerDewey(QStringLiteral("classif"), QStringLiteral("Dewey"), numero);
+}
+
+long long CreerDeweyAudiovisuel(long long& numero) {
+  return creerDewey(QStringLiteral("classifd"), QStringLiteral("Dewey_d"), numero);
+}
+
+int SupprimerAuteur(long long numero) {
+  return supprimerParNumero(QStringLiteral("Auteur"), QStringLiteral("\"No_int_auteur\""), numero);
+}
+
+int SupprimerMatiere(long long numero) {
+  return supprimerParNumero(QStringLiteral("Matière"), QStringLiteral("\"No_int_mat\""), numero);
+}
+
+int SupprimerEditeur(long long numero) {
+  return supprimerParNumero(QStringLiteral("Editeur"), QStringLiteral("\"No_int_editeur\""), numero);
+}
+
+int SupprimerCollection(long long numero) {
+  return supprimerParNumero(QStringLiteral("Collection"), QStringLiteral("\"No_int_collec\""), numero);
+}
+
+int RemplirListeEditeurs(int count) { return remplirListe70(QStringLiteral("editeur"), count); }
+
+int RemplirListeCollections(int count) { return remplirListe70(QStringLiteral("Collection"), count); }
+
+int ChargerSupports() {
+  // The stored count nb_support only says how many codes were created; the rows of Support
+  // are what there is to load.
+  Recordset r = db().openTable(QStringLiteral("Support"));
+  const int lignes = r.count();
+  NbSupportsCharges = std::min(lignes, kCapaciteSupports);
+  if (lignes == 0) return 0;
+  r.moveFirst();
+  for (int i = 1; i <= NbSupportsCharges; ++i) {
+    if (i > 1) r.moveNext();
+    TableSupports[i] = r.str(QStringLiteral("codesupport")) + QLatin1Char(' ') + r.str(QStringLiteral("Libelle"));
+  }
+  if (lignes > kCapaciteSupports) SignalerListeTronquee(kCapaciteSupports);
+  return NbSupportsCharges;
+}
+
+}  // namespace core

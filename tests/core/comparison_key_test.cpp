@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "core/comparison_key.h"
+#include "core/text.h"
+
+using core::CalculerComp;
+using core::Pad;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct KeyCase {
+  QString source;
+  int maxLen;
+  int mode;
+  QString key;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << '"' << c.source.toStdString() << "\", " << c.maxLen << ", " << c.mode;
+}
+
+class KeyTest : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTest, GivesTheKey) {
+  const KeyCase& c = GetParam();
+  // A reused key variable holding a longer key must come back with exactly the new one.
+  QString dest(80, QLatin1Char('#'));
+  CalculerComp(c.source, dest, c.maxLen, c.mode);
+  EXPECT_EQ(dest, c.key) << '"' << dest.toStdString() << '"';
+  EXPECT_EQ(CalculerComp(c.source, c.maxLen, c.mode), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, KeyTest, testing::Values(
+  KeyCase{u"L'Amour"_s, 60, 1, Pad(u"AMOUR"_s, 60)},
+  KeyCase{u"Les Misérables"_s, 20, 1, Pad(u"MISERABLES"_s, 20)},
+  KeyCase{u"La"_s, 20, 1, Pad({}, 20)},
+  KeyCase{u"2CV"_s, 20, 0, Pad(u"00002CV"_s, 20)},
+  KeyCase{u"Louis 14"_s, 20, 0, Pad(u"LOUIS 00014"_s, 20)},
+  KeyCase{u"Dupont"_s, 0, 0, u"DUPONT"_s},
+  KeyCase{u"2CV"_s, 0, 1, u"00002CV"_s}));
+
+INSTANTIATE_TEST_SUITE_P(FoldAndCase, KeyTest, testing::Values(
+  // Every letter of the fold table, capitals included, loses its accent.
+  KeyCase{u"éüâäàçêëèïîôöû°ÄÜÖÎÏÇÉñÑ"_s, 0, 0, u"EUAAACEEEIIOOUOAUOIICENN"_s},
+  // Others keep it and are only upper-cased, one character for one.
+  KeyCase{u"ÈÀáßø"_s, 0, 0, u"ÈÀÁßØ"_s},
+  KeyCase{u"l'été"_s, 0, 0, u"L ETE"_s},
+  // Only the blank is trimmed.
+  KeyCase{u"  \tab\u00A0  "_s, 0, 0, u"\tAB\u00A0"_s},
+  KeyCase{u""_s, 20, 0, Pad({}, 20)},
+  KeyCase{u""_s, 0, 1, u""_s},
+  KeyCase{u""_s, -1, 0, u""_s}));
+
+INSTANTIATE_TEST_SUITE_P(Articles, KeyTest, testing::Values(
+  KeyCase{u"Le Rouge"_s, 20, 1, Pad(u"ROUGE"_s, 20)},
+  KeyCase{u"Le Rouge"_s, 20, 0, Pad(u"LE ROUGE"_s, 20)},
+  KeyCase{u"Légende"_s, 20, 1, Pad(u"LEGENDE"_s, 20)},
+  KeyCase{u"The"_s, 20, 1, Pad({}, 20)},
+  KeyCase{u"les"_s, 0, 1, u""_s},
+  KeyCase{u"AN"_s, 0, 1, u""_s},
+  KeyCase{u"AB"_s, 0, 1, u"AB"_s},
+  // One article only, and it is looked for before the trim.
+  KeyCase{u"L'an 2000"_s, 0, 1, u"AN 2000"_s},
+  KeyCase{u" Le Rouge"_s, 0, 1, u"LE ROUGE"_s},
+  KeyCase{u" LA"_s, 0, 1, u"LA"_s},
+  KeyCase{u"Les 3 mousquetaires"_s, 60, 1, Pad(u"00003 MOUSQUETAIRES"_s, 60)}));
+
+INSTANTIATE_TEST_SUITE_P(Lengths, KeyTest, testing::Values(
+  KeyCase{u"Dupont"_s, 3, 0, u"DUP"_s},
+  KeyCase{u"Louis 14"_s, 0, 0, u"LOUIS 14"_s},
+  KeyCase{u"Louis 14"_s, -1, 0, u"LOUIS 14"_s},
+  KeyCase{u"2CV"_s, -1, 1, u"2CV"_s},
+  KeyCase{u" Dupont "_s, -7, 0, u"DUPONT"_s},
+  // Codes: cut or padded, never a number padded.
+  KeyCase{u"3"_s, 9, 2, Pad(u"3"_s, 9)},
+  KeyCase{u"2CV"_s, 0, 2, u"2CV"_s},
+  KeyCase{u"Louis 14"_s, 20, 2, Pad(u"LOUIS 14"_s, 20)},
+  KeyCase{u"7945612345"_s, 9, 2, u"794561234"_s}));
+
+INSTANTIATE_TEST_SUITE_P(Numbers, KeyTest, testing::Values(
+  KeyCase{u"12345 ABC"_s, 20, 0, Pad(u"12345 ABC"_s, 20)},
+  KeyCase{u"1234 ABC"_s, 20, 0, Pad(u"01234 ABC"_s, 20)},
+  KeyCase{u"0123 A"_s, 20, 0, Pad(u"0123 A"_s, 20)},
+  KeyCase{u"9"_s, 20, 0, Pad(u"00009"_s, 20)},
+  KeyCase{u"1234"_s, 0, 1, u"1234"_s},
+  // The padded number is cut again to the key's length.
+  KeyCase{u"12"_s, 3, 0, u"000"_s},
+  KeyCase{u"1 2"_s, 20, 0, Pad(u"00001 00002"_s, 20)},
+  KeyCase{u"ABCDE12 X"_s, 20, 0, Pad(u"ABCDE00012 X"_s, 20)},
+  KeyCase{u"ABCD12 X"_s, 20, 0, Pad(u"ABCD100002 X"_s, 20)},
+  KeyCase{u"ABCDE12 X"_s, 19, 0, Pad(u"ABCDE12 X"_s, 19)},
+  // The scan goes on past the padded number, not into it.
+  KeyCase{u"ABCDE1X"_s, 20, 0, Pad(u"ABCDE00001X"_s, 20)},
+  KeyCase{u"ABCDE1X2"_s, 20, 0, Pad(u"ABCDE00001X00002"_s, 20)},
+  KeyCase{u"ABCDE123456 X"_s, 20, 0, Pad(u"ABCDE123456 X"_s, 20)},
+  KeyCase{u"ABCDEFGHIJKLMNOPQRS1"_s, 20, 0, u"ABCDEFGHIJKLMNOPQRS1"_s},
+  KeyCase{u"ABCDEFGHIJKLMNOPQR1"_s, 20, 0, u"ABCDEFGHIJKLMNOPQR00"_s},
+  KeyCase{u"Star Wars 4"_s, 60, 1, Pad(u"STAR WARS 00004"_s, 60)}));
+
+TEST(CalculerComp, SourceAndKeyMayBeTheSameVariable) {
+  QString s = u"Les Misérables"_s;
+  CalculerComp(s, s, 20, 1);
+  EXPECT_EQ(s, Pad(u"MISERABLES"_s, 20));
+}
+
+}  // namespace
