@@ -28,6 +28,8 @@ int codeOf(char16_t c) {
 
 QChar cp1252Char(std::uint8_t code) { return QChar(charOf(code)); }
 
+int cp1252Code(QChar c) { return codeOf(c.unicode()); }
+
 QByteArray toCp1252(QStringView text) {
   QByteArray out(text.size(), Qt::Uninitialized);
   char* o = out.data();

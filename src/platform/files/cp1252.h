@@ -13,6 +13,9 @@ namespace platform::files {
 // reads back as the byte it was.
 QChar cp1252Char(std::uint8_t code);
 
+// The Windows-1252 code of a character, -1 when the code page has none.
+int cp1252Code(QChar c);
+
 // The text as Windows-1252 bytes, one byte per character; a character with no code (a
 // character outside the code page, or a lone half of a surrogate pair) is written as "?".
 QByteArray toCp1252(QStringView text);
