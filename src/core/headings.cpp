@@ -227,51 +227,42 @@ Recordset OuvrirPourAjout(const QString& table) {
   return db().select(table, QStringLiteral("0 = 1"));
 }
 
-void CreerAuteur(long long numero) {
-  Transaction t(db());
-  Recordset r = OuvrirPourAjout(QStringLiteral("Auteur"));
+void AjouterLigne(const QString& table, std::initializer_list<std::pair<const char*, QVariant>> champs) {
+  Recordset r = OuvrirPourAjout(table);
   r.addNew();
-  r.setField(QStringLiteral("auteur"), AuteurCourant);
-  r.setField(QStringLiteral("auteurcomp"), AuteurCompCourant);
-  r.setField(QStringLiteral("Codauteur"), CodauteurCourant);
-  r.setField(QStringLiteral("CodeAR"), CodeARCourant);
-  r.setField(QStringLiteral("No_int_auteur"), numero);
+  for (const auto& [champ, valeur] : champs) r.setField(QString::fromUtf8(champ), valeur);
   r.update();
-  t.commit();
+}
+
+void CreerAuteur(long long numero) {
+  AjouterLigne(QStringLiteral("Auteur"),
+               {{"auteur", AuteurCourant},
+                {"auteurcomp", AuteurCompCourant},
+                {"Codauteur", CodauteurCourant},
+                {"CodeAR", CodeARCourant},
+                {"No_int_auteur", numero}});
 }
 
 void CreerMatiere(long long numero) {
-  Transaction t(db());
-  Recordset r = OuvrirPourAjout(QStringLiteral("Matière"));
-  r.addNew();
-  r.setField(QStringLiteral("vedette"), MatiereCourante);
-  r.setField(QStringLiteral("MATCOMP"), MatCompCourant);
-  r.setField(QStringLiteral("CodeMR"), CodeMRCourant);
-  r.setField(QStringLiteral("No_int_mat"), numero);
-  r.update();
-  t.commit();
+  AjouterLigne(QStringLiteral("Matière"),
+               {{"vedette", MatiereCourante},
+                {"MATCOMP", MatCompCourant},
+                {"CodeMR", CodeMRCourant},
+                {"No_int_mat", numero}});
 }
 
 void CreerEditeur(long long numero) {
-  Transaction t(db());
-  Recordset r = OuvrirPourAjout(QStringLiteral("Editeur"));
-  r.addNew();
-  r.setField(QStringLiteral("editeur"), EditeurCourant);
-  r.setField(QStringLiteral("editeurcomp"), EditeurCompCourant);
-  r.setField(QStringLiteral("No_int_editeur"), numero);
-  r.update();
-  t.commit();
+  AjouterLigne(QStringLiteral("Editeur"),
+               {{"editeur", EditeurCourant},
+                {"editeurcomp", EditeurCompCourant},
+                {"No_int_editeur", numero}});
 }
 
 void CreerCollection(long long numero) {
-  Transaction t(db());
-  Recordset r = OuvrirPourAjout(QStringLiteral("Collection"));
-  r.addNew();
-  r.setField(QStringLiteral("Collection"), CollectionCourante);
-  r.setField(QStringLiteral("collec_comp"), CollecCompCourant);
-  r.setField(QStringLiteral("No_int_collec"), numero);
-  r.update();
-  t.commit();
+  AjouterLigne(QStringLiteral("Collection"),
+               {{"Collection", CollectionCourante},
+                {"collec_comp", CollecCompCourant},
+                {"No_int_collec", numero}});
 }
 
 void CreerGenre() {

@@ -9,6 +9,9 @@
 // searches are index ranges on the key column; a prefix of length 0 matches every row.
 
 #include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
 #include <array>
 
 #include "core/database.h"
@@ -53,6 +56,8 @@ void SignalerListeTronquee(int capacite);
 bool MemeTexte(const QString& a, const QString& b);
 // An editable result on `table` that holds no row, for adding rows without reading any.
 Recordset OuvrirPourAjout(const QString& table);
+// Adds one row with these fields set (one statement: it needs no transaction of its own).
+void AjouterLigne(const QString& table, std::initializer_list<std::pair<const char*, QVariant>> champs);
 
 // ---- Searches by key. n: 20 exact key, 21 (authors) exact key and role, 0 every row,
 // other n a prefix of the first n characters of the key. Ordered by key; editable rows.
