@@ -1,0 +1,107 @@
+#include "authorities/class_places.h"
+
+#include <QLineEdit>
+#include <algorithm>
+
+#include "core/comparison_key.h"
+#include "core/database.h"
+#include "core/headings.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/ui/dialogs.h"
+
+namespace authorities {
+
+using platform::db::Transaction;
+
+QString FormeCodeGenre(const QString& saisie) {
+  // Mode 2 leaves digits alone: the number padding of heading keys would turn every code
+  // of one or two digits into "000".
+  return core::CalculerComp(core::Pad(saisie, kLongueurCodeGenre), kLongueurCodeGenre, 2);
+}
+
+bool AjouterGenre(const QString& code, const QString& libelle) {
+  if (core::isBlank(code)) return false;
+  int count = 0;
+  core::RechercherGenres(code, count);
+  if (count > 0) return false;
+
+  const long long avant = core::CompteurGenres;
+  try {
+    Transaction t(core::db());
+    core::CodeGenreCourant = code;
+    core::LibelleGenreCourant = libelle.left(kLongueurLibelle);
+    core::CreerGenre();
+    ++core::CompteurGenres;
+    EcrireCompteurGenre();
+    t.commit();
+  } catch (...) {
+    core::CompteurGenres = avant;  // the row and the count were rolled back together
+    throw;
+  }
+  return true;
+}
+
+long long AjouterLocalisation(const QString& code, const QString& libelle) {
+  if (core::isBlank(code)) return 0;
+  int count = 0;
+  core::RechercherLocalisations(code, kLongueurLieu, count);
+  if (count > 0) return 0;
+
+  // The number comes from the settings row itself, in the transaction of the row it keys:
+  // an in-memory copy can be stale (the document save numbers places too).
+  Transaction t(core::db());
+  const long long numero = core::PrendreNumero(QStringLiteral("No_localisation"));
+  core::LieustockCourant = code.left(kLongueurLieu);
+  core::LibelleLieuCourant = libelle.left(kLongueurLibelle);
+  core::CreerLocalisation(numero);
+  t.commit();
+  core::NouveauNumero = numero;
+  return numero;
+}
+
+int SupprimerGenre(const QString& code) {
+  const long long avant = core::CompteurGenres;
+  try {
+    Transaction t(core::db());
+    core::Recordset r = core::db().select(QStringLiteral("Genre"), QStringLiteral("\"codegenre\" = ?"), {code});
+    core::NbTrouves = r.count();
+    if (core::NbTrouves > 0) {
+      r.moveFirst();
+      r.deleteCurrent();
+      core::CompteurGenres = std::max(0LL, core::CompteurGenres - 1);
+      EcrireCompteurGenre();
+    }
+    t.commit();
+  } catch (...) {
+    core::CompteurGenres = avant;
+    throw;
+  }
+  return core::NbTrouves;
+}
+
+int SupprimerLocalisation(const QString& code) {
+  // Place numbers are never reused, so the counter that numbers them stays where it is.
+  Transaction t(core::db());
+  core::Recordset r = core::db().select(QStringLiteral("Localisation"), QStringLiteral("\"Lieustock\" = ?"), {code});
+  core::NbTrouves = r.count();
+  if (core::NbTrouves > 0) {
+    r.moveFirst();
+    r.deleteCurrent();
+  }
+  t.commit();
+  return core::NbTrouves;
+}
+
+void EcrireCompteurGenre() { core::EcrireParametre(QStringLiteral("No_codegenre"), core::CompteurGenres); }
+
+bool LimiterLongueur(QLineEdit* box, int max, const QString& fr, const QString& en) {
+  if (core::Trim(box->text()).size() <= max) return false;
+  auto& d = platform::ui::dialogs();
+  d.beep();
+  d.message(core::FrEn(fr, en), platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+  box->setText(box->text().left(max));
+  return true;
+}
+
+}  // namespace authorities

@@ -1,0 +1,40 @@
+#pragma once
+// The author and subject lists of the editor's boxes: filled from a key search with the
+// see-reference lines of rejected forms, and a picked see-reference line turned into the
+// accepted heading it leads to.
+
+#include <QLabel>
+#include <QString>
+
+#include "cataloguing/controls.h"
+
+namespace cataloguing {
+
+// Widths of the boxes and of their list items.
+inline constexpr int kLargeurAuteur = 50;             // author boxes of the main page
+inline constexpr int kLargeurAuteurAutreTitre = 70;   // author box of the other-titles screen
+inline constexpr int kLargeurMatiere = 70;
+
+enum class TypeVedette { Auteur, Matiere };
+
+// True for a display line of a rejected form: " ( Voir " (English "  ( See ") from its 31st
+// character.
+bool EstLigneRenvoi(const QString& ligne);
+
+// Empties the box's list and fills it with the authors whose key starts with the trimmed
+// `cle`: the first `largeur` characters of each line, a line equal on those characters to
+// the one before it skipped when `sansDoublons` (an author under several roles is listed
+// once). A see-reference line carries the number of its accepted heading. The count label
+// shows the number of items when there are any, and is left alone otherwise.
+void ChargerListeAuteurs(ListeDeroulante* box, QLabel* compte, const QString& cle, int largeur, bool sansDoublons);
+
+// The same for subjects: every line whole.
+void ChargerListeMatieres(ListeDeroulante* box, QLabel* compte, const QString& cle);
+
+// When the box's text is the see-reference line just picked from its list, replaces it by
+// the accepted heading padded to `largeur` (empty when that heading no longer exists), as
+// picking the accepted heading itself would, and returns true. The box's change handler
+// runs again for the new text.
+bool RemplacerRenvoiChoisi(ListeDeroulante* box, TypeVedette type, int largeur);
+
+}  // namespace cataloguing

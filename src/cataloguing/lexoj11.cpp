@@ -1,0 +1,581 @@
+#include "cataloguing/lexoj11.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "authorities/lexoj11x.h"
+#include "authorities/lexoj11z.h"
+#include "cataloguing/editor_lookups.h"
+#include "cataloguing/lexoj11a.h"
+#include "cataloguing/lexoj11b.h"
+#include "cataloguing/state.h"
+#include "core/comparison_key.h"
+#include "core/documents.h"
+#include "core/headings.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/wait_cursor.h"
+#include "shell/artwork.h"
+#include "shell/lexora40.h"
+#include "shell/patiencefrm.h"
+#include "shell/state.h"
+
+namespace cataloguing {
+
+using core::FrEn;
+using core::Trim;
+using platform::ui::Screens;
+
+namespace {
+
+bool modeCreation() { return shell::ModeDocument == QLatin1String("C"); }
+bool modeModification() { return shell::ModeDocument == QLatin1String("M"); }
+
+// The temporary free text of a document not yet created, in the data directory.
+QString fichierTexteTemporaire() { return core::RepertoireDonnees + QStringLiteral("LX000000.RTF"); }
+
+const QString kMessageEditeurFr = QStringLiteral("Longueur maximum de l'éditeur atteinte");
+const QString kMessageEditeurEn = QStringLiteral("Max length of publisher reach");
+
+}  // namespace
+
+Lexoj11::Lexoj11() {
+  construire();
+  disposer();
+  relier();
+}
+
+void Lexoj11::construire() {
+  const auto texte = [] { return new QLineEdit; };
+  const auto liste = [] { return new ListeDeroulante; };
+  const auto compte = [] {
+    auto* l = new QLabel;
+    l->setMinimumWidth(40);
+    return l;
+  };
+  Titrepropre = texte();
+  Stitre1 = texte();
+  Stitre2 = texte();
+  NumCollection = texte();
+  Auteur1 = liste();
+  Auteur2 = liste();
+  Auteur3 = liste();
+  Auteur4 = liste();
+  Auteur5 = liste();
+  CodeAuteur1 = liste();
+  CodeAuteur2 = liste();
+  CodeAuteur3 = liste();
+  CodeAuteur4 = liste();
+  CodeAuteur5 = liste();
+  NbreAuteur1 = compte();
+  NbreAuteur2 = compte();
+  NbreAuteur3 = compte();
+  NbreAuteur4 = compte();
+  NbreAuteur5 = compte();
+  Editeur = liste();
+  Editeur2 = liste();
+  NbreEditeurs = compte();
+  NbreEditeurs2 = compte();
+  Collection = liste();
+  NbreCollections = compte();
+  Matiere1 = liste();
+  Matiere2 = liste();
+  Matiere3 = liste();
+  Matiere4 = liste();
+  Message1 = compte();
+  Message2 = compte();
+  Message3 = compte();
+  Message4 = compte();
+  auteurs_ = {nullptr, Auteur1, Auteur2, Auteur3, Auteur4, Auteur5};
+  codesAuteurs_ = {nullptr, CodeAuteur1, CodeAuteur2, CodeAuteur3, CodeAuteur4, CodeAuteur5};
+  nbresAuteurs_ = {nullptr, NbreAuteur1, NbreAuteur2, NbreAuteur3, NbreAuteur4, NbreAuteur5};
+  matieres_ = {nullptr, Matiere1, Matiere2, Matiere3, Matiere4};
+  messages_ = {nullptr, Message1, Message2, Message3, Message4};
+
+  // Heading lines are laid out in columns: a picked line is read back by its widths.
+  const QFont fixe = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  for (ListeDeroulante* b : {Auteur1, Auteur2, Auteur3, Auteur4, Auteur5, Editeur, Editeur2, Collection, Matiere1,
+                             Matiere2, Matiere3, Matiere4})
+    b->view()->setFont(fixe);
+
+  Frame2 = new QGroupBox;
+  Livre_livre = new QRadioButton;
+  Disque = new QRadioButton;
+  Video = new QRadioButton;
+  CDROM = new QRadioButton;
+  Support = liste();
+  Frame1 = new QGroupBox;
+  Adulte = new QRadioButton;
+  Jeune = new QRadioButton;
+  No_inventaire = new QLabel;
+
+  const auto bouton = [] { return new QPushButton; };
+  Avant = bouton();
+  Apres = bouton();
+  Avant2 = bouton();
+  Apres2 = bouton();
+  Enregistrer = bouton();
+  SuiteDoc = bouton();
+  Retour = bouton();
+  Command3D1 = bouton();
+  Command3D2 = bouton();
+  Command3D3 = bouton();
+  Command3D4 = bouton();
+  Parametres = bouton();
+  // The other-titles, see-reference and free-text screens are opened from here once they
+  // are part of the program; until then their buttons stay off.
+  for (QPushButton* b : {Command3D1, Command3D3, Command3D4}) b->setEnabled(false);
+
+  const auto image = [](shell::Motif m) {
+    auto* l = new QLabel;
+    l->setPixmap(shell::dessin(m, 32));
+    return l;
+  };
+  Image1 = image(shell::Motif::Livre);
+  Image2 = image(shell::Motif::Disque);
+  Image3 = image(shell::Motif::Livre);
+  Image4 = image(shell::Motif::Disque);
+
+  Label1 = new QLabel;
+  Label2 = new QLabel;
+  Label3 = new QLabel;
+  Label8 = new QLabel;
+  Label9 = new QLabel;
+  Label10 = new QLabel;
+  Label11 = new QLabel(QStringLiteral("2"));
+  Label12 = new QLabel(QStringLiteral("3"));
+  Label13 = new QLabel(QStringLiteral("4"));
+}
+
+void Lexoj11::disposer() {
+  auto* g = new QGridLayout;
+  int r = 0;
+  g->addWidget(Label3, r, 0);
+  g->addWidget(Titrepropre, r++, 1, 1, 3);
+  g->addWidget(Label1, r, 0);
+  g->addWidget(Stitre1, r++, 1, 1, 3);
+  g->addWidget(Label2, r, 0);
+  g->addWidget(Stitre2, r++, 1, 1, 3);
+  for (int n = 1; n <= 5; ++n) {
+    g->addWidget(auteur(n), r, 1);
+    g->addWidget(codeAuteur(n), r, 2);
+    g->addWidget(nbreAuteur(n), r++, 3);
+  }
+  g->addWidget(Label8, r, 0);
+  g->addWidget(Editeur, r, 1);
+  g->addWidget(NbreEditeurs, r++, 3);
+  g->addWidget(Editeur2, r, 1);
+  g->addWidget(NbreEditeurs2, r++, 3);
+  g->addWidget(Label9, r, 0);
+  g->addWidget(Collection, r, 1);
+  g->addWidget(NumCollection, r, 2);
+  g->addWidget(NbreCollections, r++, 3);
+  const std::array<QLabel*, 5> legendesMatieres{nullptr, Label10, Label11, Label12, Label13};
+  for (int n = 1; n <= 4; ++n) {
+    g->addWidget(legendesMatieres[n], r, 0);
+    g->addWidget(matiere(n), r, 1, 1, 2);
+    g->addWidget(message(n), r++, 3);
+  }
+  g->setColumnStretch(1, 1);
+
+  auto* supports = new QHBoxLayout(Frame2);
+  for (QWidget* w : {static_cast<QWidget*>(Livre_livre), static_cast<QWidget*>(Disque),
+                     static_cast<QWidget*>(Video), static_cast<QWidget*>(CDROM), static_cast<QWidget*>(Support)})
+    supports->addWidget(w);
+  auto* sections = new QHBoxLayout(Frame1);
+  sections->addWidget(Adulte);
+  sections->addWidget(Jeune);
+  auto* options = new QHBoxLayout;
+  options->addWidget(Frame2, 1);
+  options->addWidget(Frame1);
+
+  auto* navigation = new QHBoxLayout;
+  navigation->addWidget(No_inventaire);
+  navigation->addStretch(1);
+  for (QPushButton* b : {Avant2, Avant, Apres, Apres2}) navigation->addWidget(b);
+
+  auto* commandes = new QHBoxLayout;
+  for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image3),
+                     static_cast<QWidget*>(Image4)})
+    commandes->addWidget(w);
+  for (QPushButton* b : {Command3D1, Command3D2, Command3D3, Command3D4, Parametres}) commandes->addWidget(b);
+  commandes->addStretch(1);
+  for (QPushButton* b : {Enregistrer, SuiteDoc, Retour}) commandes->addWidget(b);
+
+  auto* v = new QVBoxLayout(this);
+  v->addLayout(g);
+  v->addLayout(options);
+  v->addLayout(navigation);
+  v->addLayout(commandes);
+}
+
+void Lexoj11::relier() {
+  connect(Enregistrer, &QPushButton::clicked, this, &Lexoj11::Enregistrer_Click);
+  connect(Avant, &QPushButton::clicked, this, &Lexoj11::Avant_Click);
+  connect(Apres, &QPushButton::clicked, this, &Lexoj11::Apres_Click);
+  connect(Avant2, &QPushButton::clicked, this, &Lexoj11::Avant2_Click);
+  connect(Apres2, &QPushButton::clicked, this, &Lexoj11::Apres2_Click);
+  connect(Retour, &QPushButton::clicked, this, &Lexoj11::Retour_Click);
+  connect(SuiteDoc, &QPushButton::clicked, this, &Lexoj11::SuiteDoc_Click);
+  connect(Command3D1, &QPushButton::clicked, this, &Lexoj11::Command3D1_Click);
+  connect(Command3D2, &QPushButton::clicked, this, &Lexoj11::Command3D2_Click);
+  connect(Command3D3, &QPushButton::clicked, this, &Lexoj11::Command3D3_Click);
+  connect(Command3D4, &QPushButton::clicked, this, &Lexoj11::Command3D4_Click);
+  connect(Parametres, &QPushButton::clicked, this, &Lexoj11::Parametres_Click);
+
+  connect(Livre_livre, &QRadioButton::clicked, this, &Lexoj11::Livre_livre_Click);
+  connect(Disque, &QRadioButton::clicked, this, &Lexoj11::Disque_Click);
+  connect(Video, &QRadioButton::clicked, this, &Lexoj11::Video_Click);
+  connect(CDROM, &QRadioButton::clicked, this, &Lexoj11::CDROM_Click);
+  connect(Support, &QComboBox::editTextChanged, this, &Lexoj11::Support_Change);
+  connect(Support, &ListeDeroulante::lostFocus, this, &Lexoj11::Support_LostFocus);
+  connect(Support, &ListeDeroulante::dropDown, this, &Lexoj11::Support_DropDown);
+
+  connect(Titrepropre, &QLineEdit::textChanged, this, &Lexoj11::Titrepropre_Change);
+  connect(Stitre1, &QLineEdit::textChanged, this, &Lexoj11::Stitre1_Change);
+  connect(Stitre2, &QLineEdit::textChanged, this, &Lexoj11::Stitre2_Change);
+  connect(NumCollection, &QLineEdit::textChanged, this, &Lexoj11::NumCollection_Change);
+  connect(Editeur, &QComboBox::editTextChanged, this, &Lexoj11::Editeur_Change);
+  connect(Editeur, &ListeDeroulante::dropDown, this, &Lexoj11::Editeur_DropDown);
+  connect(Editeur2, &QComboBox::editTextChanged, this, &Lexoj11::Editeur2_Change);
+  connect(Editeur2, &ListeDeroulante::dropDown, this, &Lexoj11::Editeur2_DropDown);
+  connect(Collection, &QComboBox::editTextChanged, this, &Lexoj11::Collection_Change);
+  connect(Collection, &ListeDeroulante::dropDown, this, &Lexoj11::Collection_DropDown);
+
+  for (int n = 1; n <= 5; ++n) {
+    connect(auteur(n), &QComboBox::editTextChanged, this, [this, n] { TraiterAuteurChange(n); });
+    connect(auteur(n), &ListeDeroulante::dropDown, this, [this, n] { TraiterAuteurListe(n); });
+    connect(codeAuteur(n), &ListeDeroulante::dropDown, this, [this, n] { CodeAuteur_DropDown(n); });
+  }
+  connect(Auteur1, &ListeDeroulante::gotFocus, this, &Lexoj11::Auteur1_GotFocus);
+  connect(Auteur1, &ListeDeroulante::lostFocus, this, &Lexoj11::Auteur1_LostFocus);
+  for (int n = 1; n <= 4; ++n) {
+    connect(matiere(n), &QComboBox::editTextChanged, this, [this, n] { TraiterMatiereChange(n); });
+    connect(matiere(n), &ListeDeroulante::dropDown, this, [this, n] { TraiterMatiereListe(n); });
+  }
+}
+
+// ---- Load
+
+void Lexoj11::legendes() {
+  const bool fr = core::Francais();
+  const auto t = [fr](const char* f, const char* e) { return fr ? QString::fromUtf8(f) : QString::fromUtf8(e); };
+  Adulte->setText(t("Adulte", "Adult"));
+  Jeune->setText(t("Jeune", "Children"));
+  Livre_livre->setText(t("Livre", "Book"));
+  Disque->setText(t("Disque", "Disc"));
+  Video->setText(QStringLiteral("Video"));
+  CDROM->setText(QStringLiteral("CD-ROM"));
+  Command3D1->setText(t("Texte libre", "Free Text"));
+  Command3D2->setText(QStringLiteral("Image"));
+  Command3D3->setText(t("Autres Titres", "Others Titles"));
+  Command3D4->setText(t("Renvois", "Cross ref."));
+  Enregistrer->setText(QStringLiteral("OK"));
+  Parametres->setText(QStringLiteral("Param."));
+  Retour->setText(t("Retour", "Back"));
+  SuiteDoc->setText(t("Suite Doc", "Doc (2)"));
+  Label1->setText(t("Sous titre1", "Subtitle1"));
+  Label2->setText(t("Sous titre 2", "Subtitle 2"));
+  Label3->setText(t("Titre Principal", "Principal Title"));
+  Label8->setText(t("Editeurs", "Publishers"));
+  Label9->setText(QStringLiteral("Collection"));
+  Label10->setText(t("Matière - sujet 1", "Subject 1"));
+  Image1->setVisible(fr);
+  Image2->setVisible(fr);
+  Image3->setVisible(!fr);
+  Image4->setVisible(!fr);
+
+  // Captions of the second pages that belong to this page's load.
+  Lexoj11A* livre = Screens::get<Lexoj11A>();
+  Lexoj11B* disque = Screens::get<Lexoj11B>();
+  livre->Label13->setText(t("Durée Prêt", "Duration of loan"));
+  disque->Label16->setText(t("Durée Prêt", "Duration of loan"));
+  livre->Label16->setText(t("No inventaire", "Inventory no"));
+}
+
+void Lexoj11::Form_Load() {
+  platform::ui::WaitCursor sablier;
+
+  // What the previous document left behind is forgotten.
+  EtatTexteLibre = QStringLiteral("0");
+  EtatEditeur = 0;
+  core::NouveauNumero = 0;
+  core::NoSeqTitre = 0;
+  NbAutresTitres = 0;
+
+  const bool creation = modeCreation();
+  for (QPushButton* b : {Avant, Apres, Avant2, Apres2}) b->setEnabled(!creation);
+  if (!creation) {
+    Screens::show<shell::PatienceFrm>()->Print(FrEn(QStringLiteral("       Préparation du document à modifier"),
+                                                    QStringLiteral("       Preparing document to edit")));
+  }
+
+  legendes();
+
+  if (creation) {
+    setWindowTitle(FrEn(QStringLiteral("Création de document"), QStringLiteral("Create document")));
+  } else {
+    core::LireFicheLivre();
+    setWindowTitle(FrEn(QStringLiteral("Modification de document"), QStringLiteral("Edit document")));
+  }
+
+  // The document's values are put into the three pages here by the screen-to-record
+  // transfer, wired with the save.
+
+  if (creation) {
+    Support->viderListe();
+    Support->setEditText(QString());
+    Livre_livre->setChecked(true);
+    Adulte->setChecked(true);
+    NomFichierImage.clear();
+  }
+
+  const QStringList etats = core::Francais()
+                                ? QStringList{QStringLiteral("Dispo"), QStringLiteral("Sorti"),
+                                              QStringLiteral("Interdit de sortie")}
+                                : QStringList{QStringLiteral("Available"), QStringLiteral("Out"),
+                                              QStringLiteral("No take out")};
+  for (ListeDeroulante* etat : {Screens::get<Lexoj11A>()->Etat, Screens::get<Lexoj11B>()->Etat}) {
+    etat->viderListe();
+    etat->ajouterLignes(etats);
+  }
+
+  if (modeModification()) {
+    for (int n = 1; n <= 5; ++n) {
+      codeAuteur(n)->viderListe();
+      TraiterFonctionAuteur(n);
+    }
+  }
+
+  for (int l = 1; l <= kNbLignesAuteurs; ++l) {
+    RenvoiAuteurDemande[l] = QStringLiteral("0");
+    for (QString& e : RenvoisAuteurs[l]) e.clear();
+  }
+  for (int l = 1; l <= kNbLignesMatieres; ++l) {
+    RenvoiMatiereDemande[l] = QStringLiteral("0");
+    for (QString& e : RenvoisMatieres[l]) e.clear();
+  }
+
+  if (!creation) Screens::unload<shell::PatienceFrm>();
+}
+
+// ---- Buttons
+
+void Lexoj11::Enregistrer_Click() {
+  platform::ui::WaitCursor sablier;
+  // The input checks and the save are wired here by the save step.
+}
+
+bool Lexoj11::voisinExiste(int sens) {
+  const long long voisin = core::NoLivreCourant + sens;
+  if (DocumentExiste(voisin)) return true;
+  platform::ui::dialogs().message(FrEn(QStringLiteral("Aucun document ne porte le numéro"),
+                                       QStringLiteral("No document has the number")) +
+                                      core::Str(voisin) + QStringLiteral(" !!"),
+                                  platform::ui::Icon::Information, platform::ui::Buttons::Ok, core::TitreMessages);
+  return false;
+}
+
+// Opens the editor again on the neighbouring document, after the screens of this one closed.
+void Lexoj11::avancer(int sens) {
+  shell::ModeDocument = QStringLiteral("M");
+  core::NoLivreCourant += sens;
+  FermerEcransEditeur();
+  Screens::show<Lexoj11>();
+}
+
+void Lexoj11::sauverEtAvancer(int sens) {
+  // A step onto nothing is refused before anything is saved.
+  if (!voisinExiste(sens)) return;
+  platform::ui::WaitCursor sablier;
+  // The input checks and the save, which set Rejet, are wired here by the save step.
+  Rejet = 1;
+  if (Rejet != 0) return;
+  avancer(sens);
+  // The save has shown the notice of origin; the editor replaces it.
+  if (CacherNoticeOrigine) CacherNoticeOrigine(ContexteChoix);
+}
+
+void Lexoj11::Avant_Click() { sauverEtAvancer(-1); }
+void Lexoj11::Apres_Click() { sauverEtAvancer(+1); }
+
+void Lexoj11::Avant2_Click() {
+  if (voisinExiste(-1)) avancer(-1);
+}
+
+void Lexoj11::Apres2_Click() {
+  if (voisinExiste(+1)) avancer(+1);
+}
+
+void FermerEcransEditeur() {
+  // The see-reference, other-titles and free-text screens join this list when they are part
+  // of the program.
+  Screens::unload<Lexoj11>();
+  Screens::unload<Lexoj11A>();
+  Screens::unload<Lexoj11B>();
+  Screens::unload<authorities::Lexoj11X>();
+}
+
+void Lexoj11::Retour_Click() {
+  const bool modification = modeModification();
+  FermerEcransEditeur();
+  if (!modification) {
+    if (EtatTexteLibre == QLatin1String("2")) {
+      QFile::remove(fichierTexteTemporaire());
+      EtatTexteLibre = QStringLiteral("0");
+    }
+    Screens::show<shell::Lexora40>();
+    return;
+  }
+  if (MontrerNoticeOrigine) MontrerNoticeOrigine(ContexteChoix);
+  else Screens::show<shell::Lexora40>();  // never leave the user without a window
+}
+
+void Lexoj11::closeEvent(QCloseEvent* e) {
+  // Closing the page through its frame is leaving the editor.
+  e->ignore();
+  Retour_Click();
+}
+
+void Lexoj11::SuiteDoc_Click() {
+  const bool livre = Livre_livre->isChecked() || !Trim(Support->currentText()).isEmpty();
+  Screens::hide<Lexoj11>();
+  if (livre) Screens::show<Lexoj11A>();
+  else Screens::show<Lexoj11B>();
+}
+
+void Lexoj11::Command3D1_Click() {}
+void Lexoj11::Command3D3_Click() {}
+void Lexoj11::Command3D4_Click() {}
+void Lexoj11::Parametres_Click() { Screens::showModal<authorities::Lexoj11Z>(); }
+
+// The picture file: only its name is kept with the document; the file is neither copied nor
+// opened.
+void Lexoj11::Command3D2_Click() {
+  const QString depart = core::isBlank(RepertoireFichiers) ? shell::RepertoireDemarrage : RepertoireFichiers;
+  const QFileInfo info(depart);
+  const QString dossier = info.isDir() || depart.isEmpty() ? depart : info.absolutePath();
+  const QString propose = core::isBlank(NomFichierImage) ? QString() : Trim(NomFichierImage);
+  QString chemin = dossier;
+  if (!propose.isEmpty()) chemin = QFileInfo(propose).isAbsolute() ? propose : QDir(dossier).filePath(propose);
+
+  const std::optional<QString> choisi = platform::ui::dialogs().openFileName(
+      QString(), chemin, QStringLiteral("All Files (*.*);;Bitmap Files (*.bmp)"));
+  const QString nom = choisi ? *choisi : propose;
+  NomFichierImage = nom;
+  RepertoireFichiers = nom;
+  if (!shell::RepertoireDemarrage.isEmpty()) QDir::setCurrent(shell::RepertoireDemarrage);
+}
+
+// ---- Medium
+
+void Lexoj11::optionChoisie(QRadioButton* option) {
+  if (option->isChecked()) Support->setEditText(QString());
+}
+
+void Lexoj11::Livre_livre_Click() { optionChoisie(Livre_livre); }
+void Lexoj11::Disque_Click() { optionChoisie(Disque); }
+void Lexoj11::Video_Click() { optionChoisie(Video); }
+void Lexoj11::CDROM_Click() { optionChoisie(CDROM); }
+
+void Lexoj11::Support_Change() {
+  if (Trim(Support->currentText()).isEmpty()) return;
+  for (QRadioButton* o : {Livre_livre, Disque, Video, CDROM}) Decocher(o);
+}
+
+void Lexoj11::Support_LostFocus() { Support_Change(); }
+
+void Lexoj11::Support_DropDown() {
+  Support->viderListe();
+  int count = 0;
+  core::RechercherSupports(QStringLiteral("*"), count);
+  QStringList libelles;
+  for (int i = 1; i <= count; ++i) libelles << core::ListeAffichage[i].mid(1, 30);
+  Support->ajouterLignes(libelles);
+}
+
+// ---- Length limits
+
+void Lexoj11::Titrepropre_Change() {
+  LimiterLongueur(Titrepropre, 270, QStringLiteral("Longueur maximum du titre atteinte"),
+                  QStringLiteral("Max length of title reach"));
+}
+
+void Lexoj11::Stitre1_Change() {
+  LimiterLongueur(Stitre1, 200, QStringLiteral("Longueur maximum du titre atteinte"),
+                  QStringLiteral("Max length of title reach"));
+}
+
+void Lexoj11::Stitre2_Change() {
+  LimiterLongueur(Stitre2, 200, QStringLiteral("Longueur maximum du titre atteinte"),
+                  QStringLiteral("Max length of title reach"));
+}
+
+void Lexoj11::NumCollection_Change() {
+  LimiterLongueur(NumCollection, 10, QStringLiteral("Longueur maximum du numéro de collection"),
+                  QStringLiteral("Max length of collection number"));
+}
+
+// ---- Publishers and series
+
+void Lexoj11::chargerListe(ListeDeroulante* box, QLabel* compte, Liste liste, const QString& cle) {
+  platform::ui::WaitCursor sablier;
+  box->viderListe();
+  const int n = int(Trim(cle).size());
+  int count = 0;
+  if (liste == Liste::Editeurs) core::RechercherEditeurs(cle, n, count);
+  else core::RechercherCollections(cle, n, count);
+  if (count > 0) {
+    const int lignes =
+        liste == Liste::Editeurs ? core::RemplirListeEditeurs(count) : core::RemplirListeCollections(count);
+    QStringList items;
+    for (int i = 1; i <= lignes; ++i) items << core::ListeAffichage[i];
+    box->ajouterLignes(items);
+  }
+  if (box->count() > 0) compte->setText(core::Str(box->count()));
+}
+
+void Lexoj11::completerChange(ListeDeroulante* box, QLabel* compte, Liste liste, int limite, const QString& fr,
+                              const QString& en) {
+  if (!LimiterLongueur(box, limite, fr, en)) return;
+  const QString texte = box->currentText();
+  if (texte.size() < core::Nbrechcar) return;
+  const QString cle = core::CalculerComp(texte, 20, 0);
+  if (Trim(cle).size() != core::Nbrechcar) return;
+  chargerListe(box, compte, liste, cle);
+}
+
+void Lexoj11::completerListe(ListeDeroulante* box, QLabel* compte, Liste liste) {
+  const QString texte = box->currentText();
+  if (texte.size() < 3) return;
+  chargerListe(box, compte, liste, core::CalculerComp(texte, 20, 0));
+}
+
+void Lexoj11::Editeur_Change() {
+  completerChange(Editeur, NbreEditeurs, Liste::Editeurs, 40, kMessageEditeurFr, kMessageEditeurEn);
+}
+
+void Lexoj11::Editeur2_Change() {
+  completerChange(Editeur2, NbreEditeurs2, Liste::Editeurs, 40, kMessageEditeurFr, kMessageEditeurEn);
+}
+
+void Lexoj11::Collection_Change() {
+  completerChange(Collection, NbreCollections, Liste::Collections, 59,
+                  QStringLiteral("Longueur maximum de la collection atteinte"),
+                  QStringLiteral("Max length of the collection reach"));
+}
+
+void Lexoj11::Editeur_DropDown() { completerListe(Editeur, NbreEditeurs, Liste::Editeurs); }
+void Lexoj11::Editeur2_DropDown() { completerListe(Editeur2, NbreEditeurs2, Liste::Editeurs); }
+void Lexoj11::Collection_DropDown() { completerListe(Collection, NbreCollections, Liste::Collections); }
+
+}  // namespace cataloguing
