@@ -1,14 +1,26 @@
 #include "bench_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <cstdio>
+#include <map>
 #include <stdexcept>
 
 #include "core/database.h"
 #include "core/settings.h"
+#include "generator.h"
+#include "plan_check.h"
 #include "platform/db/database.h"
 
 namespace benchsupport {
+
+namespace {
+Catalogue* actif = nullptr;
+
+// Seed of every generated catalogue: a size always gives the same documents.
+constexpr std::uint64_t kGraineCatalogue = 20260314;
+}  // namespace
 
 Catalogue::Catalogue() : previous_(QDir::currentPath()) {
   QFile f(QStringLiteral(LEXORA_SCHEMA_PATH));
@@ -20,11 +32,44 @@ Catalogue::Catalogue() : previous_(QDir::currentPath()) {
   core::CreerParametres();
   core::LireParametres();
   core::DemarrageTermine = true;
+  actif = this;
 }
 
 Catalogue::~Catalogue() {
-  core::FermerBase();
+  if (actif == this) {
+    core::FermerBase();
+    actif = nullptr;
+  }
   QDir::setCurrent(previous_);
+}
+
+void Catalogue::activer() {
+  if (actif == this) return;
+  core::FermerBase();
+  QDir::setCurrent(dir_.path());
+  core::OuvrirBase();
+  core::LireParametres();
+  actif = this;
+}
+
+Catalogue& CatalogueGenere(int documents) {
+  static std::map<int, std::unique_ptr<Catalogue>> cache;
+  auto& c = cache[documents];
+  if (!c) {
+    if (actif) core::FermerBase();
+    actif = nullptr;
+    c = std::make_unique<Catalogue>();
+    std::fprintf(stderr, "Generating a catalogue of %d documents in %s\n", documents, qPrintable(c->path()));
+    QElapsedTimer chrono;
+    chrono.start();
+    Generateur g(documents, kGraineCatalogue);
+    GenererCatalogue(g, documents, true);
+    std::fprintf(stderr, "  done in %.1f s\n", double(chrono.elapsed()) / 1000.0);
+    DecrireCatalogue();
+    VerifierPlans(documents);
+  }
+  c->activer();
+  return *c;
 }
 
 }  // namespace benchsupport

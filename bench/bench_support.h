@@ -11,11 +11,20 @@ class Catalogue {
  public:
   Catalogue();  // empty database, open, settings row read
   ~Catalogue();
+  Catalogue(const Catalogue&) = delete;
+  Catalogue& operator=(const Catalogue&) = delete;
   QString path() const { return dir_.path(); }
+  // Makes this catalogue the open database again: the program keeps one open at a time.
+  void activer();
 
  private:
   QTemporaryDir dir_;
   QString previous_;
 };
+
+// A synthetic catalogue of `documents` documents (seeded, so always the same), generated at
+// the first call for that size and kept for the rest of the run; it is made the open
+// database, and its query plans are checked once (see plan_check.h).
+Catalogue& CatalogueGenere(int documents);
 
 }  // namespace benchsupport

@@ -100,10 +100,12 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& s
 void Database::configure() {
   registerCollation(db_);
   sqlite3_busy_timeout(db_, 5000);
-  // A file that is not a database only shows itself at the first read.
+  // A file that is not a database only shows itself at the first read. Savepoint journals
+  // stay in memory: the nested guards of a save would otherwise write a temporary file.
   char* errmsg = nullptr;
   const int rc = sqlite3_exec(db_,
-                              "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;",
+                              "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
+                              "PRAGMA temp_store=MEMORY;",
                               nullptr, nullptr, &errmsg);
   sqlite3_free(errmsg);
   if (rc != SQLITE_OK) {
