@@ -1,14 +1,21 @@
 #include <QApplication>
 
+#include "cataloguing/lexoj11.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
 #include "shell/lexora40.h"
+#include "shell/targets.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexora"));
   platform::ui::QtDialogs dialogs;
   platform::ui::setDialogs(&dialogs);
-  platform::ui::Screens::show<shell::Lexora40>();
+
+  // The screens the main window's commands open; a command without one stays disabled.
+  using platform::ui::Screens;
+  shell::DefinirCible(shell::Cible::CreerDoc, [] { Screens::show<cataloguing::Lexoj11>(); });
+
+  Screens::show<shell::Lexora40>();
   return QApplication::exec();
 }

@@ -10,12 +10,16 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "authorities/lexoj11w.h"
 #include "authorities/lexoj11x.h"
 #include "authorities/lexoj11z.h"
 #include "cataloguing/editor_lookups.h"
+#include "cataloguing/frmeditor.h"
 #include "cataloguing/lexoj11a.h"
 #include "cataloguing/lexoj11b.h"
+#include "cataloguing/lexoj11c.h"
 #include "cataloguing/state.h"
+#include "cataloguing/transfer.h"
 #include "core/comparison_key.h"
 #include "core/documents.h"
 #include "core/headings.h"
@@ -131,9 +135,6 @@ void Lexoj11::construire() {
   Command3D3 = bouton();
   Command3D4 = bouton();
   Parametres = bouton();
-  // The other-titles, see-reference and free-text screens are opened from here once they
-  // are part of the program; until then their buttons stay off.
-  for (QPushButton* b : {Command3D1, Command3D3, Command3D4}) b->setEnabled(false);
 
   const auto image = [](shell::Motif m) {
     auto* l = new QLabel;
@@ -328,8 +329,8 @@ void Lexoj11::Form_Load() {
     setWindowTitle(FrEn(QStringLiteral("Modification de document"), QStringLiteral("Edit document")));
   }
 
-  // The document's values are put into the three pages here by the screen-to-record
-  // transfer, wired with the save.
+  // A document that no longer exists is not shown: the pages stay empty.
+  if (creation || core::LivreTrouve > 0) AfficherDocumentEcran();
 
   if (creation) {
     Support->viderListe();
@@ -372,7 +373,7 @@ void Lexoj11::Form_Load() {
 
 void Lexoj11::Enregistrer_Click() {
   platform::ui::WaitCursor sablier;
-  // The input checks and the save are wired here by the save step.
+  ControlerSaisieDocument();
 }
 
 bool Lexoj11::voisinExiste(int sens) {
@@ -397,12 +398,11 @@ void Lexoj11::sauverEtAvancer(int sens) {
   // A step onto nothing is refused before anything is saved.
   if (!voisinExiste(sens)) return;
   platform::ui::WaitCursor sablier;
-  // The input checks and the save, which set Rejet, are wired here by the save step.
-  Rejet = 1;
-  if (Rejet != 0) return;
+  if (ControlerSaisieDocument() != 0) return;
   avancer(sens);
   // The save has shown the notice of origin; the editor replaces it.
   if (CacherNoticeOrigine) CacherNoticeOrigine(ContexteChoix);
+  else Screens::hide<shell::Lexora40>();  // shown by the save in place of a notice
 }
 
 void Lexoj11::Avant_Click() { sauverEtAvancer(-1); }
@@ -417,12 +417,13 @@ void Lexoj11::Apres2_Click() {
 }
 
 void FermerEcransEditeur() {
-  // The see-reference, other-titles and free-text screens join this list when they are part
-  // of the program.
   Screens::unload<Lexoj11>();
   Screens::unload<Lexoj11A>();
   Screens::unload<Lexoj11B>();
   Screens::unload<authorities::Lexoj11X>();
+  Screens::unload<authorities::Lexoj11W>();
+  Screens::unload<Lexoj11C>();
+  Screens::unload<frmEditor>();
 }
 
 void Lexoj11::Retour_Click() {
@@ -453,9 +454,15 @@ void Lexoj11::SuiteDoc_Click() {
   else Screens::show<Lexoj11B>();
 }
 
-void Lexoj11::Command3D1_Click() {}
-void Lexoj11::Command3D3_Click() {}
-void Lexoj11::Command3D4_Click() {}
+void Lexoj11::Command3D1_Click() { OuvrirEditeurTexteLibre(); }
+void Lexoj11::Command3D3_Click() { Screens::showModal<Lexoj11C>(); }
+
+// The request screen lists the author and subject boxes of this page, line n for box n.
+void Lexoj11::Command3D4_Click() {
+  authorities::TexteAuteurEditeur = [](int n) { return Screens::get<Lexoj11>()->auteur(n)->currentText(); };
+  authorities::TexteMatiereEditeur = [](int n) { return Screens::get<Lexoj11>()->matiere(n)->currentText(); };
+  Screens::showModal<authorities::Lexoj11W>();
+}
 void Lexoj11::Parametres_Click() { Screens::showModal<authorities::Lexoj11Z>(); }
 
 // The picture file: only its name is kept with the document; the file is neither copied nor

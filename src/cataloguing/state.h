@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+#include "authorities/see_reference_requests.h"
+
 namespace cataloguing {
 
 // Notice screen that opened the editor in modification: 1 the ISBD card (NoticeISBD),
@@ -49,17 +51,14 @@ inline constexpr int kCapaciteAutresTitres = 2000;
 inline int NbAutresTitres = 0;
 inline std::array<QString, kCapaciteAutresTitres + 1> ListeNumerosChoisis;
 
-// See-reference requests of the document being edited, indexed from 1:
-// RenvoisAuteurs[line][slot], 5 author lines of 10 slots, RenvoisMatieres[line][slot],
-// 4 subject lines of 10 slots. An entry: see-from text (1-70), blanks or a heading number
-// (71-80), action (81); empty when unused. RenvoiAuteurDemande[line] and
-// RenvoiMatiereDemande[line] are "0" or "1". The main page's load resets them all.
-inline constexpr int kNbLignesAuteurs = 5;
-inline constexpr int kNbLignesMatieres = 4;
-inline constexpr int kNbRenvoisParLigne = 10;
-inline std::array<std::array<QString, kNbRenvoisParLigne + 1>, kNbLignesAuteurs + 1> RenvoisAuteurs;
-inline std::array<std::array<QString, kNbRenvoisParLigne + 1>, kNbLignesMatieres + 1> RenvoisMatieres;
-inline std::array<QString, kNbLignesAuteurs + 1> RenvoiAuteurDemande;
-inline std::array<QString, kNbLignesMatieres + 1> RenvoiMatiereDemande;
+// See-reference requests of the document being edited: the tables live with the screens
+// that fill them (authorities/see_reference_requests.h, entry layout there).
+using authorities::kNbLignesAuteurs;
+using authorities::kNbLignesMatieres;
+using authorities::kNbRenvoisParLigne;
+using authorities::RenvoiAuteurDemande;
+using authorities::RenvoiMatiereDemande;
+using authorities::RenvoisAuteurs;
+using authorities::RenvoisMatieres;
 
 }  // namespace cataloguing

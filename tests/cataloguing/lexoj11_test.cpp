@@ -227,8 +227,8 @@ TEST_F(EditorTest, ModificationLoadReadsTheDocumentAndKeepsTheRoleTexts) {
   EXPECT_EQ(core::LivreTrouve, 1);
   for (QPushButton* b : {w->Avant, w->Apres, w->Avant2, w->Apres2}) EXPECT_TRUE(b->isEnabled());
   EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
-  // A role set before the list is refilled stays in its box.
-  w->CodeAuteur2->setEditText(QStringLiteral("Translator"));
+  // The role shown from the stored code stays in its box when the list is refilled.
+  core::db().exec(QStringLiteral("UPDATE \"Livre\" SET \"CodeAuteur2\" = 'T' WHERE \"No_int_livre\" = 57"));
   w->Form_Load();
   EXPECT_EQ(w->CodeAuteur2->currentText(), "Translator");
   EXPECT_EQ(w->CodeAuteur2->count(), 14);
@@ -551,7 +551,7 @@ TEST_F(EditorTest, SteppingWithoutSavingOpensTheNeighbour) {
   Lexoj11* suivant = Screens::get<Lexoj11>();
   EXPECT_NE(suivant, w);
   EXPECT_TRUE(suivant->isVisible());
-  EXPECT_EQ(suivant->Titrepropre->text(), "");
+  EXPECT_EQ(suivant->Titrepropre->text(), "Titre 56");
   EXPECT_TRUE(dialogs.messages().isEmpty());
   // Nothing was written to document 57.
   EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT \"titre\" FROM \"Livre\" WHERE \"No_int_livre\" = 57")).toString(),

@@ -1,0 +1,31 @@
+#pragma once
+// Free-text files of the documents: one RTF file per document in the data directory,
+// "LX" + the internal number on six digits + ".RTF". A document still being created has
+// no number yet and writes "LX000000.RTF", which the document save moves into place under
+// the new number once the save has committed.
+
+#include <QString>
+
+namespace cataloguing {
+
+// The number as the six digits of a free-text name: zero-padded on the left. A number of
+// more than six digits keeps all its digits, so two documents never share one file.
+QString NoTexteLibre(long long noLivre);
+
+// Absolute name of the free text of document noLivre in core::RepertoireDonnees, e.g.
+// "<data>/LX000057.RTF". Document 0 is the document being created: "LX000000.RTF".
+QString NomFichierTexteLibre(long long noLivre);
+
+// Absolute name of the temporary free text of the document being created.
+QString NomFichierTexteTemporaire();
+
+// Moves the temporary free text into place as the free text of the new document noLivre
+// (> 0), by one rename in the data directory: the document's file is either the old one or
+// the whole new text, never a part. A file already under the new name (left over from an
+// older catalogue) is replaced. The temporary file is gone only when the move succeeded.
+// Throws platform::RuntimeError on any failure (no temporary file, a target that cannot be
+// replaced, ...), with the temporary file left as it was. Call it after the save's commit,
+// and only when EtatTexteLibre is "2"; the caller sets EtatTexteLibre to "0" on success.
+void PlacerTexteLibre(long long noLivre);
+
+}  // namespace cataloguing

@@ -1,0 +1,39 @@
+#pragma once
+// The save pipeline of the catalogue: the document row of `Livre` written from the editor
+// pages, and the document filed under every heading it carries (title index, authors,
+// publishers, series, subjects, class code, Dewey number, storage place, owner). In
+// modification only the headings that changed are moved. Creation, modification and the
+// duplication of a notice's document all go through EnregistrerDocument.
+
+#include <QString>
+#include <functional>
+
+namespace cataloguing {
+
+// Called with the name of each step of a save, inside its transaction; an exception thrown
+// from it fails the save at that point. Tests use it to break a save half-way.
+inline std::function<void(const QString& etape)> CrochetEtapeEnregistrement;
+
+// Rebuilds the notice of the current document and shows it, given ContexteChoix (2 the
+// normal-layout notice, any other value the ISBD card). Installed by the notice screens;
+// while unset the notice of origin is shown as it is, or the main window.
+inline std::function<void(int contexte)> AfficherNoticeDocument;
+
+// Saves the document of the editor pages. Mode "C" creates it (Duplication "O": a copy of
+// the current document, read into the editor pages without showing them); mode "M" rewrites
+// document core::NoLivreCourant. The whole save is one transaction, applied with the
+// see-reference requests and other-title actions of the document. On success the editor is
+// closed and the next screen shown: an empty editor after a creation, the document's notice
+// otherwise; a free text typed for a new document is then renamed into place. On an error
+// nothing is kept, the error is reported through core::TraiterErreur and the editor stays
+// open with its input. Returns true when the document was saved.
+bool EnregistrerDocument();
+
+// Adds a `Livre` row from core::FicheLivre with the next number of the settings counter
+// `live`, taken in the caller's transaction. Returns the number (also in `numero`).
+long long CreerLivre(long long& numero);
+// Rewrites the `Livre` row of document `numero` from core::FicheLivre. The circulation
+// columns (borrower, loan dates and duration, loan count, reservations) are left as they are.
+void ModifierLivre(long long numero);
+
+}  // namespace cataloguing

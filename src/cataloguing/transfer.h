@@ -1,0 +1,48 @@
+#pragma once
+// Moving a document between the three editor pages (Lexoj11, Lexoj11A, Lexoj11B) and the
+// document record core::FicheLivre, and the input checks that come before a save.
+
+#include <QString>
+
+namespace cataloguing {
+
+class PageComplement;
+
+// True when the document uses the book page: the book option is ticked or a medium of the
+// user's is named. Every other document uses the disc/video page.
+bool PageLivreEnUsage();
+// The second page in use (loaded without being shown when needed).
+PageComplement* PageEnUsage();
+
+// Values of the document shown by AfficherDocumentEcran that the editor has no way to show
+// (a state, an illustration mark or a medium code it does not know). A save of the same
+// document keeps them while the user leaves the matching controls empty.
+struct ValeursNonAffichees {
+  long long numero = 0;  // document they belong to; 0 when none is kept
+  QString dispo, illustrat, support;
+};
+inline ValeursNonAffichees ValeursConservees;
+
+// Blanks every text field of the record and sets its loan count to 0.
+void ViderFicheDocument();
+// Copies the editor's controls into core::FicheLivre (expected blank), deriving the medium,
+// section, holdings class, availability, role and carrier codes.
+void LireEcranDocument();
+// In mode "M" fills the editor's controls from core::LivreCourant; in mode "C" prepares an
+// empty document (today's acquisition date, the next number, the default state).
+void AfficherDocumentEcran();
+// Runs the input checks in order; the first that fails tells the user and sets Rejet to 1.
+// When all pass the document is saved (EnregistrerDocument) and Rejet is 0 on success, 1
+// when the save failed and was rolled back. Returns Rejet.
+int ControlerSaisieDocument();
+
+// The acquisition date typed in a "dd/mm/yyyy" box: empty (Null) when the box holds no digit,
+// an invalid date when the text is not a real date.
+struct DateSaisie {
+  bool vide = true;
+  bool valide = true;
+  QString iso;  // "yyyy-MM-dd" when valid and not empty
+};
+DateSaisie LireDateAcquisition(const QString& texte);
+
+}  // namespace cataloguing
