@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "bench_support.h"
@@ -38,14 +37,16 @@ namespace {
 constexpr std::size_t kJeu = 512;
 
 // The editor's screens need an application; the benchmarks draw nothing.
+// It lives to the end of the process: destroying it among the other statics at exit would
+// outlive the screens' registry.
 void applicationQt() {
-  static std::unique_ptr<QApplication> app;
+  static QApplication* app = nullptr;
   if (app) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char nom[] = "lexora_bench";
   static char* argv[] = {nom, nullptr};
-  app = std::make_unique<QApplication>(argc, argv);
+  app = new QApplication(argc, argv);
   // The offscreen platform warns at every window shown; only real errors are worth printing.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
@@ -61,6 +62,14 @@ void preparerEditeur() {
   cataloguing::EtatTexteLibre = QStringLiteral("0");
   // Stands in for the notice a modification shows.
   cataloguing::AfficherNoticeDocument = [](int) {};
+}
+
+// There is no event loop here: the events that showing and closing screens post are
+// delivered between iterations, as the program's loop would, so they never pile up.
+void viderEvenements() {
+  Screens::flushUnloaded();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
 }
 
 // What the save told the user last (the scripted dialogs of a run without windows).
@@ -118,7 +127,7 @@ void BM_EnregistrerNouveauDocument(benchmark::State& state) {
   static long long n = 0;  // the library runs this function several times on one catalogue
   for (auto _ : state) {
     state.PauseTiming();
-    Screens::flushUnloaded();
+    viderEvenements();
     saisir(docs[i++ % kJeu], QStringLiteral("N%1").arg(++n));  // codes no generated document carries
     state.ResumeTiming();
     if (cataloguing::ControlerSaisieDocument() != 0) {
@@ -148,7 +157,7 @@ void BM_ModifierDocument(benchmark::State& state) {
     shell::ModeDocument = QStringLiteral("M");
     core::NoLivreCourant = 1 + (long long)k * pas;
     cataloguing::FermerEcransEditeur();
-    Screens::flushUnloaded();
+    viderEvenements();
     cataloguing::Lexoj11* p = Screens::show<cataloguing::Lexoj11>();
     const DocumentSynthetique& c = changements[k];
     p->Editeur->setTexte(c.editeur.left(40));
