@@ -14,6 +14,7 @@
 #include "authorities/lexoj11x.h"
 #include "authorities/lexoj11z.h"
 #include "cataloguing/editor_lookups.h"
+#include "cataloguing/free_text.h"
 #include "cataloguing/frmeditor.h"
 #include "cataloguing/lexoj11a.h"
 #include "cataloguing/lexoj11b.h"
@@ -43,9 +44,6 @@ namespace {
 
 bool modeCreation() { return shell::ModeDocument == QLatin1String("C"); }
 bool modeModification() { return shell::ModeDocument == QLatin1String("M"); }
-
-// The temporary free text of a document not yet created, in the data directory.
-QString fichierTexteTemporaire() { return core::RepertoireDonnees + QStringLiteral("LX000000.RTF"); }
 
 const QString kMessageEditeurFr = QStringLiteral("Longueur maximum de l'éditeur atteinte");
 const QString kMessageEditeurEn = QStringLiteral("Max length of publisher reach");
@@ -431,7 +429,7 @@ void Lexoj11::Retour_Click() {
   FermerEcransEditeur();
   if (!modification) {
     if (EtatTexteLibre == QLatin1String("2")) {
-      QFile::remove(fichierTexteTemporaire());
+      QFile::remove(NomFichierTexteTemporaire());
       EtatTexteLibre = QStringLiteral("0");
     }
     Screens::show<shell::Lexora40>();
