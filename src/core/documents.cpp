@@ -18,17 +18,14 @@ int LireFicheLivre() {
 }
 
 void AjouterIndexTitre(long long noLivre) {
-  Transaction t(db());
-  Recordset r = OuvrirPourAjout(QStringLiteral("cllti"));
-  r.addNew();
-  r.setField(QStringLiteral("titre"), TitreCompCourant);
-  r.setField(QStringLiteral("auteur"), AuteurCompCourant);
-  r.setField(QStringLiteral("codetit"), CodetitCourant);
-  r.setField(QStringLiteral("NoStit"), NoStitCourant);
-  r.setField(QStringLiteral("Adrliv"), noLivre);
-  if (CodetitCourant == QLatin1String("A")) r.setField(QStringLiteral("No_aut_titre"), NoAutreTitre);
-  r.update();
-  t.commit();
+  // Only an other title's entry carries the other title's number.
+  const QVariant autreTitre = CodetitCourant == QLatin1String("A") ? QVariant(NoAutreTitre) : QVariant();
+  AjouterLigne(QStringLiteral("cllti"), {{"titre", TitreCompCourant},
+                                         {"auteur", AuteurCompCourant},
+                                         {"codetit", CodetitCourant},
+                                         {"NoStit", NoStitCourant},
+                                         {"Adrliv", noLivre},
+                                         {"No_aut_titre", autreTitre}});
 }
 
 int SupprimerIndexTitre(const QString& titre, const QString& auteur, const QString& codetit, const QString& noStit,

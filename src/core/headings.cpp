@@ -266,24 +266,12 @@ void CreerCollection(long long numero) {
 }
 
 void CreerGenre() {
-  Transaction t(db());
-  Recordset r = OuvrirPourAjout(QStringLiteral("Genre"));
-  r.addNew();
-  r.setField(QStringLiteral("codegenre"), CodeGenreCourant);
-  r.setField(QStringLiteral("Libelle"), LibelleGenreCourant);
-  r.update();
-  t.commit();
+  AjouterLigne(QStringLiteral("Genre"), {{"codegenre", CodeGenreCourant}, {"Libelle", LibelleGenreCourant}});
 }
 
 void CreerLocalisation(long long numero) {
-  Transaction t(db());
-  Recordset r = OuvrirPourAjout(QStringLiteral("Localisation"));
-  r.addNew();
-  r.setField(QStringLiteral("Lieustock"), LieustockCourant);
-  r.setField(QStringLiteral("no_int_lieu"), numero);
-  r.setField(QStringLiteral("Libelle"), LibelleLieuCourant);
-  r.update();
-  t.commit();
+  AjouterLigne(QStringLiteral("Localisation"),
+               {{"Lieustock", LieustockCourant}, {"no_int_lieu", numero}, {"Libelle", LibelleLieuCourant}});
 }
 
 long long CreerDeweyLivre(long long& numero) {
