@@ -18,6 +18,20 @@ QChar At(const QString& s, int i) { return i >= 1 && i <= s.size() ? s.at(i - 1)
 
 bool Separateur(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(' '); }
 
+// The shown form takes a point after the third character; a separator typed there is
+// replaced in the shown form and left out of the key.
+void PointApresTrois(const QString& t, bool separateurTape, QString& d, QString& k) {
+  if (separateurTape) {
+    d = t.left(3) + QLatin1Char('.') + Mid(t, 5);
+    k = t.left(3) + Mid(t, 5);
+  } else {
+    d = t.left(3) + QLatin1Char('.') + Mid(t, 4);
+    k = t;
+  }
+  d = Trim(d);
+  k = Trim(k);
+}
+
 bool CommeSaisi() { return Modulbib2 == QLatin1String("1"); }
 bool PointSeul() { return Modulbib3 == QLatin1String("1"); }
 
@@ -28,26 +42,10 @@ DeweySaisi ValiderDewey(const QString& t) {
   if (CommeSaisi()) {
     d = k = Trim(t);
   } else if (PointSeul()) {
-    if (At(t, 4) == QLatin1Char('.')) {
-      d = t.left(3) + QLatin1Char('.') + Mid(t, 5);
-      k = t.left(3) + Mid(t, 5);
-    } else {
-      d = t.left(3) + QLatin1Char('.') + Mid(t, 4);
-      k = t;
-    }
-    d = Trim(d);
-    k = Trim(k);
+    PointApresTrois(t, At(t, 4) == QLatin1Char('.'), d, k);
   } else {
     // The separators the user may type at positions 4 and 8 never reach the key.
-    if (Separateur(At(t, 4))) {
-      d = t.left(3) + QLatin1Char('.') + Mid(t, 5);
-      k = t.left(3) + Mid(t, 5);
-    } else {
-      d = t.left(3) + QLatin1Char('.') + Mid(t, 4);
-      k = t;
-    }
-    d = Trim(d);
-    k = Trim(k);
+    PointApresTrois(t, Separateur(At(t, 4)), d, k);
     if (Separateur(At(d, 8))) {
       d = d.left(7) + QLatin1Char(' ') + Mid(d, 9);
       k = k.left(6) + Mid(k, 8);

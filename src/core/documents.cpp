@@ -30,18 +30,10 @@ void AjouterIndexTitre(long long noLivre) {
 
 int SupprimerIndexTitre(const QString& titre, const QString& auteur, const QString& codetit, const QString& noStit,
                         long long noLivre) {
-  Transaction t(db());
-  Recordset r = db().select(QStringLiteral("cllti"),
-                            QStringLiteral("\"Adrliv\" = ? AND \"codetit\" = ? AND \"NoStit\" = ? AND \"titre\" = ? "
-                                           "AND \"auteur\" = ?"),
-                            {noLivre, codetit, noStit, titre, auteur});
-  NbTrouves = r.count();
-  if (NbTrouves > 0) {
-    r.moveFirst();
-    r.deleteCurrent();
-  }
-  t.commit();
-  return NbTrouves;
+  return SupprimerPremier(QStringLiteral("cllti"),
+                          QStringLiteral("\"Adrliv\" = ? AND \"codetit\" = ? AND \"NoStit\" = ? AND \"titre\" = ? "
+                                         "AND \"auteur\" = ?"),
+                          {noLivre, codetit, noStit, titre, auteur});
 }
 
 long long CreerAutreTitre() {
@@ -81,16 +73,8 @@ int LireAutresTitres(int& count) {
 }
 
 int SupprimerAutreTitre() {
-  Transaction t(db());
-  Recordset r = db().select(QStringLiteral("Autre_titre"), QStringLiteral("\"no_livre\" = ? AND \"titre\" = ?"),
-                            {NoLivreCourant, TitreCourant.left(200)}, QStringLiteral("\"No_seq_titre\""));
-  NbTrouves = r.count();
-  if (NbTrouves > 0) {
-    r.moveFirst();
-    r.deleteCurrent();
-  }
-  t.commit();
-  return NbTrouves;
+  return SupprimerPremier(QStringLiteral("Autre_titre"), QStringLiteral("\"no_livre\" = ? AND \"titre\" = ?"),
+                          {NoLivreCourant, TitreCourant.left(200)}, QStringLiteral("\"No_seq_titre\""));
 }
 
 }  // namespace core

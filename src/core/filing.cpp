@@ -67,15 +67,7 @@ bool lienExiste(const QString& table, const QString& colHeading, long long headi
 }
 
 int supprimerLien(const QString& table, const QString& colHeading, const QVariant& heading, long long noLivre) {
-  Transaction t(db());
-  Recordset r = db().select(table, colHeading + QStringLiteral(" = ? AND \"no_livre\" = ?"), {heading, noLivre});
-  NbTrouves = r.count();
-  if (NbTrouves > 0) {
-    r.moveFirst();
-    r.deleteCurrent();
-  }
-  t.commit();
-  return NbTrouves;
+  return SupprimerPremier(table, colHeading + QStringLiteral(" = ? AND \"no_livre\" = ?"), {heading, noLivre});
 }
 
 int ouvrir(const QString& table, const QString& where, const QVariantList& params, const QString& orderBy, Mode mode,

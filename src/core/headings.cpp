@@ -107,15 +107,7 @@ long long creerDewey(const QString& table, const QString& compteur, long long& n
 }
 
 int supprimerParNumero(const QString& table, const QString& col, long long numero) {
-  Transaction t(db());
-  Recordset r = db().select(table, col + QStringLiteral(" = ?"), {numero});
-  NbTrouves = r.count();
-  if (NbTrouves > 0) {
-    r.moveFirst();
-    r.deleteCurrent();
-  }
-  t.commit();
-  return NbTrouves;
+  return SupprimerPremier(table, col + QStringLiteral(" = ?"), {numero});
 }
 
 int remplirListe70(const QString& champ, int count) {
@@ -225,6 +217,17 @@ bool MemeTexte(const QString& a, const QString& b) { return RTrim(a) == RTrim(b)
 Recordset OuvrirPourAjout(const QString& table) {
   // A dynaset that selects nothing: adding through it reads none of the table's rows.
   return db().select(table, QStringLiteral("0 = 1"));
+}
+
+int SupprimerPremier(const QString& table, const QString& where, const QVariantList& params,
+                     const QString& orderBy) {
+  Recordset r = db().select(table, where, params, orderBy);
+  NbTrouves = r.count();
+  if (NbTrouves > 0) {
+    r.moveFirst();
+    r.deleteCurrent();
+  }
+  return NbTrouves;
 }
 
 void AjouterLigne(const QString& table, std::initializer_list<std::pair<const char*, QVariant>> champs) {

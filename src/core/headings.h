@@ -58,6 +58,10 @@ bool MemeTexte(const QString& a, const QString& b);
 Recordset OuvrirPourAjout(const QString& table);
 // Adds one row with these fields set (one statement: it needs no transaction of its own).
 void AjouterLigne(const QString& table, std::initializer_list<std::pair<const char*, QVariant>> champs);
+// Deletes the first row of `table` that `where` selects (in `orderBy` order); NbTrouves :=
+// the rows selected, also returned.
+int SupprimerPremier(const QString& table, const QString& where, const QVariantList& params,
+                     const QString& orderBy = {});
 
 // ---- Searches by key. n: 20 exact key, 21 (authors) exact key and role, 0 every row,
 // other n a prefix of the first n characters of the key. Ordered by key; editable rows.
