@@ -17,6 +17,7 @@
 #include "cataloguing/lexoj11.h"
 #include "cataloguing/lexoj11a.h"
 #include "cataloguing/lexoj11b.h"
+#include "core/codes.h"
 #include "core/database.h"
 #include "core/dewey.h"
 #include "core/documents.h"
@@ -38,12 +39,6 @@ int CompterCodeBarre(const QString& code, long long sauf) {
           .scalar(QStringLiteral("SELECT COUNT(*) FROM \"Livre\" WHERE \"codbarre\" = ? AND \"No_int_livre\" <> ?"),
                   {core::Pad(code, 20), sauf})
           .toLongLong());
-}
-
-QString CompleterCodeBarre(const QString& code, const QString& nbzeraut) {
-  const long long n = core::Val(nbzeraut);
-  if (n <= 0) return code;
-  return (QString(13, QLatin1Char('0')) + core::LTrim(code)).right(int(n));
 }
 
 namespace {
@@ -122,7 +117,7 @@ PageComplement::PageComplement(Page page) : page_(page) {
   connect(Localisation, &ListeDeroulante::lostFocus, this, [this] { Localisation_LostFocus(); });
 
   // Limits both pages share; each page adds its own.
-  limiter(CodeBarre, 20, QStringLiteral("Longueur maximum du code barre atteinte"),
+  limiter(CodeBarre, core::kLargeurCodeBarre, QStringLiteral("Longueur maximum du code barre atteinte"),
           QStringLiteral("Max length of bar code reach"));
   limiter(ISBN, 13, QStringLiteral("Longueur maximum de l'ISBN atteinte"), QStringLiteral("Max length of ISBN reach"));
   limiter(Cote, 8, QStringLiteral("Longueur maximum de la cote atteinte"), QStringLiteral("Max length of mark reach"));
@@ -130,9 +125,13 @@ PageComplement::PageComplement(Page page) : page_(page) {
           QStringLiteral("Max length of classification reach"));
   limiter(Localisation, 5, QStringLiteral("Longueur maximum du lieu de rangement atteinte"),
           QStringLiteral("Max length of storage place reach"));
-  for (QLineEdit* lieu : {LieuPublication, LieuPublication2})
-    limiter(lieu, 40, QStringLiteral("Longueur maximum du lieu de publication atteinte"),
-            QStringLiteral("Max length of place of publication reach"));
+  // The two places are kept on 20 and 30 characters: a box takes no more than the row keeps.
+  limiter(LieuPublication, decltype(core::TypeFicheLivre::lieu)::largeur,
+          QStringLiteral("Longueur maximum du lieu de publication atteinte"),
+          QStringLiteral("Max length of place of publication reach"));
+  limiter(LieuPublication2, decltype(core::TypeFicheLivre::Lieu2)::largeur,
+          QStringLiteral("Longueur maximum du lieu de publication atteinte"),
+          QStringLiteral("Max length of place of publication reach"));
   limiter(DatePublication, 9, QStringLiteral("Longueur maximum de la date de publication atteinte"),
           QStringLiteral("Max length of date of publication reach"));
   limiter(Format, 2, QStringLiteral("Longueur maximum du format atteinte"),
@@ -214,10 +213,10 @@ void PageComplement::closeEvent(QCloseEvent* e) {
 void PageComplement::Command3D1_Click() { Screens::showModal<authorities::Lexoj11Z>(); }
 
 void PageComplement::CodeBarre_LostFocus() {
-  const QString complete = CompleterCodeBarre(CodeBarre->text(), core::Nbzeraut);
+  const QString complete = core::CompleterCodeBarre(CodeBarre->text(), core::Nbzeraut);
   if (complete != CodeBarre->text()) CodeBarre->setText(complete);
 
-  const QString code = core::Pad(core::Trim(CodeBarre->text()), 13);
+  const QString code = core::Pad(core::Trim(CodeBarre->text()), core::kLargeurCodeBarre);
   if (core::isBlank(code)) return;
   // In modification the document being edited carries its own code: only the others count.
   const long long sauf = shell::ModeDocument == QLatin1String("M") ? core::NoLivreCourant : 0;

@@ -18,10 +18,6 @@ namespace cataloguing {
 // blanks to 20. Reads only: the current document stays the one being edited.
 int CompterCodeBarre(const QString& code, long long sauf);
 
-// The bar code as the setting Nbzeraut wants it: with a width n other than 0, the code
-// without its leading blanks behind thirteen zeros, of which the last n characters.
-QString CompleterCodeBarre(const QString& code, const QString& nbzeraut);
-
 class PageComplement : public QWidget {
   Q_OBJECT
  public:

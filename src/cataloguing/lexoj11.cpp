@@ -45,6 +45,11 @@ namespace {
 bool modeCreation() { return shell::ModeDocument == QLatin1String("C"); }
 bool modeModification() { return shell::ModeDocument == QLatin1String("M"); }
 
+// The title is kept in three pieces of 60 characters, each sub-title in one: a box takes no
+// more than the row keeps.
+constexpr int kLargeurTitre = 3 * decltype(core::TypeFicheLivre::titre)::largeur;
+constexpr int kLargeurSousTitre = decltype(core::TypeFicheLivre::Stitre1)::largeur;
+
 const QString kMessageEditeurFr = QStringLiteral("Longueur maximum de l'éditeur atteinte");
 const QString kMessageEditeurEn = QStringLiteral("Max length of publisher reach");
 
@@ -130,6 +135,7 @@ void Lexoj11::construire() {
   Retour = bouton();
   Command3D1 = bouton();
   Command3D2 = bouton();
+  EffacerImage = bouton();
   Command3D3 = bouton();
   Command3D4 = bouton();
   Parametres = bouton();
@@ -206,7 +212,8 @@ void Lexoj11::disposer() {
   for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2), static_cast<QWidget*>(Image3),
                      static_cast<QWidget*>(Image4)})
     commandes->addWidget(w);
-  for (QPushButton* b : {Command3D1, Command3D2, Command3D3, Command3D4, Parametres}) commandes->addWidget(b);
+  for (QPushButton* b : {Command3D1, Command3D2, EffacerImage, Command3D3, Command3D4, Parametres})
+    commandes->addWidget(b);
   commandes->addStretch(1);
   for (QPushButton* b : {Enregistrer, SuiteDoc, Retour}) commandes->addWidget(b);
 
@@ -227,6 +234,7 @@ void Lexoj11::relier() {
   connect(SuiteDoc, &QPushButton::clicked, this, &Lexoj11::SuiteDoc_Click);
   connect(Command3D1, &QPushButton::clicked, this, &Lexoj11::Command3D1_Click);
   connect(Command3D2, &QPushButton::clicked, this, &Lexoj11::Command3D2_Click);
+  connect(EffacerImage, &QPushButton::clicked, this, &Lexoj11::EffacerImage_Click);
   connect(Command3D3, &QPushButton::clicked, this, &Lexoj11::Command3D3_Click);
   connect(Command3D4, &QPushButton::clicked, this, &Lexoj11::Command3D4_Click);
   connect(Parametres, &QPushButton::clicked, this, &Lexoj11::Parametres_Click);
@@ -276,6 +284,7 @@ void Lexoj11::legendes() {
   CDROM->setText(QStringLiteral("CD-ROM"));
   Command3D1->setText(t("Texte libre", "Free Text"));
   Command3D2->setText(QStringLiteral("Image"));
+  EffacerImage->setText(t("Effacer image", "Clear image"));
   Command3D3->setText(t("Autres Titres", "Others Titles"));
   Command3D4->setText(t("Renvois", "Cross ref."));
   Enregistrer->setText(QStringLiteral("OK"));
@@ -469,17 +478,21 @@ void Lexoj11::Command3D2_Click() {
   const QString depart = core::isBlank(RepertoireFichiers) ? shell::RepertoireDemarrage : RepertoireFichiers;
   const QFileInfo info(depart);
   const QString dossier = info.isDir() || depart.isEmpty() ? depart : info.absolutePath();
-  const QString propose = core::isBlank(NomFichierImage) ? QString() : Trim(NomFichierImage);
-  QString chemin = dossier;
-  if (!propose.isEmpty()) chemin = QFileInfo(propose).isAbsolute() ? propose : QDir(dossier).filePath(propose);
+  // The picture already named is proposed where it lies.
+  const QString chemin = core::isBlank(NomFichierImage) ? dossier : CheminImageDocument(NomFichierImage);
 
   const std::optional<QString> choisi = platform::ui::dialogs().openFileName(
       QString(), chemin, QStringLiteral("All Files (*.*);;Bitmap Files (*.bmp)"));
-  const QString nom = choisi ? *choisi : propose;
-  NomFichierImage = nom;
-  RepertoireFichiers = nom;
+  // Closing the dialog without a choice leaves the document's picture as it was.
+  if (choisi && !core::isBlank(*choisi)) {
+    NomFichierImage = NomImageDocument(*choisi);
+    RepertoireFichiers = *choisi;
+  }
   if (!shell::RepertoireDemarrage.isEmpty()) QDir::setCurrent(shell::RepertoireDemarrage);
 }
+
+// The document names no picture any more; the save writes that.
+void Lexoj11::EffacerImage_Click() { NomFichierImage.clear(); }
 
 // ---- Medium
 
@@ -511,17 +524,17 @@ void Lexoj11::Support_DropDown() {
 // ---- Length limits
 
 void Lexoj11::Titrepropre_Change() {
-  LimiterLongueur(Titrepropre, 270, QStringLiteral("Longueur maximum du titre atteinte"),
+  LimiterLongueur(Titrepropre, kLargeurTitre, QStringLiteral("Longueur maximum du titre atteinte"),
                   QStringLiteral("Max length of title reach"));
 }
 
 void Lexoj11::Stitre1_Change() {
-  LimiterLongueur(Stitre1, 200, QStringLiteral("Longueur maximum du titre atteinte"),
+  LimiterLongueur(Stitre1, kLargeurSousTitre, QStringLiteral("Longueur maximum du titre atteinte"),
                   QStringLiteral("Max length of title reach"));
 }
 
 void Lexoj11::Stitre2_Change() {
-  LimiterLongueur(Stitre2, 200, QStringLiteral("Longueur maximum du titre atteinte"),
+  LimiterLongueur(Stitre2, kLargeurSousTitre, QStringLiteral("Longueur maximum du titre atteinte"),
                   QStringLiteral("Max length of title reach"));
 }
 

@@ -31,6 +31,7 @@ class Lexoj11 : public QWidget {
   void SuiteDoc_Click();
   void Command3D1_Click();
   void Command3D2_Click();
+  void EffacerImage_Click();
   void Command3D3_Click();
   void Command3D4_Click();
   void Parametres_Click();
@@ -87,6 +88,7 @@ class Lexoj11 : public QWidget {
   QPushButton *Avant, *Apres, *Avant2, *Apres2;
   QPushButton *Enregistrer, *SuiteDoc, *Retour;
   QPushButton *Command3D1, *Command3D2, *Command3D3, *Command3D4, *Parametres;
+  QPushButton* EffacerImage;  // clears the picture the document names
   QLabel *Image1, *Image2, *Image3, *Image4;
   QLabel *Label1, *Label2, *Label3, *Label8, *Label9, *Label10, *Label11, *Label12, *Label13;
 

@@ -6,6 +6,7 @@
 #include "cataloguing/lexoj11a.h"
 #include "cataloguing/lexoj11b.h"
 #include "core/comparison_key.h"
+#include "core/documents.h"
 #include "core/role_codes.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -23,6 +24,9 @@ const QString kMessageAuteurFr = QStringLiteral("Longueur maximum de l'auteur at
 const QString kMessageAuteurEn = QStringLiteral("Max length of author reach");
 const QString kMessageMatiereFr = QStringLiteral("Longueur maximum de la vedette matière atteinte");
 const QString kMessageMatiereEn = QStringLiteral("Max length of subject reach");
+
+// The first subject is kept on 70 characters, the three others on 30.
+int largeurMatiere(int n) { return n == 1 ? kLargeurMatiere : decltype(core::TypeFicheLivre::matiere2)::largeur; }
 
 }  // namespace
 
@@ -51,7 +55,7 @@ void Lexoj11::TraiterMatiereChange(int n) {
   if (RemplacerRenvoiChoisi(box, TypeVedette::Matiere, kLargeurMatiere)) return;
   const QString texte = Trim(box->currentText());
   if (texte.size() < 2) message(n)->clear();
-  if (!LimiterLongueur(box, kLargeurMatiere, kMessageMatiereFr, kMessageMatiereEn)) return;
+  if (!LimiterLongueur(box, largeurMatiere(n), kMessageMatiereFr, kMessageMatiereEn)) return;
   if (texte.size() < core::Nbrechcar) return;
   const QString cle = core::CalculerComp(box->currentText(), 20, 0);
   if (Trim(cle).size() != core::Nbrechcar) return;

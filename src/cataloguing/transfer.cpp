@@ -1,5 +1,7 @@
 #include "cataloguing/transfer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <array>
 #include <optional>
@@ -147,12 +149,13 @@ std::vector<Largeur> largeurs() {
   l.push_back({p, p->Matiere1, p->Matiere1->currentText(), 70, "de la vedette matière", "subject"});
   for (int n = 2; n <= 4; ++n)
     l.push_back({p, p->matiere(n), p->matiere(n)->currentText(), 30, "de la vedette matière", "subject"});
-  l.push_back({p, p->Command3D2, NomFichierImage, 40, "du nom de l'image", "picture file name"});
+  l.push_back({p, p->Command3D2, NomFichierImage, decltype(core::TypeFicheLivre::Image1)::largeur, "du nom de l'image",
+               "picture file name"});
 
   const auto page = [&](QWidget* box, const QString& texte, int largeur, const char* fr, const char* en) {
     l.push_back({c, box, texte, largeur, fr, en});
   };
-  page(c->CodeBarre, c->CodeBarre->text(), 13, "du code barre", "bar code");
+  page(c->CodeBarre, c->CodeBarre->text(), core::kLargeurCodeBarre, "du code barre", "bar code");
   page(c->ISBN, c->ISBN->text(), 13, "de l'ISBN", "ISBN");
   page(c->Cote, c->Cote->text(), 8, "de la cote", "mark");
   page(c->CoteNo3, c->CoteNo3->text(), 10, "de la 3ème cote", "3rd mark");
@@ -190,6 +193,21 @@ bool PageLivreEnUsage() {
 PageComplement* PageEnUsage() {
   if (PageLivreEnUsage()) return pageLivre();
   return pageDisque();
+}
+
+QString NomImageDocument(const QString& chemin) {
+  if (core::isBlank(chemin)) return QString();
+  const QString complet = QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
+  if (core::isBlank(core::RepertoireDonnees)) return complet;
+  QString donnees = QDir::cleanPath(QFileInfo(core::RepertoireDonnees).absoluteFilePath());
+  if (!donnees.endsWith(QLatin1Char('/'))) donnees += QLatin1Char('/');
+  return complet.startsWith(donnees) ? complet.mid(donnees.size()) : complet;
+}
+
+QString CheminImageDocument(const QString& nom) {
+  const QString n = Trim(nom);
+  if (n.isEmpty() || QDir::isAbsolutePath(n)) return n;
+  return QDir::cleanPath(QDir(core::RepertoireDonnees).absoluteFilePath(n));
 }
 
 DateSaisie LireDateAcquisition(const QString& texte) {
@@ -475,7 +493,7 @@ int ControlerSaisieDocument() {
   // A bar code no other document carries, in creation and in modification alike; the
   // document being modified does not count against itself.
   PageComplement* c = PageEnUsage();
-  const QString code = c->CodeBarre->text().left(13);
+  const QString code = c->CodeBarre->text().left(core::kLargeurCodeBarre);
   const long long sauf = shell::ModeDocument == QLatin1String("M") ? core::NoLivreCourant : 0;
   if (!core::isBlank(code) && CompterCodeBarre(code, sauf) > 0) {
     refuser(QStringLiteral("Numéro identification déjà existant !!"),

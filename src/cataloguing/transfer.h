@@ -36,6 +36,13 @@ void AfficherDocumentEcran();
 // when the save failed and was rolled back. Returns Rejet.
 int ControlerSaisieDocument();
 
+// The picture name kept with a document (NomFichierImage, Livre.Image1) for a chosen file:
+// relative to the data directory (core::RepertoireDonnees) when the file lies under it, so
+// the data directory can move; else the full path. Empty for a blank name.
+QString NomImageDocument(const QString& chemin);
+// The full path of a kept picture name: a relative name lies under the data directory.
+QString CheminImageDocument(const QString& nom);
+
 // The acquisition date typed in a "dd/mm/yyyy" box: empty (Null) when the box holds no digit,
 // an invalid date when the text is not a real date.
 struct DateSaisie {

@@ -1,6 +1,7 @@
 #include "core/codes.h"
 
 #include "core/settings.h"
+#include "core/text.h"
 
 namespace core {
 
@@ -11,6 +12,15 @@ QString CodeSectionJeunesse() { return Francais() ? QStringLiteral("J") : QStrin
 bool EstLivre(const QString& support) { return support == kSupportLivreFr || support == kSupportLivreEn; }
 
 bool EstJeunesse(const QString& section) { return section == QLatin1String("J") || section == QLatin1String("C"); }
+
+QString CompleterCodeBarre(const QString& code, const QString& nbzeraut) {
+  const int largeur = int(qMin<long long>(Val(nbzeraut), kLargeurCodeBarre));
+  const QString chiffres = Trim(code);
+  if (chiffres.isEmpty() || chiffres.size() >= largeur) return code;
+  for (QChar c : chiffres)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return code;
+  return QString(largeur - chiffres.size(), QLatin1Char('0')) + chiffres;
+}
 
 QString CalculerFonds(const QString& support, const QString& section) {
   const bool adulte = section == QLatin1String("A");

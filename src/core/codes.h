@@ -31,6 +31,15 @@ bool EstJeunesse(const QString& section);  // "J" or "C"
 // Holdings class of a document from its medium and section.
 QString CalculerFonds(const QString& support, const QString& section);
 
+// Widest bar code a document, a box or a look-up takes.
+inline constexpr int kLargeurCodeBarre = 20;
+
+// A typed bar code as the setting Nbzeraut fills it: a code of ASCII digits (blanks around
+// it ignored) shorter than the setting's number gets zeros on its left up to that width,
+// at most kLargeurCodeBarre. Nothing is ever cut: an empty text, a text with anything but
+// digits (a name), a code already as long, or a width of 0 or blank gives `code` unchanged.
+QString CompleterCodeBarre(const QString& code, const QString& nbzeraut);
+
 // Filter state, set by the searches and the print dialog before they build a list.
 inline int FiltreSupport = 0;  // 0 all, 1 books, 2 discs, 3 videos, 4 CD-ROMs, 5 CodeSupportFiltre
 inline QString CodeSupportFiltre;  // user medium code, used when FiltreSupport is 5

@@ -36,7 +36,7 @@ class TexteFixe {
 // Reserved fields are kept blank. A default record is all blanks with a loan count of 0.
 struct TypeFicheLivre {
   TexteFixe<5> identif;          // 1
-  TexteFixe<13> codbarre;        // 2
+  TexteFixe<20> codbarre;        // 2: the width of the column and of every look-up
   TexteFixe<13> ISBN;            // 3
   TexteFixe<60> titre;           // 4
   TexteFixe<5> Ext_annee;        // 5
@@ -101,7 +101,7 @@ struct TypeFicheLivre {
   TexteFixe<60> ExtTitre;        // 64
   TexteFixe<60> Stitre1;         // 65
   TexteFixe<60> Stitre2;         // 66
-  TexteFixe<40> Image1;          // 67
+  TexteFixe<255> Image1;         // 67: picture, relative to the data directory or a full path
   TexteFixe<1> Section;          // 68
   TexteFixe<29> CollectionSuite; // 69: series, characters 31-59
   TexteFixe<30> Lieu2;           // 70

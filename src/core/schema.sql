@@ -66,7 +66,8 @@ CREATE TABLE "Paramètres" (
 CREATE TABLE "Livre" (
   "No_int_livre"  INTEGER,
   "identif"       TEXT(5) COLLATE LEXO,
-  -- Written on 13 characters, looked up padded to 20 (the collation ignores the difference).
+  -- Up to 20 characters, looked up padded to 20; a code stored on 13 still matches (the
+  -- collation ignores trailing blanks).
   "codbarre"      TEXT(20) COLLATE LEXO,
   "ISBN"          TEXT(13) COLLATE LEXO,
   "titre"         TEXT(60) COLLATE LEXO,
@@ -120,7 +121,8 @@ CREATE TABLE "Livre" (
   "Don"           TEXT(1) COLLATE LEXO,
   "DuréeMaxPret"  TEXT(2) COLLATE LEXO,
   "Observation"   TEXT(50) COLLATE LEXO,
-  "Image1"        TEXT(40) COLLATE LEXO,
+  -- The picture file: its name under the data directory, or its full path elsewhere.
+  "Image1"        TEXT(255) COLLATE LEXO,
   "adrliv2"       TEXT(5) COLLATE LEXO,
   "adrst3"        TEXT(5) COLLATE LEXO,
   "Ext_collec"    TEXT COLLATE LEXO,

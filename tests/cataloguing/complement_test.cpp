@@ -137,7 +137,9 @@ TEST_F(ComplementTest, LengthLimitsOfEachPage) {
       {a->CodeBarre, QString(21, '1'), QString(20, '1'), "Max length of bar code reach"},
       {b->ISBN, QString(14, '1'), QString(13, '1'), "Max length of ISBN reach"},
       {a->Cote, "ABCDEFGHI", "ABCDEFGH", "Max length of mark reach"},
-      {b->LieuPublication2, QString(41, 'P'), QString(40, 'P'), "Max length of place of publication reach"},
+      // The places take what the row keeps: 20 and 30 characters.
+      {a->LieuPublication, QString(21, 'P'), QString(20, 'P'), "Max length of place of publication reach"},
+      {b->LieuPublication2, QString(31, 'P'), QString(30, 'P'), "Max length of place of publication reach"},
       {a->DatePublication, "1999-20001", "1999-2000", "Max length of date of publication reach"},
       {a->Format, "  12  ", "  12  ", ""},  // measured on the trimmed text
       {a->Format, "123", "12", "Max length of dimensions reach"},
@@ -184,8 +186,14 @@ TEST_F(ComplementTest, BarCodeIsPaddedWithZerosByTheSetting) {
     const char* typed;
     const char* kept;
   } cas[] = {
-      {"8", "1234", "00001234"}, {"8", "  1234", "00001234"}, {"8", "1234567890", "34567890"},
-      {" ", "1234", "1234"},     {"0", "1234", "1234"},       {"20", "1234", "00000000000001234"},
+      {"8", "1234", "00001234"},
+      {"8", "  1234", "00001234"},
+      {"8", "1234567890", "1234567890"},  // a longer code is never cut
+      {"8", "Dupont", "Dupont"},          // nor is a name filled with zeros
+      {"8", "", ""},
+      {" ", "1234", "1234"},
+      {"0", "1234", "1234"},
+      {"20", "1234", "00000000000000001234"},
   };
   for (const auto& c : cas) {
     core::Nbzeraut = c.nbzeraut;
@@ -219,6 +227,18 @@ TEST_F(ComplementTest, DuplicateBarCodeWarnsWithoutChangingTheDocumentEdited) {
   b->CodeBarre_LostFocus();
   EXPECT_EQ(dialogs.messages().size(), 1);
   EXPECT_EQ(core::NoLivreCourant, 2);
+}
+
+TEST_F(ComplementTest, DuplicateWarningComparesTheWholeCode) {
+  exec("INSERT INTO Livre (No_int_livre, codbarre, titre) VALUES (1, '1234567890123', 'Treize')");
+  core::Nbzeraut.clear();
+  auto* a = Screens::get<Lexoj11A>();
+  a->CodeBarre->setText("12345678901234567890");  // shares only its first 13 characters
+  a->CodeBarre_LostFocus();
+  EXPECT_TRUE(dialogs.log.isEmpty());
+  a->CodeBarre->setText("1234567890123");
+  a->CodeBarre_LostFocus();
+  EXPECT_EQ(dialogs.messages(), QStringList{"another document has already the same number !"});
 }
 
 TEST_F(ComplementTest, KnownClassCodeIsSilentAndNewOneOpensTheCreationDialog) {

@@ -275,15 +275,19 @@ TEST_F(EditorTest, OverlongTextsBeepWarnAndAreCutBack) {
     const char* message;
   };
   const Cas cas[] = {
-      {w->Titrepropre, 270, "Longueur maximum du titre atteinte"},
-      {w->Stitre1, 200, "Longueur maximum du titre atteinte"},
-      {w->Stitre2, 200, "Longueur maximum du titre atteinte"},
+      // Each box takes what the row keeps: the title in three pieces of 60, a sub-title in one.
+      {w->Titrepropre, 180, "Longueur maximum du titre atteinte"},
+      {w->Stitre1, 60, "Longueur maximum du titre atteinte"},
+      {w->Stitre2, 60, "Longueur maximum du titre atteinte"},
       {w->NumCollection, 10, "Longueur maximum du numéro de collection"},
       {w->Editeur, 40, "Longueur maximum de l'éditeur atteinte"},
       {w->Editeur2, 40, "Longueur maximum de l'éditeur atteinte"},
       {w->Collection, 59, "Longueur maximum de la collection atteinte"},
       {w->Auteur4, 50, "Longueur maximum de l'auteur atteinte"},
-      {w->Matiere3, 70, "Longueur maximum de la vedette matière atteinte"},
+      {w->Matiere1, 70, "Longueur maximum de la vedette matière atteinte"},
+      {w->Matiere2, 30, "Longueur maximum de la vedette matière atteinte"},
+      {w->Matiere3, 30, "Longueur maximum de la vedette matière atteinte"},
+      {w->Matiere4, 30, "Longueur maximum de la vedette matière atteinte"},
   };
   const auto poser = [](QWidget* box, const QString& t) {
     if (auto* l = qobject_cast<QLineEdit*>(box)) l->setText(t);
@@ -624,8 +628,9 @@ TEST_F(EditorTest, ClosingTheFrameInModificationShowsTheNoticeOfOrigin) {
 
 // ---- Picture file
 
-TEST_F(EditorTest, PictureChoiceIsKeptAndCancellingKeepsTheProposedName) {
+TEST_F(EditorTest, PictureChoiceIsKeptCancellingKeepsItAndClearRemovesIt) {
   Lexoj11* w = ouvrir();
+  EXPECT_EQ(w->EffacerImage->text(), "Clear image");
   dialogs.answerText(QStringLiteral("/images/couverture.bmp"));
   w->Command3D2_Click();
   EXPECT_EQ(NomFichierImage, "/images/couverture.bmp");
@@ -633,10 +638,22 @@ TEST_F(EditorTest, PictureChoiceIsKeptAndCancellingKeepsTheProposedName) {
   dialogs.answerText(std::nullopt);
   w->Command3D2_Click();
   EXPECT_EQ(NomFichierImage, "/images/couverture.bmp");
-  NomFichierImage.clear();
+  EXPECT_EQ(RepertoireFichiers, "/images/couverture.bmp");
+
+  w->EffacerImage->click();
+  EXPECT_EQ(NomFichierImage, "");
   dialogs.answerText(std::nullopt);
   w->Command3D2_Click();
   EXPECT_EQ(NomFichierImage, "");
+
+  // A file under the data directory is named relative to it.
+  dialogs.answerText(core::RepertoireDonnees + QStringLiteral("images/rouge.bmp"));
+  w->Command3D2_Click();
+  EXPECT_EQ(NomFichierImage, "images/rouge.bmp");
+  EXPECT_TRUE(dialogs.allAnswered());
+
+  FermerEcransEditeur();
+  EXPECT_EQ(ouvrir("1")->EffacerImage->text(), "Effacer image");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(SaveDocTest, NewBookIsFiledUnderEveryHeading) {
   EXPECT_EQ(livre(1, "titre"), Pad(kTitre, 60));
   EXPECT_EQ(livre(1, "Auteur2"), Pad(QStringLiteral("Martineau, Henri"), 50));
   EXPECT_EQ(livre(1, "CodeAuteur2"), "P");
-  EXPECT_EQ(livre(1, "codbarre"), Pad(QStringLiteral("42"), 13));
+  EXPECT_EQ(livre(1, "codbarre"), Pad(QStringLiteral("42"), 20));
   EXPECT_EQ(livre(1, "support") + livre(1, "Section") + livre(1, "Fonds") + livre(1, "dispo"), "BAA1");
   EXPECT_EQ(livre(1, "Dewey"), "8437     ");
   EXPECT_EQ(livre(1, "codegenre"), "ROM");
@@ -456,7 +456,7 @@ TEST_F(SaveDocTest, DuplicateGetsANewNumberNoBarCodeTheOtherTitlesAndNoFreeText)
 
   EXPECT_EQ(core::NoLivreCourant, 2);
   EXPECT_EQ(NoLivreCreeTexte, " 2");
-  EXPECT_EQ(livre(2, "codbarre"), core::Space(13));
+  EXPECT_EQ(livre(2, "codbarre"), core::Space(20));
   EXPECT_EQ(livre(2, "dispo"), "1");
   for (const char* col : {"titre", "Auteur2", "Collection", "Dewey", "Don", "DateAcquis"})
     EXPECT_EQ(livre(2, col), livre(1, col)) << col;

@@ -2,9 +2,13 @@
 // input checks that come before a save.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalBlocker>
 #include <functional>
 
 #include "cataloguing/controls.h"
+#include "core/members.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
 #include "save_fixture.h"
@@ -14,6 +18,17 @@ using namespace savetest;
 using platform::ui::Icon;
 
 namespace {
+
+// Puts a text into a box without its change handler: a text that came past the box's own
+// length limit, which the checks at OK must still refuse.
+void sansLimite(QLineEdit* box, const QString& texte) {
+  const QSignalBlocker bloque(box);
+  box->setText(texte);
+}
+void sansLimite(QComboBox* box, const QString& texte) {
+  const QSignalBlocker bloque(box);
+  box->setEditText(texte);
+}
 
 class TransferTest : public SaveTest {
  protected:
@@ -306,28 +321,28 @@ TEST_F(TransferTest, ChecksRefuseInOrderWithTheirMessageIconAndFocus) {
        "At least 2 characters for the author Please !!", Icon::Information, Principale,
        [](TransferTest& t) -> QWidget* { return t.p()->Auteur1; }},
       {"sub-title longer than the row keeps",
-       [](TransferTest& t) { t.p()->Stitre1->setText(QString(61, QLatin1Char('s'))); },
+       [](TransferTest& t) { sansLimite(t.p()->Stitre1, QString(61, QLatin1Char('s'))); },
        "Max length of subtitle 1: 60 characters !!", Icon::Critical, Principale,
        [](TransferTest& t) -> QWidget* { return t.p()->Stitre1; }},
       {"fourth subject longer than the row keeps",
-       [](TransferTest& t) { t.p()->Matiere4->setTexte(QString(31, QLatin1Char('m'))); },
+       [](TransferTest& t) { sansLimite(t.p()->Matiere4, QString(31, QLatin1Char('m'))); },
        "Max length of subject: 30 characters !!", Icon::Critical, Principale,
        [](TransferTest& t) -> QWidget* { return t.p()->Matiere4; }},
       {"title longer than the row keeps",
-       [](TransferTest& t) { t.p()->Titrepropre->setText(QString(181, QLatin1Char('t'))); },
+       [](TransferTest& t) { sansLimite(t.p()->Titrepropre, QString(181, QLatin1Char('t'))); },
        "Max length of title: 180 characters !!", Icon::Critical, Principale,
        [](TransferTest& t) -> QWidget* { return t.p()->Titrepropre; }},
       {"picture name longer than the row keeps",
-       [](TransferTest&) { NomFichierImage = QStringLiteral("/home/bibliotheque/images/couvertures/rouge.bmp"); },
-       "Max length of picture file name: 40 characters !!", Icon::Critical, Principale,
+       [](TransferTest&) { NomFichierImage = QStringLiteral("/") + QString(251, QLatin1Char('p')) + ".bmp"; },
+       "Max length of picture file name: 255 characters !!", Icon::Critical, Principale,
        [](TransferTest& t) -> QWidget* { return t.p()->Command3D2; }},
       {"place of publication longer than the row keeps",
-       [](TransferTest& t) { t.a()->LieuPublication->setText(QStringLiteral("Saint-Germain-en-Laye")); },
+       [](TransferTest& t) { sansLimite(t.a()->LieuPublication, QStringLiteral("Saint-Germain-en-Laye")); },
        "Max length of place of publication: 20 characters !!", Icon::Critical, Livre,
        [](TransferTest& t) -> QWidget* { return t.a()->LieuPublication; }},
       {"bar code longer than the row keeps",
-       [](TransferTest& t) { t.a()->CodeBarre->setText(QStringLiteral("12345678901234")); },
-       "Max length of bar code: 13 characters !!", Icon::Critical, Livre,
+       [](TransferTest& t) { sansLimite(t.a()->CodeBarre, QStringLiteral("123456789012345678901")); },
+       "Max length of bar code: 20 characters !!", Icon::Critical, Livre,
        [](TransferTest& t) -> QWidget* { return t.a()->CodeBarre; }},
       {"acquisition date that does not exist",
        [](TransferTest& t) { t.a()->Date_acquis->setText(QStringLiteral("31/02/2026")); }, "Invalid purchase date !!",
@@ -392,6 +407,83 @@ TEST_F(TransferTest, BarCodeMayNotBelongToAnotherDocumentInEitherMode) {
   modifier(2);
   EXPECT_EQ(PageEnUsage()->CodeBarre->text(), "00077");
   EXPECT_TRUE(enregistrer());
+}
+
+TEST_F(TransferTest, BarCodesOfTwentyCharactersAreSavedWholeAndFound) {
+  document(1, QStringLiteral("\"codbarre\""), {QStringLiteral("1234567890123")});
+  core::EcrireParametre(QStringLiteral("live"), 1);
+  ouvrir();
+  saisirLivre();
+  // Shares only its first 13 characters with document 1: another code.
+  a()->CodeBarre->setText(QStringLiteral("12345678901234567890"));
+  ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(livre(2, "codbarre"), "12345678901234567890");
+
+  // A zero padding of 20 gives codes the save takes.
+  core::Nbzeraut = QStringLiteral("20");
+  ouvrir();
+  saisirLivre();
+  a()->CodeBarre->setText(QStringLiteral("77"));
+  a()->CodeBarre_LostFocus();
+  EXPECT_EQ(a()->CodeBarre->text(), "00000000000000000077");
+  ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+  core::Nbzeraut.clear();
+
+  long long no = 0;
+  QString titre, auteur;
+  int n = 0;
+  core::RechercherCodeBarre(QStringLiteral("00000000000000000077"), no, titre, auteur, n);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(no, 3);
+  core::RechercherCodeBarre(QStringLiteral("1234567890123"), no, titre, auteur, n);
+  EXPECT_EQ(no, 1);
+  EXPECT_EQ(n, 1);
+}
+
+TEST_F(TransferTest, PictureNameIsKeptRelativeToTheDataDirectoryOrWhole) {
+  const QString donnees = QDir::cleanPath(dir.path());
+  const struct {
+    QString choisi, garde;
+  } cas[] = {
+      {donnees + "/couverture.bmp", "couverture.bmp"},
+      {donnees + "/images/../images/rouge.bmp", "images/rouge.bmp"},
+      {donnees + "-autre/rouge.bmp", donnees + "-autre/rouge.bmp"},  // a neighbour, not under it
+      {"/srv/images/rouge.bmp", "/srv/images/rouge.bmp"},
+      {"", ""},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(NomImageDocument(c.choisi), c.garde) << c.choisi.toStdString();
+    if (!c.garde.isEmpty()) {
+      EXPECT_EQ(CheminImageDocument(c.garde), QDir::cleanPath(c.choisi));
+    }
+  }
+
+  // A picture under the data directory, then one 200 characters long elsewhere, saved and
+  // shown again; then the picture removed.
+  ASSERT_TRUE(QDir(donnees).mkpath(QStringLiteral("images")));
+  const QString sous = donnees + QStringLiteral("/images/couverture.bmp");
+  QFile(sous).open(QIODevice::WriteOnly);
+  ouvrir();
+  saisirLivre();
+  dialogs.answerText(sous);
+  p()->Command3D2_Click();
+  ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(core::RTrim(livre(1, "Image1")), "images/couverture.bmp");
+
+  const QString loin = QStringLiteral("/srv/") + QString(191, QLatin1Char('p')) + QStringLiteral(".bmp");
+  ASSERT_EQ(loin.size(), 200);
+  modifier(1);
+  EXPECT_EQ(NomFichierImage, "images/couverture.bmp");
+  dialogs.answerText(loin);
+  p()->Command3D2_Click();
+  ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(core::RTrim(livre(1, "Image1")), loin);
+
+  modifier(1);
+  EXPECT_EQ(NomFichierImage, loin);
+  p()->EffacerImage_Click();
+  ASSERT_TRUE(enregistrer());
+  EXPECT_TRUE(core::isBlank(livre(1, "Image1")));
 }
 
 TEST_F(TransferTest, BlankAcquisitionDateIsStoredAsNull) {

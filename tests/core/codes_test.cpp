@@ -92,4 +92,31 @@ TEST(Codes, ReturnUnloadsTheListAndShowsTheSearchOfOrigin) {
   OrigineRecherche = 0;
 }
 
+TEST(Codes, BarCodeIsFilledWithZerosAndNeverCut) {
+  struct Case {
+    const char *code, *nbzeraut, *expected;
+  } cases[] = {
+      {"12", "13", "0000000000012"},
+      {"  12 ", "8", "00000012"},                   // blanks around the digits do not count
+      {"", "13", ""},                               // an empty box stays empty
+      {"   ", "13", "   "},
+      {"123456789012345", "13", "123456789012345"}, // longer than the width: kept whole
+      {"1234567890123", "13", "1234567890123"},     // already as long
+      {"DUPONT", "8", "DUPONT"},                    // a name typed in a code box
+      {"12A4", "8", "12A4"},
+      {"1 2", "8", "1 2"},
+      {"\xd9\xa3", "8", "\xd9\xa3"},                // a digit, but not an ASCII one
+      {"12", "0", "12"},                            // no padding asked
+      {"12", "  ", "12"},
+      {"12", "", "12"},
+      {"12", "-5", "12"},
+      {"1234", "20", "00000000000000001234"},
+      {"1234", "25", "00000000000000001234"},       // never wider than a bar code
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CompleterCodeBarre(QString::fromUtf8(c.code), QString::fromUtf8(c.nbzeraut)),
+              QString::fromUtf8(c.expected))
+        << "[" << c.code << "] width [" << c.nbzeraut << "]";
+}
+
 }  // namespace

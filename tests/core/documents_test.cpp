@@ -31,8 +31,8 @@ TEST(FicheLivre, FieldsAreCutOrPaddedToTheirWidths) {
   EXPECT_EQ(f.TotalPret, 0);
   f.titre = "Court";
   EXPECT_EQ(f.titre.str(), Pad("Court", 60));
-  f.codbarre = "12345678901234567890";
-  EXPECT_EQ(f.codbarre.str(), "1234567890123");
+  f.codbarre = "1234567890123456789012";
+  EXPECT_EQ(f.codbarre.str(), "12345678901234567890");
   // Two-piece columns keep their pieces apart.
   const QString sujet = QString(30, 'a') + QString(45, 'b');
   f.Matiere1 = sujet.left(30);
