@@ -281,8 +281,10 @@ TEST_F(ShellTest, ChangeNeedsTheOldPasswordAndTwoEqualNewOnes) {
   c->OK_Click();  // nothing verified yet: nothing happens
   EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
   c->Anc_mtp->setText("ancie");
+  c->Anc_mtp_LostFocus();
   EXPECT_FALSE(c->New_mtp1->isEnabled());
   c->Anc_mtp->setText("ancien");
+  c->Anc_mtp_LostFocus();
   EXPECT_TRUE(c->New_mtp1->isEnabled());
   EXPECT_FALSE(c->Anc_mtp->isEnabled());
   c->New_mtp1->setText(" nouveau");
@@ -296,6 +298,58 @@ TEST_F(ShellTest, ChangeNeedsTheOldPasswordAndTwoEqualNewOnes) {
   EXPECT_FALSE(Screens::isLoaded<Chgmtp>());
   LireMotDePasse();
   EXPECT_TRUE(VerifierMotDePasse("nouveau"));
+}
+
+// The old password costs a full hash check: it runs when typing pauses, not at every key,
+// and OK runs it when the pause has not come yet.
+TEST_F(ShellTest, OldPasswordIsCheckedWhenTypingPausesAndAtOk) {
+  setPassword("ancien");
+  auto* c = Screens::show<Chgmtp>();
+  QTest::keyClicks(c->Anc_mtp, "ancien");
+  EXPECT_EQ(c->Anc_mtp->text(), "ancien");
+  EXPECT_FALSE(c->New_mtp1->isEnabled());  // not checked at the last key
+  EXPECT_TRUE(QTest::qWaitFor([&] { return c->New_mtp1->isEnabled(); }, 10000));
+  Screens::unload<Chgmtp>();
+
+  // OK before the pause: a wrong old password opens nothing and stores nothing...
+  c = Screens::show<Chgmtp>();
+  QTest::keyClicks(c->Anc_mtp, "ancienne");
+  c->OK_Click();
+  EXPECT_FALSE(c->New_mtp1->isEnabled());
+  EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
+  // ...the right one opens the new boxes to be typed, and still stores nothing.
+  c->Anc_mtp->clear();
+  QTest::keyClicks(c->Anc_mtp, "ancien");
+  c->OK_Click();
+  EXPECT_TRUE(c->New_mtp1->isEnabled());
+  EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse("ancien"));
+  QTest::keyClicks(c->New_mtp1, "neuf");
+  QTest::keyClicks(c->new_mtp2, "neuf");
+  c->OK_Click();
+  EXPECT_FALSE(Screens::isLoaded<Chgmtp>());
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse("neuf"));
+}
+
+// The pause can end while OK is held down: that click opens the new boxes, it does not
+// store them empty (which would remove the password).
+TEST_F(ShellTest, BoxesOpenedWhileOkIsDownAreNotStored) {
+  setPassword("ancien");
+  auto* c = Screens::show<Chgmtp>();
+  QTest::keyClicks(c->Anc_mtp, "ancien");
+  QTest::mousePress(c->OK, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c->New_mtp1->isEnabled(); }, 10000));
+  QTest::mouseRelease(c->OK, Qt::LeftButton);
+  EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse("ancien"));
+  // The next click is a real one: two empty boxes remove the password.
+  QTest::mouseClick(c->OK, Qt::LeftButton);
+  EXPECT_FALSE(Screens::isLoaded<Chgmtp>());
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse(""));
 }
 
 TEST_F(ShellTest, FifteenthCharacterIsRefusedAndNoPasswordOpensOnLeavingTheOldBox) {
