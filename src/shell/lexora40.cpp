@@ -10,7 +10,6 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/settings.h"
-#include "core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
