@@ -4,6 +4,7 @@
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
 #include "shell/lexora40.h"
+#include "shell/sortie.h"
 #include "shell/targets.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Lexora"));
   platform::ui::QtDialogs dialogs;
   platform::ui::setDialogs(&dialogs);
+  shell::PreparerSortie(dialogs);
 
   // The screens the main window's commands open; a command without one stays disabled.
   using platform::ui::Screens;

@@ -39,10 +39,7 @@ void OuvrirBase() {
     for (int i = 0; i < 31; ++i) {
       const QString name = QString::fromUtf8(kTables[i]);
       if (!base->hasTable(name))
-        throw platform::RuntimeError(platform::err::TableNotFound,
-                                     FrEn(QStringLiteral("Table absente de la base : "),
-                                          QStringLiteral("Table missing from the database: ")) +
-                                         name);
+        throw platform::RuntimeError(platform::err::TableNotFound, QStringLiteral("no such table"), name);
       *kCursors[i] = base->openTable(name);
     }
     BaseDonnees = std::move(base);

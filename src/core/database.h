@@ -46,6 +46,8 @@ extern const char* const kTables[31];
 // the file. On any failure nothing stays open, BaseOuverte is "N" and the error is raised:
 // 3024 for a missing file, 3078 naming the first missing table.
 void OuvrirBase();
+// Closes the database. The close folds the write-ahead journal back into Lexora.mdb and
+// removes the "-wal" and "-shm" files, so every way out of the program goes through here.
 void FermerBase();
 
 // The open database; error 3024 when none is open.

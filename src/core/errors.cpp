@@ -7,24 +7,66 @@
 
 namespace core {
 
+QString DescriptionErreur(int numero) {
+  namespace err = platform::err;
+  const auto t = [](const char* fr, const char* en) { return FrEn(QString::fromUtf8(fr), QString::fromUtf8(en)); };
+  switch (numero) {
+    case err::Overflow: return t("Dépassement de capacité", "Overflow");
+    case err::OutOfMemory: return t("Trop de données à afficher", "Out of memory");
+    case err::TypeMismatch: return t("Type de donnée incorrect", "Type mismatch");
+    case err::OutOfStringSpace: return t("dépassement de capacité d'une variable", "Out of string space");
+    case err::FileNotFound: return t("Fichier introuvable", "File not found");
+    case err::DiskFull: return t("Disque plein", "Disk full");
+    case err::PermissionDenied:
+      return t("La commande share doit être exécutée avant de lancer le logiciel (nous vous conseillons de mettre "
+               "cette commande dans AUTOEXEC.BAT)",
+               "Share command must be executed before running software");
+    case err::PathFileAccess:
+      return t("Écriture impossible dans ce fichier ou ce répertoire", "Cannot write to this file or directory");
+    case err::PathNotFound: return t("Chemin d'accès introuvable", "Path not found");
+    case err::InvalidUseOfNull: return t("Champ vide (Null) inattendu", "Invalid use of Null");
+    case err::InvalidArgument: return t("Valeur incorrecte", "Invalid argument");
+    case err::UpdateWithoutEdit:
+      return t("Mise à jour sans ajout ni modification en cours", "Update without AddNew or Edit");
+    case err::NoCurrentRecord: return t("Aucun enregistrement courant", "No current record");
+    case err::DuplicateKey: return t("Cette valeur existe déjà dans la table", "Duplicate value in the table");
+    case err::DatabaseFileNotFound: return t("Fichier de base de données introuvable", "Database file not found");
+    case err::ReadOnly: return t("Base de données ou objet en lecture seule", "Database or object is read-only");
+    case err::DiskIo: return t("Erreur de lecture ou d'écriture sur le disque", "Disk read or write error");
+    case err::CannotOpenFile: return t("Ouverture du fichier impossible", "Cannot open the file");
+    case err::TableNotFound: return t("Table absente de la base", "Table missing from the database");
+    case err::FieldTooSmall: return t("Champ trop petit pour la donnée", "Field too small for the data");
+    case err::RecordDeleted: return t("Enregistrement supprimé", "Record is deleted");
+    case err::Locked:
+      return t("Base de données verrouillée par un autre utilisateur", "Database locked by another user");
+    case err::FieldNotFound: return t("Champ absent de la table", "Field not found in the table");
+    case err::UnrecognizedFormat:
+      return t("Fichier de base de données non reconnu ou endommagé", "Unrecognized or damaged database file");
+    default: return {};
+  }
+}
+
+QString TexteErreur(const platform::RuntimeError& e) {
+  const QString description = DescriptionErreur(e.number());
+  if (description.isEmpty()) {
+    if (e.subject().isEmpty()) return e.text();
+    return e.text().isEmpty() ? e.subject() : e.text() + QStringLiteral(": ") + e.subject();
+  }
+  if (e.subject().isEmpty()) return description;
+  return description + FrEn(QStringLiteral(" : "), QStringLiteral(": ")) + e.subject();
+}
+
 void TraiterErreur(const platform::RuntimeError& e) {
   namespace err = platform::err;
   const int n = e.number();
   QString text;
   switch (n) {
-    case err::Overflow: text = FrEn(QStringLiteral("Dépassement de capacité"), QStringLiteral("Overflow")); break;
+    // These few have a message of their own, shown alone.
+    case err::Overflow:
     case err::OutOfMemory:
-      text = FrEn(QStringLiteral("Trop de données à afficher"), QStringLiteral("Out of memory"));
-      break;
     case err::OutOfStringSpace:
-      text = FrEn(QStringLiteral("dépassement de capacité d'une variable"), QStringLiteral("Out of string space"));
-      break;
-    case err::DiskFull: text = FrEn(QStringLiteral("Disque plein"), QStringLiteral("Disk full")); break;
-    case err::PermissionDenied:
-      text = FrEn(QStringLiteral("La commande share doit être exécutée avant de lancer le logiciel (nous vous "
-                                 "conseillons de mettre cette commande dans AUTOEXEC.BAT)"),
-                  QStringLiteral("Share command must be executed before running software"));
-      break;
+    case err::DiskFull:
+    case err::PermissionDenied: text = DescriptionErreur(n); break;
     case err::DatabaseFileNotFound: BaseOuverte = QStringLiteral("N"); break;
     case err::NoCurrentRecord: ParametresLus = QStringLiteral("N"); break;
     default: break;
@@ -33,8 +75,9 @@ void TraiterErreur(const platform::RuntimeError& e) {
   if (flagOnly && !DemarrageTermine) return;
   if (text.isEmpty()) {
     text = FrEn(QStringLiteral("Erreur grave n° "), QStringLiteral("Error ")) + Str(n);
-    // The detail says which table, field or file is at fault.
-    if (!e.text().isEmpty()) text += QLatin1Char('\n') + e.text();
+    // The second line says what went wrong in the edition's language, and what is at fault.
+    const QString detail = TexteErreur(e);
+    if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
   }
   // A database that cannot be used at all is reported even while the flags are down.
   const bool unusable = n == err::TableNotFound || n == err::UnrecognizedFormat || n == err::CannotOpenFile;

@@ -1,6 +1,7 @@
 #pragma once
 // The common error routine, and the trap that handlers use to report an error and go on.
 
+#include <QString>
 #include <exception>
 #include <utility>
 
@@ -14,6 +15,13 @@ namespace core {
 void TraiterErreur(const platform::RuntimeError& e);
 // Any other exception is reported as a run-time error of its own.
 void TraiterErreur(const std::exception& e);
+
+// The program's own description of an error number in the edition's language; empty for a
+// number it has none for.
+QString DescriptionErreur(int numero);
+// What went wrong, in one line: the description and the table, field or file at fault, or
+// the engine's own text for a number without a description.
+QString TexteErreur(const platform::RuntimeError& e);
 
 // Runs one step of a handler that traps errors: an error is reported and the caller goes
 // on with its next step. Returns false when the step failed.

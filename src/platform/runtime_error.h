@@ -14,6 +14,7 @@ constexpr int TypeMismatch = 13;
 constexpr int OutOfStringSpace = 14;
 constexpr int DiskFull = 61;
 constexpr int FileNotFound = 53;
+constexpr int PathFileAccess = 75;  // a file or directory that cannot be written
 constexpr int PathNotFound = 76;
 constexpr int PermissionDenied = 70;
 constexpr int InvalidUseOfNull = 94;
@@ -36,14 +37,21 @@ constexpr int UnrecognizedFormat = 3343;
 
 class RuntimeError : public std::runtime_error {
  public:
-  RuntimeError(int number, const QString& text)
-      : std::runtime_error(text.toStdString()), number_(number), text_(text) {}
+  // `subject`: the table, field, file or directory at fault, when the error has one; the
+  // error box shows it after the description of the number.
+  RuntimeError(int number, const QString& text, const QString& subject = {})
+      : std::runtime_error((subject.isEmpty() ? text : text + QStringLiteral(": ") + subject).toStdString()),
+        number_(number),
+        text_(text),
+        subject_(subject) {}
   int number() const { return number_; }
   const QString& text() const { return text_; }
+  const QString& subject() const { return subject_; }
 
  private:
   int number_;
   QString text_;
+  QString subject_;
 };
 
 }  // namespace platform

@@ -25,6 +25,8 @@ Chgmtp::Chgmtp() {
   New_mtp1 = boite();
   new_mtp2 = boite();
   OK = new QPushButton(QStringLiteral("OK"));
+  // A click on OK leaves the focus in the old-password box, so OK runs the check itself.
+  OK->setFocusPolicy(Qt::TabFocus);
   Retour = new QPushButton;
   Label1 = new QLabel;
   Label2 = new QLabel;
@@ -40,6 +42,10 @@ Chgmtp::Chgmtp() {
   auto* v = new QVBoxLayout(this);
   v->addLayout(form);
   v->addLayout(boutons);
+  Verification = new QTimer(this);
+  Verification->setSingleShot(true);
+  Verification->setInterval(300);
+  connect(Verification, &QTimer::timeout, this, &Chgmtp::verifierAncien);
   Anc_mtp->installEventFilter(this);
   connect(Anc_mtp, &QLineEdit::textChanged, this, &Chgmtp::Anc_mtp_Change);
   connect(New_mtp1, &QLineEdit::textChanged, this, &Chgmtp::New_mtp1_Change);
@@ -52,6 +58,7 @@ void Chgmtp::Form_Load() {
   New_mtp1->setEnabled(false);
   new_mtp2->setEnabled(false);
   AncienVerifie = false;
+  OuvertPendantOK = false;
   NoEnregistrement = 1;
   LireMotDePasse();
   const bool fr = core::Francais();
@@ -64,19 +71,30 @@ void Chgmtp::Form_Load() {
 
 void Chgmtp::ouvrirNouveau() {
   AncienVerifie = true;
+  OuvertPendantOK = OK->isDown();
   New_mtp1->setEnabled(true);
   new_mtp2->setEnabled(true);
   Anc_mtp->setEnabled(false);
   New_mtp1->setFocus();
 }
 
+void Chgmtp::verifierAncien() {
+  Verification->stop();
+  if (AncienVerifie) return;
+  // An empty answer cannot be a password that is set: no need to pay for the check.
+  if (!MotPasseStocke.isEmpty() && core::Trim(Anc_mtp->text()).isEmpty()) return;
+  if (VerifierMotDePasse(Anc_mtp->text())) ouvrirNouveau();
+}
+
 void Chgmtp::Anc_mtp_Change() {
   LimiterLongueurMotPasse(Anc_mtp);
-  if (!AncienVerifie && VerifierMotDePasse(Anc_mtp->text())) ouvrirNouveau();
+  if (!AncienVerifie) Verification->start();
 }
 
 void Chgmtp::Anc_mtp_LostFocus() {
-  if (!AncienVerifie && MotPasseStocke.isEmpty()) ouvrirNouveau();
+  if (AncienVerifie) return;
+  if (MotPasseStocke.isEmpty()) ouvrirNouveau();
+  else verifierAncien();
 }
 
 void Chgmtp::New_mtp1_Change() { LimiterLongueurMotPasse(New_mtp1); }
@@ -84,8 +102,16 @@ void Chgmtp::New_mtp1_Change() { LimiterLongueurMotPasse(New_mtp1); }
 void Chgmtp::new_mtp2_Change() { LimiterLongueurMotPasse(new_mtp2); }
 
 void Chgmtp::OK_Click() {
-  // Nothing is stored before the old password was given.
-  if (!AncienVerifie) return;
+  // Nothing is stored before the old password was checked. When the check runs here, it
+  // only opens the new-password boxes, which are still to be typed.
+  if (!AncienVerifie) {
+    verifierAncien();
+    return;
+  }
+  if (OuvertPendantOK) {
+    OuvertPendantOK = false;
+    return;
+  }
   if (New_mtp1->text() != new_mtp2->text()) {
     platform::ui::dialogs().beep();
     platform::ui::dialogs().message(core::FrEn(QStringLiteral("A la validation, le mot de passe n'est pas le même ??"),
@@ -97,7 +123,10 @@ void Chgmtp::OK_Click() {
   platform::ui::Screens::unload<Chgmtp>();
 }
 
-void Chgmtp::Retour_Click() { platform::ui::Screens::unload<Chgmtp>(); }
+void Chgmtp::Retour_Click() {
+  Verification->stop();
+  platform::ui::Screens::unload<Chgmtp>();
+}
 
 bool Chgmtp::eventFilter(QObject* o, QEvent* e) {
   if (o == Anc_mtp && e->type() == QEvent::FocusOut) Anc_mtp_LostFocus();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace shell {
 
@@ -29,6 +30,12 @@ class Chgmtp : public QDialog {
 
   // True once the old password was given (or none is set): only then can OK store.
   bool AncienVerifie = false;
+  // Checking the old password costs a full hash derivation: it runs when typing pauses,
+  // when the box loses the focus and at OK, never at every key.
+  QTimer* Verification;
+  // Set when the check opened the new-password boxes while OK was held down: that click
+  // must not store the two boxes the user has not seen yet.
+  bool OuvertPendantOK = false;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -37,6 +44,7 @@ class Chgmtp : public QDialog {
 
  private:
   void ouvrirNouveau();
+  void verifierAncien();
 };
 
 }  // namespace shell

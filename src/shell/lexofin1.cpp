@@ -48,7 +48,7 @@ void Lexofin1::Form_Load() {
   Importer->setEnabled(bool(cible(Cible::Importer)));
 }
 
-// Ends the program at once: nothing is closed, saved or compacted first.
+// Ends the program at once: nothing is saved or compacted, the database is closed.
 void Lexofin1::OK_Click() { platform::ui::dialogs().endProgram(); }
 
 void Lexofin1::Retour_Click() {

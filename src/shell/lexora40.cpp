@@ -110,10 +110,56 @@ Lexora40::Lexora40() {
   connect(Command3D6, &QPushButton::clicked, this, &Lexora40::Command3D6_Click);
 }
 
+namespace {
+
+// Why the database of `repertoire` was refused, in one message that names the directory.
+QString RaisonRefus(const platform::RuntimeError& e, const QString& repertoire) {
+  namespace err = platform::err;
+  using core::FrEn;
+  const QString r = QDir::toNativeSeparators(repertoire);
+  switch (e.number()) {
+    case err::DatabaseFileNotFound:
+      return FrEn(QStringLiteral("Le répertoire %1 ne contient pas de fichier Lexora.mdb."),
+                  QStringLiteral("The directory %1 holds no Lexora.mdb file."))
+          .arg(r);
+    case err::ReadOnly:
+      return FrEn(QStringLiteral("Le fichier Lexora.mdb du répertoire %1 est en lecture seule : il ne peut pas "
+                                 "être modifié."),
+                  QStringLiteral("The Lexora.mdb file in the directory %1 is read-only: it cannot be written."))
+          .arg(r);
+    case err::PathFileAccess:
+      return FrEn(QStringLiteral("Le répertoire %1 est en lecture seule : Lexora.mdb ne peut pas y être modifié."),
+                  QStringLiteral("The directory %1 is read-only: Lexora.mdb cannot be written there."))
+          .arg(r);
+    default:
+      return FrEn(QStringLiteral("Le fichier Lexora.mdb du répertoire %1 n'est pas une base de données "
+                                 "utilisable.\nErreur n° %2 : %3"),
+                  QStringLiteral("The Lexora.mdb file in the directory %1 is not a database the program can "
+                                 "use.\nError %2: %3"))
+          .arg(r, QString::number(e.number()), core::TexteErreur(e));
+  }
+}
+
+// Opens the database of the current directory; when it cannot be used, says where and why.
+void ouvrirOuDire() {
+  try {
+    core::OuvrirBase();
+  } catch (const platform::RuntimeError& e) {
+    platform::ui::dialogs().message(RaisonRefus(e, QDir::currentPath()), platform::ui::Icon::Critical,
+                                    platform::ui::Buttons::Ok, core::TitreMessages);
+  } catch (const std::exception& e) {
+    platform::ui::dialogs().message(
+        RaisonRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what())), QDir::currentPath()),
+        platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+  }
+}
+
+}  // namespace
+
 // The one-time start-up: database (asking for the directory until it holds one), then the
 // settings row (created when missing).
 void Lexora40::demarrer() {
-  core::runTrapped([] { core::OuvrirBase(); });
+  ouvrirOuDire();
   bool demande = false;
   while (core::BaseOuverte == QLatin1String("N")) {
     demande = true;
@@ -123,7 +169,7 @@ void Lexora40::demarrer() {
       platform::ui::dialogs().endProgram();
       return;
     }
-    core::runTrapped([] { core::OuvrirBase(); });
+    ouvrirOuDire();
   }
   if (demande) RepertoireDemarrage = QDir::currentPath();
 

@@ -71,31 +71,47 @@ TEST_F(OpeningTest, OpensEveryTableAndReadsOrCreatesTheSettingsRow) {
   EXPECT_EQ(Modulbib1, " ");
 }
 
+// The second line says what went wrong in the edition's language; the engine's own text
+// only stands for a number the program has no description for.
 TEST(ErrorRoutine, MessagesByEdition) {
   struct Case {
     int number;
     const char* langue;
-    const char* text;
+    const char* text;  // the engine's text
+    const char* subject;
+    const char* message;
   };
   const Case cases[] = {
-      {6, "1", "Dépassement de capacité"},
-      {7, "3", "Out of memory"},
-      {14, "2", "dépassement de capacité d'une variable"},
-      {61, "4", "Disk full"},
-      {70, "3", "Share command must be executed before running software"},
-      {3343, "1", "Erreur grave n°  3343"},
-      {5, "3", "Error  5"},
+      {6, "1", "Overflow: Petit", "", "Dépassement de capacité"},
+      {7, "3", "", "", "Out of memory"},
+      {14, "2", "", "", "dépassement de capacité d'une variable"},
+      {61, "4", "database or disk is full", "", "Disk full"},
+      {70, "3", "", "", "Share command must be executed before running software"},
+      {3343, "1", "file is not a database", "/d/Lexora.mdb",
+       "Erreur grave n°  3343\nFichier de base de données non reconnu ou endommagé : /d/Lexora.mdb"},
+      {3163, "2", "The field is too small to accept the amount of data: Livre.Titre", "",
+       "Erreur grave n°  3163\nChamp trop petit pour la donnée"},
+      {3078, "1", "no such table", "cllmr", "Erreur grave n°  3078\nTable absente de la base : cllmr"},
+      {3260, "4", "database is locked", "", "Error  3260\nDatabase locked by another user"},
+      {3021, "3", "No current record", "", "Error  3021\nNo current record"},
+      {3024, "3", "Fichier introuvable", "/d/Lexora.mdb", "Error  3024\nDatabase file not found: /d/Lexora.mdb"},
+      {3024, "1", "File not found", "/d/Lexora.mdb",
+       "Erreur grave n°  3024\nFichier de base de données introuvable : /d/Lexora.mdb"},
+      {3000, "1", "near \"x\": syntax error", "", "Erreur grave n°  3000\nnear \"x\": syntax error"},
+      {5, "3", "", "", "Error  5"},
   };
   platform::ui::ScriptedDialogs d;
   platform::ui::setDialogs(&d);
   DemarrageTermine = true;
   for (const Case& c : cases) {
     Langue = c.langue;
-    TraiterErreur(platform::RuntimeError(c.number, {}));
-    EXPECT_EQ(d.lastMessage(), QString::fromUtf8(c.text)) << c.number;
+    TraiterErreur(platform::RuntimeError(c.number, QString::fromUtf8(c.text), QString::fromUtf8(c.subject)));
+    EXPECT_EQ(d.lastMessage(), QString::fromUtf8(c.message)) << c.number;
   }
   platform::ui::setDialogs(nullptr);
   DemarrageTermine = false;
+  BaseOuverte.clear();
+  ParametresLus.clear();
 }
 
 class SettingsTest : public testsupport::DbTest {};

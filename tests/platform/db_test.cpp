@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "fixture.h"
@@ -68,6 +70,56 @@ TEST_F(DbLayer, NotADatabaseIsRefused) {
   f.write(QByteArray(4096, 'x'));
   f.close();
   EXPECT_EQ(errorOf([&] { Database::open(dir.filePath("junk.mdb")); }), 3343);
+}
+
+// A file that open() refuses is left byte for byte as it was: nothing is written before
+// the content, the file and its directory were checked.
+TEST(DbOpen, RefusedFilesStayUntouched) {
+  struct Case {
+    const char* what;
+    QByteArray content;  // null: a copy of a real database
+    QFileDevice::Permissions fileMode;
+    QFileDevice::Permissions dirMode;
+    int error;
+  };
+  const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto ro = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const auto rwx = rw | QFileDevice::ExeOwner;
+  const auto rx = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+  const Case cases[] = {
+      {"empty file", QByteArray(""), rw, rwx, 3343},
+      {"short file", QByteArray("SQLite format 3"), rw, rwx, 3343},
+      {"text file", QByteArray(2048, 'x'), rw, rwx, 3343},
+      {"read-only file", QByteArray(), ro, rwx, 3027},
+      {"read-only directory", QByteArray(), rw, rx, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString sub = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString path = sub + "/Lexora.mdb";
+    if (c.content.isNull()) {
+      Database::create(path, "CREATE TABLE t (x INTEGER);");
+    } else {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.content);
+    }
+    const QByteArray before = [&] {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QFile::setPermissions(path, c.fileMode);
+    QFile::setPermissions(sub, c.dirMode);
+    EXPECT_EQ(errorOf([&] { Database::open(path); }), c.error);
+    QFile::setPermissions(sub, rwx);
+    QFile::setPermissions(path, rw);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(sub).entryList(QDir::Files), QStringList{"Lexora.mdb"});
+  }
 }
 
 TEST_F(DbLayer, CollatedEqualityAndRangeSearch) {

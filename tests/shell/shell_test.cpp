@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "core/database.h"
@@ -103,7 +104,8 @@ TEST_F(StartupTest, AsksForTheDirectoryUntilItHoldsTheDatabaseAndCreatesNone) {
   EXPECT_EQ(RepertoireDemarrage, QDir(data).absolutePath());
   EXPECT_EQ(w->Panel3->text(), QDir(data).absolutePath() + "/");
   EXPECT_FALSE(QFile::exists(start + "/Lexora.mdb"));
-  EXPECT_TRUE(dialogs.messages().isEmpty());
+  // Each refusal of the start directory was explained before the chooser.
+  EXPECT_EQ(dialogs.messages().size(), 2);
 }
 
 TEST_F(StartupTest, GivingUpTheChooserEndsTheProgram) {
@@ -112,6 +114,70 @@ TEST_F(StartupTest, GivingUpTheChooserEndsTheProgram) {
   EXPECT_TRUE(dialogs.ended);
   EXPECT_NE(InitFaite, "O");
   EXPECT_FALSE(QFile::exists(dataPath("Lexora.mdb")));
+}
+
+// A refused directory is named with its reason before the chooser opens, and its file is
+// left as it was.
+TEST_F(StartupTest, RefusedDirectoryIsNamedWithItsReasonBeforeTheChooser) {
+  struct Case {
+    const char* what;
+    bool database;     // a real database in the directory
+    bool emptyFile;    // a 0-byte Lexora.mdb instead
+    bool readOnlyFile;
+    bool readOnlyDir;
+    const char* langue;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no database", false, false, false, false, "3", "holds no Lexora.mdb file"},
+      {"no database, French", false, false, false, false, "1", "ne contient pas de fichier Lexora.mdb"},
+      {"read-only file", true, false, true, false, "3", "is read-only: it cannot be written"},
+      {"read-only directory", true, false, false, true, "3", "is read-only: Lexora.mdb cannot be written there"},
+      {"empty file", false, true, false, false, "3", "is not a database"},
+      {"empty file, French", false, true, false, false, "2", "n'est pas une base de données"},
+  };
+  const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto rwx = rw | QFileDevice::ExeOwner;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screens::unloadAll();
+    resetShell();
+    testsupport::resetCoreState();
+    core::Langue = c.langue;
+    dialogs.clear();
+    const QString data = dataPath(QString("d%1").arg(++n));
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir::setCurrent(data));
+    const QString mdb = data + "/Lexora.mdb";
+    if (c.database) testsupport::makeDatabase(mdb);
+    if (c.emptyFile) {
+      QFile f(mdb);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    if (c.readOnlyFile) QFile::setPermissions(mdb, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    if (c.readOnlyDir) QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    int messagesAtChooser = -1;
+    Screens::setModalDriver([&](QWidget* w) {
+      auto* chooser = qobject_cast<Changdir*>(w);
+      ASSERT_TRUE(chooser);
+      messagesAtChooser = int(dialogs.messages().size());
+      chooser->Annuler_Click();
+    });
+    Screens::show<Lexora40>();
+    QFile::setPermissions(data, rwx);
+    if (QFile::exists(mdb)) QFile::setPermissions(mdb, rw);
+    EXPECT_EQ(messagesAtChooser, 1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().contains(QDir::toNativeSeparators(data))) << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().contains(QString::fromUtf8(c.reason))) << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(dialogs.ended);
+    if (c.emptyFile) {
+      EXPECT_EQ(QFileInfo(mdb).size(), 0);
+    }
+    EXPECT_EQ(QFile::exists(mdb), c.database || c.emptyFile);
+    EXPECT_FALSE(QFile::exists(mdb + "-wal"));
+  }
 }
 
 TEST_F(StartupTest, DatabaseMissingATableIsRefusedWithItsName) {
@@ -215,8 +281,10 @@ TEST_F(ShellTest, ChangeNeedsTheOldPasswordAndTwoEqualNewOnes) {
   c->OK_Click();  // nothing verified yet: nothing happens
   EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
   c->Anc_mtp->setText("ancie");
+  c->Anc_mtp_LostFocus();
   EXPECT_FALSE(c->New_mtp1->isEnabled());
   c->Anc_mtp->setText("ancien");
+  c->Anc_mtp_LostFocus();
   EXPECT_TRUE(c->New_mtp1->isEnabled());
   EXPECT_FALSE(c->Anc_mtp->isEnabled());
   c->New_mtp1->setText(" nouveau");
@@ -230,6 +298,58 @@ TEST_F(ShellTest, ChangeNeedsTheOldPasswordAndTwoEqualNewOnes) {
   EXPECT_FALSE(Screens::isLoaded<Chgmtp>());
   LireMotDePasse();
   EXPECT_TRUE(VerifierMotDePasse("nouveau"));
+}
+
+// The old password costs a full hash check: it runs when typing pauses, not at every key,
+// and OK runs it when the pause has not come yet.
+TEST_F(ShellTest, OldPasswordIsCheckedWhenTypingPausesAndAtOk) {
+  setPassword("ancien");
+  auto* c = Screens::show<Chgmtp>();
+  QTest::keyClicks(c->Anc_mtp, "ancien");
+  EXPECT_EQ(c->Anc_mtp->text(), "ancien");
+  EXPECT_FALSE(c->New_mtp1->isEnabled());  // not checked at the last key
+  EXPECT_TRUE(QTest::qWaitFor([&] { return c->New_mtp1->isEnabled(); }, 10000));
+  Screens::unload<Chgmtp>();
+
+  // OK before the pause: a wrong old password opens nothing and stores nothing...
+  c = Screens::show<Chgmtp>();
+  QTest::keyClicks(c->Anc_mtp, "ancienne");
+  c->OK_Click();
+  EXPECT_FALSE(c->New_mtp1->isEnabled());
+  EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
+  // ...the right one opens the new boxes to be typed, and still stores nothing.
+  c->Anc_mtp->clear();
+  QTest::keyClicks(c->Anc_mtp, "ancien");
+  c->OK_Click();
+  EXPECT_TRUE(c->New_mtp1->isEnabled());
+  EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse("ancien"));
+  QTest::keyClicks(c->New_mtp1, "neuf");
+  QTest::keyClicks(c->new_mtp2, "neuf");
+  c->OK_Click();
+  EXPECT_FALSE(Screens::isLoaded<Chgmtp>());
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse("neuf"));
+}
+
+// The pause can end while OK is held down: that click opens the new boxes, it does not
+// store them empty (which would remove the password).
+TEST_F(ShellTest, BoxesOpenedWhileOkIsDownAreNotStored) {
+  setPassword("ancien");
+  auto* c = Screens::show<Chgmtp>();
+  QTest::keyClicks(c->Anc_mtp, "ancien");
+  QTest::mousePress(c->OK, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c->New_mtp1->isEnabled(); }, 10000));
+  QTest::mouseRelease(c->OK, Qt::LeftButton);
+  EXPECT_TRUE(Screens::isLoaded<Chgmtp>());
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse("ancien"));
+  // The next click is a real one: two empty boxes remove the password.
+  QTest::mouseClick(c->OK, Qt::LeftButton);
+  EXPECT_FALSE(Screens::isLoaded<Chgmtp>());
+  LireMotDePasse();
+  EXPECT_TRUE(VerifierMotDePasse(""));
 }
 
 TEST_F(ShellTest, FifteenthCharacterIsRefusedAndNoPasswordOpensOnLeavingTheOldBox) {

@@ -1,9 +1,12 @@
 #include "platform/db/database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -60,6 +63,34 @@ int widthOf(const QString& declType) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// Whether the program may write `path`. access() says yes to root for any file, so a file
+// or directory that grants writing to nobody counts as read-only whoever runs the program:
+// someone made it so on purpose.
+bool writable(const QString& path, int mode) {
+  const QByteArray p = QFile::encodeName(path);
+  struct stat st;
+  if (::stat(p.constData(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return ::access(p.constData(), mode) == 0;
+}
+
+// The file as it is, before SQLite may write anything to it (the journal mode alone turns
+// an empty file into a database): it must exist, start with the SQLite header, and the
+// file and its directory (where the journal lives) must be writable.
+void checkBeforeOpening(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) throw RuntimeError(err::DatabaseFileNotFound, QStringLiteral("File not found"), path);
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw RuntimeError(err::CannotOpenFile, f.errorString(), path);
+  static const QByteArray header("SQLite format 3\0", 16);
+  if (f.size() < 100 || f.read(header.size()) != header)
+    throw RuntimeError(err::UnrecognizedFormat, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)), path);
+  f.close();
+  if (!writable(path, W_OK)) throw RuntimeError(err::ReadOnly, QStringLiteral("File is read-only"), path);
+  if (!writable(info.absolutePath(), W_OK | X_OK))
+    throw RuntimeError(err::PathFileAccess, QStringLiteral("Directory is read-only"), info.absolutePath());
+}
+
 }  // namespace
 
 Database::Database(const QString& path) : path_(path) {}
@@ -67,8 +98,7 @@ Database::Database(const QString& path) : path_(path) {}
 Database::~Database() { close(); }
 
 std::unique_ptr<Database> Database::open(const QString& path) {
-  if (!QFileInfo(path).isFile())
-    throw RuntimeError(err::DatabaseFileNotFound, QStringLiteral("Fichier introuvable : ") + path);
+  checkBeforeOpening(path);
   std::unique_ptr<Database> d(new Database(path));
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
@@ -229,7 +259,7 @@ const TableInfo& Database::tableInfo(const QString& table) {
   {
     StatementUse q(*this, QStringLiteral("SELECT name FROM sqlite_schema WHERE type='table' AND name=? COLLATE NOCASE"),
                    {table});
-    if (!q.step()) throw RuntimeError(err::TableNotFound, table);
+    if (!q.step()) throw RuntimeError(err::TableNotFound, QStringLiteral("no such table"), table);
     stored = columnValue(q.get(), 0).toString();
   }
   auto info = std::make_shared<TableInfo>();

@@ -29,7 +29,7 @@ class Dialogs {
   virtual void beep() = 0;
   // Opens a produced file (workbook, letters) in the desktop's application for it.
   virtual void openDocument(const QString& path) = 0;
-  // Ends the program at once: nothing is closed or saved first. Callers return right after.
+  // Ends the program at once: nothing is saved, the database is closed. Callers return right after.
   virtual void endProgram() = 0;
 };
 

@@ -109,7 +109,14 @@ void QtDialogs::beep() { QApplication::beep(); }
 void QtDialogs::openDocument(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 void QtDialogs::endProgram() {
-  // Committed work is already durable in the database; nothing else is closed first.
+  // Nothing is saved; the database is closed so that its file alone holds the data.
+  if (beforeEnd) {
+    try {
+      beforeEnd();
+    } catch (...) {
+      // Ending anyway: committed work is durable whatever the close did.
+    }
+  }
   std::fflush(nullptr);
   std::_Exit(0);
 }

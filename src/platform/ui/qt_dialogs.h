@@ -1,6 +1,8 @@
 #pragma once
 // The real dialogs: Qt message boxes and standard choosers.
 
+#include <functional>
+
 #include "platform/ui/dialogs.h"
 
 namespace platform::ui {
@@ -17,6 +19,9 @@ class QtDialogs : public Dialogs {
   void beep() override;
   void openDocument(const QString& path) override;
   void endProgram() override;
+
+  // Run by endProgram just before the process ends: the program closes its database there.
+  std::function<void()> beforeEnd;
 };
 
 }  // namespace platform::ui
