@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/settings.h"
+#include "core/temporary_text.h"
 #include "platform/runtime_error.h"
 
 namespace cataloguing {
@@ -33,7 +34,7 @@ QString NomFichierTexteLibre(long long noLivre) {
   return core::RepertoireDonnees + QStringLiteral("LX") + NoTexteLibre(noLivre) + QStringLiteral(".RTF");
 }
 
-QString NomFichierTexteTemporaire() { return NomFichierTexteLibre(0); }
+QString NomFichierTexteTemporaire() { return core::NomTexteTemporaire(); }
 
 void PlacerTexteLibre(long long noLivre) {
   const QString source = NomFichierTexteTemporaire();

@@ -1,8 +1,8 @@
 #pragma once
 // Free-text files of the documents: one RTF file per document in the data directory,
 // "LX" + the internal number on six digits + ".RTF". A document still being created has
-// no number yet and writes "LX000000.RTF", which the document save moves into place under
-// the new number once the save has committed.
+// no number yet and writes this running copy's temporary text (core/temporary_text.h),
+// which the document save moves into place under the new number once the save has committed.
 
 #include <QString>
 
@@ -13,10 +13,11 @@ namespace cataloguing {
 QString NoTexteLibre(long long noLivre);
 
 // Absolute name of the free text of document noLivre in core::RepertoireDonnees, e.g.
-// "<data>/LX000057.RTF". Document 0 is the document being created: "LX000000.RTF".
+// "<data>/LX000057.RTF".
 QString NomFichierTexteLibre(long long noLivre);
 
-// Absolute name of the temporary free text of the document being created.
+// Absolute name of the temporary free text of the document being created: this running
+// copy's own, so that another copy on the same data directory never shares it.
 QString NomFichierTexteTemporaire();
 
 // Moves the temporary free text into place as the free text of the new document noLivre

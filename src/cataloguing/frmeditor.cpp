@@ -225,7 +225,34 @@ bool frmEditor::enregistrer() {
   return true;
 }
 
-void frmEditor::quitter() { hide(); }
+bool frmEditor::texteModifie() {
+  QTextDocument* boite = txtEdit->document();
+  QTextDocument fichier;
+  // The same default font, so that the same text gives the same RTF.
+  fichier.setDefaultFont(boite->defaultFont());
+  QString raison;
+  if (lireFichier(NomFichierTexte, fichier, &raison) != Lecture::Lu) return !boite->isEmpty();
+  return platform::rtf::toRtf(*boite) != platform::rtf::toRtf(fichier);
+}
+
+void frmEditor::quitter() {
+  if (texteModifie()) {
+    const Answer r = dialogs().message(
+        FrEn(QStringLiteral("Le texte libre a été modifié. Voulez-vous l'enregistrer ?"),
+             QStringLiteral("The free text has been changed. Do you want to save it?")),
+        Icon::Question, Buttons::YesNoCancel, core::TitreMessages, Answer::Yes);
+    if (r == Answer::Cancel) return;
+    if (r == Answer::Yes) {
+      mnuFileItem_Click(1);  // a failed save says why and keeps the editor open
+      return;
+    }
+    // Dropped: the box goes back to what the file holds, so the next opening shows that.
+    QString raison;
+    if (lireFichier(NomFichierTexte, *txtEdit->document(), &raison) != Lecture::Lu) txtEdit->clear();
+    mnuEditItem[0]->setEnabled(false);
+  }
+  hide();
+}
 
 void frmEditor::mnuFileItem_Click(int index) {
   switch (index) {
@@ -241,7 +268,7 @@ void frmEditor::mnuFileItem_Click(int index) {
           return;
         }
       }
-      quitter();
+      hide();
       return;
     }
     case 3:
@@ -332,6 +359,8 @@ void frmEditor::closeEvent(QCloseEvent* e) {
   e->ignore();
   quitter();
 }
+
+void frmEditor::reject() { quitter(); }
 
 bool frmEditor::eventFilter(QObject* o, QEvent* e) {
   // The box's own clipboard and undo keys (Ctrl+V, Shift+Insert, ...) go through the Edit

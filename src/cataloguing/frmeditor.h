@@ -57,11 +57,15 @@ class frmEditor : public QDialog {
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
+  void reject() override;  // Escape leaves like Quit
 
  private:
   // Writes the box to NomFichierTexte; on failure says why and returns false.
   bool enregistrer();
+  // True when the box holds a text that NomFichierTexte does not.
+  bool texteModifie();
   void definirCouperCopier();
+  // Quit, the close box and Escape: a changed text is saved or dropped as the user says.
   void quitter();
 };
 

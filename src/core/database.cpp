@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/settings.h"
+#include "core/temporary_text.h"
 #include "platform/runtime_error.h"
 
 namespace core {
@@ -52,6 +53,7 @@ void OuvrirBase() {
 }
 
 void FermerBase() {
+  SupprimerTexteTemporaire();
   dropShared();
   BaseOuverte = QStringLiteral("N");
 }

@@ -10,6 +10,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "core/temporary_text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -194,6 +195,7 @@ void Lexora40::demarrer() {
     }
   }
   InitFaite = QStringLiteral("O");
+  core::NettoyerTextesTemporaires(QDir::currentPath() + QDir::separator());
   core::DemarrageTermine = true;
 }
 

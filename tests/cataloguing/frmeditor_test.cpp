@@ -15,15 +15,19 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QFileInfo>
 #include <functional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "cataloguing/free_text.h"
 #include "cataloguing/frmeditor.h"
 #include "cataloguing/lexoj11.h"
 #include "cataloguing/state.h"
+#include "core/database.h"
 #include "core/documents.h"
 #include "core/settings.h"
+#include "core/temporary_text.h"
 #include "fixture.h"
 #include "platform/rtf/rtf.h"
 #include "platform/runtime_error.h"
@@ -122,15 +126,14 @@ TEST_F(FreeTextTest, FileNamesAreSixDigitsInTheDataDirectory) {
     EXPECT_EQ(NomFichierTexteLibre(c.no), core::RepertoireDonnees + QLatin1String(c.nom)) << c.no;
     EXPECT_TRUE(QDir::isAbsolutePath(NomFichierTexteLibre(c.no)));
   }
-  EXPECT_EQ(NomFichierTexteTemporaire(), dataPath(QStringLiteral("LX000000.RTF")));
   EXPECT_EQ(NoTexteLibre(57), "000057");
 }
 
 TEST_F(FreeTextTest, PlacingMovesTheTemporaryTextOverAnyStaleFile) {
-  ecrire(dataPath("LX000000.RTF"), "{\\rtf1 nouveau\\par}");
+  ecrire(NomFichierTexteTemporaire(), "{\\rtf1 nouveau\\par}");
   ecrire(dataPath("LX000058.RTF"), "{\\rtf1 ancien\\par}");
   PlacerTexteLibre(58);
-  EXPECT_FALSE(QFile::exists(dataPath("LX000000.RTF")));
+  EXPECT_FALSE(QFile::exists(NomFichierTexteTemporaire()));
   EXPECT_EQ(lire(dataPath("LX000058.RTF")), "{\\rtf1 nouveau\\par}");
 }
 
@@ -139,7 +142,7 @@ TEST_F(FreeTextTest, PlacingFailsLoudlyAndKeepsTheTemporaryText) {
   EXPECT_THROW(PlacerTexteLibre(58), platform::RuntimeError);
   EXPECT_FALSE(QFile::exists(dataPath("LX000058.RTF")));
 
-  ecrire(dataPath("LX000000.RTF"), "{\\rtf1 texte\\par}");
+  ecrire(NomFichierTexteTemporaire(), "{\\rtf1 texte\\par}");
   // A number that is not a document's, and a target that cannot be replaced.
   EXPECT_THROW(PlacerTexteLibre(0), platform::RuntimeError);
   ASSERT_TRUE(QDir(dir.path()).mkdir("LX000059.RTF"));
@@ -149,7 +152,7 @@ TEST_F(FreeTextTest, PlacingFailsLoudlyAndKeepsTheTemporaryText) {
   } catch (const platform::RuntimeError& e) {
     EXPECT_TRUE(e.text().contains("LX000059.RTF")) << e.text().toStdString();
   }
-  EXPECT_EQ(lire(dataPath("LX000000.RTF")), "{\\rtf1 texte\\par}");
+  EXPECT_EQ(lire(NomFichierTexteTemporaire()), "{\\rtf1 texte\\par}");
 }
 
 TEST_F(FreeTextTest, MenuCaptionsFollowTheEdition) {
@@ -183,6 +186,7 @@ TEST_F(FreeTextTest, MenuCaptionsFollowTheEdition) {
 }
 
 TEST_F(FreeTextTest, NewDocumentTextGoesToTheTemporaryFileThenToItsNumber) {
+  const QString temporaire = QFileInfo(NomFichierTexteTemporaire()).fileName();
   frmEditor* f = ouvrir([&](frmEditor* e) {
     EXPECT_EQ(e->windowTitle(), "Free Text New Document ");
     EXPECT_EQ(EtatTexteLibre, "1");
@@ -191,25 +195,165 @@ TEST_F(FreeTextTest, NewDocumentTextGoesToTheTemporaryFileThenToItsNumber) {
     EXPECT_FALSE(e->isVisible());
   });
   EXPECT_EQ(EtatTexteLibre, "2");
-  EXPECT_EQ(NomFichierTexte, dataPath("LX000000.RTF"));
-  EXPECT_EQ(plainFile("LX000000.RTF"), "Résumé: première ligne");
+  EXPECT_EQ(NomFichierTexte, NomFichierTexteTemporaire());
+  EXPECT_EQ(plainFile(temporaire), "Résumé: première ligne");
   EXPECT_TRUE(dialogs.log.isEmpty());
 
-  // Reopened and left by Quit: the box still holds the text, and the text saved before
-  // stays pending for the document's save.
+  // Reopened: the box holds the text saved, and leaving it unchanged asks nothing.
   ouvrir([&](frmEditor* e) {
     EXPECT_EQ(e->txtEdit->toPlainText(), "Résumé: première ligne");
-    taper(e, QStringLiteral(" et plus"));
     e->mnuFileItem_Click(3);
-    EXPECT_FALSE(e->isVisible());
   });
-  EXPECT_EQ(EtatTexteLibre, "2");
-  EXPECT_EQ(plainFile("LX000000.RTF"), "Résumé: première ligne");
-  EXPECT_EQ(f->txtEdit->toPlainText(), "Résumé: première ligne et plus");
+  EXPECT_TRUE(dialogs.log.isEmpty());
+  EXPECT_EQ(f->txtEdit->toPlainText(), "Résumé: première ligne");
 
   PlacerTexteLibre(58);
   EXPECT_EQ(plainFile("LX000058.RTF"), "Résumé: première ligne");
-  EXPECT_FALSE(QFile::exists(dataPath("LX000000.RTF")));
+  EXPECT_FALSE(QFile::exists(NomFichierTexteTemporaire()));
+}
+
+// Two copies of the program on one data directory: each new document's text stays its own.
+TEST_F(FreeTextTest, EachRunningCopyKeepsItsOwnNewDocumentText) {
+  const long long autreCopie = getppid();  // a process that runs as long as this test
+  const QString sienne = core::NomTexteTemporaire(autreCopie);
+  ASSERT_NE(sienne, NomFichierTexteTemporaire());
+  for (const QString& nom : {sienne, NomFichierTexteTemporaire()}) {
+    EXPECT_EQ(QFileInfo(nom).absolutePath() + '/', core::RepertoireDonnees);
+    EXPECT_NE(QFileInfo(nom).fileName(), "LX000000.RTF");
+  }
+  ecrire(sienne, "{\\rtf1 texte de l'autre copie\\par}");
+
+  frmEditor* f = ouvrir([&](frmEditor* e) {
+    EXPECT_TRUE(e->txtEdit->toPlainText().isEmpty());
+    taper(e, QStringLiteral("texte de cette copie"));
+    e->mnuFileItem_Click(1);
+  });
+  EXPECT_EQ(EtatTexteLibre, "2");
+  EXPECT_EQ(platform::rtf::plainText(lire(sienne)), "texte de l'autre copie");
+  PlacerTexteLibre(58);
+  EXPECT_EQ(plainFile("LX000058.RTF"), "texte de cette copie");
+  EXPECT_FALSE(QFile::exists(NomFichierTexteTemporaire()));
+  EXPECT_EQ(platform::rtf::plainText(lire(sienne)), "texte de l'autre copie");
+  EXPECT_EQ(f->mnuFileArray.size(), 1u);  // the temporary text is never listed
+  EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+TEST_F(FreeTextTest, StartUpRemovesOnlyTheTextsOfCopiesThatAreGone) {
+  // A copy that has ended: a child process, waited for.
+  const pid_t fini = fork();
+  ASSERT_GE(fini, 0);
+  if (fini == 0) _exit(0);
+  ASSERT_EQ(waitpid(fini, nullptr, 0), fini);
+
+  const QString morte = core::NomTexteTemporaire(fini);
+  const QString vivante = core::NomTexteTemporaire(getppid());
+  const QString mienne = NomFichierTexteTemporaire();
+  // Another machine's copy on a shared directory: its process is not ours to judge.
+  const QString ailleurs = dataPath(QStringLiteral("LX000000-autre-poste-%1.RTF").arg(fini));
+  const QStringList restent{vivante, mienne, ailleurs, dataPath("LX000057.RTF"), dataPath("LX000000.RTF")};
+  for (const QString& nom : restent + QStringList{morte}) ecrire(nom, "{\\rtf1 x\\par}");
+
+  EXPECT_EQ(core::NettoyerTextesTemporaires(core::RepertoireDonnees), 1);
+  EXPECT_FALSE(QFile::exists(morte));
+  for (const QString& nom : restent) EXPECT_TRUE(QFile::exists(nom)) << nom.toStdString();
+
+  // The end of the program removes this copy's text, and only this copy's.
+  core::FermerBase();
+  EXPECT_FALSE(QFile::exists(mienne));
+  for (const QString& nom : {vivante, ailleurs}) EXPECT_TRUE(QFile::exists(nom)) << nom.toStdString();
+}
+
+// Leaving the editor with a text the file does not hold asks whether to save it.
+TEST_F(FreeTextTest, LeavingWithAChangedTextAsksWhetherToSaveIt) {
+  const QString question = "The free text has been changed. Do you want to save it?";
+  const std::function<void(frmEditor*)> sorties[] = {
+      [](frmEditor* e) { e->mnuFileItem_Click(3); },
+      [](frmEditor* e) { e->close(); },
+      [](frmEditor* e) { QTest::keyClick(e, Qt::Key_Escape); },
+  };
+  for (const auto& sortir : sorties) {
+    // Creation: Cancel stays in the editor, No drops the text, Yes writes it.
+    dialogs.clear();
+    EtatTexteLibre = QStringLiteral("0");
+    ouvrir([&](frmEditor* e) {
+      taper(e, QStringLiteral("tapé"));
+      dialogs.answer(Answer::Cancel);
+      sortir(e);
+      EXPECT_TRUE(e->isVisible());
+      ASSERT_EQ(dialogs.messages(), QStringList{question});
+      EXPECT_EQ(dialogs.log.last().icon, Icon::Question);
+      EXPECT_EQ(dialogs.log.last().buttons, platform::ui::Buttons::YesNoCancel);
+      dialogs.answer(Answer::No);
+      sortir(e);
+      EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_FALSE(QFile::exists(NomFichierTexteTemporaire()));
+    EXPECT_EQ(EtatTexteLibre, "1");
+    ouvrir([&](frmEditor* e) {
+      EXPECT_EQ(e->txtEdit->toPlainText(), "");  // what the (missing) file holds
+      taper(e, QStringLiteral("gardé"));
+      dialogs.answer(Answer::Yes);
+      sortir(e);
+      EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(EtatTexteLibre, "2");
+    EXPECT_EQ(platform::rtf::plainText(lire(NomFichierTexteTemporaire())), "gardé");
+    EXPECT_TRUE(dialogs.allAnswered());
+    Screens::unload<frmEditor>();
+    Screens::flushUnloaded();
+    QFile::remove(NomFichierTexteTemporaire());
+  }
+
+  // Modification: No gives back the file's text at the next opening; the file is untouched.
+  modification(57);
+  ecrire(dataPath("LX000057.RTF"), kRtfTraitementTexte);
+  dialogs.clear();
+  ouvrir([&](frmEditor* e) {
+    taper(e, QStringLiteral(" ajout"));
+    dialogs.answer(Answer::No);
+    e->mnuFileItem_Click(3);
+  });
+  EXPECT_EQ(lire(dataPath("LX000057.RTF")), kRtfTraitementTexte);
+  frmEditor* f = ouvrir([](frmEditor* e) { e->mnuFileItem_Click(3); });
+  EXPECT_EQ(f->txtEdit->toPlainText(), "Café gras et rouge\nDeuxième ligne");
+  EXPECT_EQ(dialogs.messages().size(), 1);
+
+  // A format change counts; so does another file's text loaded from the File menu.
+  ecrire(dataPath("LX000058.RTF"), "{\\rtf1 texte 58\\par}");
+  ouvrir([&](frmEditor* e) {
+    selectionner(e, 0, 4);
+    e->MnuAlign_Click(2);
+    dialogs.answer(Answer::Cancel);
+    e->mnuFileItem_Click(3);
+    EXPECT_TRUE(e->isVisible());
+    e->MnuAlign_Click(1);  // back as it was: nothing to ask
+    e->mnuFileItem_Click(3);
+    EXPECT_FALSE(e->isVisible());
+  });
+  EXPECT_EQ(dialogs.messages().size(), 2);
+  modification(58);
+  ouvrir([](frmEditor* e) { e->mnuFileItem_Click(3); });
+  modification(57);
+  ouvrir([&](frmEditor* e) {
+    e->mnuFileArray_Click(2);
+    EXPECT_EQ(e->txtEdit->toPlainText(), "texte 58");
+    dialogs.answer(Answer::No);
+    e->mnuFileItem_Click(3);
+  });
+  EXPECT_EQ(dialogs.messages().size(), 3);
+  EXPECT_EQ(lire(dataPath("LX000057.RTF")), kRtfTraitementTexte);
+  EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(FreeTextTest, QuestionInTheFrenchEditions) {
+  core::Langue = QStringLiteral("1");
+  ouvrir([&](frmEditor* e) {
+    taper(e, QStringLiteral("x"));
+    dialogs.answer(Answer::No);
+    e->mnuFileItem_Click(3);
+  });
+  EXPECT_EQ(dialogs.messages(), QStringList{"Le texte libre a été modifié. Voulez-vous l'enregistrer ?"});
+  EXPECT_EQ(dialogs.log.last().title, "LEXORA Pro 4.0");
 }
 
 TEST_F(FreeTextTest, ModificationOpensTheDocumentsFileAndListsItOnce) {
@@ -377,14 +521,15 @@ TEST_F(FreeTextTest, QuitAndTheCloseBoxLeaveTheFileAndTheProgramAlone) {
   modification(57);
   ecrire(dataPath("LX000057.RTF"), "{\\rtf1 original\\par}");
   const QByteArray original = lire(dataPath("LX000057.RTF"));
-  frmEditor* f = ouvrir([](frmEditor* e) {
+  frmEditor* f = ouvrir([&](frmEditor* e) {
     taper(e, QStringLiteral(" changé"));
+    dialogs.answer(Answer::No);
     e->close();  // the window frame's close box
     EXPECT_FALSE(e->isVisible());
   });
   EXPECT_FALSE(dialogs.ended);
   ASSERT_TRUE(Screens::isLoaded<frmEditor>());
-  EXPECT_EQ(f->txtEdit->toPlainText(), "original changé");
+  EXPECT_EQ(f->txtEdit->toPlainText(), "original");
   EXPECT_EQ(lire(dataPath("LX000057.RTF")), original);
 }
 
@@ -425,7 +570,7 @@ TEST_F(FreeTextTest, FailedSaveIsReportedAndKeepsTheEditorOpen) {
     const char* cas;
     std::function<void()> preparer;
   } cas[] = {
-      {"name is a directory", [this] { ASSERT_TRUE(QDir(dir.path()).mkdir("LX000000.RTF")); }},
+      {"name is a directory", [] { ASSERT_TRUE(QDir().mkdir(NomFichierTexteTemporaire())); }},
       {"data directory missing", [this] { core::RepertoireDonnees = dir.path() + QStringLiteral("/absent/"); }},
       {"read-only directory",
        [this] {
@@ -450,12 +595,20 @@ TEST_F(FreeTextTest, FailedSaveIsReportedAndKeepsTheEditorOpen) {
       }
       EXPECT_EQ(dialogs.messages().size(), 2);
       EXPECT_EQ(e->txtEdit->toPlainText(), "texte à garder");
+      // Quit's Yes meets the same failure: still in the editor. No leaves without the text.
+      dialogs.answer(Answer::Yes);
       e->mnuFileItem_Click(3);
+      EXPECT_TRUE(e->isVisible());
+      EXPECT_EQ(dialogs.log.last().icon, Icon::Critical);
+      dialogs.answer(Answer::No);
+      e->mnuFileItem_Click(3);
+      EXPECT_FALSE(e->isVisible());
     });
+    EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(EtatTexteLibre, "1");  // nothing written, nothing pending
     EXPECT_FALSE(QFileInfo(NomFichierTexte).isFile());
     QFile::setPermissions(dataPath("lecture"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QDir(dir.path()).rmdir("LX000000.RTF");
+    QDir().rmdir(NomFichierTexteTemporaire());
     core::RepertoireDonnees = dir.path() + QStringLiteral("/");
     Screens::unload<frmEditor>();
     Screens::flushUnloaded();

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "cataloguing/free_text.h"
 #include "cataloguing/heading_lists.h"
 #include "cataloguing/lexoj11.h"
 #include "cataloguing/lexoj11a.h"
@@ -598,12 +599,12 @@ TEST_F(EditorTest, SteppingOntoNoDocumentIsRefused) {
 
 TEST_F(EditorTest, BackInCreationDeletesTheUnsavedFreeTextAndShowsTheMainWindow) {
   Lexoj11* w = ouvrir();
-  QFile texte(dataPath(QStringLiteral("LX000000.RTF")));
+  QFile texte(NomFichierTexteTemporaire());
   ASSERT_TRUE(texte.open(QIODevice::WriteOnly));
   texte.close();
   EtatTexteLibre = QStringLiteral("2");
   w->Retour_Click();
-  EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("LX000000.RTF"))));
+  EXPECT_FALSE(QFile::exists(NomFichierTexteTemporaire()));
   EXPECT_EQ(EtatTexteLibre, "0");
   EXPECT_FALSE(Screens::isLoaded<Lexoj11>());
   EXPECT_FALSE(Screens::isLoaded<Lexoj11A>());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/files/code_pages.h"
 #include "platform/files/cp1252.h"
 
 using namespace platform::files;
@@ -35,6 +36,35 @@ TEST(Cp1252, WritesOneBytePerCharacterAndQuestionMarkWithoutCode) {
   EXPECT_EQ(toCp1252(u"Ā中\u0080x😀y"_s + QChar(0xD800) + u"z"_s), QByteArray("???x?y?z"));
   EXPECT_EQ(toCp1252(QString()), QByteArray());
   EXPECT_EQ(fromCp1252(QByteArray()), QString());
+}
+
+TEST(CodePages, DecodeBytesOfOtherCodePages) {
+  const struct {
+    int page;
+    QByteArray bytes;
+    QString text;
+  } cases[] = {
+      {1251, "\xcf\xf0\xe8\xe2\xe5\xf2", u"Привет"_s},
+      {850, "\xb5\x82\x87\xf8", u"Áéç°"_s},
+      {437, "\x82\xb5", u"é╡"_s},
+      {1250, "\xb3\x9c\xe6", u"łść"_s},
+      {932, "\x93\xfa\x96\x7b\x83" "e" "A\xb1", u"日本テAｱ"_s},  // half-width katakana is one byte
+      {932, "\x82", u"\uFFFD"_s},                                 // a first byte at the end
+      {950, "\xa4\xa4\xa4\xe5", u"中文"_s},
+      {1252, "\x80\x81\xe9", u"€\u0081é"_s},  // our own table: every byte reads back
+      {99999, "\x80\xe9", u"€é"_s},            // not a code page we read: Windows-1252
+  };
+  for (const auto& c : cases) {
+    const CodePage& page = CodePage::byNumber(c.page);
+    EXPECT_EQ(page.decode(c.bytes), c.text) << c.page;
+  }
+  EXPECT_EQ(CodePage::byNumber(99999).number(), 1252);
+  EXPECT_TRUE(CodePage::byNumber(936).isLeadByte(0x81));
+  EXPECT_FALSE(CodePage::byNumber(1251).isLeadByte(0x81));
+
+  const std::pair<int, int> charsets[] = {{0, 0},     {1, 0},      {2, 0},      {77, 10000}, {128, 932},
+                                          {134, 936}, {161, 1253}, {204, 1251}, {238, 1250}, {255, 850}};
+  for (const auto& [charset, page] : charsets) EXPECT_EQ(codePageOfCharset(charset), page) << charset;
 }
 
 }  // namespace

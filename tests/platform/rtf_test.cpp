@@ -7,9 +7,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/files/code_pages.h"
 #include "platform/rtf/rtf.h"
 
 using namespace platform::rtf;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -144,6 +146,103 @@ TEST(Rtf, ReadsWhatWordProcessorsWrite) {
     EXPECT_EQ(dump(doc), c.paragraphs.join('\n'));
     EXPECT_EQ(plainText(data), doc.toPlainText());
   }
+}
+
+TEST(Rtf, ReadsBytesInTheCodePagesFilesDeclare) {
+  // Files as other word processors write them: \ansicpg, and fonts whose \fcharset names
+  // another code page (a charset of 0 means the document's own).
+  const struct {
+    const char* file;
+    QString text;
+    QString firstFont;
+  } files[] = {
+      {"codepage_windows.rtf", u"Привет, мир № 5\nISBN 2-07-036024-8\nMiłość €\nΑθήνα"_s, "Calibri"},
+      {"codepage_dos.rtf", u"Álvarez, Bibliothèque été\nGarçon °C"_s, "Courier New"},
+      {"codepage_japanese.rtf", u"日本の本 テスト"_s, u"ＭＳ 明朝"_s},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const QByteArray data = fixture(f.file);
+    QTextDocument doc;
+    ASSERT_TRUE(fromRtf(data, doc));
+    EXPECT_EQ(doc.toPlainText(), f.text);
+    EXPECT_EQ(plainText(data), f.text);
+    EXPECT_EQ(QTextCursor(doc.firstBlock()).charFormat().fontFamilies().toStringList().value(0), f.firstFont);
+    // What we write of it reads back the same, in our own Windows-1252 and \uN.
+    QTextDocument back;
+    ASSERT_TRUE(fromRtf(toRtf(doc), back));
+    EXPECT_EQ(back.toPlainText(), f.text);
+  }
+
+  const struct {
+    const char* name;
+    QByteArray rtf;
+    QString text;
+  } cases[] = {
+      {"no code page: Windows-1252", R"({\rtf1 caf\'e9 \'80})", u"café €"_s},
+      {"\\pc is DOS 437, \\mac Mac Roman", R"({\rtf1\pc \'82\'b5})", u"é╡"_s},
+      {"mac", R"({\rtf1\mac \'8e\'a5})", u"é•"_s},
+      {"\\cpg of a font outranks its charset", R"({\rtf1{\fonttbl{\f0\fcharset0\cpg866 X;}}\f0 \'8f\'e0})", u"Пр"_s},
+      {"an unknown code page keeps the one before", R"({\rtf1\ansi\ansicpg1251\ansicpg99999 \'e9})", u"й"_s},
+      {"\\ansi after \\ansicpg changes nothing", R"({\rtf1\ansicpg1251\ansi \'e9})", u"й"_s},
+      {"a group keeps its font's code page", R"({\rtf1{\fonttbl{\f0 A;}{\f1\fcharset204 B;}}\f0 \'e9{\f1 \'e9}\'e9})",
+       u"éйé"_s},
+      {"a lead byte cut by a control word or a brace", R"({\rtf1\ansicpg932 \'82\b x\'83})", u"\uFFFDx\uFFFD"_s},
+      {"a lead byte before a byte that cannot follow it", R"({\rtf1\ansicpg932 \'82\'20a})", u"\uFFFD a"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(plainText(c.rtf), c.text);
+  }
+  for (int page : {437, 850, 866, 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 10000})
+    EXPECT_TRUE(platform::files::supportedCodePages().contains(page)) << page;
+}
+
+TEST(Rtf, ShapePropertiesAndHiddenTextAreNotShown) {
+  const struct {
+    const char* file;
+    QString text;
+  } files[] = {
+      {"shapes.rtf", u"Avant après"_s},
+      // A hidden paragraph mark joins its paragraph to the next: a wholly hidden paragraph
+      // leaves nothing.
+      {"hidden.rtf", u"Cote R 944\nFin."_s},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const QByteArray data = fixture(f.file);
+    QTextDocument doc;
+    ASSERT_TRUE(fromRtf(data, doc));
+    EXPECT_EQ(doc.toPlainText(), f.text);
+    EXPECT_EQ(plainText(data), f.text);
+  }
+  EXPECT_EQ(plainText(R"({\rtf1 a{\v b\plain c}\v d\v0 e})"), "ace");
+}
+
+TEST(Rtf, ControlCharactersComeBackAndObjectMarksAreDroppedByBoth) {
+  // A plain-text free text with NUL, vertical tab, form feed and another control character.
+  const QByteArray plain = QByteArray("a\0b\vc\fd\x01", 8) + "e\r\nf";
+  const QString expected = u"a"_s + QChar(0) + u"b\vc\fd\x01"_s + u"e\nf"_s;
+  QTextDocument doc;
+  ASSERT_TRUE(fromRtf(plain, doc));
+  ASSERT_EQ(doc.toPlainText(), expected);
+  const QByteArray rtf = toRtf(doc);
+  QTextDocument back;
+  ASSERT_TRUE(fromRtf(rtf, back));
+  EXPECT_EQ(back.toPlainText(), expected) << rtf.toStdString();
+  EXPECT_EQ(back.blockCount(), 2);
+  EXPECT_EQ(toRtf(back), rtf);
+  EXPECT_EQ(plainText(rtf), expected);
+
+  // The object replacement character stands for an object we neither read nor write.
+  for (const QByteArray& data : {QByteArray(R"({\rtf1 a\u-4?b\u65532?c})"), QByteArray("a\xEF\xBF\xBC" "b")}) {
+    ASSERT_TRUE(fromRtf(data, doc));
+    EXPECT_FALSE(doc.toPlainText().contains(QChar(0xFFFC))) << data.toStdString();
+  }
+  QTextDocument object;
+  QTextCursor(&object).insertText(u"x\uFFFCy"_s);
+  ASSERT_TRUE(fromRtf(toRtf(object), back));
+  EXPECT_EQ(back.toPlainText(), "xy");
 }
 
 TEST(Rtf, CharacterAndParagraphFormatting) {

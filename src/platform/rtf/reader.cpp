@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files/code_pages.h"
 #include "platform/files/cp1252.h"
 #include "platform/rtf/rtf.h"
 
@@ -32,6 +33,7 @@ struct CharProps {
   bool italic = false;
   bool underline = false;
   int colour = 0;  // index in the colour table; 0 is normally the automatic colour
+  bool hidden = false;  // \v: text a word processor does not show
   bool operator==(const CharProps&) const = default;
 };
 
@@ -58,13 +60,14 @@ struct Paragraph {
 struct Parsed {
   std::vector<Paragraph> paragraphs{1};
   std::map<int, QString> fonts;
+  std::map<int, int> fontCodePages;  // fonts whose \fcharset or \cpg names a code page
   std::vector<std::optional<QRgb>> colours;  // nullopt: the automatic colour
 };
 
 enum class Kw {
   Par, Line, Tab, Char, Bold, Italic, Underline, UnderlineNone, Plain, Font, FontSize,
   Colour, Pard, Left, Centre, Right, Justify, Unicode, UnicodeSkip, DefaultFont,
-  Red, Green, Blue, FontTable, ColourTable, Skip, Bin
+  Red, Green, Blue, FontTable, ColourTable, Skip, Bin, Hidden, CodePage, Charset, FontCodePage
 };
 
 struct KwInfo {
@@ -90,7 +93,11 @@ const std::unordered_map<std::string_view, KwInfo>& keywords() {
         {"qj", {Kw::Justify}}, {"u", {Kw::Unicode}}, {"uc", {Kw::UnicodeSkip}},
         {"deff", {Kw::DefaultFont}}, {"red", {Kw::Red}}, {"green", {Kw::Green}},
         {"blue", {Kw::Blue}}, {"fonttbl", {Kw::FontTable}}, {"colortbl", {Kw::ColourTable}},
-        {"bin", {Kw::Bin}}};
+        {"bin", {Kw::Bin}}, {"v", {Kw::Hidden}}, {"ansicpg", {Kw::CodePage}},
+        {"fcharset", {Kw::Charset}}, {"cpg", {Kw::FontCodePage}},
+        // The character sets of the whole document, before \ansicpg refines \ansi.
+        {"ansi", {Kw::CodePage, 1252}}, {"mac", {Kw::CodePage, 10000}}, {"pc", {Kw::CodePage, 437}},
+        {"pca", {Kw::CodePage, 850}}};
     // Every underline style shows as an underline (\ulc is a colour, not a style).
     for (std::string_view ul : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
                                 "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd",
@@ -104,12 +111,17 @@ const std::unordered_map<std::string_view, KwInfo>& keywords() {
           "objclass", "objname", "listtable", "listoverridetable", "revtbl", "rsidtbl",
           "filetbl", "pgdsctbl", "xmlnstbl", "themedata", "colorschememapping", "latentstyles",
           "datastore", "generator", "bkmkstart", "bkmkend", "xe", "tc", "txe", "pn", "private",
-          "userprops", "docvar", "template", "nonshppict", "annotation", "atnid", "atnauthor"})
+          "userprops", "docvar", "template", "nonshppict", "annotation", "atnid", "atnauthor",
+          // A shape's properties: names and values, never text.
+          "sp", "sn", "sv"})
       t.emplace(d, KwInfo{Kw::Skip});
     return t;
   }();
   return table;
 }
+
+// QTextDocument's frame marks and object replacement character: not text we can keep.
+bool isObjectMark(char16_t c) { return c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC; }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -142,7 +154,10 @@ class Reader {
   void backslash();
   void controlWord(std::string_view name, std::optional<int> param);
   void controlSymbol(char c);
+  void byte(std::uint8_t b, bool raw);
+  void endLead();
   void character(char16_t c, bool raw);
+  const platform::files::CodePage& codePage();
   void putChar(char16_t c);
   void endParagraph();
   void closeGroup(bool skipped);
@@ -158,6 +173,12 @@ class Reader {
   int defaultFont_ = -1;
   int fontNo_ = -1;  // font-table entry being read
   QString fontName_;
+  int fontCharsetPage_ = 0;  // its \fcharset's code page, 0 for none
+  int fontCpg_ = 0;          // its \cpg, 0 for none
+  int docCodePage_ = 1252;   // \ansicpg, \mac, \pc, \pca
+  bool codePageSet_ = false;  // \ansicpg was read
+  const platform::files::CodePage* page_ = nullptr;
+  int lead_ = -1;  // first byte of a two-byte character, waiting for the second
   int rgb_[3] = {0, 0, 0};  // colour-table entry being read
   bool rgbSet_ = false;
 };
@@ -166,6 +187,8 @@ bool Reader::read() {
   const qsizetype n = in_.size();
   while (pos_ < n) {
     const char c = in_[pos_++];
+    // A two-byte character is two bytes in a row; a brace between them ends the first alone.
+    if (c == '{' || c == '}') endLead();
     if (c == '{') {
       if (skipDepth_ > 0) {
         ++skipDepth_;
@@ -200,10 +223,11 @@ bool Reader::read() {
     } else if (pendingSkip_ > 0) {
       --pendingSkip_;
     } else {
-      character(platform::files::cp1252Char(std::uint8_t(c)).unicode(), true);
+      byte(std::uint8_t(c), true);
     }
   }
   // Cut short: groups are still open. Keep what was read.
+  endLead();
   return true;
 }
 
@@ -211,6 +235,7 @@ void Reader::backslash() {
   const qsizetype n = in_.size();
   if (pos_ >= n) return;
   const char c = in_[pos_];
+  if (c != '\'') endLead();
   if (!isLetter(c)) {
     ++pos_;
     if (c == '\'') {
@@ -223,7 +248,7 @@ void Reader::backslash() {
           --pendingSkip_;
           return;
         }
-        character(platform::files::cp1252Char(std::uint8_t(b)).unicode(), false);
+        byte(std::uint8_t(b), false);
       }
       return;
     }
@@ -306,6 +331,7 @@ void Reader::controlWord(std::string_view name, std::optional<int> param) {
       if (g.dest == Dest::FontTable) {
         commitFont();  // an old-style table may run entries together
         fontNo_ = param.value_or(0);
+        fontCharsetPage_ = fontCpg_ = 0;
       } else {
         g.chars.font = param.value_or(0);
       }
@@ -337,6 +363,7 @@ void Reader::controlWord(std::string_view name, std::optional<int> param) {
       g.dest = Dest::FontTable;
       fontNo_ = -1;
       fontName_.clear();
+      fontCharsetPage_ = fontCpg_ = 0;
       break;
     case Kw::ColourTable:
       g.dest = Dest::ColourTable;
@@ -344,7 +371,73 @@ void Reader::controlWord(std::string_view name, std::optional<int> param) {
       break;
     case Kw::Skip: skipDepth_ = 1; break;
     case Kw::Bin: break;  // handled by the tokenizer
+    case Kw::Hidden: g.chars.hidden = on(); break;
+    case Kw::CodePage:
+      // \ansicpg refines \ansi, \mac, ...; one without a number, or with a number we do not
+      // read, keeps what they said.
+      if (it->second.ch) {
+        if (!codePageSet_) docCodePage_ = it->second.ch;
+      } else if (param && platform::files::CodePage::byNumber(*param).number() == *param) {
+        docCodePage_ = *param;
+        codePageSet_ = true;
+      }
+      break;
+    case Kw::Charset:
+      if (g.dest == Dest::FontTable) fontCharsetPage_ = platform::files::codePageOfCharset(param.value_or(0));
+      break;
+    case Kw::FontCodePage:
+      if (g.dest == Dest::FontTable) fontCpg_ = std::max(0, param.value_or(0));
+      break;
   }
+}
+
+// The code page of the bytes being read: the font entry's own in the font table, else that
+// of the current font's character set, else the document's.
+const platform::files::CodePage& Reader::codePage() {
+  int number = docCodePage_;
+  if (!stack_.empty()) {
+    const Group& g = stack_.back();
+    if (g.dest == Dest::FontTable) {
+      if (fontCpg_ > 0) number = fontCpg_;
+      else if (fontCharsetPage_ > 0) number = fontCharsetPage_;
+    } else if (const auto it = parsed.fontCodePages.find(g.chars.font); it != parsed.fontCodePages.end()) {
+      number = it->second;
+    }
+  }
+  if (!page_ || page_->number() != number) page_ = &platform::files::CodePage::byNumber(number);
+  return *page_;
+}
+
+// One byte of text, literal (raw) or from a \'hh escape, in the code page in force.
+void Reader::byte(std::uint8_t b, bool raw) {
+  if (raw && b < 0x80 && lead_ < 0) {
+    character(char16_t(b), true);
+    return;
+  }
+  const platform::files::CodePage& page = codePage();
+  if (lead_ >= 0) {
+    const QChar pair = page.character(std::uint8_t(lead_), b);
+    lead_ = -1;
+    if (!pair.isNull()) {
+      character(pair.unicode(), false);
+      return;
+    }
+    character(0xFFFD, false);  // a first byte without its second
+    byte(b, raw);
+    return;
+  }
+  if (page.isLeadByte(b)) {
+    lead_ = b;
+    return;
+  }
+  character(page.character(b).unicode(), raw);
+}
+
+// A first byte of a two-byte character that gets no second shows as U+FFFD.
+void Reader::endLead() {
+  if (lead_ < 0) return;
+  lead_ = -1;
+  character(0xFFFD, false);
 }
 
 // One character of the current destination; raw tells a literal byte from an escape, as only
@@ -366,10 +459,13 @@ void Reader::character(char16_t c, bool raw) {
 }
 
 void Reader::putChar(char16_t c) {
-  // A paragraph ends only at \par; other breaks inside the text become line breaks.
-  if (c == u'\r' || c == u'\n' || c == 0x0B || c == 0x0C || c == 0x2029) c = 0x2028;
-  // NUL and the frame marks of QTextDocument are not text.
-  if (c == 0 || c == 0xFDD0 || c == 0xFDD1) return;
+  if (stack_.back().chars.hidden) return;
+  // A paragraph ends only at \par; other breaks inside the text become line breaks. Other
+  // control characters (NUL, vertical tab, form feed, ...) are kept as they are, as the
+  // writer writes them.
+  if (c == u'\r' || c == u'\n' || c == 0x2029) c = 0x2028;
+  // The frame and object marks of QTextDocument are not text; we read no objects.
+  if (isObjectMark(c)) return;
   if (ended_) {
     parsed.paragraphs.emplace_back();
     ended_ = false;
@@ -386,6 +482,8 @@ void Reader::putChar(char16_t c) {
 // \par ends the current paragraph, with the alignment in force at the \par. A \par at the
 // very end of the file ends the last paragraph and opens no new one.
 void Reader::endParagraph() {
+  // A hidden paragraph mark joins its paragraph to the next, as word processors show it.
+  if (stack_.back().chars.hidden) return;
   if (ended_) parsed.paragraphs.emplace_back();
   Paragraph& p = parsed.paragraphs.back();
   p.align = stack_.back().align;
@@ -403,9 +501,12 @@ void Reader::commitFont() {
   if (fontNo_ >= 0) {
     const QString name = fontName_.trimmed();
     if (!name.isEmpty()) parsed.fonts[fontNo_] = name;
+    const int page = fontCpg_ > 0 ? fontCpg_ : fontCharsetPage_;
+    if (page > 0) parsed.fontCodePages[fontNo_] = page;
   }
   fontNo_ = -1;
   fontName_.clear();
+  fontCharsetPage_ = fontCpg_ = 0;
 }
 
 void Reader::commitColour() {
@@ -432,6 +533,8 @@ QString decodePlainText(const QByteArray& data) {
   }
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(u'\r', u'\n');
+  // As in RTF: the frame and object marks are not text, and the writer writes none.
+  text.removeIf([](QChar c) { return isObjectMark(c.unicode()); });
   return text;
 }
 

@@ -5,7 +5,7 @@
 // between RTF and QTextDocument. It keeps paragraphs and their alignment (left, centre,
 // right, justified), and per character the font family, size, bold, italic, underline and
 // colour. Everything else a word processor writes (styles, tables of contents, pictures,
-// headers, fields' instructions, page layout) is read past and dropped.
+// shapes, hidden text, headers, fields' instructions, page layout) is read past and dropped.
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +17,9 @@ namespace platform::rtf {
 // The document as RTF: 7-bit ASCII, Windows-1252 characters as \'hh and other characters
 // as \uN? (one \uN per UTF-16 unit). Every run states its font, size and attributes, and
 // every paragraph, the last one included, ends with \par, so fromRtf reads back the same
-// text, formats and alignments.
+// text, formats and alignments. Control characters (NUL, vertical tab, form feed, ...) are
+// written as \'hh and read back as themselves; QTextDocument's frame and object marks
+// (U+FDD0, U+FDD1, U+FFFC) stand for nothing we keep and are neither written nor read.
 QByteArray toRtf(const QTextDocument& doc);
 
 // Replaces the document's content with the file's content and returns true, or leaves the
@@ -25,7 +27,12 @@ QByteArray toRtf(const QTextDocument& doc);
 //
 // - A file that does not begin with "{\rtf" (after leading blanks and line ends) is plain
 //   text: UTF-8 when it is valid UTF-8, Windows-1252 otherwise; each line is a paragraph.
-// - Code-page escapes \'hh are read as Windows-1252 whatever \ansicpg says.
+// - Code-page escapes \'hh (and any raw 8-bit byte) are read in the code page of the
+//   current font's \cpg or \fcharset, else of the document's \ansicpg (or \ansi, \mac,
+//   \pc, \pca), else Windows-1252; a charset of 0 (ANSI) means the document's code page.
+//   The code pages read are those of platform/files/code_pages.h, double-byte ones included;
+//   an unknown one counts as Windows-1252.
+// - Hidden text (\v) is not shown; a hidden paragraph mark joins its paragraph to the next.
 // - Destinations we do not show ({\*\...}, style sheet, document information, pictures,
 //   headers, footers, footnotes, field instructions, ...) are skipped with everything in
 //   them; unknown control words are ignored.
