@@ -1,0 +1,211 @@
+// Crash trials: a child process saves, modifies, duplicates and files documents in a loop
+// (workloads.cpp) on a copy of a generated catalogue; the test kills it with SIGKILL at a
+// random moment, copies the database files as the killed process left them, opens the copy
+// as a fresh connection and checks every rule of checks.cpp. The next child goes on with
+// the same files, so it also opens a database whose last writer was killed.
+//
+// CTest runs a short series. A longer one, or the replay of a failure, runs by hand:
+//   LEXORA_CRASH_KILLS=500 build/tests/crash/crash_tests
+//   LEXORA_CRASH_SEED=<the seed printed by the failing run> build/tests/crash/crash_tests
+// LEXORA_CRASH_DELAI_MAX_MS sets the longest wait before a kill (default 400 ms after the
+// child is ready). The seed decides only when each child dies: what a child does depends on
+// its trial number alone, and what is checked never changes. A replay kills at the same
+// delays, so at nearly the same points, but timing can still move a kill by an operation.
+// LEXORA_CRASH_FAUTE plants a fault in the child (see workloads.cpp) to show that the
+// trials catch it.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "core/database.h"
+#include "core/documents.h"
+#include "core/settings.h"
+#include "core/statistics.h"
+#include "crash_trials.h"
+#include "fixture.h"
+#include "generator.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+
+namespace crashtrials {
+namespace {
+
+constexpr char kOptionEnfant[] = "--crash-child";
+const QString kBase = QStringLiteral("Lexora.mdb");
+
+long long entierEnv(const char* nom, long long defaut) {
+  bool ok = false;
+  const long long v = qEnvironmentVariable(nom).toLongLong(&ok);
+  return ok ? v : defaut;
+}
+
+// The catalogue every series starts from: the generated documents, each filed under its
+// headings and counted in the holdings, as a save does.
+void creerModele(const QString& dossier) {
+  testsupport::makeDatabase(QDir(dossier).filePath(kBase));
+  const QString avant = QDir::currentPath();
+  QDir::setCurrent(dossier);
+  core::Langue = QStringLiteral("3");
+  core::OuvrirBase();
+  core::CreerParametres();
+  core::LireParametres();
+  benchsupport::Generateur g(kDocumentsModele, kGraineCatalogue);
+  {
+    platform::db::Transaction t(core::db());
+    for (int i = 0; i < kDocumentsModele; ++i) {
+      core::NoLivreCourant = benchsupport::EnregistrerDocument(g.suivant());
+      core::LireFicheLivre();
+      core::MajStatFonds(QStringLiteral("C"));
+    }
+    t.commit();
+  }
+  core::FermerBase();
+  QDir::setCurrent(avant);
+}
+
+// The database files as they are (the journal and its index included), copied to `vers`.
+void copierBase(const QString& de, const QString& vers) {
+  QDir(vers).removeRecursively();
+  QDir().mkpath(vers);
+  for (const QString& suffixe : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    const QString source = QDir(de).filePath(kBase + suffixe);
+    if (!QFile::exists(source)) continue;
+    ASSERT_TRUE(QFile::copy(source, QDir(vers).filePath(kBase + suffixe))) << source.toStdString();
+  }
+}
+
+// Every rule on the database of `copie` through a new connection, and on the files of the
+// data directory `donnees`.
+QStringList verifierCopie(const QString& copie, const QString& donnees) {
+  try {
+    auto db = platform::db::Database::open(QDir(copie).filePath(kBase));
+    const Etat e{*db, QDir(donnees).entryList(QDir::Files)};
+    return Verifier(e);
+  } catch (const std::exception& ex) {
+    return {QStringLiteral("the database cannot be read: ") + QString::fromUtf8(ex.what())};
+  }
+}
+
+struct Issue {
+  bool pret = false;  // the child said it was ready
+  int statut = 0;     // as waitpid gives it
+  QByteArray etat;    // what the child wrote: 'P', then per operation its letter and '.'
+};
+
+// Starts the child of trial `essai` on `dossier`, lets it run `delai` once it is ready, and
+// kills it.
+Issue lancerEtTuer(const QString& dossier, int essai, std::chrono::microseconds delai) {
+  Issue issue;
+  int tube[2];
+  if (pipe(tube) != 0) return issue;
+  fcntl(tube[0], F_SETFD, FD_CLOEXEC);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+    close(tube[0]);
+    const QByteArray d = QFile::encodeName(dossier), e = QByteArray::number(essai), fd = QByteArray::number(tube[1]);
+    char* args[] = {const_cast<char*>("crash_tests"), const_cast<char*>(kOptionEnfant), const_cast<char*>(d.constData()),
+                    const_cast<char*>(e.constData()), const_cast<char*>(fd.constData()), nullptr};
+    execv("/proc/self/exe", args);
+    _exit(127);
+  }
+  close(tube[1]);
+  // Start-up (Qt, the database, the sanitizers) is not what the trials are about: the
+  // clock starts when the child is ready.
+  pollfd p{tube[0], POLLIN, 0};
+  char c = 0;
+  issue.pret = poll(&p, 1, 60000) == 1 && read(tube[0], &c, 1) == 1 && c == 'P';
+  if (issue.pret) {
+    issue.etat += c;
+    std::this_thread::sleep_for(delai);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &issue.statut, 0);
+  char tampon[4096];
+  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) issue.etat.append(tampon, int(n));
+  close(tube[0]);
+  return issue;
+}
+
+// Where the child was when it died: "between operations" or the workload it was running.
+QString moment(const QByteArray& etat) {
+  if (etat.isEmpty() || etat.back() == '.' || etat.back() == 'P') return QStringLiteral("between operations");
+  const int i = etat.back() - 'a';
+  if (i < 0 || i >= int(Charges().size())) return QStringLiteral("?");
+  return QStringLiteral("during %1").arg(QString::fromUtf8(Charges()[std::size_t(i)].nom));
+}
+
+TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
+  const int tues = int(entierEnv("LEXORA_CRASH_KILLS", 30));
+  const std::uint64_t graine = std::uint64_t(entierEnv("LEXORA_CRASH_SEED", std::random_device{}()));
+  const long long delaiMax = std::max(1LL, entierEnv("LEXORA_CRASH_DELAI_MAX_MS", 400)) * 1000;
+  std::printf("crash trials: seed %llu, %d kills (replay with LEXORA_CRASH_SEED=%llu)\n",
+              (unsigned long long)graine, tues, (unsigned long long)graine);
+  if (!qEnvironmentVariableIsEmpty("LEXORA_CRASH_FAUTE"))
+    std::printf("planted fault: %s\n", qPrintable(qEnvironmentVariable("LEXORA_CRASH_FAUTE")));
+
+  QTemporaryDir racine;
+  ASSERT_TRUE(racine.isValid());
+  const QString modele = racine.filePath(QStringLiteral("modele"));
+  const QString travail = racine.filePath(QStringLiteral("travail"));
+  const QString verif = racine.filePath(QStringLiteral("verif"));
+  QDir().mkpath(modele);
+  creerModele(modele);
+  // The rules hold before any kill, or the trials would say nothing.
+  ASSERT_EQ(verifierCopie(modele, modele), QStringList());
+  copierBase(modele, travail);
+
+  benchsupport::Alea alea(graine);
+  int operations = 0, pendant = 0;
+  for (int essai = 1; essai <= tues; ++essai) {
+    const auto delai = std::chrono::microseconds(alea.suivant() % std::uint64_t(delaiMax));
+    const Issue issue = lancerEtTuer(travail, essai, delai);
+    const QString ou = QStringLiteral("trial %1 of seed %2, killed %3 ms after start-up")
+                           .arg(essai)
+                           .arg(graine)
+                           .arg(double(delai.count()) / 1000.0, 0, 'f', 1);
+    ASSERT_TRUE(issue.pret) << ou.toStdString() << ": the child never got ready";
+    ASSERT_TRUE(WIFSIGNALED(issue.statut) && WTERMSIG(issue.statut) == SIGKILL)
+        << ou.toStdString() << ": the child stopped on its own (status " << issue.statut
+        << "); its reason is printed above";
+    const int faites = int(issue.etat.count('.'));
+    operations += faites;
+    if (moment(issue.etat) != QLatin1String("between operations")) ++pendant;
+    std::printf("trial %d: killed after %.1f ms, %d operations done, %s\n", essai, double(delai.count()) / 1000.0,
+                faites, qPrintable(moment(issue.etat)));
+
+    copierBase(travail, verif);
+    const QStringList ecarts = verifierCopie(verif, travail);
+    ASSERT_TRUE(ecarts.isEmpty()) << ou.toStdString() << ", " << faites << " operations done, "
+                                  << moment(issue.etat).toStdString() << ":\n"
+                                  << ecarts.join(QLatin1Char('\n')).toStdString();
+  }
+  std::printf("crash trials: %d kills, %d of them during an operation, %d operations completed\n", tues, pendant,
+              operations);
+}
+
+}  // namespace
+}  // namespace crashtrials
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], crashtrials::kOptionEnfant) == 0)
+    return crashtrials::VieEnfant(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
