@@ -31,6 +31,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "core/database.h"
 #include "core/documents.h"
@@ -151,6 +152,71 @@ QString moment(const QByteArray& etat) {
   return QStringLiteral("during %1").arg(QString::fromUtf8(Charges()[std::size_t(i)].nom));
 }
 
+// The generated catalogue, made once per run of this program.
+const QString& modele() {
+  static QTemporaryDir dossier;
+  static const QString chemin = [] {
+    creerModele(dossier.path());
+    return dossier.path();
+  }();
+  return chemin;
+}
+
+// Each rule reports the fault it is there for, and only it: a fixture broken in one way.
+TEST(CrashRules, EachRuleCatchesTheFaultItIsFor) {
+  struct Cas {
+    const char* regle;
+    std::vector<const char*> sql;  // run on a copy of the catalogue
+    const char* fichier;           // created in its data directory, when not null
+  };
+  const Cas cas[] = {
+      {"document links",
+       {"DELETE FROM cllau WHERE rowid = (SELECT MIN(rowid) FROM cllau WHERE no_livre = 1)"}, nullptr},
+      {"document links", {"DELETE FROM cllti WHERE Adrliv = 2 AND codetit = ' '"}, nullptr},
+      {"document links", {"INSERT INTO cllti (titre, auteur, codetit, NoStit, Adrliv) SELECT titre, auteur, codetit, "
+                          "NoStit, Adrliv FROM cllti WHERE Adrliv = 3 AND codetit = ' '"},
+       nullptr},
+      {"links named by their document",
+       {"INSERT INTO clled (No_editeur, no_livre) SELECT No_int_editeur, 4 FROM Editeur WHERE editeur NOT IN "
+        "(SELECT editeur FROM Livre WHERE No_int_livre = 4 UNION SELECT Editeur2 FROM Livre WHERE No_int_livre = 4) "
+        "LIMIT 1"},
+       nullptr},
+      {"rows of missing documents or headings",
+       {"INSERT INTO cllma (no_mat, no_livre) SELECT MIN(No_int_mat), 99999 FROM \"Matière\""}, nullptr},
+      {"rows of missing documents or headings", {"INSERT INTO cllor (origine, no_livre) VALUES ('D', 99999)"}, nullptr},
+      {"rows of missing documents or headings", {"INSERT INTO clled (No_editeur, no_livre) VALUES (90001, 5)"}, nullptr},
+      {"settings counters", {"UPDATE \"Paramètres\" SET no_auteur = no_auteur - 1"}, nullptr},
+      {"settings counters", {"UPDATE \"Paramètres\" SET live = 0"}, nullptr},
+      {"holdings counts", {"UPDATE stat_fonds SET nb_livre_adulte = nb_livre_adulte + 1"}, nullptr},
+      {"holdings counts", {"UPDATE Livre SET Section = 'J' WHERE No_int_livre = 6"}, nullptr},
+      {"free texts", {}, "LX009999.RTF"},
+      {nullptr, {}, "LX000000.RTF"},  // the text of a document being created
+      {nullptr, {}, "LX000007.RTF"},
+  };
+  QTemporaryDir racine;
+  int n = 0;
+  for (const Cas& c : cas) {
+    const QString dossier = racine.filePath(QString::number(++n));
+    SCOPED_TRACE(n);
+    copierBase(modele(), dossier);
+    {
+      auto db = platform::db::Database::open(QDir(dossier).filePath(kBase));
+      for (const char* sql : c.sql) db->exec(QString::fromUtf8(sql));
+    }
+    if (c.fichier) {
+      QFile f(QDir(dossier).filePath(QString::fromLatin1(c.fichier)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList ecarts = verifierCopie(dossier, dossier);
+    if (!c.regle) {
+      EXPECT_EQ(ecarts, QStringList());
+      continue;
+    }
+    EXPECT_FALSE(ecarts.isEmpty());
+    for (const QString& l : ecarts) EXPECT_TRUE(l.startsWith(QString::fromUtf8(c.regle) + QLatin1Char(':'))) << l.toStdString();
+  }
+}
+
 TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
   const int tues = int(entierEnv("LEXORA_CRASH_KILLS", 30));
   const std::uint64_t graine = std::uint64_t(entierEnv("LEXORA_CRASH_SEED", std::random_device{}()));
@@ -162,14 +228,11 @@ TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
 
   QTemporaryDir racine;
   ASSERT_TRUE(racine.isValid());
-  const QString modele = racine.filePath(QStringLiteral("modele"));
   const QString travail = racine.filePath(QStringLiteral("travail"));
   const QString verif = racine.filePath(QStringLiteral("verif"));
-  QDir().mkpath(modele);
-  creerModele(modele);
   // The rules hold before any kill, or the trials would say nothing.
-  ASSERT_EQ(verifierCopie(modele, modele), QStringList());
-  copierBase(modele, travail);
+  ASSERT_EQ(verifierCopie(modele(), modele()), QStringList());
+  copierBase(modele(), travail);
 
   benchsupport::Alea alea(graine);
   int operations = 0, pendant = 0;
