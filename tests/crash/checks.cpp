@@ -2,6 +2,8 @@
 // loads the rows it needs once and compares in memory, so a check of the whole catalogue
 // costs a few queries, not a few per document.
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
@@ -486,7 +488,7 @@ void fonds(const Etat& e, QStringList& ecarts) {
 }
 
 // A free text "LXnnnnnn.RTF" belongs to a saved document; "LX000000.RTF" is the text of a
-// document being created.
+// document being created. Each is a whole RTF text, never the first part of one.
 void textesLibres(const Etat& e, QStringList& ecarts) {
   static const QRegularExpression nom(QStringLiteral("^LX([0-9]{6,})\\.RTF$"));
   QSet<long long> numeros;
@@ -497,6 +499,10 @@ void textesLibres(const Etat& e, QStringList& ecarts) {
     if (!m.hasMatch()) continue;
     const long long no = m.captured(1).toLongLong();
     if (no != 0 && !numeros.contains(no)) ecart(ecarts, QStringLiteral("%1 names no saved document").arg(f));
+    QFile fichier(QDir(e.dossier).filePath(f));
+    const QByteArray texte = fichier.open(QIODevice::ReadOnly) ? fichier.readAll().trimmed() : QByteArray();
+    if (!texte.startsWith("{\\rtf") || !texte.endsWith('}'))
+      ecart(ecarts, QStringLiteral("%1 is not a whole RTF text (%2 bytes)").arg(f).arg(fichier.size()));
   }
 }
 

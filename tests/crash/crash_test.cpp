@@ -95,7 +95,7 @@ void copierBase(const QString& de, const QString& vers) {
 QStringList verifierCopie(const QString& copie, const QString& donnees) {
   try {
     auto db = platform::db::Database::open(QDir(copie).filePath(kBase));
-    const Etat e{*db, QDir(donnees).entryList(QDir::Files)};
+    const Etat e{*db, donnees, QDir(donnees).entryList(QDir::Files)};
     return Verifier(e);
   } catch (const std::exception& ex) {
     return {QStringLiteral("the database cannot be read: ") + QString::fromUtf8(ex.what())};
@@ -168,6 +168,7 @@ TEST(CrashRules, EachRuleCatchesTheFaultItIsFor) {
     const char* regle;
     std::vector<const char*> sql;  // run on a copy of the catalogue
     const char* fichier;           // created in its data directory, when not null
+    const char* contenu = "{\\rtf1 Texte}";
   };
   const Cas cas[] = {
       {"document links",
@@ -190,6 +191,7 @@ TEST(CrashRules, EachRuleCatchesTheFaultItIsFor) {
       {"holdings counts", {"UPDATE stat_fonds SET nb_livre_adulte = nb_livre_adulte + 1"}, nullptr},
       {"holdings counts", {"UPDATE Livre SET Section = 'J' WHERE No_int_livre = 6"}, nullptr},
       {"free texts", {}, "LX009999.RTF"},
+      {"free texts", {}, "LX000008.RTF", "{\\rtf1 Tex"},  // cut short
       {nullptr, {}, "LX000000.RTF"},  // the text of a document being created
       {nullptr, {}, "LX000007.RTF"},
   };
@@ -206,6 +208,7 @@ TEST(CrashRules, EachRuleCatchesTheFaultItIsFor) {
     if (c.fichier) {
       QFile f(QDir(dossier).filePath(QString::fromLatin1(c.fichier)));
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.contenu);
     }
     const QStringList ecarts = verifierCopie(dossier, dossier);
     if (!c.regle) {

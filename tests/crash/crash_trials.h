@@ -57,10 +57,11 @@ int VieEnfant(const QString& dossier, int essai, int fdEtat);
 
 // ---- Parent side
 
-// What the checks look at: the database, opened as a fresh connection, and the names of
-// the files of the data directory.
+// What the checks look at: the database, opened as a fresh connection, and the data
+// directory with the names of its files.
 struct Etat {
   platform::db::Database& db;
+  QString dossier;
   QStringList fichiers;
 };
 

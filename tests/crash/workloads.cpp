@@ -316,10 +316,11 @@ bool filer(Contexte& c, QString&) {
 }
 
 const Charge kCharges[] = {
-    {"creation in the editor", 35, creerParEditeur},
-    {"modification in the editor", 35, modifierParEditeur},
+    {"creation in the editor", 30, creerParEditeur},
+    {"modification in the editor", 30, modifierParEditeur},
     {"duplication", 10, dupliquer},
-    {"filing by the core routines", 20, filer},
+    // Much quicker than an editor save: drawn more often so that kills still land in it.
+    {"filing by the core routines", 30, filer},
 };
 
 const Charge& tirer(benchsupport::Alea& a) {
