@@ -9,8 +9,9 @@
 //   LEXORA_CRASH_SEED=<the seed printed by the failing run> build/tests/crash/crash_tests
 // LEXORA_CRASH_DELAI_MAX_MS sets the longest wait before a kill (default 400 ms after the
 // child is ready). The seed decides only when each child dies: what a child does depends on
-// its trial number alone, and what is checked never changes. A replay kills at the same
-// delays, so at nearly the same points, but timing can still move a kill by an operation.
+// its trial number alone, and what is checked never changes. A replay kills after the same
+// delays, but the machine's speed moves each kill by an operation or so, so a replay finds
+// the same kind of fault within a similar number of kills, not always at the same trial.
 // LEXORA_CRASH_FAUTE plants a fault in the child (see workloads.cpp) to show that the
 // trials catch it.
 
