@@ -4,14 +4,18 @@
 // as a fresh connection and checks every rule of checks.cpp. The next child goes on with
 // the same files, so it also opens a database whose last writer was killed.
 //
+// The moment is drawn from the seed: by default the child's n-th write, truncation or sync
+// of a database file (vfs_shim.cpp stops it there and the test kills it), which reaches
+// every state a kill can leave on disk and makes a series exactly reproducible; with
+// LEXORA_CRASH_MODE=temps, a delay after the child is ready, as an outside kill would come.
+// What a child does depends on its trial number alone, and what is checked never changes.
+//
 // CTest runs a short series. A longer one, or the replay of a failure, runs by hand:
 //   LEXORA_CRASH_KILLS=500 build/tests/crash/crash_tests
 //   LEXORA_CRASH_SEED=<the seed printed by the failing run> build/tests/crash/crash_tests
-// LEXORA_CRASH_DELAI_MAX_MS sets the longest wait before a kill (default 400 ms after the
-// child is ready). The seed decides only when each child dies: what a child does depends on
-// its trial number alone, and what is checked never changes. A replay kills after the same
-// delays, but the machine's speed moves each kill by an operation or so, so a replay finds
-// the same kind of fault within a similar number of kills, not always at the same trial.
+// LEXORA_CRASH_ECRITURES_MAX (default 400, about seven operations) and
+// LEXORA_CRASH_DELAI_MAX_MS (default 400) bound the moment. A replay by delay kills after
+// the same delays, but the machine's speed moves each kill by an operation or so.
 // LEXORA_CRASH_FAUTE plants a fault in the child (see workloads.cpp) to show that the
 // trials catch it.
 
@@ -105,13 +109,23 @@ QStringList verifierCopie(const QString& copie, const QString& donnees) {
 
 struct Issue {
   bool pret = false;  // the child said it was ready
-  int statut = 0;     // as waitpid gives it
+  int statut = 0;     // as waitpid gives it, once it is gone
   QByteArray etat;    // what the child wrote: 'P', then per operation its letter and '.'
 };
 
-// Starts the child of trial `essai` on `dossier`, lets it run `delai` once it is ready, and
-// kills it.
-Issue lancerEtTuer(const QString& dossier, int essai, std::chrono::microseconds delai) {
+// When a child dies, counted from the moment it is ready: after its n-th write, truncation
+// or sync of a database file (n > 0), or after a delay.
+struct Moment {
+  long long ecritures = 0;
+  std::chrono::microseconds delai{0};
+  QString texte() const {
+    return ecritures > 0 ? QStringLiteral("killed after file write %1").arg(ecritures)
+                         : QStringLiteral("killed %1 ms after start-up").arg(double(delai.count()) / 1000.0, 0, 'f', 1);
+  }
+};
+
+// Starts the child of trial `essai` on `dossier`, lets it run up to moment `m`, and kills it.
+Issue lancerEtTuer(const QString& dossier, int essai, const Moment& m) {
   Issue issue;
   int tube[2];
   if (pipe(tube) != 0) return issue;
@@ -121,24 +135,44 @@ Issue lancerEtTuer(const QString& dossier, int essai, std::chrono::microseconds 
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
     close(tube[0]);
-    const QByteArray d = QFile::encodeName(dossier), e = QByteArray::number(essai), fd = QByteArray::number(tube[1]);
+    const QByteArray d = QFile::encodeName(dossier), e = QByteArray::number(essai), fd = QByteArray::number(tube[1]),
+                     n = QByteArray::number(m.ecritures);
     char* args[] = {const_cast<char*>("crash_tests"), const_cast<char*>(kOptionEnfant), const_cast<char*>(d.constData()),
-                    const_cast<char*>(e.constData()), const_cast<char*>(fd.constData()), nullptr};
+                    const_cast<char*>(e.constData()),  const_cast<char*>(fd.constData()),  const_cast<char*>(n.constData()),
+                    nullptr};
     execv("/proc/self/exe", args);
     _exit(127);
   }
   close(tube[1]);
   // Start-up (Qt, the database, the sanitizers) is not what the trials are about: the
-  // clock starts when the child is ready.
+  // count starts when the child is ready.
   pollfd p{tube[0], POLLIN, 0};
   char c = 0;
   issue.pret = poll(&p, 1, 60000) == 1 && read(tube[0], &c, 1) == 1 && c == 'P';
+  bool parti = false;  // gone on its own before the kill
   if (issue.pret) {
     issue.etat += c;
-    std::this_thread::sleep_for(delai);
+    if (m.ecritures > 0) {
+      // The child stops itself at its moment; a child that never stops is killed anyway.
+      const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      int st = 0;
+      for (;;) {
+        const pid_t r = waitpid(pid, &st, WUNTRACED | WNOHANG);
+        if (r == pid && !WIFSTOPPED(st)) {
+          parti = true;
+          issue.statut = st;
+        }
+        if (r == pid || std::chrono::steady_clock::now() > fin) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    } else {
+      std::this_thread::sleep_for(m.delai);
+    }
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, &issue.statut, 0);
+  if (!parti) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &issue.statut, 0);
+  }
   char tampon[4096];
   for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) issue.etat.append(tampon, int(n));
   close(tube[0]);
@@ -224,9 +258,12 @@ TEST(CrashRules, EachRuleCatchesTheFaultItIsFor) {
 TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
   const int tues = int(entierEnv("LEXORA_CRASH_KILLS", 30));
   const std::uint64_t graine = std::uint64_t(entierEnv("LEXORA_CRASH_SEED", std::random_device{}()));
+  const bool parTemps = qEnvironmentVariable("LEXORA_CRASH_MODE") == QLatin1String("temps");
   const long long delaiMax = std::max(1LL, entierEnv("LEXORA_CRASH_DELAI_MAX_MS", 400)) * 1000;
-  std::printf("crash trials: seed %llu, %d kills (replay with LEXORA_CRASH_SEED=%llu)\n",
-              (unsigned long long)graine, tues, (unsigned long long)graine);
+  const long long ecrituresMax = std::max(1LL, entierEnv("LEXORA_CRASH_ECRITURES_MAX", 400));
+  std::printf("crash trials: seed %llu, %d kills %s (replay with LEXORA_CRASH_SEED=%llu)\n",
+              (unsigned long long)graine, tues, parTemps ? "after a delay" : "after a file write",
+              (unsigned long long)graine);
   if (!qEnvironmentVariableIsEmpty("LEXORA_CRASH_FAUTE"))
     std::printf("planted fault: %s\n", qPrintable(qEnvironmentVariable("LEXORA_CRASH_FAUTE")));
 
@@ -241,12 +278,11 @@ TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
   benchsupport::Alea alea(graine);
   int operations = 0, pendant = 0;
   for (int essai = 1; essai <= tues; ++essai) {
-    const auto delai = std::chrono::microseconds(alea.suivant() % std::uint64_t(delaiMax));
-    const Issue issue = lancerEtTuer(travail, essai, delai);
-    const QString ou = QStringLiteral("trial %1 of seed %2, killed %3 ms after start-up")
-                           .arg(essai)
-                           .arg(graine)
-                           .arg(double(delai.count()) / 1000.0, 0, 'f', 1);
+    Moment m;
+    if (parTemps) m.delai = std::chrono::microseconds(alea.suivant() % std::uint64_t(delaiMax));
+    else m.ecritures = 1 + (long long)(alea.suivant() % std::uint64_t(ecrituresMax));
+    const Issue issue = lancerEtTuer(travail, essai, m);
+    const QString ou = QStringLiteral("trial %1 of seed %2, %3").arg(essai).arg(graine).arg(m.texte());
     ASSERT_TRUE(issue.pret) << ou.toStdString() << ": the child never got ready";
     ASSERT_TRUE(WIFSIGNALED(issue.statut) && WTERMSIG(issue.statut) == SIGKILL)
         << ou.toStdString() << ": the child stopped on its own (status " << issue.statut
@@ -254,8 +290,8 @@ TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
     const int faites = int(issue.etat.count('.'));
     operations += faites;
     if (moment(issue.etat) != QLatin1String("between operations")) ++pendant;
-    std::printf("trial %d: killed after %.1f ms, %d operations done, %s\n", essai, double(delai.count()) / 1000.0,
-                faites, qPrintable(moment(issue.etat)));
+    std::printf("trial %d: %s, %d operations done, %s\n", essai, qPrintable(m.texte()), faites,
+                qPrintable(moment(issue.etat)));
 
     copierBase(travail, verif);
     const QStringList ecarts = verifierCopie(verif, travail);
@@ -271,8 +307,9 @@ TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
 }  // namespace crashtrials
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], crashtrials::kOptionEnfant) == 0)
-    return crashtrials::VieEnfant(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+  if (argc == 6 && std::strcmp(argv[1], crashtrials::kOptionEnfant) == 0)
+    return crashtrials::VieEnfant(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                  std::atoll(argv[5]));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -52,8 +52,16 @@ std::span<const Charge> Charges();
 // The child's whole life: opens the catalogue of `dossier` as the program does, then runs
 // workloads drawn by weight until it is killed. Before each operation it writes the
 // workload's index ('a' + i) on `fdEtat`, after it a '.'; a first 'P' says it is ready.
-// Returns only on a failure, with the exit code.
-int VieEnfant(const QString& dossier, int essai, int fdEtat);
+// With `arret` > 0 it stops itself (SIGSTOP) right after its arret-th write, truncation or
+// sync of a database file counted from then on. Returns only on a failure, with the exit
+// code.
+int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret);
+
+// The file layer of vfs_shim.cpp: made SQLite's default before the database is opened, it
+// counts the calls that change a file, and stops the process after the n-th counted from
+// ArreterApresEcritures (0: never).
+void InstallerCoucheFichiers();
+void ArreterApresEcritures(long long n);
 
 // ---- Parent side
 

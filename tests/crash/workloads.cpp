@@ -342,7 +342,7 @@ void signaler(int fd, char c) {
 
 std::span<const Charge> Charges() { return kCharges; }
 
-int VieEnfant(const QString& dossier, int essai, int fdEtat) {
+int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char nom[] = "crash_child";
@@ -362,6 +362,7 @@ int VieEnfant(const QString& dossier, int essai, int fdEtat) {
   });
   platform::clock::setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 30, 0)));
 
+  InstallerCoucheFichiers();
   QDir::setCurrent(dossier);
   core::OuvrirBase();
   core::LireParametres();
@@ -383,6 +384,7 @@ int VieEnfant(const QString& dossier, int essai, int fdEtat) {
   benchsupport::Generateur generateur(kDocumentsModele, kGraineCatalogue + std::uint64_t(essai));
   Contexte c{alea, generateur, essai, 0, qEnvironmentVariable("LEXORA_CRASH_FAUTE")};
   signaler(fdEtat, 'P');
+  ArreterApresEcritures(arret);
   for (;;) {
     const Charge& ch = tirer(alea);
     ++c.operation;
