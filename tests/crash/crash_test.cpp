@@ -107,7 +107,7 @@ QStringList verifierCopie(const QString& copie, const QString& donnees) {
   }
 }
 
-struct Issue {
+struct Sortie {
   bool pret = false;  // the child said it was ready
   int statut = 0;     // as waitpid gives it, once it is gone
   QByteArray etat;    // what the child wrote: 'P', then per operation its letter and '.'
@@ -125,10 +125,10 @@ struct Moment {
 };
 
 // Starts the child of trial `essai` on `dossier`, lets it run up to moment `m`, and kills it.
-Issue lancerEtTuer(const QString& dossier, int essai, const Moment& m) {
-  Issue issue;
+Sortie lancerEtTuer(const QString& dossier, int essai, const Moment& m) {
+  Sortie sortie;
   int tube[2];
-  if (pipe(tube) != 0) return issue;
+  if (pipe(tube) != 0) return sortie;
   fcntl(tube[0], F_SETFD, FD_CLOEXEC);
   std::fflush(nullptr);
   const pid_t pid = fork();
@@ -148,10 +148,10 @@ Issue lancerEtTuer(const QString& dossier, int essai, const Moment& m) {
   // count starts when the child is ready.
   pollfd p{tube[0], POLLIN, 0};
   char c = 0;
-  issue.pret = poll(&p, 1, 60000) == 1 && read(tube[0], &c, 1) == 1 && c == 'P';
+  sortie.pret = poll(&p, 1, 60000) == 1 && read(tube[0], &c, 1) == 1 && c == 'P';
   bool parti = false;  // gone on its own before the kill
-  if (issue.pret) {
-    issue.etat += c;
+  if (sortie.pret) {
+    sortie.etat += c;
     if (m.ecritures > 0) {
       // The child stops itself at its moment; a child that never stops is killed anyway.
       const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -160,7 +160,7 @@ Issue lancerEtTuer(const QString& dossier, int essai, const Moment& m) {
         const pid_t r = waitpid(pid, &st, WUNTRACED | WNOHANG);
         if (r == pid && !WIFSTOPPED(st)) {
           parti = true;
-          issue.statut = st;
+          sortie.statut = st;
         }
         if (r == pid || std::chrono::steady_clock::now() > fin) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -171,12 +171,12 @@ Issue lancerEtTuer(const QString& dossier, int essai, const Moment& m) {
   }
   if (!parti) {
     kill(pid, SIGKILL);
-    waitpid(pid, &issue.statut, 0);
+    waitpid(pid, &sortie.statut, 0);
   }
   char tampon[4096];
-  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) issue.etat.append(tampon, int(n));
+  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) sortie.etat.append(tampon, int(n));
   close(tube[0]);
-  return issue;
+  return sortie;
 }
 
 // Where the child was when it died: "between operations" or the workload it was running.
@@ -281,22 +281,22 @@ TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
     Moment m;
     if (parTemps) m.delai = std::chrono::microseconds(alea.suivant() % std::uint64_t(delaiMax));
     else m.ecritures = 1 + (long long)(alea.suivant() % std::uint64_t(ecrituresMax));
-    const Issue issue = lancerEtTuer(travail, essai, m);
+    const Sortie sortie = lancerEtTuer(travail, essai, m);
     const QString ou = QStringLiteral("trial %1 of seed %2, %3").arg(essai).arg(graine).arg(m.texte());
-    ASSERT_TRUE(issue.pret) << ou.toStdString() << ": the child never got ready";
-    ASSERT_TRUE(WIFSIGNALED(issue.statut) && WTERMSIG(issue.statut) == SIGKILL)
-        << ou.toStdString() << ": the child stopped on its own (status " << issue.statut
+    ASSERT_TRUE(sortie.pret) << ou.toStdString() << ": the child never got ready";
+    ASSERT_TRUE(WIFSIGNALED(sortie.statut) && WTERMSIG(sortie.statut) == SIGKILL)
+        << ou.toStdString() << ": the child stopped on its own (status " << sortie.statut
         << "); its reason is printed above";
-    const int faites = int(issue.etat.count('.'));
+    const int faites = int(sortie.etat.count('.'));
     operations += faites;
-    if (moment(issue.etat) != QLatin1String("between operations")) ++pendant;
+    if (moment(sortie.etat) != QLatin1String("between operations")) ++pendant;
     std::printf("trial %d: %s, %d operations done, %s\n", essai, qPrintable(m.texte()), faites,
-                qPrintable(moment(issue.etat)));
+                qPrintable(moment(sortie.etat)));
 
     copierBase(travail, verif);
     const QStringList ecarts = verifierCopie(verif, travail);
     ASSERT_TRUE(ecarts.isEmpty()) << ou.toStdString() << ", " << faites << " operations done, "
-                                  << moment(issue.etat).toStdString() << ":\n"
+                                  << moment(sortie.etat).toStdString() << ":\n"
                                   << ecarts.join(QLatin1Char('\n')).toStdString();
   }
   std::printf("crash trials: %d kills, %d of them during an operation, %d operations completed\n", tues, pendant,

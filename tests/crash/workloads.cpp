@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "cataloguing/free_text.h"
 #include "cataloguing/frmeditor.h"
 #include "cataloguing/lexoj11.h"
 #include "cataloguing/lexoj11a.h"
@@ -52,6 +51,8 @@ using platform::ui::Screens;
 namespace {
 
 platform::ui::ScriptedDialogs* dialogues = nullptr;
+
+constexpr char kFauteLienApresCommit[] = "lien-apres-commit";
 
 // Dies at once with the reason: the parent sees an exit instead of its kill.
 [[noreturn]] void abandonner(int code, const QString& raison) {
@@ -285,7 +286,7 @@ bool dupliquer(Contexte& c, QString& erreur) {
 bool filer(Contexte& c, QString&) {
   DocumentSynthetique d = c.generateur.suivant();
   d.codbarre = codeBarre(c, 'F');
-  const bool faute = c.faute == QLatin1String("lien-apres-commit");
+  const bool faute = c.faute == QLatin1String(kFauteLienApresCommit);
   if (faute) d.don = QStringLiteral("D");
   long long no = 0;
   {
@@ -383,6 +384,9 @@ int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret) {
   benchsupport::Alea alea(kGraineCatalogue ^ (std::uint64_t(essai) * 0x9E3779B97F4A7C15ull));
   benchsupport::Generateur generateur(kDocumentsModele, kGraineCatalogue + std::uint64_t(essai));
   Contexte c{alea, generateur, essai, 0, qEnvironmentVariable("LEXORA_CRASH_FAUTE")};
+  // A misspelt fault would plant nothing and let the trials pass.
+  if (!c.faute.isEmpty() && c.faute != QLatin1String(kFauteLienApresCommit))
+    abandonner(5, QStringLiteral("no planted fault is named \"%1\"").arg(c.faute));
   signaler(fdEtat, 'P');
   ArreterApresEcritures(arret);
   for (;;) {
