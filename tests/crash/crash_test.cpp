@@ -1,0 +1,315 @@
+// Crash trials: a child process saves, modifies, duplicates and files documents in a loop
+// (workloads.cpp) on a copy of a generated catalogue; the test kills it with SIGKILL at a
+// random moment, copies the database files as the killed process left them, opens the copy
+// as a fresh connection and checks every rule of checks.cpp. The next child goes on with
+// the same files, so it also opens a database whose last writer was killed.
+//
+// The moment is drawn from the seed: by default the child's n-th write, truncation or sync
+// of a database file (vfs_shim.cpp stops it there and the test kills it), which reaches
+// every state a kill can leave on disk and makes a series exactly reproducible; with
+// LEXORA_CRASH_MODE=temps, a delay after the child is ready, as an outside kill would come.
+// What a child does depends on its trial number alone, and what is checked never changes.
+//
+// CTest runs a short series. A longer one, or the replay of a failure, runs by hand:
+//   LEXORA_CRASH_KILLS=500 build/tests/crash/crash_tests
+//   LEXORA_CRASH_SEED=<the seed printed by the failing run> build/tests/crash/crash_tests
+// LEXORA_CRASH_ECRITURES_MAX (default 400, about seven operations) and
+// LEXORA_CRASH_DELAI_MAX_MS (default 400) bound the moment. A replay by delay kills after
+// the same delays, but the machine's speed moves each kill by an operation or so.
+// LEXORA_CRASH_FAUTE plants a fault in the child (see workloads.cpp) to show that the
+// trials catch it.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "core/database.h"
+#include "core/documents.h"
+#include "core/settings.h"
+#include "core/statistics.h"
+#include "crash_trials.h"
+#include "fixture.h"
+#include "generator.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+
+namespace crashtrials {
+namespace {
+
+constexpr char kOptionEnfant[] = "--crash-child";
+const QString kBase = QStringLiteral("Lexora.mdb");
+
+long long entierEnv(const char* nom, long long defaut) {
+  bool ok = false;
+  const long long v = qEnvironmentVariable(nom).toLongLong(&ok);
+  return ok ? v : defaut;
+}
+
+// The catalogue every series starts from: the generated documents, each filed under its
+// headings and counted in the holdings, as a save does.
+void creerModele(const QString& dossier) {
+  testsupport::makeDatabase(QDir(dossier).filePath(kBase));
+  const QString avant = QDir::currentPath();
+  QDir::setCurrent(dossier);
+  core::Langue = QStringLiteral("3");
+  core::OuvrirBase();
+  core::CreerParametres();
+  core::LireParametres();
+  benchsupport::Generateur g(kDocumentsModele, kGraineCatalogue);
+  {
+    platform::db::Transaction t(core::db());
+    for (int i = 0; i < kDocumentsModele; ++i) {
+      core::NoLivreCourant = benchsupport::EnregistrerDocument(g.suivant());
+      core::LireFicheLivre();
+      core::MajStatFonds(QStringLiteral("C"));
+    }
+    t.commit();
+  }
+  core::FermerBase();
+  QDir::setCurrent(avant);
+}
+
+// The database files as they are (the journal and its index included), copied to `vers`.
+void copierBase(const QString& de, const QString& vers) {
+  QDir(vers).removeRecursively();
+  QDir().mkpath(vers);
+  for (const QString& suffixe : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    const QString source = QDir(de).filePath(kBase + suffixe);
+    if (!QFile::exists(source)) continue;
+    ASSERT_TRUE(QFile::copy(source, QDir(vers).filePath(kBase + suffixe))) << source.toStdString();
+  }
+}
+
+// Every rule on the database of `copie` through a new connection, and on the files of the
+// data directory `donnees`.
+QStringList verifierCopie(const QString& copie, const QString& donnees) {
+  try {
+    auto db = platform::db::Database::open(QDir(copie).filePath(kBase));
+    const Etat e{*db, donnees, QDir(donnees).entryList(QDir::Files)};
+    return Verifier(e);
+  } catch (const std::exception& ex) {
+    return {QStringLiteral("the database cannot be read: ") + QString::fromUtf8(ex.what())};
+  }
+}
+
+struct Sortie {
+  bool pret = false;  // the child said it was ready
+  int statut = 0;     // as waitpid gives it, once it is gone
+  QByteArray etat;    // what the child wrote: 'P', then per operation its letter and '.'
+};
+
+// When a child dies, counted from the moment it is ready: after its n-th write, truncation
+// or sync of a database file (n > 0), or after a delay.
+struct Moment {
+  long long ecritures = 0;
+  std::chrono::microseconds delai{0};
+  QString texte() const {
+    return ecritures > 0 ? QStringLiteral("killed after file write %1").arg(ecritures)
+                         : QStringLiteral("killed %1 ms after start-up").arg(double(delai.count()) / 1000.0, 0, 'f', 1);
+  }
+};
+
+// Starts the child of trial `essai` on `dossier`, lets it run up to moment `m`, and kills it.
+Sortie lancerEtTuer(const QString& dossier, int essai, const Moment& m) {
+  Sortie sortie;
+  int tube[2];
+  if (pipe(tube) != 0) return sortie;
+  fcntl(tube[0], F_SETFD, FD_CLOEXEC);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+    close(tube[0]);
+    const QByteArray d = QFile::encodeName(dossier), e = QByteArray::number(essai), fd = QByteArray::number(tube[1]),
+                     n = QByteArray::number(m.ecritures);
+    char* args[] = {const_cast<char*>("crash_tests"), const_cast<char*>(kOptionEnfant), const_cast<char*>(d.constData()),
+                    const_cast<char*>(e.constData()),  const_cast<char*>(fd.constData()),  const_cast<char*>(n.constData()),
+                    nullptr};
+    execv("/proc/self/exe", args);
+    _exit(127);
+  }
+  close(tube[1]);
+  // Start-up (Qt, the database, the sanitizers) is not what the trials are about: the
+  // count starts when the child is ready.
+  pollfd p{tube[0], POLLIN, 0};
+  char c = 0;
+  sortie.pret = poll(&p, 1, 60000) == 1 && read(tube[0], &c, 1) == 1 && c == 'P';
+  bool parti = false;  // gone on its own before the kill
+  if (sortie.pret) {
+    sortie.etat += c;
+    if (m.ecritures > 0) {
+      // The child stops itself at its moment; a child that never stops is killed anyway.
+      const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      int st = 0;
+      for (;;) {
+        const pid_t r = waitpid(pid, &st, WUNTRACED | WNOHANG);
+        if (r == pid && !WIFSTOPPED(st)) {
+          parti = true;
+          sortie.statut = st;
+        }
+        if (r == pid || std::chrono::steady_clock::now() > fin) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    } else {
+      std::this_thread::sleep_for(m.delai);
+    }
+  }
+  if (!parti) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &sortie.statut, 0);
+  }
+  char tampon[4096];
+  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) sortie.etat.append(tampon, int(n));
+  close(tube[0]);
+  return sortie;
+}
+
+// Where the child was when it died: "between operations" or the workload it was running.
+QString moment(const QByteArray& etat) {
+  if (etat.isEmpty() || etat.back() == '.' || etat.back() == 'P') return QStringLiteral("between operations");
+  const int i = etat.back() - 'a';
+  if (i < 0 || i >= int(Charges().size())) return QStringLiteral("?");
+  return QStringLiteral("during %1").arg(QString::fromUtf8(Charges()[std::size_t(i)].nom));
+}
+
+// The generated catalogue, made once per run of this program.
+const QString& modele() {
+  static QTemporaryDir dossier;
+  static const QString chemin = [] {
+    creerModele(dossier.path());
+    return dossier.path();
+  }();
+  return chemin;
+}
+
+// Each rule reports the fault it is there for, and only it: a fixture broken in one way.
+TEST(CrashRules, EachRuleCatchesTheFaultItIsFor) {
+  struct Cas {
+    const char* regle;
+    std::vector<const char*> sql;  // run on a copy of the catalogue
+    const char* fichier;           // created in its data directory, when not null
+    const char* contenu = "{\\rtf1 Texte}";
+  };
+  const Cas cas[] = {
+      {"document links",
+       {"DELETE FROM cllau WHERE rowid = (SELECT MIN(rowid) FROM cllau WHERE no_livre = 1)"}, nullptr},
+      {"document links", {"DELETE FROM cllti WHERE Adrliv = 2 AND codetit = ' '"}, nullptr},
+      {"document links", {"INSERT INTO cllti (titre, auteur, codetit, NoStit, Adrliv) SELECT titre, auteur, codetit, "
+                          "NoStit, Adrliv FROM cllti WHERE Adrliv = 3 AND codetit = ' '"},
+       nullptr},
+      {"links named by their document",
+       {"INSERT INTO clled (No_editeur, no_livre) SELECT No_int_editeur, 4 FROM Editeur WHERE editeur NOT IN "
+        "(SELECT editeur FROM Livre WHERE No_int_livre = 4 UNION SELECT Editeur2 FROM Livre WHERE No_int_livre = 4) "
+        "LIMIT 1"},
+       nullptr},
+      {"rows of missing documents or headings",
+       {"INSERT INTO cllma (no_mat, no_livre) SELECT MIN(No_int_mat), 99999 FROM \"Matière\""}, nullptr},
+      {"rows of missing documents or headings", {"INSERT INTO cllor (origine, no_livre) VALUES ('D', 99999)"}, nullptr},
+      {"rows of missing documents or headings", {"INSERT INTO clled (No_editeur, no_livre) VALUES (90001, 5)"}, nullptr},
+      {"settings counters", {"UPDATE \"Paramètres\" SET no_auteur = no_auteur - 1"}, nullptr},
+      {"settings counters", {"UPDATE \"Paramètres\" SET live = 0"}, nullptr},
+      {"holdings counts", {"UPDATE stat_fonds SET nb_livre_adulte = nb_livre_adulte + 1"}, nullptr},
+      {"holdings counts", {"UPDATE Livre SET Section = 'J' WHERE No_int_livre = 6"}, nullptr},
+      {"free texts", {}, "LX009999.RTF"},
+      {"free texts", {}, "LX000008.RTF", "{\\rtf1 Tex"},  // cut short
+      {nullptr, {}, "LX000000.RTF"},  // the text of a document being created
+      {nullptr, {}, "LX000007.RTF"},
+  };
+  QTemporaryDir racine;
+  int n = 0;
+  for (const Cas& c : cas) {
+    const QString dossier = racine.filePath(QString::number(++n));
+    SCOPED_TRACE(n);
+    copierBase(modele(), dossier);
+    {
+      auto db = platform::db::Database::open(QDir(dossier).filePath(kBase));
+      for (const char* sql : c.sql) db->exec(QString::fromUtf8(sql));
+    }
+    if (c.fichier) {
+      QFile f(QDir(dossier).filePath(QString::fromLatin1(c.fichier)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.contenu);
+    }
+    const QStringList ecarts = verifierCopie(dossier, dossier);
+    if (!c.regle) {
+      EXPECT_EQ(ecarts, QStringList());
+      continue;
+    }
+    EXPECT_FALSE(ecarts.isEmpty());
+    for (const QString& l : ecarts) EXPECT_TRUE(l.startsWith(QString::fromUtf8(c.regle) + QLatin1Char(':'))) << l.toStdString();
+  }
+}
+
+TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
+  const int tues = int(entierEnv("LEXORA_CRASH_KILLS", 30));
+  const std::uint64_t graine = std::uint64_t(entierEnv("LEXORA_CRASH_SEED", std::random_device{}()));
+  const bool parTemps = qEnvironmentVariable("LEXORA_CRASH_MODE") == QLatin1String("temps");
+  const long long delaiMax = std::max(1LL, entierEnv("LEXORA_CRASH_DELAI_MAX_MS", 400)) * 1000;
+  const long long ecrituresMax = std::max(1LL, entierEnv("LEXORA_CRASH_ECRITURES_MAX", 400));
+  std::printf("crash trials: seed %llu, %d kills %s (replay with LEXORA_CRASH_SEED=%llu)\n",
+              (unsigned long long)graine, tues, parTemps ? "after a delay" : "after a file write",
+              (unsigned long long)graine);
+  if (!qEnvironmentVariableIsEmpty("LEXORA_CRASH_FAUTE"))
+    std::printf("planted fault: %s\n", qPrintable(qEnvironmentVariable("LEXORA_CRASH_FAUTE")));
+
+  QTemporaryDir racine;
+  ASSERT_TRUE(racine.isValid());
+  const QString travail = racine.filePath(QStringLiteral("travail"));
+  const QString verif = racine.filePath(QStringLiteral("verif"));
+  // The rules hold before any kill, or the trials would say nothing.
+  ASSERT_EQ(verifierCopie(modele(), modele()), QStringList());
+  copierBase(modele(), travail);
+
+  benchsupport::Alea alea(graine);
+  int operations = 0, pendant = 0;
+  for (int essai = 1; essai <= tues; ++essai) {
+    Moment m;
+    if (parTemps) m.delai = std::chrono::microseconds(alea.suivant() % std::uint64_t(delaiMax));
+    else m.ecritures = 1 + (long long)(alea.suivant() % std::uint64_t(ecrituresMax));
+    const Sortie sortie = lancerEtTuer(travail, essai, m);
+    const QString ou = QStringLiteral("trial %1 of seed %2, %3").arg(essai).arg(graine).arg(m.texte());
+    ASSERT_TRUE(sortie.pret) << ou.toStdString() << ": the child never got ready";
+    ASSERT_TRUE(WIFSIGNALED(sortie.statut) && WTERMSIG(sortie.statut) == SIGKILL)
+        << ou.toStdString() << ": the child stopped on its own (status " << sortie.statut
+        << "); its reason is printed above";
+    const int faites = int(sortie.etat.count('.'));
+    operations += faites;
+    if (moment(sortie.etat) != QLatin1String("between operations")) ++pendant;
+    std::printf("trial %d: %s, %d operations done, %s\n", essai, qPrintable(m.texte()), faites,
+                qPrintable(moment(sortie.etat)));
+
+    copierBase(travail, verif);
+    const QStringList ecarts = verifierCopie(verif, travail);
+    ASSERT_TRUE(ecarts.isEmpty()) << ou.toStdString() << ", " << faites << " operations done, "
+                                  << moment(sortie.etat).toStdString() << ":\n"
+                                  << ecarts.join(QLatin1Char('\n')).toStdString();
+  }
+  std::printf("crash trials: %d kills, %d of them during an operation, %d operations completed\n", tues, pendant,
+              operations);
+}
+
+}  // namespace
+}  // namespace crashtrials
+
+int main(int argc, char** argv) {
+  if (argc == 6 && std::strcmp(argv[1], crashtrials::kOptionEnfant) == 0)
+    return crashtrials::VieEnfant(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                  std::atoll(argv[5]));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,413 @@
+// The child of the crash trials: the program's own save and filing routines, run in a loop
+// until the parent kills the process. The editor is driven as the tests drive it (boxes
+// set, OK clicked) on Qt's offscreen platform; the core filing routines are driven as the
+// catalogue generator drives them.
+//
+// A planted fault, for showing that the trials catch one, is switched on in the child only,
+// by the environment variable LEXORA_CRASH_FAUTE:
+//   lien-apres-commit  the filing workload commits the document, its row naming its owner,
+//                      and writes the owner's link in a second transaction.
+
+#include <QApplication>
+#include <QDir>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <cstdio>
+#include <unistd.h>
+
+#include "cataloguing/frmeditor.h"
+#include "cataloguing/lexoj11.h"
+#include "cataloguing/lexoj11a.h"
+#include "cataloguing/lexoj11b.h"
+#include "cataloguing/lexoj11c.h"
+#include "cataloguing/save.h"
+#include "cataloguing/state.h"
+#include "cataloguing/transfer.h"
+#include "core/comparison_key.h"
+#include "core/database.h"
+#include "core/documents.h"
+#include "core/filing.h"
+#include "core/role_codes.h"
+#include "core/settings.h"
+#include "core/statistics.h"
+#include "core/text.h"
+#include "crash_trials.h"
+#include "generator.h"
+#include "platform/clock/clock.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "shell/state.h"
+
+namespace crashtrials {
+
+using benchsupport::DocumentSynthetique;
+using cataloguing::Lexoj11;
+using cataloguing::Lexoj11A;
+using cataloguing::Lexoj11B;
+using cataloguing::PageComplement;
+using platform::ui::Screens;
+
+namespace {
+
+platform::ui::ScriptedDialogs* dialogues = nullptr;
+
+constexpr char kFauteLienApresCommit[] = "lien-apres-commit";
+
+// Dies at once with the reason: the parent sees an exit instead of its kill.
+[[noreturn]] void abandonner(int code, const QString& raison) {
+  std::fprintf(stderr, "crash trial child: %s\n", qPrintable(raison));
+  std::fflush(stderr);
+  _exit(code);
+}
+
+// What the program told the user last.
+QString dernierMessage() { return dialogues ? dialogues->lastMessage() : QString(); }
+
+// There is no event loop: the events that showing and closing screens post are delivered
+// between operations, as the program's loop would.
+void viderEvenements() {
+  Screens::flushUnloaded();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+// A document of the catalogue, drawn evenly.
+long long documentAuHasard(Contexte& c) {
+  const long long n = core::db().scalar(QStringLiteral("SELECT COUNT(*) FROM \"Livre\"")).toLongLong();
+  if (n == 0) return 0;
+  return core::db()
+      .scalar(QStringLiteral("SELECT \"No_int_livre\" FROM \"Livre\" ORDER BY \"No_int_livre\" LIMIT 1 OFFSET ?"),
+              {(long long)c.alea.entier(int(n))})
+      .toLongLong();
+}
+
+QString codeBarre(const Contexte& c, char prefixe) {
+  return QStringLiteral("%1%2-%3").arg(QLatin1Char(prefixe)).arg(c.essai).arg(c.operation);
+}
+
+// The free-text editor, opened from the main page: a line typed, then Save or Close.
+void ecrireTexteLibre(Contexte& c) {
+  const QString ligne = c.generateur.titre() + QStringLiteral(" (%1-%2)").arg(c.essai).arg(c.operation);
+  const int item = c.alea.pourcent(50) ? 0 : 1;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* f = qobject_cast<cataloguing::frmEditor*>(w);
+    if (!f) abandonner(4, QStringLiteral("unexpected modal screen %1").arg(QString::fromLatin1(w->metaObject()->className())));
+    f->show();
+    f->txtEdit->moveCursor(QTextCursor::End);
+    f->txtEdit->insertPlainText(ligne);
+    f->mnuFileItem_Click(item);
+  });
+  Screens::get<Lexoj11>()->Command3D1_Click();
+  Screens::setModalDriver([](QWidget* w) {
+    abandonner(4, QStringLiteral("unexpected modal screen %1").arg(QString::fromLatin1(w->metaObject()->className())));
+  });
+}
+
+// ---- The boxes of the editor, set as a librarian sets them.
+
+void auteur(int n, const QString& nom, const QString& role) {
+  Lexoj11* p = Screens::get<Lexoj11>();
+  p->auteur(n)->setTexte(nom.left(50));
+  p->codeAuteur(n)->setTexte(nom.isEmpty() ? QString() : core::LibelleFonctionAuteur(role));
+}
+
+void classe(const DocumentSynthetique& d) { cataloguing::PageEnUsage()->CodeGenre->setTexte(d.codegenre + d.libelleGenre); }
+
+void dewey(const QString& texte) {
+  if (cataloguing::PageLivreEnUsage()) Screens::get<Lexoj11A>()->Dewey1->setTexte(texte);
+  else Screens::get<Lexoj11B>()->Dewey2->setTexte(texte);
+}
+
+void proprietaire(const QString& don) {
+  Lexoj11A* a = Screens::get<Lexoj11A>();
+  if (don.isEmpty()) {
+    a->Propriete_Bib->setChecked(true);
+    a->Don->clear();
+  } else {
+    a->Propriete_autre->setChecked(true);
+    a->Don->setText(don);
+  }
+}
+
+// Books mostly, then discs, videos and CD-ROMs; adult, youth, or no section.
+void supportEtSection(Contexte& c) {
+  Lexoj11* p = Screens::get<Lexoj11>();
+  const int s = c.alea.entier(10);
+  (s < 7 ? p->Livre_livre : s == 7 ? p->Disque : s == 8 ? p->Video : p->CDROM)->setChecked(true);
+  const int f = c.alea.entier(10);
+  if (f < 5) p->Adulte->setChecked(true);
+  else if (f < 9) p->Jeune->setChecked(true);
+}
+
+void saisir(Contexte& c, const DocumentSynthetique& d) {
+  Lexoj11* p = Screens::get<Lexoj11>();
+  supportEtSection(c);
+  p->Titrepropre->setText(d.titre.left(180));
+  p->Stitre1->setText(d.stitre1.left(60));
+  p->Stitre2->setText(d.stitre2.left(60));
+  for (int i = 0; i < 5; ++i)
+    auteur(i + 1, i < d.nbAuteurs ? d.auteurs[std::size_t(i)] : QString(),
+           i < d.nbAuteurs ? d.roles[std::size_t(i)] : QString());
+  p->Editeur->setTexte(d.editeur.left(40));
+  p->Editeur2->setTexte(d.editeur2.left(40));
+  p->Collection->setTexte(d.collection.left(59));
+  p->NumCollection->setText(d.numcollec.left(10));
+  for (int i = 0; i < 4; ++i)
+    p->matiere(i + 1)->setTexte(i < int(d.matieres.size()) ? d.matieres[std::size_t(i)].left(i == 0 ? 70 : 30)
+                                                          : QString());
+  PageComplement* page = cataloguing::PageEnUsage();
+  page->CodeBarre->setText(codeBarre(c, 'E'));
+  page->ISBN->setText(d.isbn.left(13));
+  page->Cote->setText(d.cote.left(8));
+  classe(d);
+  dewey(d.dewey);
+  page->Localisation->setTexte(d.lieustock.left(5));
+  page->LieuPublication->setText(d.lieu.left(20));
+  page->DatePublication->setText(d.annee);
+  page->NbrePages->setText(d.pages);
+  page->Prix->setText(d.prix.left(8));
+  proprietaire(d.don);
+}
+
+// OK on the main page, as the user clicks it.
+bool enregistrer(QString& erreur) {
+  Screens::get<Lexoj11>()->Enregistrer_Click();
+  if (cataloguing::Rejet == 0) return true;
+  erreur = QStringLiteral("the save was refused or failed: ") + dernierMessage();
+  return false;
+}
+
+void ouvrirEditeur(const char* mode, long long no) {
+  cataloguing::FermerEcransEditeur();
+  viderEvenements();
+  shell::ModeDocument = QString::fromLatin1(mode);
+  core::NoLivreCourant = no;
+  Screens::show<Lexoj11>();
+}
+
+// ---- Workloads
+
+// A new document typed in the editor, sometimes with a free text and other titles.
+bool creerParEditeur(Contexte& c, QString& erreur) {
+  ouvrirEditeur("C", 0);
+  const DocumentSynthetique d = c.generateur.suivant();
+  saisir(c, d);
+  if (c.alea.pourcent(30)) ecrireTexteLibre(c);
+  if (c.alea.pourcent(20)) {
+    cataloguing::NbAutresTitres = 1 + c.alea.entier(2);
+    for (int i = 1; i <= cataloguing::NbAutresTitres; ++i) {
+      const QString nom = c.generateur.auteur();
+      cataloguing::ListeNumerosChoisis[std::size_t(i)] =
+          cataloguing::EntreeAutreTitre(QLatin1Char('A'), c.generateur.titre(), QStringLiteral("A"), nom);
+    }
+  }
+  return enregistrer(erreur);
+}
+
+// A document of the catalogue opened in the editor, a few of its headings changed.
+bool modifierParEditeur(Contexte& c, QString& erreur) {
+  const long long no = documentAuHasard(c);
+  if (no == 0) return true;
+  ouvrirEditeur("M", no);
+  Lexoj11* p = Screens::get<Lexoj11>();
+  const DocumentSynthetique d = c.generateur.suivant();
+  const auto auHasard = [&](const QString& s) { return c.alea.pourcent(25) ? QString() : s; };
+  const int changements = 1 + c.alea.entier(4);
+  for (int k = 0; k < changements; ++k) {
+    switch (c.alea.entier(14)) {
+      case 0: p->Titrepropre->setText(d.titre.left(180)); break;
+      case 1: p->Stitre1->setText(auHasard(d.stitre1.isEmpty() ? d.titre.left(60) : d.stitre1)); break;
+      case 2: p->Stitre2->setText(auHasard(d.titre.left(60))); break;
+      case 3: auteur(1, d.auteurs[0], d.roles[0]); break;
+      case 4: {
+        const int n = 2 + c.alea.entier(4);
+        if (c.alea.pourcent(30)) auteur(n, QString(), QString());
+        else auteur(n, c.generateur.auteur(), QStringLiteral("T"));
+        break;
+      }
+      case 5: p->Editeur->setTexte(d.editeur.left(40)); break;
+      case 6: p->Editeur2->setTexte(auHasard(d.editeur.left(40))); break;
+      case 7:
+        p->Collection->setTexte(auHasard(d.collection.left(59)));
+        p->NumCollection->setText(d.numcollec.left(10));
+        break;
+      case 8: {
+        const QString m = d.matieres.empty() ? QStringLiteral("Histoire") : d.matieres.front();
+        const int n = 1 + c.alea.entier(4);
+        p->matiere(n)->setTexte(auHasard(m.left(n == 1 ? 70 : 30)));
+        break;
+      }
+      case 9:
+        if (c.alea.pourcent(25)) cataloguing::PageEnUsage()->CodeGenre->setTexte(QString());
+        else classe(d);
+        break;
+      case 10: dewey(auHasard(d.dewey)); break;
+      case 11: cataloguing::PageEnUsage()->Localisation->setTexte(auHasard(d.lieustock.left(5))); break;
+      case 12: proprietaire(c.alea.pourcent(50) ? QStringLiteral("D") : QString()); break;
+      default: supportEtSection(c); break;
+    }
+  }
+  if (c.alea.pourcent(15)) ecrireTexteLibre(c);
+  if (c.alea.pourcent(15)) {
+    // One other title added, or the first one deleted.
+    int n = 0;
+    core::LireAutresTitres(n);
+    const QString& l = core::ListeNomsAutresTitres[1];
+    cataloguing::NbAutresTitres = 1;
+    cataloguing::ListeNumerosChoisis[1] =
+        n > 0 && c.alea.pourcent(50)
+            ? cataloguing::EntreeAutreTitre(QLatin1Char('S'), l.left(200), l.mid(270, 1), l.mid(200, 70))
+            : cataloguing::EntreeAutreTitre(QLatin1Char('A'), c.generateur.titre(), QStringLiteral("A"),
+                                            c.generateur.auteur());
+  }
+  return enregistrer(erreur);
+}
+
+// The duplicate command of a notice: a copy of a document under a new number.
+bool dupliquer(Contexte& c, QString& erreur) {
+  const long long no = documentAuHasard(c);
+  if (no == 0) return true;
+  cataloguing::FermerEcransEditeur();
+  viderEvenements();
+  core::NoLivreCourant = no;
+  core::LireFicheLivre();
+  cataloguing::ContexteChoix = 2;
+  cataloguing::Duplication = QStringLiteral("O");
+  shell::ModeDocument = QStringLiteral("C");
+  const bool ok = cataloguing::EnregistrerDocument();
+  cataloguing::Duplication = QStringLiteral("N");
+  if (!ok) erreur = QStringLiteral("the duplication failed: ") + dernierMessage();
+  return ok;
+}
+
+// A document filed by the core routines under every heading, and counted in the holdings,
+// in one transaction.
+bool filer(Contexte& c, QString&) {
+  DocumentSynthetique d = c.generateur.suivant();
+  d.codbarre = codeBarre(c, 'F');
+  const bool faute = c.faute == QLatin1String(kFauteLienApresCommit);
+  if (faute) d.don = QStringLiteral("D");
+  long long no = 0;
+  {
+    platform::db::Transaction t(core::db());
+    if (faute) {
+      DocumentSynthetique sansLien = d;
+      sansLien.don.clear();
+      no = benchsupport::EnregistrerDocument(sansLien);
+      core::db().exec(QStringLiteral("UPDATE \"Livre\" SET \"Don\" = ? WHERE \"No_int_livre\" = ?"), {d.don, no});
+    } else {
+      no = benchsupport::EnregistrerDocument(d);
+    }
+    core::NoLivreCourant = no;
+    core::LireFicheLivre();
+    core::MajStatFonds(QStringLiteral("C"));
+    t.commit();
+  }
+  if (faute) {
+    platform::db::Transaction t(core::db());
+    core::IndiceTravail = no;
+    core::OrigineCourante = d.don;
+    core::AuteurCourant = core::CalculerComp(d.auteurs[0], 20, 0);
+    core::TitreCourant = core::CalculerComp(d.titre, 30, 1);
+    core::CreerLienOrigine();
+    t.commit();
+  }
+  return true;
+}
+
+const Charge kCharges[] = {
+    {"creation in the editor", 30, creerParEditeur},
+    {"modification in the editor", 30, modifierParEditeur},
+    {"duplication", 10, dupliquer},
+    // Much quicker than an editor save: drawn more often so that kills still land in it.
+    {"filing by the core routines", 30, filer},
+};
+
+const Charge& tirer(benchsupport::Alea& a) {
+  int total = 0;
+  for (const Charge& ch : kCharges) total += ch.poids;
+  int r = a.entier(total);
+  for (const Charge& ch : kCharges) {
+    if (r < ch.poids) return ch;
+    r -= ch.poids;
+  }
+  return kCharges[0];
+}
+
+void signaler(int fd, char c) {
+  if (write(fd, &c, 1) != 1) _exit(0);  // the parent is gone
+}
+
+}  // namespace
+
+std::span<const Charge> Charges() { return kCharges; }
+
+int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char nom[] = "crash_child";
+  static char* argv[] = {nom, nullptr};
+  // The offscreen platform warns at every window shown; only real errors are worth printing.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
+  });
+  QApplication app(argc, argv);
+
+  platform::ui::ScriptedDialogs d;
+  dialogues = &d;
+  d.onUnexpected = [](const QString& quoi) { abandonner(3, QStringLiteral("unexpected ") + quoi); };
+  platform::ui::setDialogs(&d);
+  Screens::setModalDriver([](QWidget* w) {
+    abandonner(4, QStringLiteral("unexpected modal screen %1").arg(QString::fromLatin1(w->metaObject()->className())));
+  });
+  platform::clock::setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 30, 0)));
+
+  InstallerCoucheFichiers();
+  QDir::setCurrent(dossier);
+  core::OuvrirBase();
+  core::LireParametres();
+  core::DemarrageTermine = true;
+  // Both editions, one trial each: their book and youth codes differ.
+  core::Langue = essai % 2 == 1 ? QStringLiteral("1") : QStringLiteral("3");
+  core::TitreMessages = QStringLiteral("LEXORA");
+  core::RepertoireDonnees = QDir::currentPath() + QLatin1Char('/');
+  core::Nbrechcar = 6;
+  shell::InitFaite = QStringLiteral("O");
+  shell::EtatMotPasse = QStringLiteral("O");
+  cataloguing::EtatTexteLibre = QStringLiteral("0");
+  cataloguing::NomFichierImage.clear();
+  // Stands in for the notice a modification or a duplication shows.
+  cataloguing::AfficherNoticeDocument = [](int) {};
+
+  // What the child does depends on the trial only; the parent's seed decides when it dies.
+  benchsupport::Alea alea(kGraineCatalogue ^ (std::uint64_t(essai) * 0x9E3779B97F4A7C15ull));
+  benchsupport::Generateur generateur(kDocumentsModele, kGraineCatalogue + std::uint64_t(essai));
+  Contexte c{alea, generateur, essai, 0, qEnvironmentVariable("LEXORA_CRASH_FAUTE")};
+  // A misspelt fault would plant nothing and let the trials pass.
+  if (!c.faute.isEmpty() && c.faute != QLatin1String(kFauteLienApresCommit))
+    abandonner(5, QStringLiteral("no planted fault is named \"%1\"").arg(c.faute));
+  signaler(fdEtat, 'P');
+  ArreterApresEcritures(arret);
+  for (;;) {
+    const Charge& ch = tirer(alea);
+    ++c.operation;
+    signaler(fdEtat, char('a' + (&ch - kCharges)));
+    QString erreur;
+    d.clear();
+    bool ok = false;
+    try {
+      ok = ch.executer(c, erreur);
+    } catch (const std::exception& e) {
+      erreur = QString::fromUtf8(e.what());
+    }
+    if (!ok) abandonner(2, QStringLiteral("trial %1, operation %2 (%3): %4")
+                               .arg(essai)
+                               .arg(c.operation)
+                               .arg(QString::fromUtf8(ch.nom), erreur));
+    viderEvenements();
+    signaler(fdEtat, '.');
+  }
+}
+
+}  // namespace crashtrials
