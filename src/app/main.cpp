@@ -3,6 +3,7 @@
 #include "cataloguing/lexoj11.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
+#include "search/install.h"
 #include "shell/lexora40.h"
 #include "shell/targets.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   // The screens the main window's commands open; a command without one stays disabled.
   using platform::ui::Screens;
   shell::DefinirCible(shell::Cible::CreerDoc, [] { Screens::show<cataloguing::Lexoj11>(); });
+  search::InstallerEcransRecherche();
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();

@@ -457,3 +457,20 @@ CREATE TABLE "stat_fonds" (
   "nb_livre_adulte" INTEGER
 );
 CREATE INDEX "ix_stat_fonds_support" ON "stat_fonds" ("support");
+
+-- ---- Word-in-title index. A trigram full-text index over the title keys of cllti, kept
+-- in step with it by the triggers below, so a search for a word anywhere in a title reads
+-- the titles that hold its trigrams instead of every title. It holds no text of its own
+-- (the keys stay in cllti, joined by rowid). After anything that may renumber cllti's rows
+-- (a VACUUM), refill it with: INSERT INTO "cllti_mots"("cllti_mots") VALUES('rebuild');
+CREATE VIRTUAL TABLE "cllti_mots" USING fts5("titre", content='cllti', content_rowid='rowid', tokenize='trigram');
+CREATE TRIGGER "cllti_mots_ajout" AFTER INSERT ON "cllti" BEGIN
+  INSERT INTO "cllti_mots"("rowid", "titre") VALUES (new."rowid", new."titre");
+END;
+CREATE TRIGGER "cllti_mots_suppression" AFTER DELETE ON "cllti" BEGIN
+  INSERT INTO "cllti_mots"("cllti_mots", "rowid", "titre") VALUES ('delete', old."rowid", old."titre");
+END;
+CREATE TRIGGER "cllti_mots_modification" AFTER UPDATE OF "titre" ON "cllti" BEGIN
+  INSERT INTO "cllti_mots"("cllti_mots", "rowid", "titre") VALUES ('delete', old."rowid", old."titre");
+  INSERT INTO "cllti_mots"("rowid", "titre") VALUES (new."rowid", new."titre");
+END;
