@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "cataloguing/lexoj11.h"
+#include "notice/notice.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
 #include "search/install.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
   using platform::ui::Screens;
   shell::DefinirCible(shell::Cible::CreerDoc, [] { Screens::show<cataloguing::Lexoj11>(); });
   search::InstallerEcransRecherche();
+
+  // The notices: shown by the searches, by the end of a save and on leaving the editor.
+  notice::InstallerNotices();
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();

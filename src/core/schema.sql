@@ -182,6 +182,8 @@ CREATE TABLE "cllau" (
 );
 CREATE INDEX "ix_cllau_no_auteur_titrecomp" ON "cllau" ("no_auteur", "titrecomp");
 CREATE INDEX "ix_cllau_no_auteur_no_livre" ON "cllau" ("no_auteur", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllau_no_livre" ON "cllau" ("no_livre");
 
 -- 6. Subject headings (accepted "M" or rejected form "R").
 CREATE TABLE "Matière" (
@@ -202,6 +204,8 @@ CREATE TABLE "cllma" (
 );
 CREATE INDEX "ix_cllma_no_mat_auteurcomp_titre" ON "cllma" ("no_mat", "auteurcomp", "titre");
 CREATE INDEX "ix_cllma_no_mat_no_livre" ON "cllma" ("no_mat", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllma_no_livre" ON "cllma" ("no_livre");
 
 -- 8. Series headings.
 CREATE TABLE "Collection" (
@@ -222,6 +226,8 @@ CREATE TABLE "cllco" (
 );
 CREATE INDEX "ix_cllco_No_collec_auteurcomp_titre" ON "cllco" ("No_collec", "auteurcomp", "titre");
 CREATE INDEX "ix_cllco_No_collec_no_livre" ON "cllco" ("No_collec", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllco_no_livre" ON "cllco" ("no_livre");
 
 -- 10. Publisher headings. Headings are filed padded to 70 characters.
 CREATE TABLE "Editeur" (
@@ -241,6 +247,8 @@ CREATE TABLE "clled" (
 );
 CREATE INDEX "ix_clled_No_editeur_auteurcomp_titre" ON "clled" ("No_editeur", "auteurcomp", "titre");
 CREATE INDEX "ix_clled_No_editeur_no_livre" ON "clled" ("No_editeur", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_clled_no_livre" ON "clled" ("no_livre");
 
 -- 12. Class codes, keyed by the code.
 CREATE TABLE "Genre" (
@@ -260,6 +268,8 @@ CREATE TABLE "cllcg" (
 );
 CREATE INDEX "ix_cllcg_codegenre_auteurcomp_titre" ON "cllcg" ("codegenre", "auteurcomp", "titre");
 CREATE INDEX "ix_cllcg_codegenre_no_livre" ON "cllcg" ("codegenre", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllcg_no_livre" ON "cllcg" ("no_livre");
 
 -- 14. Book Dewey table.
 CREATE TABLE "classif" (
@@ -279,6 +289,8 @@ CREATE TABLE "cllrf" (
 );
 CREATE INDEX "ix_cllrf_No_dewey_auteurcomp_titre" ON "cllrf" ("No_dewey", "auteurcomp", "titre");
 CREATE INDEX "ix_cllrf_No_dewey_no_livre" ON "cllrf" ("No_dewey", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllrf_no_livre" ON "cllrf" ("no_livre");
 
 -- 16. Audiovisual Dewey table.
 CREATE TABLE "classifd" (
@@ -298,6 +310,8 @@ CREATE TABLE "cldrf" (
 );
 CREATE INDEX "ix_cldrf_No_dewey_auteurcomp_titre" ON "cldrf" ("No_dewey", "auteurcomp", "titre");
 CREATE INDEX "ix_cldrf_No_dewey_no_livre" ON "cldrf" ("No_dewey", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cldrf_no_livre" ON "cldrf" ("no_livre");
 
 -- 18. Other titles of a document, each with its own author.
 CREATE TABLE "Autre_titre" (
@@ -320,6 +334,8 @@ CREATE TABLE "cllst" (
   "titre"         TEXT(30) COLLATE LEXO
 );
 CREATE INDEX "ix_cllst_No_lieu_no_livre" ON "cllst" ("No_lieu", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllst_no_livre" ON "cllst" ("no_livre");
 
 -- 20. Storage places. Codes are compared on 15 characters.
 CREATE TABLE "Localisation" (
@@ -431,6 +447,8 @@ CREATE TABLE "cllor" (
 -- Owners are taken by range, so a bounded list is sorted after the range look-up.
 CREATE INDEX "ix_cllor_origine_no_livre" ON "cllor" ("origine", "no_livre");
 CREATE INDEX "ix_cllor_auteurcomp_titre" ON "cllor" ("auteurcomp", "titre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllor_no_livre" ON "cllor" ("no_livre");
 
 -- 30. Loan counters per month, medium, section and class ("TTT" totals all classes,
 -- year "TTTT" month "00" holds the documents currently out).
