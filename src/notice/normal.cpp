@@ -6,7 +6,6 @@
 
 #include "core/codes.h"
 #include "core/documents.h"
-#include "core/errors.h"
 #include "core/members.h"
 #include "core/role_codes.h"
 #include "core/settings.h"
@@ -80,11 +79,14 @@ NoticeNormale ComposerNoticeNormale(const LigneLivre& l, const ReglagesNotice& r
     const QString nom = Trim(l.texte(QStringLiteral("Auteur%1").arg(k)));
     if (!nom.isEmpty()) ajouter(role(l.texte(QStringLiteral("CodeAuteur%1").arg(k))), nom);
   }
-  // A failed read of the other titles leaves their rows out; the rest is still shown.
+  // A failed read of the other titles leaves their rows out, silently: the rest of the
+  // notice is still shown.
   QVector<AutreTitreNotice> autres;
-  core::runTrapped([&] {
+  try {
     if (autresTitres) autres = autresTitres();
-  });
+  } catch (const std::exception&) {
+    autres.clear();
+  }
   for (const AutreTitreNotice& a : autres) {
     if (BlancApresTrim(a.titre)) continue;
     ajouter(L("Titre", "Title"), a.titre);
