@@ -482,8 +482,19 @@ CREATE INDEX "ix_stat_fonds_support" ON "stat_fonds" ("support");
 -- (the keys stay in cllti, joined by rowid). After anything that may renumber cllti's rows
 -- (a VACUUM), refill it with: INSERT INTO "cllti_mots"("cllti_mots") VALUES('rebuild');
 CREATE VIRTUAL TABLE "cllti_mots" USING fts5("titre", content='cllti', content_rowid='rowid', tokenize='trigram');
+-- Every character that has appeared in a title key. A word of two characters has no
+-- trigram of its own: it is found through the trigrams that start or end with it, one per
+-- character of this table. Binary collation: a blank is a character here, not padding.
+CREATE TABLE "cllti_alphabet" ("c" TEXT COLLATE BINARY PRIMARY KEY) WITHOUT ROWID;
+-- Character positions of a title key, for the triggers to walk a key without a loop.
+CREATE TABLE "cllti_positions" ("n" INTEGER PRIMARY KEY);
+INSERT INTO "cllti_positions" ("n") VALUES (1),(2),(3),(4),(5),(6),(7),(8),(9),(10),(11),(12),(13),(14),(15),
+  (16),(17),(18),(19),(20),(21),(22),(23),(24),(25),(26),(27),(28),(29),(30),(31),(32),(33),(34),(35),(36),(37),
+  (38),(39),(40),(41),(42),(43),(44),(45),(46),(47),(48),(49),(50),(51),(52),(53),(54),(55),(56),(57),(58),(59),(60);
 CREATE TRIGGER "cllti_mots_ajout" AFTER INSERT ON "cllti" BEGIN
   INSERT INTO "cllti_mots"("rowid", "titre") VALUES (new."rowid", new."titre");
+  INSERT OR IGNORE INTO "cllti_alphabet"("c")
+    SELECT substr(new."titre", "n", 1) FROM "cllti_positions" WHERE "n" <= length(new."titre");
 END;
 CREATE TRIGGER "cllti_mots_suppression" AFTER DELETE ON "cllti" BEGIN
   INSERT INTO "cllti_mots"("cllti_mots", "rowid", "titre") VALUES ('delete', old."rowid", old."titre");
@@ -491,4 +502,6 @@ END;
 CREATE TRIGGER "cllti_mots_modification" AFTER UPDATE OF "titre" ON "cllti" BEGIN
   INSERT INTO "cllti_mots"("cllti_mots", "rowid", "titre") VALUES ('delete', old."rowid", old."titre");
   INSERT INTO "cllti_mots"("rowid", "titre") VALUES (new."rowid", new."titre");
+  INSERT OR IGNORE INTO "cllti_alphabet"("c")
+    SELECT substr(new."titre", "n", 1) FROM "cllti_positions" WHERE "n" <= length(new."titre");
 END;

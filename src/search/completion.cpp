@@ -1,6 +1,10 @@
 #include "search/completion.h"
 
+#include <algorithm>
+
+#include "core/database.h"
 #include "core/headings.h"
+#include "platform/db/collation.h"
 #include "core/role_codes.h"
 #include "core/see_references.h"
 #include "core/text.h"
@@ -66,16 +70,34 @@ QStringList LignesCollections(const QString& cle) {
   return lignes70(core::RemplirListeCollections(count));
 }
 
-QStringList LignesDewey(bool livre, const QString& cle) {
-  int count = 0;
-  const int n = int(cle.size());
-  if (livre) core::RechercherDeweyLivre(cle, n, count);
-  else core::RechercherDeweyAudiovisuel(cle, n, count);
-  QStringList r;
-  for (int i = 1; i <= count; ++i) {
-    const QString& l = core::ListeCodes[std::size_t(i)];
-    r << LigneDewey(l.left(9), l.mid(9));
+LignesCompletion LignesDewey(bool livre, const QString& cle) {
+  // The key is the search's own (see CleDeweySaisie), used as it stands: a whole code of 9
+  // characters, or the beginning of the codes.
+  QString where;
+  QVariantList params;
+  if (cle.size() == 9) {
+    where = QStringLiteral("\"Dewey\" = ?");
+    params << cle;
+  } else if (!cle.isEmpty()) {
+    where = QStringLiteral("\"Dewey\" >= ?");
+    params << cle;
+    if (const auto borne = platform::db::prefixUpperBound(cle)) {
+      where += QStringLiteral(" AND \"Dewey\" < ?");
+      params << *borne;
+    }
   }
+  core::ResultatA = core::db().select(livre ? QStringLiteral("classif") : QStringLiteral("classifd"), where, params,
+                                      QStringLiteral("\"Dewey\""), platform::db::Recordset::Mode::Snapshot);
+  const int trouves = core::ResultatA.count();
+  const int lignes = std::min(trouves, core::kCapaciteListe);
+  LignesCompletion r;
+  for (int i = 0; i < lignes; ++i) {
+    core::ResultatA.moveTo(i);
+    r.lignes << LigneDewey(core::ResultatA.str(QStringLiteral("Dewey")), core::ResultatA.str(QStringLiteral("Libelle")));
+    r.numeros << QVariant(core::ResultatA.number(QStringLiteral("No_int_dewey")));
+  }
+  if (trouves > 0) core::ResultatA.moveFirst();
+  if (trouves > lignes) core::SignalerListeTronquee(core::kCapaciteListe);
   return r;
 }
 

@@ -22,7 +22,8 @@ LignesCompletion LignesMatieres(const QString& cle);
 // Publishers and series: the name on 70 characters.
 QStringList LignesEditeurs(const QString& cle);
 QStringList LignesCollections(const QString& cle);
-// Book (audiovisual) Dewey entries whose code starts with `cle`, in the Dewey format.
-QStringList LignesDewey(bool livre, const QString& cle);
+// Book (audiovisual) Dewey entries whose code starts with `cle` (is `cle` when it has 9
+// characters), in the Dewey format, each with its entry number.
+LignesCompletion LignesDewey(bool livre, const QString& cle);
 
 }  // namespace search

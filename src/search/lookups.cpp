@@ -1,5 +1,7 @@
 #include "search/lookups.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QVariantList>
 #include <algorithm>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/db/collation.h"
+#include "platform/db/database.h"
 
 namespace search {
 
@@ -86,21 +89,75 @@ int RechercherTitre(const QString& cle, int n, int& count) {
   return count;
 }
 
-int RechercherTitreContenant(const QString& cle, int& count) {
-  // Keys are upper case and so is the search key: instr() is the exact "contains" test, and
-  // the trigram index only narrows the rows it runs on.
-  if (cle.size() >= kTrigramme && db().hasTable(QStringLiteral("cllti_mots"))) {
-    const QString phrase = QLatin1Char('"') + QString(cle).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                           QLatin1Char('"');
-    ResultatA = db().query(
-        QStringLiteral("SELECT c.* FROM \"cllti\" c WHERE c.rowid IN "
-                       "(SELECT rowid FROM \"cllti_mots\" WHERE \"cllti_mots\" MATCH ?) "
-                       "AND instr(c.\"titre\", ?) > 0 ORDER BY c.\"titre\""),
-        {phrase, cle});
-  } else {
-    ResultatA = db().select(QStringLiteral("cllti"), QStringLiteral("instr(\"titre\", ?) > 0"), {cle},
-                            QStringLiteral("\"titre\""), Mode::Snapshot);
+QString FormeSansZeros(const QString& cle) {
+  QString r;
+  r.reserve(cle.size());
+  bool dansNombre = false;
+  for (qsizetype i = 0; i < cle.size(); ++i) {
+    const QChar c = cle.at(i);
+    const bool chiffre = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    // A zero that starts a number is dropped unless the number ends there.
+    if (chiffre && !dansNombre && c == QLatin1Char('0') && i + 1 < cle.size() && cle.at(i + 1).isDigit() &&
+        cle.at(i + 1) <= QLatin1Char('9'))
+      continue;
+    dansNombre = chiffre;
+    r += c;
   }
+  return r;
+}
+
+int RechercherTitreContenant(const QString& cle, int& count) {
+  // The stored keys pad some numbers with zeros and a typed value may or may not: both sides
+  // are compared without the leading zeros of their numbers.
+  const QString cherche = FormeSansZeros(cle);
+  // The full-text index narrows the rows: every run of digits or of other characters of
+  // the key must appear in the stored key (a number stands in it with or without its zeros).
+  QStringList morceaux;
+  QString court;  // the longest run shorter than a trigram
+  for (qsizetype i = 0; i < cherche.size();) {
+    const bool chiffre = cherche.at(i).isDigit();
+    qsizetype j = i;
+    while (j < cherche.size() && cherche.at(j).isDigit() == chiffre) ++j;
+    const QString m = cherche.mid(i, j - i);
+    if (m.size() >= kTrigramme) morceaux << m;
+    else if (m.size() > court.size()) court = m;
+    i = j;
+  }
+  auto phrase = [](const QString& m) {
+    return QLatin1Char('"') + QString(m).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+  };
+  QString requete;
+  if (!morceaux.isEmpty()) {
+    QStringList p;
+    for (const QString& m : morceaux) p << phrase(m);
+    requete = p.join(QStringLiteral(" AND "));
+  } else if (court.size() == 2) {
+    // Two characters: the trigrams that start or end with them, over every character the
+    // keys hold.
+    QStringList p;
+    platform::db::StatementUse q(db(), QStringLiteral("SELECT \"c\" FROM \"cllti_alphabet\""));
+    while (q.step()) {
+      const QString c = platform::db::columnValue(q.get(), 0).toString();
+      p << phrase(court + c) << phrase(c + court);
+    }
+    requete = p.isEmpty() ? phrase(court + court) : p.join(QStringLiteral(" OR "));
+  }
+  QVariantList lignes;
+  {
+    // A key of one character (or none) is in nearly every title: the titles are read whole.
+    const QString sql = requete.isEmpty()
+                            ? QStringLiteral("SELECT rowid, \"titre\" FROM \"cllti\"")
+                            : QStringLiteral("SELECT c.rowid, c.\"titre\" FROM \"cllti\" c WHERE c.rowid IN "
+                                             "(SELECT rowid FROM \"cllti_mots\" WHERE \"cllti_mots\" MATCH ?)");
+    platform::db::StatementUse q(db(), sql, requete.isEmpty() ? QVariantList{} : QVariantList{requete});
+    while (q.step()) {
+      if (FormeSansZeros(platform::db::columnValue(q.get(), 1).toString()).contains(cherche))
+        lignes << platform::db::columnValue(q.get(), 0);
+    }
+  }
+  ResultatA = db().select(QStringLiteral("cllti"), QStringLiteral("rowid IN (SELECT value FROM json_each(?))"),
+                          {QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(lignes)).toJson(QJsonDocument::Compact))},
+                          QStringLiteral("\"titre\""), Mode::Snapshot);
   return compter(ResultatA, count);
 }
 
@@ -149,7 +206,8 @@ long long TrouverNoAuteur(const QString& valeur, long long& resultat, int count)
 }
 
 long long TrouverNoMatiere(const QString& valeur, long long& resultat, int count) {
-  return trouverNumero(valeur, resultat, count, "vedette", 50, "No_int_mat");
+  // All 70 characters: two long subjects alike in their first 50 are two headings.
+  return trouverNumero(valeur, resultat, count, "vedette", 70, "No_int_mat");
 }
 
 long long TrouverNoEditeur(const QString& valeur, long long& resultat, int count) {

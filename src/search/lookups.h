@@ -15,8 +15,11 @@ namespace search {
 // the whole key), in key order, in ResultatA. ListeCodes entries 1.. get each row's
 // document number (at most the list's capacity); with one row NoLivreCourant is its document.
 int RechercherTitre(const QString& cle, int n, int& count);
-// Title-index rows whose key holds `cle` anywhere, in key order, in ResultatA.
+// Title-index rows whose key holds `cle` anywhere, in key order, in ResultatA. Numbers
+// match with or without their leading zeros, as the stored keys pad some of them.
 int RechercherTitreContenant(const QString& cle, int& count);
+// A key with the leading zeros of its numbers dropped ("DE 01789" -> "DE 1789").
+QString FormeSansZeros(const QString& cle);
 // Documents numbered from `a` to `b` (numbers as text), in number order, in ResultatA.
 int RechercherLivresEntreNumeros(const QString& a, const QString& b, int& count);
 // Documents with this bar code, in LivreCourant; with one, NoLivreCourant is its number.
@@ -35,7 +38,7 @@ int ChargerTableauGenres(int& count);
 // the routine's width, equals `valeur` blank-filled and cut the same way (letter case and
 // blanks count). `resultat` gets its number (code), or 0 ("   ") when none does; also returned.
 long long TrouverNoAuteur(const QString& valeur, long long& resultat, int count);      // auteur, 50
-long long TrouverNoMatiere(const QString& valeur, long long& resultat, int count);     // vedette, 50
+long long TrouverNoMatiere(const QString& valeur, long long& resultat, int count);     // vedette, 70
 long long TrouverNoEditeur(const QString& valeur, long long& resultat, int count);     // editeur, 70
 long long TrouverNoCollection(const QString& valeur, long long& resultat, int count);  // Collection, 70
 long long TrouverNoDewey(const QString& valeur, long long& resultat, int count);       // classif Dewey, 9

@@ -155,7 +155,17 @@ void Rechdoc::Form_Load() {
     case 2: disque->setChecked(true); break;
     case 3: Video->setChecked(true); break;
     case 4: CDRom->setChecked(true); break;
-    default: Support->setEditText(QString()); break;
+    default: {
+      // A user medium: the box shows it again, so the next OK filters on the same code.
+      Support->viderListe();
+      QString support;
+      const int n = core::ChargerSupports();
+      for (int i = 1; i <= n; ++i)
+        if (!CodeSupportFiltre.isEmpty() && core::TableSupports[std::size_t(i)].left(1) == CodeSupportFiltre)
+          support = core::TableSupports[std::size_t(i)];
+      Support->setEditText(support);
+      break;
+    }
   }
   if (FiltreFonds == 1) Adulte->setChecked(true);
   else if (FiltreFonds == 2) Jeune->setChecked(true);
@@ -221,13 +231,11 @@ void Rechdoc::Critere_Click() { viderValeur(); }
 
 void Rechdoc::Ch_localisation_Click() {
   viderValeur();
-  if (core::CompteurLocalisations == 0) return;
+  // Every place found: the place counter is no count of the rows.
   int count = 0;
   core::RechercherLocalisations(QStringLiteral("*"), 0, count);
-  // The counter may run ahead of the rows: only the lines the search wrote are taken.
-  const int lignes = int(std::min<long long>(core::CompteurLocalisations, count));
   QStringList places;
-  for (int i = 1; i <= lignes; ++i) places << core::ListeAffichage[std::size_t(i)].left(15);
+  for (int i = 1; i <= count; ++i) places << core::ListeAffichage[std::size_t(i)].left(15);
   chargerValeurs(places);
   NbreValRech->clear();
 }

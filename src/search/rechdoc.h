@@ -81,9 +81,6 @@ class Rechdoc : public QWidget {
   void ouvrirNoticeDirecte();
 
   QButtonGroup* criteres_;
-  // The Dewey search the value list was loaded from, run again at OK to find the picked entry.
-  QString cleDeweyChargee_;
-  int lignesDeweyChargees_ = 0;
 };
 
 // Messages of the searches: a beep, then an information box titled TitreMessages.

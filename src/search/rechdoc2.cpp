@@ -2,11 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <climits>
 
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 
 namespace search {
@@ -34,8 +33,16 @@ void Rechdoc2::Form_Load() {
 }
 
 void Rechdoc2::Valider_Click() {
-  // Any text is taken: one that is not a number gives 0.
-  core::Nbrechcar = int(std::clamp<long long>(core::Val(Nbcar->text()), INT_MIN, INT_MAX));
+  // Any text is taken (one that is not a number gives 0), but the setting holds 16 bits.
+  const long long n = core::Val(Nbcar->text());
+  if (n > 32767 || n < -32768) {
+    platform::ui::dialogs().beep();
+    platform::ui::dialogs().message(FrEn(QStringLiteral("Nombre trop grand : 32767 au maximum !!"),
+                                         QStringLiteral("Number too large: 32767 at most !!")),
+                                    platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+    return;
+  }
+  core::Nbrechcar = int(n);
   SauverNbRechCar();
   platform::ui::Screens::unload<Rechdoc2>();
 }

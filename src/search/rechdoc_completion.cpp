@@ -44,10 +44,8 @@ void Rechdoc::chargerEditeursOuCollections(bool editeurs, const QString& cle) {
 
 void Rechdoc::chargerDewey(bool livre, const QString& valeur) {
   (livre ? EtatListeValeur1 : EtatListeValeur2) = 1;
-  cleDeweyChargee_ = CleDeweySaisie(valeur);
-  const QStringList lignes = LignesDewey(livre, cleDeweyChargee_);
-  lignesDeweyChargees_ = int(lignes.size());
-  chargerValeurs(lignes);
+  const LignesCompletion l = LignesDewey(livre, CleDeweySaisie(valeur));
+  chargerValeurs(l.lignes, l.numeros);
 }
 
 void Rechdoc::CompleterValRecherche() {

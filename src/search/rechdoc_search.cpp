@@ -241,7 +241,7 @@ void Rechdoc::rechercherVedette(int critere) {
       default:
         core::RechercherMatieres(core::CalculerComp(valeur, 20, 0), 20, count);
         NoLivreCourant = 0;
-        if (count > 0) TrouverNoMatiere(valeur.left(50), NoMatiereCourant, count);
+        if (count > 0) TrouverNoMatiere(valeur, NoMatiereCourant, count);
         numero = NoMatiereCourant;
         break;
     }
@@ -289,18 +289,12 @@ void Rechdoc::rechercherGenre() {
 void Rechdoc::rechercherDewey(bool livre) {
   const QString valeur = ValRecherche->currentText();
   NouvelleListe(FrEn(QStringLiteral("Recherche par dewey : "), QStringLiteral("Search by dewey : ")) + Trim(valeur));
-  const QString cle = CleDeweyChoisie(valeur);
-  // The picked entry is looked for among the entries the value list was loaded with: that
-  // search runs again, since the scratch result may have served another search since.
+  // The entry is looked for among the entries the value list holds, each with its number.
+  const QString cle = core::Pad(CleDeweyChoisie(valeur), 9);
   long long numero = 0;
+  for (int i = 0; i < ValRecherche->count() && numero == 0; ++i)
+    if (core::Pad(CleDeweyChoisie(ValRecherche->itemText(i)), 9) == cle) numero = ValRecherche->itemData(i).toLongLong();
   int count = 0;
-  if (lignesDeweyChargees_ > 0 && ValRecherche->count() > 0) {
-    if (livre) core::RechercherDeweyLivre(cleDeweyChargee_, int(cleDeweyChargee_.size()), count);
-    else core::RechercherDeweyAudiovisuel(cleDeweyChargee_, int(cleDeweyChargee_.size()), count);
-    count = std::min(count, lignesDeweyChargees_);
-    if (livre) TrouverNoDewey(cle, numero, count);
-    else TrouverNoDewey2(cle, numero, count);
-  }
   (livre ? NoDeweyLivreCourant : NoDeweyAVCourant) = numero;
   count = 0;
   if (numero != 0) {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "core/comparison_key.h"
 #include "core/errors.h"
@@ -46,22 +47,32 @@ QStringList criteres() {
           QStringLiteral("Book Dewey"), QStringLiteral("Audiov. Dewey")};
 }
 
-// Title, series and publisher values are keyed without their leading article.
-int modeCle(int crit) { return crit == kTitre || crit == kCollection || crit == kEditeur ? 1 : 0; }
+// Title values are keyed without their leading article. Series and publishers are keyed
+// as their headings are, so one that begins with an article is offered and found.
+int modeCle(int crit) { return crit == kTitre ? 1 : 0; }
 
-std::vector<long long> numerosCritere(int copies) {
-  std::vector<long long> r;
-  r.reserve(std::size_t(copies));
-  for (int i = 1; i <= copies; ++i) r.push_back(core::Val(core::ListeNoLivresCritere[std::size_t(i)]));
-  std::sort(r.begin(), r.end());
-  return r;
+// "and" or "or" in either edition; nothing for any other text, a blank one included.
+std::optional<bool> estEt(const QString& liaison) {
+  for (const char* et : {"Et", "et", "And", "and"})
+    if (liaison == QLatin1String(et)) return true;
+  for (const char* ou : {"Ou", "ou", "Or", "or"})
+    if (liaison == QLatin1String(ou)) return false;
+  return std::nullopt;
 }
 
-// "or" for "Ou"/"Or" in either edition; "and" otherwise, a blank link included.
-bool estEt(const QString& liaison) {
-  const QString l = Trim(liaison);
-  return !(l == QLatin1String("Ou") || l == QLatin1String("ou") || l == QLatin1String("Or") ||
-           l == QLatin1String("or"));
+// The document numbers of the rows of ResultatA, whole, in ascending order.
+std::vector<long long> numerosResultat(const char* champ) {
+  std::vector<long long> r;
+  const int lignes = core::ResultatA.isOpen() ? core::ResultatA.count() : 0;
+  r.reserve(std::size_t(lignes));
+  const QString c = QString::fromUtf8(champ);
+  for (int i = 0; i < lignes; ++i) {
+    core::ResultatA.moveTo(i);
+    r.push_back(core::ResultatA.number(c));
+  }
+  if (lignes > 0) core::ResultatA.moveFirst();
+  std::sort(r.begin(), r.end());
+  return r;
 }
 
 }  // namespace
@@ -90,6 +101,7 @@ std::vector<long long> CombinerListes(const std::vector<long long>& r, const std
 }
 
 RechercheDocumentaire::RechercheDocumentaire() {
+  choisi_.fill(-1);
   Etiquette1 = new QLabel(this);
   Etiquette2 = new QLabel(this);
   Etiquette3 = new QLabel(this);
@@ -116,6 +128,9 @@ RechercheDocumentaire::RechercheDocumentaire() {
       Liaison[k] = new QComboBox(this);
       grille->addWidget(Liaison[k], 2 * k, 3);
     }
+    connect(Valeur[k], &QComboBox::currentIndexChanged, this, [this, k](int i) {
+      if (i >= 0) choisi_[std::size_t(k)] = i;
+    });
     connect(Valeur[k], &QComboBox::editTextChanged, this, [this, k] { CompleterValeur(k); });
     connect(Valeur[k], &cataloguing::ListeDeroulante::dropDown, this, [this, k] { DeroulerValeur(k); });
   }
@@ -168,6 +183,7 @@ void RechercheDocumentaire::charger(int k, int crit, const QString& valeur) {
   platform::ui::WaitCursor sablier;
   auto* box = Valeur[k];
   box->viderListe();
+  choisi_[std::size_t(k)] = -1;
   NbreValeur[k]->clear();
   EtatCritere[std::size_t(k)] = 1;
   const QString cle = core::CalculerComp(valeur, 20, modeCle(crit));
@@ -190,7 +206,7 @@ void RechercheDocumentaire::charger(int k, int crit, const QString& valeur) {
       break;
     }
     case kDeweyLivre:
-    case kDeweyAV: lignes = LignesDewey(crit == kDeweyLivre, CleDeweySaisie(valeur)); break;
+    case kDeweyAV: lignes = LignesDewey(crit == kDeweyLivre, CleDeweySaisie(valeur)).lignes; break;
     default: break;
   }
   box->ajouterLignes(lignes);
@@ -198,6 +214,9 @@ void RechercheDocumentaire::charger(int k, int crit, const QString& valeur) {
 
 void RechercheDocumentaire::CompleterValeur(int k) {
   const QString valeur = Valeur[k]->currentText();
+  // A value edited after a pick names no entry any more.
+  int& choisi = choisi_[std::size_t(k)];
+  if (choisi >= 0 && (choisi >= Valeur[k]->count() || Valeur[k]->itemText(choisi) != valeur)) choisi = -1;
   const int t = int(Trim(valeur).size());
   if (t < 2) NbreValeur[k]->clear();
   const int crit = critere(k);
@@ -209,6 +228,7 @@ void RechercheDocumentaire::CompleterValeur(int k) {
       ((crit == kDeweyLivre || crit == kDeweyAV) && t != n)) {
     // These lines load nothing from typing: their list is emptied.
     Valeur[k]->viderListe();
+    choisi = -1;
   } else {
     charger(k, crit, valeur);
   }
@@ -236,21 +256,16 @@ std::vector<long long> RechercheDocumentaire::documentsLigne(int k, int crit) {
   if (crit == kTitre) {
     const QString cle = core::CalculerComp(Trim(valeur), 20, 1);
     RechercherTitre(cle, int(Trim(cle).size()), count);
-    const int lignes = std::min(count, core::kCapaciteListe);
-    if (count > lignes) core::SignalerListeTronquee(core::kCapaciteListe);
-    std::vector<long long> r;
-    r.reserve(std::size_t(lignes));
-    for (int i = 1; i <= lignes; ++i) r.push_back(core::Val(core::ListeCodes[std::size_t(i)]));
-    std::sort(r.begin(), r.end());
-    return r;
+    // The line is combined whole, beyond the shared number lists' capacity.
+    return numerosResultat("Adrliv");
   }
   if (box->count() == 0) return {};
   switch (crit) {
     case kAuteur:
     case kMatiere: {
       // Only a line picked from the list names a heading; a typed value selects none.
-      const int i = box->currentIndex();
-      if (i < 0 || i >= kCapaciteCriteres || box->itemText(i) != valeur) return {};
+      const int i = choisi_[std::size_t(k)];
+      if (i < 0 || i >= kCapaciteCriteres || i >= box->count()) return {};
       const long long numero = TableauCriteres[std::size_t(i + 1)][std::size_t(k)];
       if (crit == kAuteur) core::OuvrirLiensAuteur(numero, count);
       else core::OuvrirLiensMatiere(numero, count);
@@ -302,7 +317,7 @@ std::vector<long long> RechercheDocumentaire::documentsLigne(int k, int crit) {
     default: return {};
   }
   core::NbTrouves = count;
-  return numerosCritere(crit == kMatiere ? CopierNoLivresTrouves2() : CopierNoLivresTrouves());
+  return numerosResultat("no_livre");
 }
 
 void RechercheDocumentaire::Valider_Click() {
@@ -315,14 +330,26 @@ void RechercheDocumentaire::Valider_Click() {
         titre += QStringLiteral(" / ") + Trim(Choix[k]->currentText()) + QStringLiteral(" : ") +
                  Trim(Valeur[k]->currentText());
 
-    std::vector<long long> resultat;
+    // Every line combined with the ones above it needs its link, checked before any search.
     bool premiere = true;
+    for (int k = 1; k <= kLignes; ++k) {
+      if (critere(k) == kAucun) continue;
+      if (!premiere && !estEt(Liaison[k - 1]->currentText())) {
+        MessageRecherche(QStringLiteral("Choisissez la liaison Et ou Ou avant la ligne %1 !!").arg(k),
+                         QStringLiteral("Choose the link And or Or before line %1 !!").arg(k));
+        return;
+      }
+      premiere = false;
+    }
+
+    std::vector<long long> resultat;
+    premiere = true;
     for (int k = 1; k <= kLignes; ++k) {
       const int crit = critere(k);
       if (crit == kAucun) continue;
       std::vector<long long> ligne = documentsLigne(k, crit);
       if (premiere) resultat = std::move(ligne);
-      else resultat = CombinerListes(resultat, ligne, estEt(Liaison[k - 1]->currentText()));
+      else resultat = CombinerListes(resultat, ligne, *estEt(Liaison[k - 1]->currentText()));
       premiere = false;
     }
 
@@ -341,7 +368,7 @@ void RechercheDocumentaire::Valider_Click() {
       PatienceListe patience(n);
       bool plein = false;
       for (int j = 0; j < n; ++j) {
-        if ((j + 1) % std::max(1, n / 200) == 0 && Screens::isLoaded<shell::PatienceFrm>())
+        if (((j + 1) % std::max(1, n / 200) == 0 || j + 1 == n) && Screens::isLoaded<shell::PatienceFrm>())
           Screens::get<shell::PatienceFrm>()->Avancer(j + 1);
         if (listes >= kCapaciteListeNoLivres) {
           plein = true;

@@ -51,6 +51,9 @@ class RechercheDocumentaire : public QWidget {
   void charger(int k, int crit, const QString& valeur);
   // Documents of line k in ascending number order.
   std::vector<long long> documentsLigne(int k, int crit);
+
+  // Index of the entry picked in line k's list, -1 when none (reset by an edit or a reload).
+  std::array<int, kLignes + 1> choisi_;
 };
 
 }  // namespace search

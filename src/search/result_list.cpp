@@ -58,8 +58,9 @@ QString ligneSimple(const LigneLivre& l) {
 class Avancement {
  public:
   explicit Avancement(int count) : pas_(std::max(1, count / 200)) {}
-  void operator()(int k) {
-    if (k % pas_ != 0) return;
+  // Every pas_ rows, and the last row, so the bar ends full.
+  void operator()(int k, bool dernier = false) {
+    if (k % pas_ != 0 && !dernier) return;
     if (Screens::isLoaded<shell::PatienceFrm>()) Screens::get<shell::PatienceFrm>()->Avancer(k);
   }
 
@@ -77,7 +78,7 @@ int remplir(int count, bool ajouterLignes, F&& ligne) {
   QStringList textes;
   bool plein = false;
   for (int k = 1; k <= lignes; ++k) {
-    avancer(k);
+    avancer(k, k == lignes);
     core::ResultatA.moveTo(k - 1);
     QString texteLigne;
     const std::optional<long long> numero = ligne(texteLigne);
