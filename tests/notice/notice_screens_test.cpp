@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImage>
 
-#include "../cataloguing/save_fixture.h"
 #include "cataloguing/free_text.h"
 #include "cataloguing/lexoj11c.h"
 #include "core/codes.h"
@@ -14,6 +13,7 @@
 #include "core/text.h"
 #include "notice/delete.h"
 #include "notice/isbd.h"
+#include "notice_fixture.h"
 #include "notice/lexoj21k.h"
 #include "notice/notice.h"
 #include "notice/viewers.h"
@@ -30,51 +30,6 @@ using platform::ui::Icon;
 using platform::ui::Screens;
 
 namespace noticetest {
-
-class NoticeTest : public savetest::SaveTest {
- protected:
-  void SetUp() override {
-    SaveTest::SetUp();
-    notice::InstallerNotices();
-    core::OrigineRecherche = 1;
-    core::AfficherRechercheOrigine[1] = [this] { ++recherches; };
-    core::DechargerListeHomonymes = {};
-    search::AfficherExport = {};
-    shell::EtatMotPasse = QStringLiteral("O");
-  }
-  void TearDown() override {
-    core::AfficherRechercheOrigine[1] = {};
-    search::AfficherNotice = {};
-    search::AfficherExport = {};
-    notice::CrochetEtapeSuppression = {};
-    SaveTest::TearDown();
-  }
-
-  // A short document typed in the editor; returns its number.
-  long long creer(const QString& titre, const QString& auteur, const char* langue = "3") {
-    ouvrir(langue);
-    p()->Titrepropre->setText(titre);
-    auteur_(auteur);
-    EXPECT_TRUE(enregistrer());
-    cataloguing::FermerEcransEditeur();
-    return core::CompteurLivres;
-  }
-  void auteur_(const QString& nom) { auteur(1, nom, core::Francais() ? QStringLiteral("Auteur") : QStringLiteral("Author")); }
-
-  // The result list holds `numeros`; the notice of the one at `position` is opened.
-  template <class T>
-  T* ouvrirNotice(const QList<long long>& numeros, int position) {
-    for (int i = 0; i < numeros.size(); ++i) search::ListeNoLivres[std::size_t(i + 1)] = QString::number(numeros[i]);
-    search::NbLivresTrouves = int(numeros.size());
-    search::PositionListe = position;
-    core::NoLivreCourant = numeros[position - 1];
-    cataloguing::ContexteChoix = 0;
-    return Screens::show<T>();
-  }
-  void executer(const QString& sql, const QVariantList& params = {}) { core::db().exec(sql, params); }
-
-  int recherches = 0;
-};
 
 template <class T>
 QString texteNotice(T* n);
