@@ -32,11 +32,12 @@ int compter(platform::db::Recordset& r, int& count) {
 // Substrings shorter than a trigram cannot use the word index.
 constexpr int kTrigramme = 3;
 
-// Scans the first `count` rows of ResultatA for the row whose `champ`, on `largeur`
-// characters, is `valeur` on as many; the row's `retour` field, or nothing.
+// Scans the first `count` rows of ResultatA for the row whose `champ`, blank-filled and cut
+// to `largeur` characters, is `valeur` itself: a picked completion line has that width, a
+// value typed without its blanks has not. The row's `retour` field, or nothing.
 std::optional<QVariant> trouver(const QString& valeur, int count, const QString& champ, int largeur,
                                 const QString& retour) {
-  const QString cherche = Pad(valeur, largeur);
+  const QString& cherche = valeur;
   const int lignes = std::min(count, ResultatA.isOpen() ? ResultatA.count() : 0);
   for (int i = 0; i < lignes; ++i) {
     ResultatA.moveTo(i);

@@ -35,8 +35,8 @@ int OuvrirLiensGenre(const QString& code, int& count);
 int ChargerTableauGenres(int& count);
 
 // Among the first `count` rows of ResultatA, the first whose field, blank-filled and cut to
-// the routine's width, equals `valeur` blank-filled and cut the same way (letter case and
-// blanks count). `resultat` gets its number (code), or 0 ("   ") when none does; also returned.
+// the routine's width, equals `valeur` (letter case and blanks count: a value typed without
+// the blanks of its completion line finds nothing). `resultat` gets its number (code), or 0 ("   ") when none does; also returned.
 long long TrouverNoAuteur(const QString& valeur, long long& resultat, int count);      // auteur, 50
 long long TrouverNoMatiere(const QString& valeur, long long& resultat, int count);     // vedette, 70
 long long TrouverNoEditeur(const QString& valeur, long long& resultat, int count);     // editeur, 70
