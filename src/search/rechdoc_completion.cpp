@@ -50,6 +50,8 @@ void Rechdoc::chargerDewey(bool livre, const QString& valeur) {
 
 void Rechdoc::CompleterValRecherche() {
   const QString valeur = ValRecherche->currentText();
+  // A line just picked from the list is no typing.
+  if (ValRecherche->findText(valeur, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) return;
   const int n = core::Nbrechcar;
   if (AuteurSel->isChecked() && longueur(valeur) < 2) {
     NbreValRech->clear();

@@ -217,6 +217,8 @@ void RechercheDocumentaire::CompleterValeur(int k) {
   // A value edited after a pick names no entry any more.
   int& choisi = choisi_[std::size_t(k)];
   if (choisi >= 0 && (choisi >= Valeur[k]->count() || Valeur[k]->itemText(choisi) != valeur)) choisi = -1;
+  // A line just picked from the list is no typing.
+  if (choisi >= 0 || Valeur[k]->findText(valeur, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) return;
   const int t = int(Trim(valeur).size());
   if (t < 2) NbreValeur[k]->clear();
   const int crit = critere(k);
