@@ -19,6 +19,9 @@
 #include "notice/viewers.h"
 #include "platform/runtime_error.h"
 #include "search/state.h"
+#include "search/listehomonymes.h"
+#include "search/rechdoc.h"
+#include "shell/lexora40.h"
 #include "shell/patiencefrm.h"
 
 using core::Pad;
@@ -371,6 +374,37 @@ TEST_F(NoticeTest, BorrowersHistoryNewestFirstAndMembersWhoLeft) {
   EXPECT_EQ(notice::NbAdherentsListe, 3);
   EXPECT_FALSE(Screens::isLoaded<notice::Lexoj21K>());
   EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+}
+
+TEST_F(NoticeTest, BackToTheListToTheSearchAndToTheMenu) {
+  for (const char* t : {"Alpha", "Beta", "Gamma"}) creer(QString::fromLatin1(t), QStringLiteral("Stendhal"));
+  search::ListeHomonymes* liste = Screens::get<search::ListeHomonymes>();
+  liste->CSVListeHomo->addItems({"a", "b", "c"});
+  liste->hide();
+  NoticeISBD* i = ouvrirNotice<NoticeISBD>({1, 2, 3}, 2);
+  i->Apres_Click();
+  i->RetourListe2_Click();
+  EXPECT_FALSE(Screens::isLoaded<NoticeISBD>());
+  EXPECT_EQ(Screens::get<search::ListeHomonymes>(), liste);
+  EXPECT_TRUE(liste->isVisible());
+  EXPECT_EQ(liste->CSVListeHomo->currentRow(), 2);
+  EXPECT_EQ(recherches, 0);
+
+  // A list of one is the search's own: back to it.
+  liste->hide();
+  ouvrirNotice<NoticeUtilisateur>({2}, 1)->RetourListe2_Click();
+  EXPECT_EQ(recherches, 1);
+  EXPECT_FALSE(liste->isVisible());
+  ouvrirNotice<NoticeUtilisateur>({2}, 1)->Retour_Click();
+  EXPECT_EQ(recherches, 2);
+  EXPECT_FALSE(Screens::isLoaded<NoticeUtilisateur>());
+
+  Screens::get<search::Rechdoc>();
+  ouvrirNotice<NoticeUtilisateur>({1, 2, 3}, 1)->MenuGeneral_Click();
+  EXPECT_FALSE(Screens::isLoaded<NoticeUtilisateur>());
+  EXPECT_FALSE(Screens::isLoaded<search::ListeHomonymes>());
+  EXPECT_FALSE(Screens::isLoaded<search::Rechdoc>());
+  EXPECT_TRUE(Screens::get<shell::Lexora40>()->isVisible());
 }
 
 }  // namespace noticetest
