@@ -144,7 +144,13 @@ TEST_F(DeleteTest, AFailureAtAnyStepLeavesEveryTableAsItWasAndTheNoticeShown) {
 
 TEST_F(DeleteTest, TheBatchDeletionShowsNothingAndAMissingNumberDeletesNothing) {
   creerCatalogue();
+  QString patience;
+  notice::CrochetEtapeSuppression = [&patience](const QString& e) {
+    if (e == QLatin1String("Livre")) patience = Screens::get<shell::PatienceFrm>()->Zone->text();
+  };
   EXPECT_TRUE(notice::SupprimerDocument(2, false));
+  notice::CrochetEtapeSuppression = {};
+  EXPECT_EQ(patience, "    suppress data in files");
   EXPECT_EQ(compte(QStringLiteral("Livre")), 1);
   EXPECT_FALSE(Screens::isLoaded<search::Rechdoc>());
   EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());

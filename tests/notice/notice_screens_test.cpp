@@ -200,6 +200,9 @@ TEST_F(NoticeTest, SwitchingPresentationKeepsTheDocumentAndThePosition) {
   EXPECT_EQ(u->No_doc->text(), " 2");
   EXPECT_EQ(u->Compteurs->text(), " 2  /  2");
   EXPECT_EQ(shell::PresentationNormale, 1);
+  const double pixels = u->Grille1->logicalDpiX() / 1440.0;
+  EXPECT_EQ(u->Grille1->columnWidth(0), int(2000 * pixels));
+  EXPECT_EQ(u->Grille1->columnWidth(1), int(8500 * pixels));
   // The grid selects the title down to the first author.
   const auto zones = u->Grille1->selectedRanges();
   ASSERT_EQ(zones.size(), 1);
@@ -287,7 +290,18 @@ TEST_F(NoticeTest, PictureViewerAndItsMissingFile) {
   EXPECT_TRUE(i->isVisible());
   EXPECT_FALSE(Screens::isLoaded<notice::Couverture>());
 
-  QImage(8, 4, QImage::Format_RGB32).save(image);
+  // A file that is no picture is told as well.
+  QFile abime(image);
+  ASSERT_TRUE(abime.open(QIODevice::WriteOnly));
+  abime.write("not a picture");
+  abime.close();
+  dialogs.answer(Answer::Ok);
+  i->Multimedia_Click();
+  EXPECT_TRUE(dialogs.lastMessage().startsWith("The picture " + image + " could not be read: "));
+  EXPECT_NE(dialogs.lastMessage(), "The picture " + image + " could not be read: ");
+  EXPECT_TRUE(i->isVisible());
+
+  QImage(8, 4, QImage::Format_RGB32).save(image, "PNG");
   i->Multimedia_Click();
   EXPECT_FALSE(i->isVisible());
   EXPECT_EQ(cataloguing::ContexteChoix, 30);
