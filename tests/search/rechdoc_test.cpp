@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "search/lookups.h"
 #include "search/rechdoc.h"
+#include "search/recherchedocumentaire.h"
 #include "search/result_list.h"
 #include "search_fixture.h"
 
@@ -419,6 +420,60 @@ TEST_F(RechdocTest, MoreThan200RowsAskFirst) {
   chercher(r, r->Titre, QStringLiteral("serie"));
   EXPECT_EQ(search::NbLivresTrouves, 201);
   EXPECT_EQ(liste()->Etiquette1->text(), QStringLiteral(" 201 /  201"));
+}
+
+}  // namespace
+
+namespace {
+
+// The list holds 5,000 documents: past that it stops, says so, and counts what was found.
+TEST_F(RechdocTest, ListStopsAtItsCapacity) {
+  {
+    platform::db::Transaction t(core::db());
+    for (int i = 1; i <= 5001; ++i) {
+      core::db().exec(QStringLiteral("INSERT INTO Livre (No_int_livre, titre, Auteur1, support, Section, codegenre, "
+                                     "Dewey) VALUES (?, ?, 'X', 'L', 'A', '   ', '         ')"),
+                      {i, QStringLiteral("Titre %1").arg(i)});
+      core::db().exec(QStringLiteral("INSERT INTO cllti (titre, auteur, codetit, NoStit, Adrliv) VALUES (?, 'X', ' ', '0', ?)"),
+                      {core::CalculerComp(QStringLiteral("Titre %1").arg(i), 60, 1), i});
+    }
+    core::EcrireParametre(QStringLiteral("live"), 5001);
+    t.commit();
+  }
+  const QString plein = QStringLiteral("List limited to the first 5000 lines: there are more.");
+  Rechdoc* r = ouvrir();
+  chercher(r, r->No_Lexo, QStringLiteral("1-5001"));
+  EXPECT_EQ(dialogs.messages(), QStringList{plein});
+  EXPECT_EQ(search::NbLivresTrouves, 5000);
+  EXPECT_EQ(liste()->CSVListeHomo->count(), 5000);
+  EXPECT_EQ(liste()->Etiquette1->text(), QStringLiteral(" 5000 /  5001"));
+  EXPECT_EQ(search::ListeNoLivres[5000], QStringLiteral("5000"));
+
+  // A multi-criteria line is combined whole before the list stops.
+  dialogs.clear();
+  liste()->MenuGeneral_Click();
+  auto* e = Screens::show<search::RechercheDocumentaire>();
+  e->Choix[1]->setCurrentText(QStringLiteral("Title"));
+  e->Liaison[1]->setCurrentText(QStringLiteral("Or"));
+  e->Choix[2]->setCurrentText(QStringLiteral("Title"));
+  e->Valeur[2]->setEditText(QStringLiteral("titre 1"));
+  dialogs.answer(Answer::Ok);
+  e->Valider_Click();
+  EXPECT_EQ(dialogs.messages(),
+            (QStringList{QStringLiteral("Before selection,  5001 Found documents !! Continue ?"), plein}));
+  EXPECT_EQ(search::NbLivresTrouves, 5000);
+  EXPECT_EQ(liste()->Etiquette1->text(), QStringLiteral(" 5000 /  5001"));
+}
+
+// A link row whose document is gone is skipped.
+TEST_F(RechdocTest, LinkToAMissingDocumentIsSkipped) {
+  document({.titre = QStringLiteral("Un"), .editeur = QStringLiteral("Gallimard")});
+  const long long b = document({.titre = QStringLiteral("Deux"), .editeur = QStringLiteral("Gallimard")});
+  core::db().exec(QStringLiteral("DELETE FROM Livre WHERE No_int_livre = 1"));
+  Rechdoc* r = ouvrir();
+  chercher(r, r->Editeur, core::Pad(QStringLiteral("Gallimard"), 70));
+  EXPECT_EQ(listes(), std::vector<long long>{b});
+  EXPECT_EQ(liste()->Etiquette1->text(), QStringLiteral(" 1 /  2"));
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class SearchTest : public testsupport::DbTest {
     core::OrigineRecherche = 1;
     core::NoLivreCourant = 0;
     shell::EtatMotPasse = QStringLiteral("O");
+    shell::InitFaite = QStringLiteral("O");  // the main window a menu button shows starts nothing
     shell::PresentationNormale = 1;
     search::NbLivresTrouves = search::PositionListe = 0;
     search::ListeNoLivres.fill(QString());
