@@ -32,6 +32,8 @@ int compter(platform::db::Recordset& r, int& count) {
 // Substrings shorter than a trigram cannot use the word index.
 constexpr int kTrigramme = 3;
 
+bool estChiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 // Scans the first `count` rows of ResultatA for the row whose `champ`, blank-filled and cut
 // to `largeur` characters, is `valeur` itself: a picked completion line has that width, a
 // value typed without its blanks has not. The row's `retour` field, or nothing.
@@ -96,10 +98,9 @@ QString FormeSansZeros(const QString& cle) {
   bool dansNombre = false;
   for (qsizetype i = 0; i < cle.size(); ++i) {
     const QChar c = cle.at(i);
-    const bool chiffre = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const bool chiffre = estChiffre(c);
     // A zero that starts a number is dropped unless the number ends there.
-    if (chiffre && !dansNombre && c == QLatin1Char('0') && i + 1 < cle.size() && cle.at(i + 1).isDigit() &&
-        cle.at(i + 1) <= QLatin1Char('9'))
+    if (chiffre && !dansNombre && c == QLatin1Char('0') && i + 1 < cle.size() && estChiffre(cle.at(i + 1)))
       continue;
     dansNombre = chiffre;
     r += c;
@@ -116,9 +117,9 @@ int RechercherTitreContenant(const QString& cle, int& count) {
   QStringList morceaux;
   QString court;  // the longest run shorter than a trigram
   for (qsizetype i = 0; i < cherche.size();) {
-    const bool chiffre = cherche.at(i).isDigit();
+    const bool chiffre = estChiffre(cherche.at(i));
     qsizetype j = i;
-    while (j < cherche.size() && cherche.at(j).isDigit() == chiffre) ++j;
+    while (j < cherche.size() && estChiffre(cherche.at(j)) == chiffre) ++j;
     const QString m = cherche.mid(i, j - i);
     if (m.size() >= kTrigramme) morceaux << m;
     else if (m.size() > court.size()) court = m;
@@ -127,12 +128,14 @@ int RechercherTitreContenant(const QString& cle, int& count) {
   auto phrase = [](const QString& m) {
     return QLatin1Char('"') + QString(m).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
   };
+  // A database made before the word index existed is read whole.
+  const bool indexe = db().hasTable(QStringLiteral("cllti_mots")) && db().hasTable(QStringLiteral("cllti_alphabet"));
   QString requete;
-  if (!morceaux.isEmpty()) {
+  if (indexe && !morceaux.isEmpty()) {
     QStringList p;
     for (const QString& m : morceaux) p << phrase(m);
     requete = p.join(QStringLiteral(" AND "));
-  } else if (court.size() == 2) {
+  } else if (indexe && court.size() == 2) {
     // Two characters: the trigrams that start or end with them, over every character the
     // keys hold.
     QStringList p;
