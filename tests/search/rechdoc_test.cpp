@@ -477,3 +477,41 @@ TEST_F(RechdocTest, LinkToAMissingDocumentIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The messages of the criteria that find nothing, in the French edition.
+TEST_F(RechdocTest, NotFoundMessagesInFrench) {
+  core::Langue = QStringLiteral("1");
+  document({.titre = QStringLiteral("Un"), .codbarre = QStringLiteral("111")});
+  document({.titre = QStringLiteral("Deux"), .codbarre = QStringLiteral("111")});
+  struct Cas {
+    QRadioButton* Rechdoc::*critere;
+    const char *valeur, *message;
+    int beeps;
+  } cas[] = {
+      {&Rechdoc::Titre, "Trois", "Titre d'ouvrage: Trois non trouvé !!", 1},
+      {&Rechdoc::AuteurSel, "Personne", "Pas d'auteur trouvé à ce nom !!", 1},
+      {&Rechdoc::Editeur, "Personne", "Pas d'éditeur trouvé à ce nom !!", 1},
+      {&Rechdoc::Collection, "Personne", "Pas de collection trouvée à ce nom !!", 1},
+      {&Rechdoc::Matiere, "Personne", "Pas de sujet trouvé à ce nom !!", 1},
+      {&Rechdoc::CodeGenre, "Personne", "Aucun document correspondant à la sélection !!", 1},
+      {&Rechdoc::Dewey1, "796", "Aucun document correspondant à la sélection !!", 1},
+      {&Rechdoc::Numero, "222", "Aucun document correspondant à la sélection !!", 1},
+      {&Rechdoc::Numero, "111", "Plusieurs documents correspondant à ce numéro d'identification !!", 0},
+      {&Rechdoc::No_Lexo, "7", "Aucun document correspondant à la sélection !!", 1},
+      {&Rechdoc::Ch_localisation, "NULLE PART", "Aucun document correspondant à la sélection !!", 1},
+  };
+  for (const auto& c : cas) {
+    dialogs.clear();
+    Rechdoc* r = ouvrir();
+    chercher(r, r->*c.critere, QString::fromUtf8(c.valeur));
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.message)}) << c.message;
+    EXPECT_EQ(dialogs.beeps, c.beeps) << c.message;
+    EXPECT_EQ(dialogs.log.last().title, core::TitreMessages);
+    EXPECT_FALSE(listeAffichee());
+    EXPECT_TRUE(notices.isEmpty());
+  }
+}
+
+}  // namespace
