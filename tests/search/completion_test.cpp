@@ -225,3 +225,37 @@ TEST_F(CompletionMultiTest, DeweyLineNeedsValueAndKeyOfTheLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// Publisher and series count the untrimmed text; a key longer than N loads once while the
+// criterion's flag is clear (a value pasted whole).
+TEST_F(CompletionTest, PublisherSeriesAndSubjectTriggers) {
+  document({.titre = QStringLiteral("Un"), .matiere = QStringLiteral("Histoire de France"),
+            .editeur = QStringLiteral("Gallimard"), .collection = QStringLiteral("Folio junior")});
+  struct Pas {
+    const char* texte;
+    int lignes;
+  };
+  struct Cas {
+    QRadioButton* Rechdoc::*critere;
+    std::vector<Pas> pas;
+  } cas[] = {
+      // " Galli" has 6 characters but a key of 5; "Gallim" loads; the list is then kept.
+      {&Rechdoc::Editeur, {{" Galli", 0}, {"Gallim", 1}, {"Gallimxx", 1}}},
+      {&Rechdoc::Collection, {{"Folio junior", 1}}},
+      {&Rechdoc::Matiere, {{"Histoire de", 1}, {"Hist", 1}}},
+  };
+  for (const auto& c : cas) {
+    Screens::unload<Rechdoc>();
+    Rechdoc* r = rechdoc(c.critere);
+    for (const Pas& p : c.pas) {
+      if (p.lignes == 1 && QString::fromUtf8(p.texte) == QStringLiteral("Gallimxx"))
+        document({.titre = QStringLiteral("Deux"), .editeur = QStringLiteral("Gallimard Jeunesse")});
+      r->ValRecherche->setEditText(QString::fromUtf8(p.texte));
+      EXPECT_EQ(r->ValRecherche->count(), p.lignes) << p.texte;
+    }
+  }
+}
+
+}  // namespace
