@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -48,11 +49,19 @@ ListeHomonymes::ListeHomonymes() {
   haut->addWidget(TitreRecherche, 1);
   haut->addWidget(Etiquette1);
   v->addLayout(haut);
+  // The column headings stand over the columns of the lines: medium and section (4
+  // characters, a fifth lent by the title for the heading), title and marker (41), author
+  // (25), class.
   auto* colonnes = new QHBoxLayout;
-  colonnes->addWidget(Etiquette2);
-  colonnes->addWidget(Etiquette3, 3);
-  colonnes->addWidget(Etiquette4, 2);
-  colonnes->addWidget(Etiquette5);
+  colonnes->setSpacing(0);
+  const QFontMetrics mesure(fixe);
+  const int marge = CSVListeHomo->frameWidth() + 2;
+  colonnes->addSpacing(marge);
+  for (auto [etiquette, largeur] : {std::pair{Etiquette2, 5}, {Etiquette3, 40}, {Etiquette4, 25}}) {
+    etiquette->setFixedWidth(mesure.horizontalAdvance(QString(largeur, QLatin1Char('M'))));
+    colonnes->addWidget(etiquette);
+  }
+  colonnes->addWidget(Etiquette5, 1);
   v->addLayout(colonnes);
   v->addWidget(CSVListeHomo, 1);
   auto* boutons = new QHBoxLayout;

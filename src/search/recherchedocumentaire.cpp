@@ -116,6 +116,7 @@ RechercheDocumentaire::RechercheDocumentaire() {
   const QFont fixe = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   for (int k = 1; k <= kLignes; ++k) {
     Choix[k] = new QComboBox(this);
+    Choix[k]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Valeur[k] = new cataloguing::ListeDeroulante(this);
     Valeur[k]->setFont(fixe);
     Valeur[k]->setMinimumContentsLength(50);
