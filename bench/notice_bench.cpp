@@ -73,7 +73,7 @@ void verifierPlans(int taille) {
   }
   Screens::unloadAll();
   viderEvenements();
-  benchsupport::VerifierPlans(taille);
+  benchsupport::VerifierPlansPrepares(QStringLiteral("Notice plans at %1 documents").arg(taille));
 }
 
 template <int Presentation>
