@@ -234,14 +234,22 @@ TEST_F(RechdocTest, TypedHeadingFindsNoHeading) {
   }
 }
 
-TEST_F(RechdocTest, PublisherListSelectsNoLine) {
-  const long long a = document({.titre = QStringLiteral("Alpha"), .editeur = QStringLiteral("Gallimard")});
+TEST_F(RechdocTest, PublisherAndSeriesListsSelectNoLine) {
+  const long long a = document({.titre = QStringLiteral("Alpha"), .editeur = QStringLiteral("Gallimard"),
+                                .collection = QStringLiteral("Folio")});
   const long long b = document({.titre = QStringLiteral("Beta"), .editeur = QStringLiteral("Gallimard")});
   Rechdoc* r = ouvrir();
   chercher(r, r->Editeur, core::Pad(QStringLiteral("Gallimard"), 70));
   ASSERT_TRUE(listeAffichee());
   EXPECT_EQ(listes(), (std::vector<long long>{a, b}));
   EXPECT_EQ(liste()->CSVListeHomo->currentRow(), -1);
+  EXPECT_EQ(liste()->TitreRecherche->text(), QStringLiteral("Search by Publisher : Gallimard"));
+  liste()->Retour_Click();
+  r = Screens::get<Rechdoc>();
+  chercher(r, r->Collection, core::Pad(QStringLiteral("Folio"), 70));
+  EXPECT_EQ(listes(), std::vector<long long>{a});
+  EXPECT_EQ(liste()->CSVListeHomo->currentRow(), -1);
+  EXPECT_EQ(liste()->TitreRecherche->text(), QStringLiteral("Search by Collection : Folio"));
 }
 
 // Two subjects alike in their first 50 characters are two headings.
@@ -274,6 +282,21 @@ TEST_F(RechdocTest, PickedDeweyLineFindsItsEntry) {
   r->Valider_Click();
   EXPECT_EQ(listes(), (std::vector<long long>{a}));
   EXPECT_EQ(liste()->TitreRecherche->text(), QStringLiteral("Search by dewey : 796      Sports"));
+}
+
+TEST_F(RechdocTest, AudiovisualDeweyLine) {
+  const long long a = document({.titre = QStringLiteral("Concerto"), .support = QStringLiteral("D"),
+                                .deweyAV = QStringLiteral("780")});
+  Rechdoc* r = ouvrir();
+  r->Dewey2->setChecked(true);
+  r->Critere_Click();
+  r->ValRecherche->setEditText(QStringLiteral("780"));
+  r->DeroulerValRecherche();
+  ASSERT_EQ(r->ValRecherche->count(), 1);
+  EXPECT_EQ(r->ValRecherche->itemText(0), QStringLiteral("780.       Musique"));
+  r->ValRecherche->setCurrentIndex(0);
+  r->Valider_Click();
+  EXPECT_EQ(listes(), std::vector<long long>{a});
 }
 
 TEST_F(RechdocTest, ClassCodeByItsLabel) {

@@ -39,6 +39,7 @@ struct Doc {
   QString stitre1{}, stitre2{};
   QString matiere{}, editeur{}, collection{}, codegenre{}, libelleGenre{}, dewey{}, lieu{};
   QString codbarre{};
+  QString deweyAV{};  // audiovisual Dewey number
 };
 
 class SearchTest : public testsupport::DbTest {
@@ -132,6 +133,11 @@ class SearchTest : public testsupport::DbTest {
       DeweyCourant = d.dewey;
       LibelleDeweyCourant = QStringLiteral("Sports");
       LierDeweyLivre();
+    }
+    if (!d.deweyAV.isEmpty()) {
+      DeweyCourant = d.deweyAV;
+      LibelleDeweyCourant = QStringLiteral("Musique");
+      LierDeweyAudiovisuel();
     }
     if (!d.lieu.isEmpty()) {
       LieustockCourant = Pad(d.lieu, 15);
