@@ -182,6 +182,22 @@ TEST(CarteISBD, DiscAndVideo) {
   EXPECT_TRUE(ComposerNoticeISBD(v, kFr).bloc1.endsWith(". - bde : (90 min)"));
 }
 
+TEST(CarteISBD, CdRomAndUserMediumHaveNoSuffixAndNoIsbnLabel) {
+  for (const char* support : {"C", "K"}) {
+    SCOPED_TRACE(support);
+    LigneLivre l = livre();
+    l.definir("support", support);
+    l.definir("Mention", "6");
+    l.definir("frmat", "1 ");
+    l.definir("NBREPAGES", "    ");
+    l.definir("Stitre1", QVariant());
+    for (const char* c : {"Auteur2", "Auteur3", "Auteur4", "Auteur5"}) l.definir(c, QVariant());
+    const auto c = ComposerNoticeISBD(l, kEn);
+    EXPECT_EQ(c.bloc1, "Le Rouge et le Noir / Jean Dupont. - Paris : Gallimard, Lyon : Hachette, 1999-2000. 1 -. - (Folio, 12)");
+    EXPECT_EQ(c.bloc2, "Edition revue. - 2070409836");
+  }
+}
+
 TEST(CarteISBD, AnonymousWorkOpensItsStatementWithTheFirstAuthorShown) {
   LigneLivre l = livre();
   l.definir("titre", core::Pad("Le Petit Prince", 60));

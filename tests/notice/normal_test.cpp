@@ -158,6 +158,32 @@ TEST(NoticeNormale, EnglishDiscAndUserMedium) {
   EXPECT_FALSE(lignes.contains(LigneGrille{"", "[sound record]"}));
 }
 
+TEST(NoticeNormale, MediumRowsOfEachMedium) {
+  const struct {
+    const char* langue;
+    const char* support;
+    const char* ligne;  // the row under the title, "" when none
+    bool livre;
+  } cas[] = {{"1", "D", "[enregistrement sonore]", false}, {"3", "D", "[sound record]", false},
+             {"1", "V", "[videogramme]", false},          {"3", "V", "[videotype]", false},
+             {"1", "C", "", false},                       {"3", "K", "", false},
+             {"1", "L", "", true},                        {"3", "B", "", true}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(std::string(k.langue) + k.support);
+    LigneLivre l = livre();
+    l.definir("support", k.support);
+    const auto lignes = ComposerNoticeNormale(l, {k.langue, " ", " "}, aucun).lignes;
+    const QString ligne = QString::fromUtf8(k.ligne);
+    const LigneGrille sousTitre{k.langue == QLatin1String("1") ? "S/Titre" : "SubTitle", Pad("Poèmes", 60)};
+    const LigneGrille attendue = ligne.isEmpty() ? sousTitre : LigneGrille{"", ligne};
+    EXPECT_EQ(lignes.at(1), attendue);
+    const bool format = lignes.contains(LigneGrille{k.langue == QLatin1String("1") ? "Format" : "Dimensions", "18 cm"});
+    const bool unites = lignes.contains(LigneGrille{k.langue == QLatin1String("1") ? "Nbre d'unités" : "Nbr of units", "18"});
+    EXPECT_EQ(format, k.livre);
+    EXPECT_EQ(unites, !k.livre);
+  }
+}
+
 TEST(NoticeNormale, LabelsThatDependOnTheEdition) {
   const struct {
     const char* langue;
