@@ -138,12 +138,18 @@ void exercer(int documents) {
 
 void VerifierPlans(int documents) {
   exercer(documents);
+  VerifierPlansPrepares(QStringLiteral("Query plans at %1 documents").arg(documents));
+}
+
+void VerifierPlansPrepares(const QString& quoi) {
   sqlite3* h = core::db().handle();
 
   QSet<QString> catalogue;
   for (const char* t : core::kTables)
     if (QString::fromUtf8(t) != QStringLiteral("Paramètres"))
       catalogue.insert(platform::db::asciiLower(QString::fromUtf8(t)));
+  // The word-in-title index holds a row per title: reading it whole is a scan like any other.
+  catalogue.insert(QStringLiteral("cllti_mots"));
 
   std::vector<std::pair<QByteArray, sqlite3_stmt*>> instructions;
   for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
@@ -162,7 +168,12 @@ void VerifierPlans(int documents) {
       const QString detail = l.value(3);
       texte += QStringLiteral("    ") + detail + QLatin1Char('\n');
       const QString table = tableParcourue(detail);
-      if (!table.isEmpty() && catalogue.contains(platform::db::asciiLower(table))) parcourue = table;
+      // A virtual table is served when its own index takes a constraint: the text after
+      // "VIRTUAL TABLE INDEX n:" names them (full-text MATCH "M", rowid "="); none is a scan.
+      const qsizetype v = detail.indexOf(QLatin1String(" VIRTUAL TABLE INDEX "));
+      const bool servie = v >= 0 && (detail.mid(v).section(QLatin1Char(':'), 1).contains(QLatin1Char('M')) ||
+                                     detail.mid(v).section(QLatin1Char(':'), 1).contains(QLatin1Char('=')));
+      if (!table.isEmpty() && !servie && catalogue.contains(platform::db::asciiLower(table))) parcourue = table;
       if (detail.contains(QLatin1String("TEMP B-TREE"))) tris << QString::fromUtf8(sql);
     }
     if (tout) std::fprintf(stderr, "%s\n%s", sql.constData(), qPrintable(texte));
@@ -175,8 +186,7 @@ void VerifierPlans(int documents) {
                  sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0));
     std::abort();
   }
-  std::fprintf(stderr, "Query plans at %d documents: %d statements, no scan of a catalogue table\n", documents,
-               verifiees);
+  std::fprintf(stderr, "%s: %d statements, no scan of a catalogue table\n", qPrintable(quoi), verifiees);
   tris.removeDuplicates();
   for (const QString& s : tris) std::fprintf(stderr, "  note: sorts its rows: %s\n", qPrintable(s));
 }

@@ -41,7 +41,7 @@ constexpr std::size_t kJeu = 512;
 // outlive the screens' registry.
 void applicationQt() {
   static QApplication* app = nullptr;
-  if (app) return;
+  if (app || QCoreApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char nom[] = "lexora_bench";

@@ -1,8 +1,10 @@
 #include <QApplication>
 
 #include "cataloguing/lexoj11.h"
+#include "notice/notice.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
+#include "search/install.h"
 #include "shell/lexora40.h"
 #include "shell/sortie.h"
 #include "shell/targets.h"
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
   // The screens the main window's commands open; a command without one stays disabled.
   using platform::ui::Screens;
   shell::DefinirCible(shell::Cible::CreerDoc, [] { Screens::show<cataloguing::Lexoj11>(); });
+  search::InstallerEcransRecherche();
+
+  // The notices: shown by the searches, by the end of a save and on leaving the editor.
+  notice::InstallerNotices();
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();

@@ -184,6 +184,8 @@ CREATE TABLE "cllau" (
 );
 CREATE INDEX "ix_cllau_no_auteur_titrecomp" ON "cllau" ("no_auteur", "titrecomp");
 CREATE INDEX "ix_cllau_no_auteur_no_livre" ON "cllau" ("no_auteur", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllau_no_livre" ON "cllau" ("no_livre");
 
 -- 6. Subject headings (accepted "M" or rejected form "R").
 CREATE TABLE "Matière" (
@@ -204,6 +206,8 @@ CREATE TABLE "cllma" (
 );
 CREATE INDEX "ix_cllma_no_mat_auteurcomp_titre" ON "cllma" ("no_mat", "auteurcomp", "titre");
 CREATE INDEX "ix_cllma_no_mat_no_livre" ON "cllma" ("no_mat", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllma_no_livre" ON "cllma" ("no_livre");
 
 -- 8. Series headings.
 CREATE TABLE "Collection" (
@@ -224,6 +228,8 @@ CREATE TABLE "cllco" (
 );
 CREATE INDEX "ix_cllco_No_collec_auteurcomp_titre" ON "cllco" ("No_collec", "auteurcomp", "titre");
 CREATE INDEX "ix_cllco_No_collec_no_livre" ON "cllco" ("No_collec", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllco_no_livre" ON "cllco" ("no_livre");
 
 -- 10. Publisher headings. Headings are filed padded to 70 characters.
 CREATE TABLE "Editeur" (
@@ -243,6 +249,8 @@ CREATE TABLE "clled" (
 );
 CREATE INDEX "ix_clled_No_editeur_auteurcomp_titre" ON "clled" ("No_editeur", "auteurcomp", "titre");
 CREATE INDEX "ix_clled_No_editeur_no_livre" ON "clled" ("No_editeur", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_clled_no_livre" ON "clled" ("no_livre");
 
 -- 12. Class codes, keyed by the code.
 CREATE TABLE "Genre" (
@@ -262,6 +270,8 @@ CREATE TABLE "cllcg" (
 );
 CREATE INDEX "ix_cllcg_codegenre_auteurcomp_titre" ON "cllcg" ("codegenre", "auteurcomp", "titre");
 CREATE INDEX "ix_cllcg_codegenre_no_livre" ON "cllcg" ("codegenre", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllcg_no_livre" ON "cllcg" ("no_livre");
 
 -- 14. Book Dewey table.
 CREATE TABLE "classif" (
@@ -281,6 +291,8 @@ CREATE TABLE "cllrf" (
 );
 CREATE INDEX "ix_cllrf_No_dewey_auteurcomp_titre" ON "cllrf" ("No_dewey", "auteurcomp", "titre");
 CREATE INDEX "ix_cllrf_No_dewey_no_livre" ON "cllrf" ("No_dewey", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllrf_no_livre" ON "cllrf" ("no_livre");
 
 -- 16. Audiovisual Dewey table.
 CREATE TABLE "classifd" (
@@ -300,6 +312,8 @@ CREATE TABLE "cldrf" (
 );
 CREATE INDEX "ix_cldrf_No_dewey_auteurcomp_titre" ON "cldrf" ("No_dewey", "auteurcomp", "titre");
 CREATE INDEX "ix_cldrf_No_dewey_no_livre" ON "cldrf" ("No_dewey", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cldrf_no_livre" ON "cldrf" ("no_livre");
 
 -- 18. Other titles of a document, each with its own author.
 CREATE TABLE "Autre_titre" (
@@ -322,6 +336,8 @@ CREATE TABLE "cllst" (
   "titre"         TEXT(30) COLLATE LEXO
 );
 CREATE INDEX "ix_cllst_No_lieu_no_livre" ON "cllst" ("No_lieu", "no_livre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllst_no_livre" ON "cllst" ("no_livre");
 
 -- 20. Storage places. Codes are compared on 15 characters.
 CREATE TABLE "Localisation" (
@@ -433,6 +449,8 @@ CREATE TABLE "cllor" (
 -- Owners are taken by range, so a bounded list is sorted after the range look-up.
 CREATE INDEX "ix_cllor_origine_no_livre" ON "cllor" ("origine", "no_livre");
 CREATE INDEX "ix_cllor_auteurcomp_titre" ON "cllor" ("auteurcomp", "titre");
+-- The links of one document, removed with it.
+CREATE INDEX "ix_cllor_no_livre" ON "cllor" ("no_livre");
 
 -- 30. Loan counters per month, medium, section and class ("TTT" totals all classes,
 -- year "TTTT" month "00" holds the documents currently out).
@@ -459,3 +477,33 @@ CREATE TABLE "stat_fonds" (
   "nb_livre_adulte" INTEGER
 );
 CREATE INDEX "ix_stat_fonds_support" ON "stat_fonds" ("support");
+
+-- ---- Word-in-title index. A trigram full-text index over the title keys of cllti, kept
+-- in step with it by the triggers below, so a search for a word anywhere in a title reads
+-- the titles that hold its trigrams instead of every title. It holds no text of its own
+-- (the keys stay in cllti, joined by rowid). After anything that may renumber cllti's rows
+-- (a VACUUM), refill it with: INSERT INTO "cllti_mots"("cllti_mots") VALUES('rebuild');
+CREATE VIRTUAL TABLE "cllti_mots" USING fts5("titre", content='cllti', content_rowid='rowid', tokenize='trigram');
+-- Every character that has appeared in a title key. A word of two characters has no
+-- trigram of its own: it is found through the trigrams that start or end with it, one per
+-- character of this table. Binary collation: a blank is a character here, not padding.
+CREATE TABLE "cllti_alphabet" ("c" TEXT COLLATE BINARY PRIMARY KEY) WITHOUT ROWID;
+-- Character positions of a title key, for the triggers to walk a key without a loop.
+CREATE TABLE "cllti_positions" ("n" INTEGER PRIMARY KEY);
+INSERT INTO "cllti_positions" ("n") VALUES (1),(2),(3),(4),(5),(6),(7),(8),(9),(10),(11),(12),(13),(14),(15),
+  (16),(17),(18),(19),(20),(21),(22),(23),(24),(25),(26),(27),(28),(29),(30),(31),(32),(33),(34),(35),(36),(37),
+  (38),(39),(40),(41),(42),(43),(44),(45),(46),(47),(48),(49),(50),(51),(52),(53),(54),(55),(56),(57),(58),(59),(60);
+CREATE TRIGGER "cllti_mots_ajout" AFTER INSERT ON "cllti" BEGIN
+  INSERT INTO "cllti_mots"("rowid", "titre") VALUES (new."rowid", new."titre");
+  INSERT OR IGNORE INTO "cllti_alphabet"("c")
+    SELECT substr(new."titre", "n", 1) FROM "cllti_positions" WHERE "n" <= length(new."titre");
+END;
+CREATE TRIGGER "cllti_mots_suppression" AFTER DELETE ON "cllti" BEGIN
+  INSERT INTO "cllti_mots"("cllti_mots", "rowid", "titre") VALUES ('delete', old."rowid", old."titre");
+END;
+CREATE TRIGGER "cllti_mots_modification" AFTER UPDATE OF "titre" ON "cllti" BEGIN
+  INSERT INTO "cllti_mots"("cllti_mots", "rowid", "titre") VALUES ('delete', old."rowid", old."titre");
+  INSERT INTO "cllti_mots"("rowid", "titre") VALUES (new."rowid", new."titre");
+  INSERT OR IGNORE INTO "cllti_alphabet"("c")
+    SELECT substr(new."titre", "n", 1) FROM "cllti_positions" WHERE "n" <= length(new."titre");
+END;

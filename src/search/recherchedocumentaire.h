@@ -1,0 +1,59 @@
+#pragma once
+// The multi-criteria search: six lines, each a criterion and a value, joined by "and" or
+// "or". OK computes the documents of each line in number order, merges them line by line
+// and lists the result. No media or audience filter applies.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "cataloguing/controls.h"
+
+namespace search {
+
+// Merges two lists in ascending number order: "and" keeps the numbers in both, "or" those in
+// either (a number in both once per matching pair).
+std::vector<long long> CombinerListes(const std::vector<long long>& r, const std::vector<long long>& l, bool et);
+
+class RechercheDocumentaire : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kLignes = 6;
+
+  RechercheDocumentaire();
+  void Form_Load();
+
+  void Valider_Click();
+  void Retour_Click();
+  void MenuGeneral_Click();
+  // Completion of line k (1 to 6) on a change and a drop-down of its value.
+  void CompleterValeur(int k);
+  void DeroulerValeur(int k);
+
+  // Index 1 to 6 (links 1 to 5); index 0 unused.
+  std::array<QComboBox*, kLignes + 1> Choix{};
+  std::array<cataloguing::ListeDeroulante*, kLignes + 1> Valeur{};
+  std::array<QLabel*, kLignes + 1> NbreValeur{};
+  std::array<QComboBox*, kLignes> Liaison{};
+  QLabel *Etiquette1, *Etiquette2, *Etiquette3;
+  QPushButton *Valider, *Retour, *MenuGeneral;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // The criterion of line k: 1 to 8, 0 for none of them.
+  int critere(int k) const;
+  // Empties line k's list and loads it for its criterion.
+  void charger(int k, int crit, const QString& valeur);
+  // Documents of line k in ascending number order.
+  std::vector<long long> documentsLigne(int k, int crit);
+
+  // Index of the entry picked in line k's list, -1 when none (reset by an edit or a reload).
+  std::array<int, kLignes + 1> choisi_;
+};
+
+}  // namespace search

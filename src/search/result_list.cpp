@@ -1,0 +1,209 @@
+#include "search/result_list.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+#include "core/database.h"
+#include "core/documents.h"
+#include "core/headings.h"
+#include "core/see_references.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/db/database.h"
+#include "platform/ui/screens.h"
+#include "search/listehomonymes.h"
+#include "search/state.h"
+#include "shell/patiencefrm.h"
+
+namespace search {
+
+using platform::ui::Screens;
+
+namespace {
+
+// The columns of a document that its list line shows.
+struct LigneLivre {
+  QString support, section, titre, stitre1, stitre2, auteur1, codegenre, dewey;
+};
+
+QString texte(sqlite3_stmt* st, int col) { return platform::db::columnValue(st, col).toString(); }
+
+// One prepared statement, reused for every row of a list.
+std::optional<LigneLivre> lireLivre(long long numero) {
+  platform::db::StatementUse q(
+      core::db(),
+      QStringLiteral("SELECT \"support\", \"Section\", \"titre\", \"Stitre1\", \"Stitre2\", \"Auteur1\", "
+                     "\"codegenre\", \"Dewey\" FROM \"Livre\" WHERE \"No_int_livre\" = ?"),
+      {numero});
+  if (!q.step()) return std::nullopt;
+  return LigneLivre{texte(q.get(), 0), texte(q.get(), 1), texte(q.get(), 2), texte(q.get(), 3),
+                    texte(q.get(), 4), texte(q.get(), 5), texte(q.get(), 6), texte(q.get(), 7)};
+}
+
+// Title and author of an other title; read apart from the cursor that adds other titles.
+std::optional<std::pair<QString, QString>> lireAutreTitre(long long numero) {
+  platform::db::StatementUse q(
+      core::db(), QStringLiteral("SELECT \"titre\", \"auteur\" FROM \"Autre_titre\" WHERE \"No_int_aut_titre\" = ?"),
+      {numero});
+  if (!q.step()) return std::nullopt;
+  return std::make_pair(texte(q.get(), 0), texte(q.get(), 1));
+}
+
+QString ligneSimple(const LigneLivre& l) {
+  return LigneListeTrouves(l.support, l.section, l.titre, kMarqueTitre, l.auteur1, l.codegenre, l.dewey);
+}
+
+// Moves the progress bar; a repaint per row would cost more than the row on long lists.
+class Avancement {
+ public:
+  explicit Avancement(int count) : pas_(std::max(1, count / 200)) {}
+  // Every pas_ rows, and the last row, so the bar ends full.
+  void operator()(int k, bool dernier = false) {
+    if (k % pas_ != 0 && !dernier) return;
+    if (Screens::isLoaded<shell::PatienceFrm>()) Screens::get<shell::PatienceFrm>()->Avancer(k);
+  }
+
+ private:
+  int pas_;
+};
+
+// Shared walk of the fill routines: `ligne` gives the number and line of result row k, or
+// nothing to skip it. Stops at the list's capacity.
+template <class F>
+int remplir(int count, bool ajouterLignes, F&& ligne) {
+  core::IndiceTravail = 0;
+  const int lignes = std::min(count, core::ResultatA.isOpen() ? core::ResultatA.count() : 0);
+  Avancement avancer(lignes);
+  QStringList textes;
+  bool plein = false;
+  for (int k = 1; k <= lignes; ++k) {
+    avancer(k, k == lignes);
+    core::ResultatA.moveTo(k - 1);
+    QString texteLigne;
+    const std::optional<long long> numero = ligne(texteLigne);
+    if (!numero) continue;
+    if (core::IndiceTravail >= kCapaciteListeNoLivres) {
+      plein = true;
+      break;
+    }
+    ++core::IndiceTravail;
+    ListeNoLivres[std::size_t(core::IndiceTravail)] = QString::number(*numero);
+    textes << texteLigne;
+  }
+  if (lignes > 0) core::ResultatA.moveFirst();
+  if (ajouterLignes) Screens::get<ListeHomonymes>()->CSVListeHomo->addItems(textes);
+  if (plein) core::SignalerListeTronquee(kCapaciteListeNoLivres);
+  return int(core::IndiceTravail);
+}
+
+bool filtre(const LigneLivre& l) {
+  int rejet = 0;
+  core::FiltrerSupportSection(l.support, l.section, rejet);
+  core::Rejet = rejet;
+  return rejet == 0;
+}
+
+int copierNoLivres() {
+  const int lignes = std::min(core::NbTrouves, core::ResultatA.isOpen() ? core::ResultatA.count() : 0);
+  const int copies = std::min(lignes, core::kCapaciteNoLivresCritere);
+  for (int k = 1; k <= copies; ++k) {
+    core::ResultatA.moveTo(k - 1);
+    core::ListeNoLivresCritere[std::size_t(k)] = QString::number(core::ResultatA.number(QStringLiteral("no_livre")));
+  }
+  if (lignes > copies) core::SignalerListeTronquee(core::kCapaciteNoLivresCritere);
+  return copies;
+}
+
+}  // namespace
+
+QString LigneListeTrouves(const QString& support, const QString& section, const QString& titre,
+                          const QString& marque, const QString& auteur, const QString& codegenre,
+                          const QString& dewey) {
+  QString classe;
+  if (!core::isBlank(codegenre)) classe = codegenre;
+  else if (!core::isBlank(dewey)) classe = dewey.left(3);
+  else classe = core::Space(3);
+  return support + QLatin1Char(' ') + section + QLatin1Char(' ') + titre.left(35) + marque + auteur.left(25) + classe;
+}
+
+ListeHomonymes* NouvelleListe(const QString& titre) {
+  Screens::unload<ListeHomonymes>();
+  ListeHomonymes* liste = Screens::get<ListeHomonymes>();
+  liste->TitreRecherche->setText(titre);
+  return liste;
+}
+
+int RemplirListeTrouvesLiens(int count) {
+  return remplir(count, true, [](QString& texteLigne) -> std::optional<long long> {
+    const long long numero = core::ResultatA.number(QStringLiteral("no_livre"));
+    core::NoLivreCourant = numero;
+    const auto l = lireLivre(numero);
+    if (!l || !filtre(*l)) return std::nullopt;
+    texteLigne = LigneListe = ligneSimple(*l);
+    return numero;
+  });
+}
+
+int RemplirListeTrouvesTitres(int count) {
+  return remplir(count, count != 1, [](QString& texteLigne) -> std::optional<long long> {
+    const long long numero = core::ResultatA.number(QStringLiteral("Adrliv"));
+    core::NoLivreCourant = numero;
+    const auto l = lireLivre(numero);
+    if (!l || !filtre(*l)) return std::nullopt;
+    const QString codetit = core::ResultatA.str(QStringLiteral("codetit"));
+    QString titre = l->titre, marque = kMarqueTitre, auteur = l->auteur1;
+    if (codetit == QLatin1String("S")) {
+      const bool premier = core::ResultatA.str(QStringLiteral("NoStit")) == QLatin1String("1");
+      titre = premier ? l->stitre1 : l->stitre2;
+      marque = premier ? kMarqueSousTitre1 : kMarqueSousTitre2;
+    } else if (codetit == QLatin1String("A")) {
+      marque = kMarqueAutreTitre;
+      // An other title whose row is gone still lists its document, under the main title.
+      if (const auto autre = lireAutreTitre(core::ResultatA.number(QStringLiteral("No_aut_titre")))) {
+        titre = autre->first;
+        auteur = autre->second;
+      }
+    }
+    texteLigne = LigneListe =
+        LigneListeTrouves(l->support, l->section, titre, marque, auteur, l->codegenre, l->dewey);
+    return numero;
+  });
+}
+
+int RemplirListeTrouvesLivres(int count) {
+  return remplir(count, true, [](QString& texteLigne) -> std::optional<long long> {
+    const auto& r = core::ResultatA;
+    const LigneLivre l{r.str(QStringLiteral("support")), r.str(QStringLiteral("Section")),
+                       r.str(QStringLiteral("titre")),   {},
+                       {},                               r.str(QStringLiteral("Auteur1")),
+                       r.str(QStringLiteral("codegenre")), r.str(QStringLiteral("Dewey"))};
+    const long long numero = r.number(QStringLiteral("No_int_livre"));
+    core::NoLivreCourant = numero;
+    if (!filtre(l)) return std::nullopt;
+    texteLigne = LigneListe = ligneSimple(l);
+    return numero;
+  });
+}
+
+bool AjouterLigneListeTrouves() {
+  const auto l = lireLivre(core::NoLivreCourant);
+  if (!l) return false;
+  LigneListe = ligneSimple(*l);
+  Screens::get<ListeHomonymes>()->CSVListeHomo->addItem(LigneListe);
+  return true;
+}
+
+int CopierNoLivresTrouves() { return copierNoLivres(); }
+int CopierNoLivresTrouves2() { return copierNoLivres(); }
+
+PatienceListe::PatienceListe(int count) {
+  auto* p = Screens::show<shell::PatienceFrm>();
+  p->Print(core::FrEn(QStringLiteral("Mise en forme de la liste : ") + core::Str(count) + QStringLiteral(" trouvés"),
+                      QStringLiteral("Formatting list : ") + core::Str(count) + QStringLiteral(" found")));
+  p->ProgressBar1->setRange(0, std::max(count, 0));
+}
+
+PatienceListe::~PatienceListe() { Screens::unload<shell::PatienceFrm>(); }
+
+}  // namespace search

@@ -1,0 +1,57 @@
+#pragma once
+// Filling the result list. Each fill routine walks the rows a search left in a scratch
+// result, reads each document, applies the media and audience filter, stores the numbers
+// it keeps in ListeNoLivres and adds their lines to the list screen (loaded afresh by
+// NouvelleListe). The progress window's bar follows the rows.
+
+#include <QString>
+
+namespace search {
+
+class ListeHomonymes;
+
+// Marker of a title-index entry on a list line.
+inline const QString kMarqueTitre = QStringLiteral("      ");
+inline const QString kMarqueSousTitre1 = QStringLiteral(" S/T1 ");
+inline const QString kMarqueSousTitre2 = QStringLiteral(" S/T2 ");
+inline const QString kMarqueAutreTitre = QStringLiteral("  A   ");
+
+// One list line from the stored texts: medium, blank, section, blank, the first 35
+// characters of the title, the marker, the first 25 of the author, then the class code (or
+// the first 3 characters of the Dewey number, or three blanks). Texts are cut, never padded.
+QString LigneListeTrouves(const QString& support, const QString& section, const QString& titre,
+                          const QString& marque, const QString& auteur, const QString& codegenre,
+                          const QString& dewey);
+
+// Unloads the list of the previous search and loads an empty one, not shown, with its
+// title. Returns it.
+ListeHomonymes* NouvelleListe(const QString& titre);
+
+// The three fill routines over `count` rows of ResultatA: link-table rows (`no_livre`),
+// title-index rows (`Adrliv`, line by entry kind; with count 1 the numbers are kept but no
+// line is added, since the caller opens that document), and rows of Livre itself. A row
+// whose document no longer exists is skipped. The list stops at its capacity and says so.
+// Each returns the number of documents listed (also in IndiceTravail).
+int RemplirListeTrouvesLiens(int count);
+int RemplirListeTrouvesTitres(int count);
+int RemplirListeTrouvesLivres(int count);
+// Adds the line of document NoLivreCourant to the list, unfiltered, storing no number.
+// False when the document no longer exists (no line added).
+bool AjouterLigneListeTrouves();
+
+// Copy the `no_livre` of rows 1..NbTrouves of the current link result into
+// ListeNoLivresCritere (at most its capacity, and says so beyond). Return the number copied.
+int CopierNoLivresTrouves();
+int CopierNoLivresTrouves2();
+
+// Progress window of a list being formatted: "Mise en forme de la liste : n trouvés",
+// bar from 0 to n; unloaded when the guard ends, however the fill ends.
+class PatienceListe {
+ public:
+  explicit PatienceListe(int count);
+  ~PatienceListe();
+  PatienceListe(const PatienceListe&) = delete;
+  PatienceListe& operator=(const PatienceListe&) = delete;
+};
+
+}  // namespace search

@@ -1,0 +1,178 @@
+// The multi-criteria search: the line merge, picked lines combined end to end, refused links
+// and the unfiltered listing.
+
+#include "platform/ui/dialogs.h"
+#include "search/rechdoc.h"
+#include "search/recherchedocumentaire.h"
+#include "search_fixture.h"
+
+using namespace searchtest;
+using search::CombinerListes;
+using search::ListeHomonymes;
+using search::RechercheDocumentaire;
+
+namespace {
+
+TEST(CombinerListes, AndOrOnSortedLists) {
+  using V = std::vector<long long>;
+  struct Cas {
+    V r, l;
+    bool et;
+    V attendu;
+  } cas[] = {
+      {{1, 9, 10, 12}, {9, 10, 11}, true, {9, 10}},
+      {{1, 9, 10, 12}, {9, 10, 11}, false, {1, 9, 10, 11, 12}},
+      {{}, {3, 4}, true, {}},
+      {{}, {3, 4}, false, {3, 4}},
+      {{3, 4}, {}, false, {3, 4}},
+      // Repeats stay: each equal pair gives one number.
+      {{5, 5, 7}, {5, 5}, true, {5, 5}},
+      {{5, 5, 7}, {5}, false, {5, 5, 7}},
+  };
+  for (const auto& c : cas) EXPECT_EQ(CombinerListes(c.r, c.l, c.et), c.attendu);
+}
+
+class MultiTest : public SearchTest {
+ protected:
+  RechercheDocumentaire* ecran() { return Screens::show<RechercheDocumentaire>(); }
+  // Chooses the criterion, types the value and, when `choix` is given, picks that line.
+  static void ligne(RechercheDocumentaire* e, int k, const char* critere, const QString& valeur,
+                    const QString& choix = {}) {
+    e->Choix[k]->setCurrentText(QString::fromUtf8(critere));
+    e->Valeur[k]->setEditText(valeur);
+    if (choix.isEmpty()) return;
+    e->DeroulerValeur(k);
+    const int i = e->Valeur[k]->findText(choix, Qt::MatchStartsWith);
+    ASSERT_GE(i, 0) << choix.toStdString();
+    e->Valeur[k]->setCurrentIndex(i);
+  }
+  static void liaison(RechercheDocumentaire* e, int k, const char* texte) {
+    e->Liaison[k]->setCurrentText(QString::fromUtf8(texte));
+  }
+  ListeHomonymes* liste() { return Screens::get<ListeHomonymes>(); }
+};
+
+TEST_F(MultiTest, PickedAuthorAndSubject) {
+  const long long a = document({.titre = QStringLiteral("Un"), .auteur = QStringLiteral("Hugo, Victor"),
+                                .matiere = QStringLiteral("Poésie")});
+  document({.titre = QStringLiteral("Deux"), .auteur = QStringLiteral("Hugo, Victor"), .matiere = QStringLiteral("Roman")});
+  document({.titre = QStringLiteral("Trois"), .auteur = QStringLiteral("Verlaine, Paul"),
+            .matiere = QStringLiteral("Poésie")});
+  auto* e = ecran();
+  ligne(e, 1, "Author", QStringLiteral("Hug"), QStringLiteral("Hugo, Victor"));
+  liaison(e, 1, "And");
+  ligne(e, 2, "Subject", QStringLiteral("Poe"), QString::fromUtf8("Poésie"));
+  e->Valider_Click();
+  ASSERT_TRUE(listeAffichee());
+  EXPECT_EQ(listes(), std::vector<long long>{a});
+  EXPECT_EQ(liste()->Etiquette1->text(), QStringLiteral(" 1 /  1"));
+  EXPECT_EQ(liste()->CSVListeHomo->currentRow(), 0);
+  EXPECT_EQ(liste()->TitreRecherche->text(),
+            QStringLiteral("Search by Author : ") + core::Trim(e->Valeur[1]->currentText()) +
+                QString::fromUtf8(" / Subject : Poésie"));
+  EXPECT_FALSE(Screens::isLoaded<RechercheDocumentaire>());
+}
+
+// The links are read in both languages whatever the edition; a missing one is refused.
+TEST_F(MultiTest, LinksInEitherLanguageAndMissingLinkRefused) {
+  const long long a = document({.titre = QStringLiteral("Un"), .auteur = QStringLiteral("Hugo, Victor")});
+  const long long b = document({.titre = QStringLiteral("Deux"), .auteur = QStringLiteral("Verlaine, Paul")});
+  auto* e = ecran();
+  ligne(e, 1, "Author", QStringLiteral("Hug"), QStringLiteral("Hugo, Victor"));
+  ligne(e, 3, "Author", QStringLiteral("Ver"), QStringLiteral("Verlaine, Paul"));
+  e->Valider_Click();
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Choose the link And or Or before line 3 !!")});
+  EXPECT_FALSE(Screens::isLoaded<ListeHomonymes>());
+  // Line 2 is empty: the link above line 3 is the one used.
+  e->Liaison[2]->setEditable(true);
+  e->Liaison[2]->setEditText(QStringLiteral("ou"));
+  e->Valider_Click();
+  EXPECT_EQ(listes(), (std::vector<long long>{a, b}));
+}
+
+TEST_F(MultiTest, EmptyFirstLineAndUnfilteredResult) {
+  core::FiltreSupport = 1;
+  const long long v = document({.titre = QStringLiteral("Film"), .auteur = QStringLiteral("Hugo, Victor"),
+                                .support = QStringLiteral("V")});
+  auto* e = ecran();
+  ligne(e, 2, "Author", QStringLiteral("Hug"), QStringLiteral("Hugo, Victor"));
+  e->Valider_Click();
+  EXPECT_EQ(listes(), std::vector<long long>{v});
+  EXPECT_EQ(liste()->TitreRecherche->text(), QStringLiteral("Search by  :  / Author : ") +
+                                                 core::Trim(core::Pad(QStringLiteral("Hugo, Victor"), 50) +
+                                                            QStringLiteral("   Author")));
+}
+
+// A title line with an empty value holds every title-index entry; a blank heading value
+// holds nothing.
+TEST_F(MultiTest, BlankValues) {
+  const long long a = document({.titre = QStringLiteral("Un"), .stitre1 = QStringLiteral("Premier")});
+  const long long b = document({.titre = QStringLiteral("Deux")});
+  auto* e = ecran();
+  ligne(e, 1, "Title", QString());
+  liaison(e, 1, "Or");
+  ligne(e, 2, "Author", QString());
+  e->Valider_Click();
+  EXPECT_EQ(listes(), (std::vector<long long>{a, a, b}));
+
+  e = ecran();
+  ligne(e, 1, "Title", QString());
+  liaison(e, 1, "And");
+  ligne(e, 2, "Publisher", QString());
+  e->Valider_Click();
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("No document corresponding to the selection !!")});
+  EXPECT_TRUE(e->isVisible());
+}
+
+// A value typed, or edited after a pick, names no heading.
+TEST_F(MultiTest, OnlyAPickedEntryCounts) {
+  document({.titre = QStringLiteral("Un"), .auteur = QStringLiteral("Hugo, Victor")});
+  auto* e = ecran();
+  ligne(e, 1, "Author", QStringLiteral("Hug"), QStringLiteral("Hugo, Victor"));
+  e->Valeur[1]->setEditText(e->Valeur[1]->currentText() + QStringLiteral("x"));
+  e->Valider_Click();
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("No document corresponding to the selection !!")});
+
+  dialogs.clear();
+  ligne(e, 1, "Author", QStringLiteral("Hugo, Victor"));
+  e->Valider_Click();
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("No document corresponding to the selection !!")});
+}
+
+TEST_F(MultiTest, SeeReferenceLeadsToTheAcceptedAuthor) {
+  const long long a = document({.titre = QStringLiteral("Un"), .auteur = QStringLiteral("Hugo, Victor")});
+  renvoiAuteur(QStringLiteral("Totor"), numeroAuteur(core::Pad(QStringLiteral("Hugo, Victor"), 70)));
+  auto* e = ecran();
+  ligne(e, 1, "Author", QStringLiteral("Tot"), QStringLiteral("Totor"));
+  e->Valider_Click();
+  EXPECT_EQ(listes(), std::vector<long long>{a});
+}
+
+TEST_F(MultiTest, SeriesClassAndDeweyLines) {
+  const long long a = document({.titre = QStringLiteral("Un"), .collection = QStringLiteral("Folio"),
+                                .codegenre = QStringLiteral("ROM"), .libelleGenre = QStringLiteral("Romans"),
+                                .dewey = QStringLiteral("843")});
+  const long long b = document({.titre = QStringLiteral("Deux"), .collection = QStringLiteral("Folio")});
+  auto* e = ecran();
+  ligne(e, 1, "Collection", QStringLiteral("Fol"), QStringLiteral("Folio"));
+  liaison(e, 1, "And");
+  ligne(e, 2, "Classification", QString(), QStringLiteral("Romans"));
+  liaison(e, 2, "And");
+  ligne(e, 3, "Book Dewey", QStringLiteral("843"), QStringLiteral("843."));
+  e->Valider_Click();
+  EXPECT_EQ(listes(), std::vector<long long>{a});
+
+  e = ecran();
+  ligne(e, 1, "Collection", QStringLiteral("Fol"), QStringLiteral("Folio"));
+  e->Valider_Click();
+  EXPECT_EQ(listes(), (std::vector<long long>{a, b}));
+}
+
+TEST_F(MultiTest, BackAndMenu) {
+  auto* e = ecran();
+  e->Retour_Click();
+  EXPECT_TRUE(Screens::get<search::Rechdoc>()->isVisible());
+  EXPECT_FALSE(Screens::isLoaded<RechercheDocumentaire>());
+}
+
+}  // namespace
