@@ -152,6 +152,9 @@ CREATE INDEX "ix_Livre_codbarre" ON "Livre" ("codbarre");
 
 -- 3. Title index: one row per title, sub-title and other title of every document.
 CREATE TABLE "cllti" (
+  -- The word index follows title entries by row number: an alias of the row number keeps
+  -- it stable through a VACUUM, which may renumber the rows of a table without one.
+  "No_cllti"      INTEGER PRIMARY KEY,
   "titre"         TEXT(60) COLLATE LEXO,
   "auteur"        TEXT(20) COLLATE LEXO,
   "codetit"       TEXT(1) COLLATE LEXO,
@@ -481,8 +484,7 @@ CREATE INDEX "ix_stat_fonds_support" ON "stat_fonds" ("support");
 -- ---- Word-in-title index. A trigram full-text index over the title keys of cllti, kept
 -- in step with it by the triggers below, so a search for a word anywhere in a title reads
 -- the titles that hold its trigrams instead of every title. It holds no text of its own
--- (the keys stay in cllti, joined by rowid). After anything that may renumber cllti's rows
--- (a VACUUM), refill it with: INSERT INTO "cllti_mots"("cllti_mots") VALUES('rebuild');
+-- (the keys stay in cllti, joined by its row number "No_cllti").
 CREATE VIRTUAL TABLE "cllti_mots" USING fts5("titre", content='cllti', content_rowid='rowid', tokenize='trigram');
 -- Every character that has appeared in a title key. A word of two characters has no
 -- trigram of its own: it is found through the trigrams that start or end with it, one per

@@ -14,6 +14,7 @@
 #include "cataloguing/lexoj11.h"
 #include "cataloguing/save.h"
 #include "cataloguing/state.h"
+#include "cataloguing/transfer.h"
 #include "core/codes.h"
 #include "core/database.h"
 #include "core/documents.h"
@@ -319,7 +320,8 @@ void Notice::Multimedia_Click() {
   WaitCursor sablier;
   core::NoLivreCourant = noAffiche_;
   core::LireFicheLivre();
-  const QString fichier = core::Trim(core::Image1Courante);
+  // Pictures under the data directory are stored by their name there.
+  const QString fichier = cataloguing::CheminImageDocument(core::Image1Courante);
   QImage image;
   if (!ChargerImage(fichier, image)) return;  // told; the notice stays
   cataloguing::ContexteChoix = d_.contexteImage;

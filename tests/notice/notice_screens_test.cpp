@@ -4,12 +4,14 @@
 // history. Documents are typed in the editor, so every row and link is the save's own.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include "cataloguing/free_text.h"
 #include "cataloguing/lexoj11c.h"
 #include "core/codes.h"
 #include "core/headings.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "notice/delete.h"
 #include "notice/isbd.h"
@@ -313,6 +315,15 @@ TEST_F(NoticeTest, PictureViewerAndItsMissingFile) {
   c->Retour_Click();
   EXPECT_FALSE(Screens::isLoaded<notice::Couverture>());
   EXPECT_TRUE(i->isVisible());
+
+  // A picture under the data directory is stored by its name there.
+  Screens::unload<NoticeISBD>();
+  core::RepertoireDonnees = QFileInfo(image).absolutePath() + QLatin1Char('/');
+  executer(QStringLiteral("UPDATE \"Livre\" SET \"Image1\" = ?"), {QStringLiteral("alpha.png")});
+  i = ouvrirNotice<NoticeISBD>({1}, 1);
+  i->Multimedia_Click();
+  ASSERT_TRUE(Screens::isLoaded<notice::Couverture>());
+  EXPECT_EQ(Screens::get<notice::Couverture>()->Couverture1->pixmap().size(), QSize(8, 4));
 }
 
 TEST_F(NoticeTest, FreeTextViewerIsReadOnlyAndItsFrameEndsTheProgram) {

@@ -156,18 +156,25 @@ TEST_F(RechdocTest, WordInTitleMatchesThePlainScan) {
     }
     return r;
   };
-  for (const char* v : {"RO", "ROND", "DE", "E", "1789", "NO 1789", "de 01789", "DE NUIT", "ab", "191", "12 F",
-                        "\"ENTRE\"", "zz", "MISERABLES"}) {
-    const QString cle = core::CalculerComp(QString::fromUtf8(v), 0, 1);
-    int count = 0;
-    search::RechercherTitreContenant(cle, count);
-    QStringList trouves;
-    for (int i = 0; i < count; ++i) {
-      core::ResultatA.moveTo(i);
-      trouves << core::ResultatA.str("titre");
+  auto comparer = [&] {
+    for (const char* v : {"RO", "ROND", "DE", "E", "1789", "NO 1789", "de 01789", "DE NUIT", "ab", "191", "12 F",
+                          "\"ENTRE\"", "zz", "MISERABLES"}) {
+      const QString cle = core::CalculerComp(QString::fromUtf8(v), 0, 1);
+      int count = 0;
+      search::RechercherTitreContenant(cle, count);
+      QStringList trouves;
+      for (int i = 0; i < count; ++i) {
+        core::ResultatA.moveTo(i);
+        trouves << core::ResultatA.str("titre");
+      }
+      EXPECT_EQ(trouves, reference(cle)) << v;
     }
-    EXPECT_EQ(trouves, reference(cle)) << v;
-  }
+  };
+  comparer();
+  // A compaction must not put the word index out of step with the titles it points to.
+  core::db().exec(QStringLiteral("DELETE FROM cllti WHERE titre = 'AB'"));
+  core::db().exec(QStringLiteral("VACUUM"));
+  comparer();
   int count = 0;
   search::RechercherTitreContenant(core::CalculerComp(QStringLiteral("no 1789"), 0, 1), count);
   EXPECT_EQ(count, 1);  // "ANNO 01789 ..." as stored
