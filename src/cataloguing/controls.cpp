@@ -1,6 +1,8 @@
 #include "cataloguing/controls.h"
 
-#include <QFocusEvent>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include "core/settings.h"
@@ -8,61 +10,6 @@
 #include "platform/ui/dialogs.h"
 
 namespace cataloguing {
-
-ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent) {
-  setEditable(true);
-  // Completion follows the program's own rules (key length), never Qt's inline completer.
-  setCompleter(nullptr);
-  setInsertPolicy(QComboBox::NoInsert);
-  setMaxVisibleItems(20);
-  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  setMinimumContentsLength(10);
-}
-
-// QComboBox rewrites an editable box's text when its list is emptied or gets its first
-// line; the typed text must survive a refill, and no change handler may run meanwhile.
-template <class F>
-void ListeDeroulante::garderTexte(F&& f) {
-  const QString texte = currentText();
-  const int curseur = lineEdit() ? lineEdit()->cursorPosition() : 0;
-  const QSignalBlocker bloque(this);
-  f();
-  setCurrentIndex(-1);
-  setEditText(texte);
-  if (lineEdit()) lineEdit()->setCursorPosition(curseur);
-}
-
-void ListeDeroulante::viderListe() {
-  garderTexte([this] { clear(); });
-}
-
-void ListeDeroulante::ajouterLignes(const QStringList& lignes, const QVariantList& valeurs) {
-  garderTexte([&] {
-    const int debut = count();
-    addItems(lignes);
-    for (int i = 0; i < valeurs.size() && i < lignes.size(); ++i)
-      if (valeurs[i].isValid()) setItemData(debut + i, valeurs[i]);
-  });
-}
-
-void ListeDeroulante::showPopup() {
-  emit dropDown();
-  QComboBox::showPopup();
-}
-
-namespace {
-bool compte(Qt::FocusReason r) { return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason; }
-}  // namespace
-
-void ListeDeroulante::focusInEvent(QFocusEvent* e) {
-  QComboBox::focusInEvent(e);
-  if (compte(e->reason())) emit gotFocus();
-}
-
-void ListeDeroulante::focusOutEvent(QFocusEvent* e) {
-  QComboBox::focusOutEvent(e);
-  if (compte(e->reason())) emit lostFocus();
-}
 
 namespace {
 
@@ -96,6 +43,71 @@ void Decocher(QRadioButton* option) {
   option->setAutoExclusive(false);
   option->setChecked(false);
   option->setAutoExclusive(exclusif);
+}
+
+namespace {
+
+// The line edit inside a combo box belongs to the box: the box is recorded, not its parts.
+bool partieDeListe(const QWidget* w) {
+  for (const QObject* o = w->parent(); o; o = o->parent())
+    if (qobject_cast<const QComboBox*>(o)) return true;
+  return false;
+}
+
+QString texteDe(const QWidget* w) {
+  if (auto* l = qobject_cast<const QLineEdit*>(w)) return l->text();
+  if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+  if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+  if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+  return {};
+}
+
+}  // namespace
+
+void EtatInitial::memoriser(QWidget* page) {
+  controles_.clear();
+  controles_.push_back({page, page->windowTitle(), false, !page->isEnabled(), false});
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (partieDeListe(w)) continue;
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    controles_.push_back({w, texteDe(w), b && b->isChecked(), w->testAttribute(Qt::WA_Disabled), w->isHidden()});
+  }
+}
+
+void EtatInitial::restaurer() const {
+  for (std::size_t i = 0; i < controles_.size(); ++i) {
+    const Controle& c = controles_[i];
+    QWidget* w = c.widget;
+    if (!w) continue;
+    const QSignalBlocker bloque(w);
+    if (i == 0) {
+      w->setWindowTitle(c.texte);
+      w->setEnabled(!c.desactive);
+      continue;
+    }
+    if (auto* l = qobject_cast<QLineEdit*>(w)) {
+      l->setText(c.texte);
+    } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+      box->clear();
+      if (box->isEditable()) box->setEditText(c.texte);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      if (b->text() != c.texte) b->setText(c.texte);
+      if (b->isCheckable() && b->isChecked() != c.coche) {
+        const bool exclusif = b->autoExclusive();
+        b->setAutoExclusive(false);
+        b->setChecked(c.coche);
+        b->setAutoExclusive(exclusif);
+      }
+    } else if (auto* lab = qobject_cast<QLabel*>(w)) {
+      // A picture label has no text: setting one would drop its picture.
+      if (lab->text() != c.texte) lab->setText(c.texte);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      g->setTitle(c.texte);
+    }
+    if (w->testAttribute(Qt::WA_Disabled) != c.desactive) w->setEnabled(!c.desactive);
+    if (w->isHidden() != c.cache) w->setHidden(c.cache);
+  }
 }
 
 }  // namespace cataloguing

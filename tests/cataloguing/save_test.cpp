@@ -123,8 +123,8 @@ TEST_F(SaveDocTest, NewBookIsFiledUnderEveryHeading) {
   EXPECT_EQ(lignes(QStringLiteral("SELECT \"live\", \"No_localisation\", \"No_codegenre\" FROM \"Paramètres\"")),
             QStringList{"1|1|1"});
 
-  // The editor starts again, empty, for the next document.
-  ASSERT_NE(p(), w);
+  // The editor starts again, empty, for the next document: the same pages, loaded again.
+  ASSERT_EQ(p(), w);
   EXPECT_TRUE(p()->isVisible());
   EXPECT_EQ(p()->Titrepropre->text(), "");
   EXPECT_EQ(p()->No_inventaire->text(), "N°  2");
