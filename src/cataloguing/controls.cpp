@@ -76,6 +76,10 @@ void EtatInitial::memoriser(QWidget* page) {
 }
 
 void EtatInitial::restaurer() const {
+  // A new page has no focus inside it. The focus leaves before the texts change, so a box's
+  // lost-focus handler sees what was typed, as when the user clicks elsewhere.
+  if (!controles_.empty() && controles_.front().widget)
+    if (QWidget* f = controles_.front().widget->focusWidget()) f->clearFocus();
   for (std::size_t i = 0; i < controles_.size(); ++i) {
     const Controle& c = controles_[i];
     QWidget* w = c.widget;

@@ -466,7 +466,10 @@ void RecommencerEditeur() {
     p->reinitialiser();
     p->Form_Load();
   }
-  Screens::show<Lexoj11>();
+  Lexoj11* p = Screens::show<Lexoj11>();
+  // A window shown anew takes the focus to its first box when activated; this one may be
+  // active already.
+  if (p && p->isActiveWindow() && !p->focusWidget()) p->Titrepropre->setFocus(Qt::TabFocusReason);
 }
 
 void Lexoj11::Retour_Click() {
