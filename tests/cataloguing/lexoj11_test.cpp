@@ -536,6 +536,17 @@ TEST_F(EditorTest, CallNumberOffLeavesTheBoxesAlone) {
   EXPECT_EQ(Screens::get<Lexoj11B>()->Cote->text(), "");
 }
 
+// A load in modification that fails takes its progress window down with it.
+TEST_F(EditorTest, FailedLoadLeavesNoProgressWindow) {
+  document(1);
+  core::db().exec(QStringLiteral("ALTER TABLE \"Livre\" RENAME TO \"LivreAilleurs\""));
+  shell::ModeDocument = QStringLiteral("M");
+  core::NoLivreCourant = 1;
+  EXPECT_ANY_THROW(ouvrir());
+  EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+  FermerEcransEditeur();
+}
+
 // ---- Navigation
 
 TEST_F(EditorTest, SteppingWithoutSavingOpensTheNeighbour) {

@@ -549,6 +549,34 @@ TEST_F(SaveDocTest, FailureHalfWayLeavesEveryTableAsItWasAndTheEditorOpen) {
   EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("LX000002.RTF"))));
 }
 
+// Whatever stops a save half-way, its progress window goes with it: the window stays on
+// top of everything and has no close button.
+TEST_F(SaveDocTest, SaveStoppedHalfWayLeavesNoProgressWindow) {
+  struct Panne {};
+  for (const char* mode : {"C", "M"}) {
+    SCOPED_TRACE(mode);
+    if (*mode == 'C') ouvrir();
+    else {
+      creerLivre();
+      modifier(1);
+    }
+    saisirLivre();
+    a()->CodeBarre->setText(QStringLiteral("77"));
+    const QString avant = dump();
+    bool vu = false;
+    CrochetEtapeEnregistrement = [&vu](const QString& e) {
+      vu = vu || Screens::isLoaded<shell::PatienceFrm>();
+      if (e == QLatin1String("matieres")) throw Panne{};
+    };
+    EXPECT_THROW(enregistrer(), Panne);
+    EXPECT_TRUE(vu);
+    EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+    EXPECT_EQ(dump(), avant);
+    CrochetEtapeEnregistrement = {};
+    FermerEcransEditeur();
+  }
+}
+
 TEST_F(SaveDocTest, FailedModificationKeepsTheStoredDocumentAndItsLinks) {
   creerLivre();
   const QString avant = dump();
