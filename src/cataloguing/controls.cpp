@@ -80,6 +80,8 @@ void EtatInitial::restaurer() const {
   // lost-focus handler sees what was typed, as when the user clicks elsewhere.
   if (!controles_.empty() && controles_.front().widget)
     if (QWidget* f = controles_.front().widget->focusWidget()) f->clearFocus();
+  // Only what differs is set again: setting a text lays it out and repaints it, even the
+  // same text, and most controls of a page are as new already.
   for (std::size_t i = 0; i < controles_.size(); ++i) {
     const Controle& c = controles_[i];
     QWidget* w = c.widget;
@@ -91,10 +93,16 @@ void EtatInitial::restaurer() const {
       continue;
     }
     if (auto* l = qobject_cast<QLineEdit*>(w)) {
-      l->setText(c.texte);
+      // setText also forgets the undo history and the modified flag.
+      if (l->text() != c.texte || l->isModified() || l->isUndoAvailable() || l->isRedoAvailable())
+        l->setText(c.texte);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
-      box->clear();
-      if (box->isEditable()) box->setEditText(c.texte);
+      if (box->count() > 0) box->clear();
+      if (QLineEdit* saisie = box->lineEdit()) {
+        const QSignalBlocker bloqueSaisie(saisie);
+        if (saisie->text() != c.texte || saisie->isUndoAvailable() || saisie->isRedoAvailable())
+          saisie->setText(c.texte);
+      }
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       if (b->text() != c.texte) b->setText(c.texte);
       if (b->isCheckable() && b->isChecked() != c.coche) {
@@ -107,7 +115,7 @@ void EtatInitial::restaurer() const {
       // A picture label has no text: setting one would drop its picture.
       if (lab->text() != c.texte) lab->setText(c.texte);
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-      g->setTitle(c.texte);
+      if (g->title() != c.texte) g->setTitle(c.texte);
     }
     if (w->testAttribute(Qt::WA_Disabled) != c.desactive) w->setEnabled(!c.desactive);
     if (w->isHidden() != c.cache) w->setHidden(c.cache);

@@ -428,6 +428,26 @@ void Lexoj11::Apres2_Click() {
 
 namespace {
 
+// A box of a shown page that appears or disappears lays the whole page out at once. The
+// restart shows and hides some on the way, so the layout is held back and runs once, later,
+// as for any change of text, however the restart ends.
+class MiseEnPageDifferee {
+ public:
+  explicit MiseEnPageDifferee(QWidget* page) : layout_(page->layout()) {
+    if (layout_) layout_->setEnabled(false);
+  }
+  ~MiseEnPageDifferee() {
+    if (!layout_) return;
+    layout_->setEnabled(true);
+    layout_->update();
+  }
+  MiseEnPageDifferee(const MiseEnPageDifferee&) = delete;
+  MiseEnPageDifferee& operator=(const MiseEnPageDifferee&) = delete;
+
+ private:
+  QLayout* layout_;
+};
+
 // The screens that hold what was typed for one document besides the three pages.
 void fermerEcransDocument() {
   Screens::unload<authorities::Lexoj11X>();
@@ -463,6 +483,7 @@ void RecommencerEditeur() {
   }
   if (Screens::isLoaded<Lexoj11>()) {
     Lexoj11* p = Screens::get<Lexoj11>();
+    const MiseEnPageDifferee miseEnPage(p);
     p->reinitialiser();
     p->Form_Load();
   }
