@@ -41,11 +41,17 @@ std::vector<std::string> etat(QWidget* page) {
                     .arg(w->isHidden())
                     .arg(w == focus);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      l += QStringLiteral(" text=[%1] modified=%2 undo=%3").arg(e->text()).arg(e->isModified()).arg(e->isUndoAvailable());
+      l += QStringLiteral(" text=[%1] modified=%2 undo=%3")
+               .arg(e->text())
+               .arg(e->isModified())
+               .arg(e->isUndoAvailable());
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
       QStringList items;
       for (int i = 0; i < c->count(); ++i) items << c->itemText(i) + QLatin1Char('=') + c->itemData(i).toString();
-      l += QStringLiteral(" text=[%1] index=%2 items=[%3]").arg(c->currentText()).arg(c->currentIndex()).arg(items.join('|'));
+      l += QStringLiteral(" text=[%1] index=%2 items=[%3]")
+               .arg(c->currentText())
+               .arg(c->currentIndex())
+               .arg(items.join('|'));
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       l += QStringLiteral(" text=[%1] checked=%2").arg(b->text()).arg(b->isChecked());
     } else if (auto* lab = qobject_cast<QLabel*>(w)) {
@@ -186,9 +192,9 @@ TEST_F(RestartTest, SecondDocumentTypedAfterTheRestartKeepsNothingOfTheFirst) {
   const QStringList attendu{core::Pad(QStringLiteral("Armance"), 60), core::Space(50), core::Space(40),
                             core::Space(70), core::Space(13), "B", "A", core::Space(3), core::Space(9),
                             core::Space(5), " ", "N", core::Space(40), core::Space(100)};
-  EXPECT_EQ(lignes(QStringLiteral("SELECT \"titre\", \"Auteur2\", \"editeur\", \"Matière1\", \"codbarre\", \"support\", "
-                                  "\"Section\", \"codegenre\", \"Dewey\", \"Lieustock\", \"Don\", \"illustrat\", \"Image1\", "
-                                  "\"Notes\" FROM \"Livre\" WHERE \"No_int_livre\" = 2"))
+  EXPECT_EQ(lignes(QStringLiteral("SELECT \"titre\", \"Auteur2\", \"editeur\", \"Matière1\", \"codbarre\", "
+                                  "\"support\", \"Section\", \"codegenre\", \"Dewey\", \"Lieustock\", \"Don\", "
+                                  "\"illustrat\", \"Image1\", \"Notes\" FROM \"Livre\" WHERE \"No_int_livre\" = 2"))
                 .join('\n')
                 .toStdString(),
             attendu.join('|').toStdString());
