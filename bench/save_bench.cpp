@@ -1,8 +1,9 @@
 // The document save through the editor, on synthetic catalogues of 10,000 and 100,000
 // documents: a new document (pages filled, OK pressed, the row and every link written and
-// committed, the empty editor loaded again) and the modification of an existing one (a
-// publisher, a subject and a sub-title changed, the links moved, committed). The cost must
-// not grow with the catalogue: every look-up of the save is an index range.
+// committed, the empty editor started again) and the modification of an existing one (a
+// publisher, a subject and a sub-title changed, the links moved, committed; nothing else of
+// the document changes). The cost must not grow with the catalogue: every look-up of the
+// save is an index range.
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,25 @@ std::string dernierMessage() {
   return d ? d->lastMessage().toStdString() : std::string();
 }
 
+// Columns of document `no` that a modification of its publisher, subject and sub-title must
+// leave alone, blanks trimmed (the generator leaves a Null where the editor writes blanks).
+QStringList colonnesStables(long long no) {
+  core::Recordset r = core::db().query(
+      QStringLiteral("SELECT \"support\", \"Section\", \"codegenre\", \"Dewey\", \"Lieustock\", \"Auteur1\", "
+                     "\"titre\" FROM \"Livre\" WHERE \"No_int_livre\" = ?"),
+      {no});
+  QStringList l;
+  if (r.count() == 0) return l;
+  r.moveFirst();
+  for (int c = 0; c < r.fieldCount(); ++c) l << core::RTrim(r.field(c).toString());
+  return l;
+}
+
+QString fondsTotal() {
+  return core::db().scalar(QStringLiteral("SELECT group_concat(\"support\" || ':' || \"nb_livre_adulte\" || ':' || "
+                                          "\"nb_livre_jeune\") FROM \"stat_fonds\"")).toString();
+}
+
 // Types document `d` into the editor pages as a librarian would (English edition).
 void saisir(const DocumentSynthetique& d, const QString& codeBarre) {
   using cataloguing::Lexoj11;
@@ -149,6 +169,11 @@ void BM_ModifierDocument(benchmark::State& state) {
   std::vector<DocumentSynthetique> changements;
   for (std::size_t i = 0; i < kJeu; ++i) changements.push_back(g.suivant());
   const long long pas = std::max<long long>(1, taille / (long long)kJeu);
+  // The generator stores books under the French book code: the editor, in the French edition,
+  // writes the same medium back, so the save moves no holdings count and the modification
+  // changes only what it says.
+  core::Langue = QStringLiteral("1");
+  const QString fonds = fondsTotal();
   std::size_t i = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -163,12 +188,23 @@ void BM_ModifierDocument(benchmark::State& state) {
     p->Editeur->setTexte(c.editeur.left(40));
     p->Matiere1->setTexte(c.matieres.empty() ? QStringLiteral("Histoire") : c.matieres.front().left(70));
     p->Stitre2->setText(c.titre.left(60));
+    const long long no = core::NoLivreCourant;
+    const QStringList stables = colonnesStables(no);
     state.ResumeTiming();
     if (cataloguing::ControlerSaisieDocument() != 0) {
       state.SkipWithError(("the save was refused or failed: " + dernierMessage()).c_str());
       break;
     }
+    state.PauseTiming();
+    const bool autreChangement = colonnesStables(no) != stables;
+    state.ResumeTiming();
+    if (autreChangement) {
+      state.SkipWithError("the modification changed more of the document than its publisher, subject and sub-title");
+      break;
+    }
   }
+  if (fondsTotal() != fonds) state.SkipWithError("the modifications moved holdings counts");
+  core::Langue = QStringLiteral("3");
   state.SetItemsProcessed(state.iterations());
   cataloguing::FermerEcransEditeur();
   Screens::flushUnloaded();

@@ -72,38 +72,38 @@ Lexoj11W::Lexoj11W() {
 }
 
 void Lexoj11W::Form_Load() {
-  Screens::show<shell::PatienceFrm>()->Print(FrEn(QStringLiteral("       Recherche des renvois existants"),
-                                                  QStringLiteral("       Search of existing cross references")));
+  {
+    const shell::Patience patience(FrEn(QStringLiteral("       Recherche des renvois existants"),
+                                        QStringLiteral("       Search of existing cross references")));
 
-  const auto texteAuteur = [](int k) { return TexteAuteurEditeur ? TexteAuteurEditeur(k) : QString(); };
-  const auto texteMatiere = [](int k) { return TexteMatiereEditeur ? TexteMatiereEditeur(k) : QString(); };
+    const auto texteAuteur = [](int k) { return TexteAuteurEditeur ? TexteAuteurEditeur(k) : QString(); };
+    const auto texteMatiere = [](int k) { return TexteMatiereEditeur ? TexteMatiereEditeur(k) : QString(); };
 
-  // Line k of each list is box k of the editor, blank boxes included.
-  Auteurs->clear();
-  for (int k = 1; k <= kNbLignesAuteurs; ++k) Auteurs->addItem(texteAuteur(k).left(kLargeurAuteur));
-  Matieres->clear();
-  for (int k = 1; k <= kNbLignesMatieres; ++k) Matieres->addItem(texteMatiere(k).left(kLargeurMatiere));
-  Option1->setChecked(true);
-  Auteurs->setEnabled(true);
-  Matieres->setEnabled(false);
-  LigneRenvoi = 0;
+    // Line k of each list is box k of the editor, blank boxes included.
+    Auteurs->clear();
+    for (int k = 1; k <= kNbLignesAuteurs; ++k) Auteurs->addItem(texteAuteur(k).left(kLargeurAuteur));
+    Matieres->clear();
+    for (int k = 1; k <= kNbLignesMatieres; ++k) Matieres->addItem(texteMatiere(k).left(kLargeurMatiere));
+    Option1->setChecked(true);
+    Auteurs->setEnabled(true);
+    Matieres->setEnabled(false);
+    LigneRenvoi = 0;
 
-  // Each line's stored see-references are read once per document: a line already read keeps
-  // the requests made on it, even when this screen was closed in between.
-  for (int k = 1; k <= kNbLignesAuteurs; ++k) {
-    const QString texte = texteAuteur(k);
-    if (RenvoiAuteurDemande[k] == QLatin1String("1") || core::isBlank(texte)) continue;
-    ChargerRenvoisVers(TypeRenvoi::Auteur, TrouverAuteurAccepte(texte), RenvoisAuteurs[k]);
-    RenvoiAuteurDemande[k] = QStringLiteral("1");
-  }
-  for (int k = 1; k <= kNbLignesMatieres; ++k) {
-    const QString texte = texteMatiere(k);
-    if (RenvoiMatiereDemande[k] == QLatin1String("1") || core::isBlank(texte)) continue;
-    ChargerRenvoisVers(TypeRenvoi::Matiere, TrouverMatiereAcceptee(texte), RenvoisMatieres[k]);
-    RenvoiMatiereDemande[k] = QStringLiteral("1");
-  }
-
-  Screens::unload<shell::PatienceFrm>();
+    // Each line's stored see-references are read once per document: a line already read keeps
+    // the requests made on it, even when this screen was closed in between.
+    for (int k = 1; k <= kNbLignesAuteurs; ++k) {
+      const QString texte = texteAuteur(k);
+      if (RenvoiAuteurDemande[k] == QLatin1String("1") || core::isBlank(texte)) continue;
+      ChargerRenvoisVers(TypeRenvoi::Auteur, TrouverAuteurAccepte(texte), RenvoisAuteurs[k]);
+      RenvoiAuteurDemande[k] = QStringLiteral("1");
+    }
+    for (int k = 1; k <= kNbLignesMatieres; ++k) {
+      const QString texte = texteMatiere(k);
+      if (RenvoiMatiereDemande[k] == QLatin1String("1") || core::isBlank(texte)) continue;
+      ChargerRenvoisVers(TypeRenvoi::Matiere, TrouverMatiereAcceptee(texte), RenvoisMatieres[k]);
+      RenvoiMatiereDemande[k] = QStringLiteral("1");
+    }
+  }  // the progress window closes here, whatever happened
   LegendesRenvois(this, Label1, Option1, Option2, Ajouter, Supprimer, Valider);
 }
 

@@ -55,6 +55,10 @@ class PageComplement : public QWidget {
   void CodeGenre_LostFocus();
   void Localisation_LostFocus();
 
+  // Puts every control back as the page's constructor left it, so that its Form_Load starts
+  // the page again without the page being rebuilt.
+  void reinitialiser() { etatInitial_.restaurer(); }
+
  protected:
   enum class Page { Livre, Disque };
   explicit PageComplement(Page page);
@@ -77,6 +81,10 @@ class PageComplement : public QWidget {
   // Lays the page out: label and box pairs in two columns, the extra rows, then the buttons.
   void disposer(const QList<QPair<QLabel*, QWidget*>>& champs, const QList<QWidget*>& autres);
 
+  // Records the controls as the page's constructor leaves them; the end of each page's
+  // constructor calls it.
+  void memoriserEtatInitial() { etatInitial_.memoriser(this); }
+
   // Closing through the window frame is the back button.
   void closeEvent(QCloseEvent* e) override;
 
@@ -85,6 +93,7 @@ class PageComplement : public QWidget {
 
   Page page_;
   ListeDeroulante* dewey_;
+  EtatInitial etatInitial_;
 };
 
 }  // namespace cataloguing

@@ -1,48 +1,20 @@
 #pragma once
-// Controls of the editor pages: a combo box that reports its drop-down and focus changes
-// and whose list can be refilled without touching the typed text, and the length rule of
-// the text boxes.
+// Controls of the editor pages: the combo box whose list its handlers fill, the length rule
+// of the text boxes, and the state a page's controls start from.
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStringList>
+#include <vector>
+
+#include "platform/ui/liste_deroulante.h"
 
 namespace cataloguing {
 
-// An editable combo box whose list is filled by its handlers only: no Qt completion, no
-// insertion of typed text into the list. dropDown() is emitted before the list opens, so a
-// handler can fill it first. gotFocus()/lostFocus() ignore the focus moves caused by the
-// list itself and by other windows (message boxes).
-class ListeDeroulante : public QComboBox {
-  Q_OBJECT
- public:
-  explicit ListeDeroulante(QWidget* parent = nullptr);
-
-  // Empties the list; the box's text and cursor stay as they are.
-  void viderListe();
-  // Adds lines to the list; the box's text and cursor stay as they are. A line may carry a
-  // value (the heading a see-reference line leads to).
-  void ajouterLignes(const QStringList& lignes, const QVariantList& valeurs = {});
-  // Puts a text into the box as typing would (the change handler runs).
-  void setTexte(const QString& texte) { setEditText(texte); }
-
-  void showPopup() override;
-
- signals:
-  void dropDown();
-  void gotFocus();
-  void lostFocus();
-
- protected:
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
-
- private:
-  // Runs a change of the list with the text and cursor position kept.
-  template <class F>
-  void garderTexte(F&& f);
-};
+// The editor's combo boxes (the search screens use them too).
+using platform::ui::ListeDeroulante;
 
 // The length rule of a box with a limit: when its text, without leading and trailing blanks,
 // is longer than `limite`, beep, show the message (critical icon, OK, TitreMessages) and cut
@@ -53,5 +25,26 @@ bool LimiterLongueur(QComboBox* box, int limite, const QString& messageFr, const
 
 // Clears an option button even when it is the selected one of its exclusive group.
 void Decocher(QRadioButton* option);
+
+// The controls of a page as its constructor left them: texts, captions, lists (empty),
+// options, enabled and hidden. Putting them back, with no handler running, makes the page
+// as new, so its load can start it again instead of the page being destroyed and rebuilt.
+class EtatInitial {
+ public:
+  // Records the page (its title) and every control on it; call it at the end of the
+  // constructor of the most derived page.
+  void memoriser(QWidget* page);
+  void restaurer() const;
+
+ private:
+  struct Controle {
+    QPointer<QWidget> widget;
+    QString texte;  // text, caption, title
+    bool coche = false;
+    bool desactive = false;
+    bool cache = false;
+  };
+  std::vector<Controle> controles_;
+};
 
 }  // namespace cataloguing

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "authorities/lexoj11w.h"
 #include "authorities/lexoj11x.h"
@@ -59,6 +60,12 @@ Lexoj11::Lexoj11() {
   construire();
   disposer();
   relier();
+  etatInitial_.memoriser(this);
+}
+
+void Lexoj11::reinitialiser() {
+  etatInitial_.restaurer();
+  auteur1Entree_.clear();
 }
 
 void Lexoj11::construire() {
@@ -322,10 +329,10 @@ void Lexoj11::Form_Load() {
 
   const bool creation = modeCreation();
   for (QPushButton* b : {Avant, Apres, Avant2, Apres2}) b->setEnabled(!creation);
-  if (!creation) {
-    Screens::show<shell::PatienceFrm>()->Print(FrEn(QStringLiteral("       Préparation du document à modifier"),
-                                                    QStringLiteral("       Preparing document to edit")));
-  }
+  std::optional<shell::Patience> patience;
+  if (!creation)
+    patience.emplace(FrEn(QStringLiteral("       Préparation du document à modifier"),
+                          QStringLiteral("       Preparing document to edit")));
 
   legendes();
 
@@ -372,8 +379,6 @@ void Lexoj11::Form_Load() {
     RenvoiMatiereDemande[l] = QStringLiteral("0");
     for (QString& e : RenvoisMatieres[l]) e.clear();
   }
-
-  if (!creation) Screens::unload<shell::PatienceFrm>();
 }
 
 // ---- Buttons
@@ -386,11 +391,15 @@ void Lexoj11::Enregistrer_Click() {
 bool Lexoj11::voisinExiste(int sens) {
   const long long voisin = core::NoLivreCourant + sens;
   if (DocumentExiste(voisin)) return true;
+  signalerAbsence(voisin);
+  return false;
+}
+
+void Lexoj11::signalerAbsence(long long numero) {
   platform::ui::dialogs().message(FrEn(QStringLiteral("Aucun document ne porte le numéro"),
                                        QStringLiteral("No document has the number")) +
-                                      core::Str(voisin) + QStringLiteral(" !!"),
+                                      core::Str(numero) + QStringLiteral(" !!"),
                                   platform::ui::Icon::Information, platform::ui::Buttons::Ok, core::TitreMessages);
-  return false;
 }
 
 // Opens the editor again on the neighbouring document, after the screens of this one closed.
@@ -402,14 +411,17 @@ void Lexoj11::avancer(int sens) {
 }
 
 void Lexoj11::sauverEtAvancer(int sens) {
-  // A step onto nothing is refused before anything is saved.
-  if (!voisinExiste(sens)) return;
   platform::ui::WaitCursor sablier;
   if (ControlerSaisieDocument() != 0) return;
-  avancer(sens);
+  // The document is saved whatever follows. With no neighbour to step to, the editor opens
+  // again on the saved document and says so.
+  const long long voisin = core::NoLivreCourant + sens;
+  const bool existe = DocumentExiste(voisin);
+  avancer(existe ? sens : 0);
   // The save has shown the notice of origin; the editor replaces it.
   if (CacherNoticeOrigine) CacherNoticeOrigine(ContexteChoix);
   else Screens::hide<shell::Lexora40>();  // shown by the save in place of a notice
+  if (!existe) signalerAbsence(voisin);
 }
 
 void Lexoj11::Avant_Click() { sauverEtAvancer(-1); }
@@ -423,14 +435,71 @@ void Lexoj11::Apres2_Click() {
   if (voisinExiste(+1)) avancer(+1);
 }
 
-void FermerEcransEditeur() {
-  Screens::unload<Lexoj11>();
-  Screens::unload<Lexoj11A>();
-  Screens::unload<Lexoj11B>();
+namespace {
+
+// A box of a shown page that appears or disappears lays the whole page out at once. The
+// restart shows and hides some on the way, so the layout is held back and runs once, later,
+// as for any change of text, however the restart ends.
+class MiseEnPageDifferee {
+ public:
+  explicit MiseEnPageDifferee(QWidget* page) : layout_(page->layout()) {
+    if (layout_) layout_->setEnabled(false);
+  }
+  ~MiseEnPageDifferee() {
+    if (!layout_) return;
+    layout_->setEnabled(true);
+    layout_->update();
+  }
+  MiseEnPageDifferee(const MiseEnPageDifferee&) = delete;
+  MiseEnPageDifferee& operator=(const MiseEnPageDifferee&) = delete;
+
+ private:
+  QLayout* layout_;
+};
+
+// The screens that hold what was typed for one document besides the three pages.
+void fermerEcransDocument() {
   Screens::unload<authorities::Lexoj11X>();
   Screens::unload<authorities::Lexoj11W>();
   Screens::unload<Lexoj11C>();
   Screens::unload<frmEditor>();
+}
+
+}  // namespace
+
+void FermerEcransEditeur() {
+  Screens::unload<Lexoj11>();
+  Screens::unload<Lexoj11A>();
+  Screens::unload<Lexoj11B>();
+  fermerEcransDocument();
+}
+
+void RecommencerEditeur() {
+  fermerEcransDocument();
+  // The pages are put back as their constructors left them and loaded again, in the order
+  // of a first load: the second pages, then the main page, whose load fills them.
+  if (Screens::isLoaded<Lexoj11A>()) {
+    Lexoj11A* a = Screens::get<Lexoj11A>();
+    a->hide();
+    a->reinitialiser();
+    a->Form_Load();
+  }
+  if (Screens::isLoaded<Lexoj11B>()) {
+    Lexoj11B* b = Screens::get<Lexoj11B>();
+    b->hide();
+    b->reinitialiser();
+    b->Form_Load();
+  }
+  if (Screens::isLoaded<Lexoj11>()) {
+    Lexoj11* p = Screens::get<Lexoj11>();
+    const MiseEnPageDifferee miseEnPage(p);
+    p->reinitialiser();
+    p->Form_Load();
+  }
+  Lexoj11* p = Screens::show<Lexoj11>();
+  // A window shown anew takes the focus to its first box when activated; this one may be
+  // active already.
+  if (p && p->isActiveWindow() && !p->focusWidget()) p->Titrepropre->setFocus(Qt::TabFocusReason);
 }
 
 void Lexoj11::Retour_Click() {

@@ -20,6 +20,9 @@ class Lexoj11 : public QWidget {
  public:
   Lexoj11();
   void Form_Load();
+  // Puts every control back as the constructor left it, so that Form_Load starts the page
+  // again without the page being rebuilt.
+  void reinitialiser();
 
   // Buttons.
   void Enregistrer_Click();
@@ -116,6 +119,7 @@ class Lexoj11 : public QWidget {
   void optionChoisie(QRadioButton* option);
   // True when a document carries the number NoLivreCourant + sens; otherwise says so.
   bool voisinExiste(int sens);
+  void signalerAbsence(long long numero);
   void sauverEtAvancer(int sens);
   void avancer(int sens);
 
@@ -127,9 +131,14 @@ class Lexoj11 : public QWidget {
   // Text of Auteur1 when the focus entered it: a call number is proposed again only for a
   // changed author, so a call number typed by hand survives a visit to the box.
   QString auteur1Entree_;
+  EtatInitial etatInitial_;
 };
 
 // Closes every screen of the editor, as leaving it does.
 void FermerEcransEditeur();
+// Opens the editor again, empty, after a new document was saved: the screens that held the
+// saved document's other titles, free text and requests close, and the three pages start
+// again as a first load leaves them, without being destroyed and built anew.
+void RecommencerEditeur();
 
 }  // namespace cataloguing

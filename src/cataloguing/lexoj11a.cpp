@@ -52,6 +52,7 @@ Lexoj11A::Lexoj11A() : PageComplement(Page::Livre) {
   limiter(MentionEdition, 2, QStringLiteral("Longueur maximum de la mention atteinte"),
           QStringLiteral("Max length of edition status reach"));
   limiter(Tome, 10, QStringLiteral("Longueur maximum du Tome atteinte"), QStringLiteral("Max length of serie reach"));
+  memoriserEtatInitial();
 }
 
 void Lexoj11A::Form_Load() {

@@ -33,6 +33,7 @@ Lexoj11B::Lexoj11B() : PageComplement(Page::Disque) {
           QStringLiteral("Max length of number of pages reach"));
   limiter(Vitesse, 12, QStringLiteral("Longueur maximum de la vitesse atteinte"),
           QStringLiteral("Max length of speed reach"));
+  memoriserEtatInitial();
 }
 
 void Lexoj11B::Form_Load() {

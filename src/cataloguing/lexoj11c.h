@@ -22,9 +22,13 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace platform::ui {
+class ListeDeroulante;
+}
+
 namespace cataloguing {
 
-class ListeDeroulante;
+using platform::ui::ListeDeroulante;
 
 inline constexpr int kLongueurTitreAutre = 200;
 inline constexpr int kLongueurAuteurAutre = 70;

@@ -540,18 +540,20 @@ long long modifier(VedettesAReviser& v) {
 
 // ---- After the commit
 
-void fermerEcrans() {
-  FermerEcransEditeur();
+void fermerDialoguesDewey() {
   Screens::unload<authorities::Lexoj11U>();
   Screens::unload<authorities::Lexoj11V>();
-  Screens::unload<shell::PatienceFrm>();
 }
 
+// After a new document the editor starts again, empty, for the next one; after a modification
+// or a duplication it closes and the document's notice is shown.
 void afficherSuite(bool nouveauDocument) {
+  fermerDialoguesDewey();
   if (nouveauDocument) {
-    Screens::show<Lexoj11>();
+    RecommencerEditeur();
     return;
   }
+  FermerEcransEditeur();
   if (AfficherNoticeDocument) AfficherNoticeDocument(ContexteChoix);
   else if (MontrerNoticeOrigine) MontrerNoticeOrigine(ContexteChoix);
   else Screens::show<shell::Lexora40>();  // never leave the user without a window
@@ -601,19 +603,22 @@ bool EnregistrerDocument() {
 
   long long no = 0;
   if (!rien) {
-    Screens::show<shell::PatienceFrm>()->Print(
-        FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
     const auto echec = [&](const auto& erreur) {
       // Nothing of the save stays: the rows are rolled back, the shared values put back,
       // and the editor keeps what was typed.
       avant.restaurer();
       if (core::NoLivreCourant != 0) core::runTrapped([] { core::LireFicheLivre(); });
-      Screens::unload<shell::PatienceFrm>();
-      if (duplication) fermerEcrans();
+      if (duplication) {
+        FermerEcransEditeur();
+        fermerDialoguesDewey();
+      }
       core::TraiterErreur(erreur);
       return false;
     };
     try {
+      // Both go before the error is reported: the rollback first, then the window.
+      const shell::Patience patience(
+          FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
       platform::db::Transaction t(core::db());
       VedettesAReviser v;
       no = creation ? creer() : modifier(v);
@@ -638,10 +643,7 @@ bool EnregistrerDocument() {
     placerTexte(no);
     EtatTexteLibre = QStringLiteral("0");
   }
-  core::runTrapped([&] {
-    fermerEcrans();
-    afficherSuite(creation && !duplication);
-  });
+  core::runTrapped([&] { afficherSuite(creation && !duplication); });
   return true;
 }
 

@@ -22,11 +22,12 @@ inline std::function<void(int contexte)> AfficherNoticeDocument;
 // Saves the document of the editor pages. Mode "C" creates it (Duplication "O": a copy of
 // the current document, read into the editor pages without showing them); mode "M" rewrites
 // document core::NoLivreCourant. The whole save is one transaction, applied with the
-// see-reference requests and other-title actions of the document. On success the editor is
-// closed and the next screen shown: an empty editor after a creation, the document's notice
-// otherwise; a free text typed for a new document is then renamed into place. On an error
-// nothing is kept, the error is reported through core::TraiterErreur and the editor stays
-// open with its input. Returns true when the document was saved.
+// see-reference requests and other-title actions of the document. On success the next
+// screen is shown: after a creation the editor starts again, empty, on the same pages; after
+// a modification or a duplication it closes and the document's notice is shown. A free text
+// typed for a new document is renamed into place. On an error nothing is kept, the error is
+// reported through core::TraiterErreur and the editor stays open with its input. The
+// progress window is gone on every way out. Returns true when the document was saved.
 bool EnregistrerDocument();
 
 // Adds a `Livre` row from core::FicheLivre with the next number of the settings counter

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
+#include "platform/ui/screens.h"
 
 namespace shell {
 
@@ -36,5 +37,16 @@ void PatienceFrm::Avancer(int valeur) {
 
 // It has no buttons; the operation that opened it closes it.
 void PatienceFrm::closeEvent(QCloseEvent* e) { e->ignore(); }
+
+Patience::Patience(const QString& ligne) {
+  platform::ui::Screens::show<PatienceFrm>()->Print(ligne);
+  ++ouverts_;
+}
+
+Patience::~Patience() {
+  if (--ouverts_ == 0) platform::ui::Screens::unload<PatienceFrm>();
+}
+
+PatienceFrm* Patience::fenetre() const { return platform::ui::Screens::get<PatienceFrm>(); }
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 #pragma once
-// The progress window: a line of text and a bar that a long operation drives.
+// The progress window: a line of text and a bar that a long operation drives, and the guard
+// through which the operations show it.
 
 #include <QLabel>
 #include <QProgressBar>
@@ -24,6 +25,24 @@ class PatienceFrm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+};
+
+// Shows the progress window with a first line for the length of a piece of work, and unloads
+// it however the work ends, an error included: the window ignores its close button and stays
+// on top, so one left behind would hide every other window. Guards may nest; the window goes
+// when the outermost ends.
+class Patience {
+ public:
+  explicit Patience(const QString& ligne);
+  ~Patience();
+  Patience(const Patience&) = delete;
+  Patience& operator=(const Patience&) = delete;
+
+  // The window, for further lines and the bar.
+  PatienceFrm* fenetre() const;
+
+ private:
+  static inline int ouverts_ = 0;
 };
 
 }  // namespace shell

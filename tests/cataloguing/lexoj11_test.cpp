@@ -541,6 +541,17 @@ TEST_F(EditorTest, CallNumberOffLeavesTheBoxesAlone) {
   EXPECT_EQ(Screens::get<Lexoj11B>()->Cote->text(), "");
 }
 
+// A load in modification that fails takes its progress window down with it.
+TEST_F(EditorTest, FailedLoadLeavesNoProgressWindow) {
+  document(1);
+  core::db().exec(QStringLiteral("ALTER TABLE \"Livre\" RENAME TO \"LivreAilleurs\""));
+  shell::ModeDocument = QStringLiteral("M");
+  core::NoLivreCourant = 1;
+  EXPECT_ANY_THROW(ouvrir());
+  EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+  FermerEcransEditeur();
+}
+
 // ---- Navigation
 
 TEST_F(EditorTest, SteppingWithoutSavingOpensTheNeighbour) {
@@ -571,26 +582,71 @@ TEST_F(EditorTest, SteppingOntoNoDocumentIsRefused) {
   struct Cas {
     long long depuis;
     int sens;
-    bool sauver;
     const char* message;
   };
   const Cas cas[] = {
-      {1, -1, false, "No document has the number 0 !!"},  // before the first
-      {2, +1, false, "No document has the number 3 !!"},  // a deleted number
-      {4, +1, true, "No document has the number 5 !!"},   // past the last, with a save asked
+      {1, -1, "No document has the number 0 !!"},  // before the first
+      {2, +1, "No document has the number 3 !!"},  // a deleted number
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.message);
     dialogs.clear();
     core::NoLivreCourant = c.depuis;
     Lexoj11* w = ouvrir();
-    if (c.sauver) (c.sens < 0 ? w->Avant_Click() : w->Apres_Click());
-    else (c.sens < 0 ? w->Avant2_Click() : w->Apres2_Click());
+    c.sens < 0 ? w->Avant2_Click() : w->Apres2_Click();
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromLatin1(c.message)});
     EXPECT_EQ(dialogs.log.last().icon, Icon::Information);
     EXPECT_EQ(core::NoLivreCourant, c.depuis);
     EXPECT_EQ(Screens::get<Lexoj11>(), w);
     EXPECT_TRUE(w->isVisible());
+    FermerEcransEditeur();
+  }
+}
+
+// Save and step saves first; with no neighbour the editor stays on the saved document.
+TEST_F(EditorTest, SaveAndStepSavesThenStepsOrStaysOnTheSavedDocument) {
+  document(1);
+  document(2);
+  document(4);
+  struct Cas {
+    long long depuis;
+    int sens;
+    long long arrivee;
+    const char* message;  // empty: none
+  };
+  const Cas cas[] = {
+      {1, +1, 2, ""},
+      {2, +1, 2, "No document has the number 3 !!"},  // a deleted number
+      {4, +1, 4, "No document has the number 5 !!"},  // past the last
+      {1, -1, 1, "No document has the number 0 !!"},  // before the first
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.depuis * 10 + c.sens);
+    dialogs.clear();
+    shell::ModeDocument = QStringLiteral("M");
+    core::NoLivreCourant = c.depuis;
+    int noticesCachees = 0;
+    CacherNoticeOrigine = [&](int) { ++noticesCachees; };
+    Lexoj11* w = ouvrir();
+    const QString titre = QStringLiteral("Corrigé %1 %2").arg(c.depuis).arg(c.sens);
+    w->Titrepropre->setText(titre);
+    w->Auteur1->setTexte(QStringLiteral("Dupont"));
+    w->CodeAuteur1->setTexte(QStringLiteral("Author"));
+    c.sens < 0 ? w->Avant_Click() : w->Apres_Click();
+
+    EXPECT_EQ(Rejet, 0);
+    EXPECT_EQ(core::db()
+                  .scalar(QStringLiteral("SELECT \"titre\" FROM \"Livre\" WHERE \"No_int_livre\" = ?"), {c.depuis})
+                  .toString(),
+              core::Pad(titre, 60));
+    EXPECT_EQ(dialogs.messages(), *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
+    EXPECT_EQ(core::NoLivreCourant, c.arrivee);
+    EXPECT_EQ(shell::ModeDocument, "M");
+    Lexoj11* ouvert = Screens::get<Lexoj11>();
+    EXPECT_TRUE(ouvert->isVisible());
+    EXPECT_EQ(ouvert->No_inventaire->text(), QStringLiteral("N°") + core::Str(c.arrivee));
+    EXPECT_EQ(ouvert->Titrepropre->text(), c.arrivee == c.depuis ? titre : QStringLiteral("Titre %1").arg(c.arrivee));
+    EXPECT_EQ(noticesCachees, 1);  // the notice the save showed gives way to the editor
     FermerEcransEditeur();
   }
 }

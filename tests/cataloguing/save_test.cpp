@@ -123,8 +123,8 @@ TEST_F(SaveDocTest, NewBookIsFiledUnderEveryHeading) {
   EXPECT_EQ(lignes(QStringLiteral("SELECT \"live\", \"No_localisation\", \"No_codegenre\" FROM \"Paramètres\"")),
             QStringList{"1|1|1"});
 
-  // The editor starts again, empty, for the next document.
-  ASSERT_NE(p(), w);
+  // The editor starts again, empty, for the next document: the same pages, loaded again.
+  ASSERT_EQ(p(), w);
   EXPECT_TRUE(p()->isVisible());
   EXPECT_EQ(p()->Titrepropre->text(), "");
   EXPECT_EQ(p()->No_inventaire->text(), "N°  2");
@@ -547,6 +547,34 @@ TEST_F(SaveDocTest, FailureHalfWayLeavesEveryTableAsItWasAndTheEditorOpen) {
   ASSERT_TRUE(enregistrer());
   EXPECT_EQ(compte(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = 2")), 1);
   EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("LX000002.RTF"))));
+}
+
+// Whatever stops a save half-way, its progress window goes with it: the window stays on
+// top of everything and has no close button.
+TEST_F(SaveDocTest, SaveStoppedHalfWayLeavesNoProgressWindow) {
+  struct Panne {};
+  for (const char* mode : {"C", "M"}) {
+    SCOPED_TRACE(mode);
+    if (*mode == 'C') ouvrir();
+    else {
+      creerLivre();
+      modifier(1);
+    }
+    saisirLivre();
+    a()->CodeBarre->setText(QStringLiteral("77"));
+    const QString avant = dump();
+    bool vu = false;
+    CrochetEtapeEnregistrement = [&vu](const QString& e) {
+      vu = vu || Screens::isLoaded<shell::PatienceFrm>();
+      if (e == QLatin1String("matieres")) throw Panne{};
+    };
+    EXPECT_THROW(enregistrer(), Panne);
+    EXPECT_TRUE(vu);
+    EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+    EXPECT_EQ(dump(), avant);
+    CrochetEtapeEnregistrement = {};
+    FermerEcransEditeur();
+  }
 }
 
 TEST_F(SaveDocTest, FailedModificationKeepsTheStoredDocumentAndItsLinks) {

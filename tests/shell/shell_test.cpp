@@ -414,4 +414,26 @@ TEST_F(ShellTest, ProgressWindowPrintsLines) {
   EXPECT_EQ(p->ProgressBar1->value(), 4);
 }
 
+TEST_F(ShellTest, ProgressGuardUnloadsTheWindowHoweverTheWorkEnds) {
+  struct Panne {};
+  const auto travail = [](bool echoue) {
+    const Patience dehors(QStringLiteral("    Writing data in files"));
+    {
+      const Patience dedans(QStringLiteral("second"));  // nested: the window stays for the outer work
+      dedans.fenetre()->Avancer(3);
+    }
+    EXPECT_TRUE(Screens::isLoaded<PatienceFrm>());
+    EXPECT_EQ(dehors.fenetre()->Zone->text(), "    Writing data in files\nsecond");
+    if (echoue) throw Panne{};
+  };
+  travail(false);
+  EXPECT_FALSE(Screens::isLoaded<PatienceFrm>());
+  EXPECT_THROW(travail(true), Panne);
+  EXPECT_FALSE(Screens::isLoaded<PatienceFrm>());
+  // The next guard opens a clean window.
+  const Patience encore(QStringLiteral("again"));
+  Screens::flushUnloaded();
+  EXPECT_EQ(encore.fenetre()->Zone->text(), "again");
+}
+
 }  // namespace

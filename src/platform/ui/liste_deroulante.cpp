@@ -1,0 +1,71 @@
+#include "platform/ui/liste_deroulante.h"
+
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace platform::ui {
+
+ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent) {
+  // setEditable(true) would build the list's popup at once, and QComboBox gives a line edit
+  // without a completer one of its own, matching on the list. The box gets its line edit
+  // here with a completer that has nothing to propose (no model, inline mode, so no popup
+  // either): completion is the screens' business, the popup is built when first opened.
+  auto* saisie = new QLineEdit(this);
+  auto* aucune = new QCompleter(saisie);
+  aucune->setCompletionMode(QCompleter::InlineCompletion);
+  saisie->setCompleter(aucune);
+  setLineEdit(saisie);
+  setInsertPolicy(QComboBox::NoInsert);
+  setMaxVisibleItems(20);
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(10);
+}
+
+// QComboBox rewrites an editable box's text when its list is emptied or gets its first
+// line; the typed text must survive a refill, and no change handler may run meanwhile.
+template <class F>
+void ListeDeroulante::garderTexte(F&& f) {
+  const QString texte = currentText();
+  const int curseur = lineEdit()->cursorPosition();
+  const QSignalBlocker bloque(this);
+  f();
+  setCurrentIndex(-1);
+  setEditText(texte);
+  lineEdit()->setCursorPosition(curseur);
+}
+
+void ListeDeroulante::viderListe() {
+  garderTexte([this] { clear(); });
+}
+
+void ListeDeroulante::ajouterLignes(const QStringList& lignes, const QVariantList& valeurs) {
+  garderTexte([&] {
+    const int debut = count();
+    addItems(lignes);
+    for (int i = 0; i < valeurs.size() && i < lignes.size(); ++i)
+      if (valeurs[i].isValid()) setItemData(debut + i, valeurs[i]);
+  });
+}
+
+void ListeDeroulante::showPopup() {
+  emit dropDown();
+  QComboBox::showPopup();
+}
+
+namespace {
+bool compte(Qt::FocusReason r) { return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason; }
+}  // namespace
+
+void ListeDeroulante::focusInEvent(QFocusEvent* e) {
+  QComboBox::focusInEvent(e);
+  if (compte(e->reason())) emit gotFocus();
+}
+
+void ListeDeroulante::focusOutEvent(QFocusEvent* e) {
+  QComboBox::focusOutEvent(e);
+  if (compte(e->reason())) emit lostFocus();
+}
+
+}  // namespace platform::ui
