@@ -60,4 +60,15 @@ void PlacerTexteLibre(long long noLivre) {
   }
 }
 
+QString MettreDeCoteTexteLibre(long long noLivre) {
+  const QString source = NomFichierTexteTemporaire();
+  for (int i = 1; i < 1000; ++i) {
+    const QString nom = core::RepertoireDonnees + QStringLiteral("LX") + NoTexteLibre(noLivre) + QLatin1Char('-') +
+                        QString::number(i) + QStringLiteral(".RTF");
+    if (QFileInfo::exists(nom)) continue;
+    return QFile::rename(source, nom) ? nom : source;
+  }
+  return source;
+}
+
 }  // namespace cataloguing

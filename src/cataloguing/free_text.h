@@ -29,4 +29,10 @@ QString NomFichierTexteTemporaire();
 // and only when EtatTexteLibre is "2"; the caller sets EtatTexteLibre to "0" on success.
 void PlacerTexteLibre(long long noLivre);
 
+// When the move into place failed, puts the temporary text aside under a name of its own
+// ("LX" + number + "-1.RTF", "-2" ...) that neither the next document nor the clean-up of
+// temporary texts touches. Returns where the text now is (the temporary name if even that
+// failed). Never throws.
+QString MettreDeCoteTexteLibre(long long noLivre);
+
 }  // namespace cataloguing

@@ -568,7 +568,7 @@ void placerTexte(long long no) {
     platform::ui::dialogs().message(
         FrEn(QStringLiteral("Le document est enregistré, mais son texte libre n'a pas pu être rangé ; il reste dans "),
              QStringLiteral("The document is saved, but its free text could not be stored; it remains in ")) +
-            NomFichierTexteTemporaire() + QLatin1Char('\n') + e.text(),
+            MettreDeCoteTexteLibre(no) + QLatin1Char('\n') + e.text(),
         platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
   }
 }

@@ -27,7 +27,7 @@ inline std::function<void(int contexte)> CacherNoticeOrigine;
 inline int Rejet = 0;
 
 // Free text of the document being edited: "0" none written, "2" written for a document
-// not yet created (into LX000000.RTF). Each load of the main page sets "0".
+// not yet created (into this copy's temporary free text). Each load of the main page sets "0".
 inline QString EtatTexteLibre = QStringLiteral("0");
 // Number of files listed at the foot of the free-text editor's File menu.
 inline int EtatEditeur = 0;

@@ -23,7 +23,7 @@ int RechercherCodeBarre(const QString& code, long long& numero, QString& titre, 
     return 0;
   }
   CodeBarreSaisi = Pad(code, 20);
-  // The stored code (13 characters) equals the padded one: the collation ignores trailing blanks.
+  // A stored code shorter than 20 equals the padded one: the collation ignores trailing blanks.
   LivreCourant = db().select(QStringLiteral("Livre"), QStringLiteral("\"codbarre\" = ?"), {CodeBarreSaisi}, {},
                              Mode::Snapshot);
   count = LivreCourant.count();

@@ -153,6 +153,14 @@ TEST_F(FreeTextTest, PlacingFailsLoudlyAndKeepsTheTemporaryText) {
     EXPECT_TRUE(e.text().contains("LX000059.RTF")) << e.text().toStdString();
   }
   EXPECT_EQ(lire(NomFichierTexteTemporaire()), "{\\rtf1 texte\\par}");
+
+  // Put aside, the text leaves the temporary name free for the next document, under a name
+  // the clean-up of temporary texts does not take.
+  ecrire(dataPath("LX000059-1.RTF"), "{\\rtf1 autre\\par}");
+  EXPECT_EQ(MettreDeCoteTexteLibre(59), dataPath("LX000059-2.RTF"));
+  EXPECT_FALSE(QFile::exists(NomFichierTexteTemporaire()));
+  EXPECT_EQ(lire(dataPath("LX000059-2.RTF")), "{\\rtf1 texte\\par}");
+  EXPECT_EQ(lire(dataPath("LX000059-1.RTF")), "{\\rtf1 autre\\par}");
 }
 
 TEST_F(FreeTextTest, MenuCaptionsFollowTheEdition) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "cataloguing/free_text.h"
+#include "core/codes.h"
 #include "core/settings.h"
 #include "save_fixture.h"
 
@@ -190,8 +191,8 @@ TEST_F(RestartTest, SecondDocumentTypedAfterTheRestartKeepsNothingOfTheFirst) {
   auteur(1, QStringLiteral("Stendhal"), QStringLiteral("Author"));
   ASSERT_TRUE(enregistrer());
   const QStringList attendu{core::Pad(QStringLiteral("Armance"), 60), core::Space(50), core::Space(40),
-                            core::Space(70), core::Space(13), "B", "A", core::Space(3), core::Space(9),
-                            core::Space(5), " ", "N", core::Space(40), core::Space(100)};
+                            core::Space(70), core::Space(core::kLargeurCodeBarre), "B", "A", core::Space(3), core::Space(9),
+                            core::Space(5), " ", "N", core::Space(255), core::Space(100)};
   EXPECT_EQ(lignes(QStringLiteral("SELECT \"titre\", \"Auteur2\", \"editeur\", \"Matière1\", \"codbarre\", "
                                   "\"support\", \"Section\", \"codegenre\", \"Dewey\", \"Lieustock\", \"Don\", "
                                   "\"illustrat\", \"Image1\", \"Notes\" FROM \"Livre\" WHERE \"No_int_livre\" = 2"))
