@@ -6,6 +6,11 @@
 #include "shell/lexora40.h"
 #include "shell/sortie.h"
 #include "shell/targets.h"
+// management menu
+#include "authorities/lexoj11z.h"
+#include "authorities/lexoj41e.h"
+#include "statistics/lexoj41.h"
+#include "statistics/targets.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -17,6 +22,15 @@ int main(int argc, char** argv) {
   // The screens the main window's commands open; a command without one stays disabled.
   using platform::ui::Screens;
   shell::DefinirCible(shell::Cible::CreerDoc, [] { Screens::show<cataloguing::Lexoj11>(); });
+
+  // Management menu and the screens it opens.
+  {
+    using statistics::CibleGestion;
+    using statistics::DefinirCibleGestion;
+    shell::DefinirCible(shell::Cible::Gestion, [] { Screens::show<statistics::Lexoj41>(); });
+    DefinirCibleGestion(CibleGestion::Classement, [] { Screens::showModal<authorities::Lexoj11Z>(); });
+    DefinirCibleGestion(CibleGestion::Renvois, [] { Screens::showModal<authorities::Lexoj41E>(); });
+  }
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();
