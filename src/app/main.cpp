@@ -10,6 +10,7 @@
 #include "authorities/lexoj11z.h"
 #include "authorities/lexoj41e.h"
 #include "statistics/lexoj41.h"
+#include "statistics/lexoj41h.h"
 #include "statistics/targets.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     shell::DefinirCible(shell::Cible::Gestion, [] { Screens::show<statistics::Lexoj41>(); });
     DefinirCibleGestion(CibleGestion::Classement, [] { Screens::showModal<authorities::Lexoj11Z>(); });
     DefinirCibleGestion(CibleGestion::Renvois, [] { Screens::showModal<authorities::Lexoj41E>(); });
+    DefinirCibleGestion(CibleGestion::Statistiques, [] { Screens::showModal<statistics::Lexoj41H>(); });
   }
 
   Screens::show<shell::Lexora40>();
