@@ -12,6 +12,8 @@
 #include "statistics/lexoj41.h"
 #include "statistics/lexoj41h.h"
 #include "statistics/targets.h"
+// settings and maintenance
+#include "maintenance/lxrecons.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
     DefinirCibleGestion(CibleGestion::Renvois, [] { Screens::showModal<authorities::Lexoj41E>(); });
     DefinirCibleGestion(CibleGestion::Statistiques, [] { Screens::showModal<statistics::Lexoj41H>(); });
   }
+
+  // Settings and maintenance: modal from the management menu, in place of the quit dialog
+  // from its Tools.
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, [] { maintenance::OuvrirLxreconsGestion(); });
+  shell::DefinirCible(shell::Cible::Outils, [] { maintenance::OuvrirLxreconsQuitter(); });
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();
