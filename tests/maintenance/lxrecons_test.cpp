@@ -20,6 +20,8 @@
 #include "shell/lexofin1.h"
 #include "shell/state.h"
 #include "shell/targets.h"
+#include "statistics/lexoj41.h"
+#include "statistics/targets.h"
 
 using namespace maintenance;
 using platform::ui::Screens;
@@ -265,6 +267,34 @@ TEST_F(LxreconsTest, FromTheQuitDialogItReplacesItAndEveryWayOutEndsTheProgram) 
     EXPECT_TRUE(dialogs.ended);
     Screens::flushUnloaded();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LxreconsTest, TheManagementMenusToolsOpensItOverTheMenuAndComesBackToIt) {
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, [] { OuvrirLxreconsGestion(); });
+  bool ouvert = false;
+  Screens::setModalDriver([&](QWidget* d) {
+    auto* w = qobject_cast<Lxrecons*>(d);
+    ASSERT_TRUE(w);
+    ouvert = true;
+    w->Reseau->setChecked(true);
+    w->OK_Click();
+  });
+  auto* menu = Screens::show<statistics::Lexoj41>();
+  ASSERT_TRUE(menu->Option9->isEnabled());
+  menu->Option9->setChecked(true);
+  menu->Command3D2_Click();
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, {});
+
+  EXPECT_TRUE(ouvert);
+  EXPECT_EQ(champ("Réseau"), "R");
+  EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
+  ASSERT_TRUE(Screens::isLoaded<statistics::Lexoj41>());
+  EXPECT_FALSE(menu->Option9->isChecked());
+  EXPECT_FALSE(dialogs.ended);
 }
 
 }  // namespace
