@@ -267,7 +267,11 @@ class Travail {
       if (::rename(QFile::encodeName(copie_).constData(), QFile::encodeName(base_).constData()) != 0)
         echecFichier(base_);
       remplacee_ = true;
-      synchroniser(dossier_, true);
+      // The file is in place whatever the sync says; a failure here is not a failed step.
+      try {
+        synchroniser(dossier_, true);
+      } catch (const RuntimeError&) {
+      }
     });
   }
 
@@ -334,6 +338,8 @@ bool CompacterBase() {
       t.etape(Etape::Copie, [&t] {
         t.copieCreee_ = true;
         t.garde_->executer(QStringLiteral("VACUUM INTO ?"), t.copie_);
+        // The new file keeps the access rights given to the database (a shared directory).
+        QFile::setPermissions(t.copie_, QFile::permissions(t.base_));
       });
       t.etape(Etape::Verification, [&t] {
         Connexion copie(t.copie_);
@@ -370,6 +376,7 @@ bool ReparerBase() {
         t.etape(Etape::Copie, [&t] {
           t.copieCreee_ = true;
           copierFichier(t.sauvegarde_, t.copie_);
+          QFile::setPermissions(t.copie_, QFile::permissions(t.base_));
         });
         QString reste;
         t.etape(Etape::Reparation, [&] {

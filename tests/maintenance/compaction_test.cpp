@@ -99,6 +99,8 @@ TEST_F(CompactionTest, KeepsEveryRowInASmallerFileWithABackupAndThePendingFreeTe
   const QStringList avant = lignes();
   empreinte();
   const qint64 tailleAvant = QFileInfo(base()).size();
+  const auto droits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+  ASSERT_TRUE(QFile::setPermissions(base(), droits));
   // A new document's free text, still open in the editor.
   QFile texte(core::NomTexteTemporaire());
   ASSERT_TRUE(texte.open(QIODevice::WriteOnly));
@@ -112,6 +114,7 @@ TEST_F(CompactionTest, KeepsEveryRowInASmallerFileWithABackupAndThePendingFreeTe
   EXPECT_EQ(lignes(), avant);
   EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
   EXPECT_TRUE(QFileInfo::exists(dataPath(kSauvegarde)));
+  EXPECT_EQ(QFile::permissions(base()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), droits);
   ASSERT_TRUE(texte.open(QIODevice::ReadOnly));
   EXPECT_EQ(texte.readAll(), "{\\rtf1 brouillon}");
   // The program goes on working on the new file.
