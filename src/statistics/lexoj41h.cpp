@@ -69,6 +69,7 @@ Lexoj41H::Lexoj41H() {
   setModal(true);
   Grid1 = new QTableWidget(0, kColonnes, this);
   Grid1->horizontalHeader()->hide();
+  Grid1->horizontalHeader()->setMinimumSectionSize(1);  // the separator columns are very narrow
   Grid1->verticalHeader()->hide();
   Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Label1 = new QLabel(this);
@@ -277,8 +278,17 @@ void Lexoj41H::RemplirGrille() {
   for (int ligne = 1; ligne < LigneAdherents(); ++ligne) {
     for (int t = 2; t <= 10; ++t) {
       const QString& v = TableauStats[t][ligne];
-      // Holdings show "0" where there is no count, loans and documents out a blank.
-      cellule(LigneGrille(ligne), colonneGrille(t), core::isBlank(v) ? (t <= 4 ? QStringLiteral("0") : QString()) : v);
+      QString texte;
+      if (t == 3 || t == 4) {
+        // A user medium shows its holdings total only.
+        if (ligne <= kLigneVideos) texte = core::isBlank(v) ? QStringLiteral("0") : v;
+      } else if (t == 2) {
+        // Holdings show "0" where there is no count, loans and documents out a blank.
+        texte = core::isBlank(v) ? QStringLiteral("0") : v;
+      } else if (!core::isBlank(v)) {
+        texte = v;
+      }
+      cellule(LigneGrille(ligne), colonneGrille(t), texte);
     }
   }
   SommerColonnes();

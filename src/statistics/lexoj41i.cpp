@@ -47,6 +47,7 @@ Lexoj41I::Lexoj41I() {
   Quit = Menu->addAction(QStringLiteral("OK"));
   Grid1 = new QTableWidget(0, kColonnes, this);
   Grid1->horizontalHeader()->hide();
+  Grid1->horizontalHeader()->setMinimumSectionSize(1);  // the separator columns are very narrow
   Grid1->verticalHeader()->hide();
   Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   auto* v = new QVBoxLayout(this);
@@ -72,6 +73,8 @@ void Lexoj41I::Form_Load() {
     if (colonne > 0) item->setTextAlignment(Qt::AlignCenter);
     Grid1->setItem(ligne, colonne, item);
   };
+  for (int l = 0; l < Grid1->rowCount(); ++l)
+    for (int c = 0; c < kColonnes; ++c) cellule(l, c, QString());
   for (int m = 1; m <= 12; ++m) cellule(0, m, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
   cellule(0, 13, QStringLiteral("TOT"));
 

@@ -196,7 +196,7 @@ int AfficherStatistiques(const FiltreStatistiques& f, const std::function<void(i
     bool toutesLues = false;
     platform::db::Recordset c = r;
     int lus = 0;
-    for (c.moveFirst(); !c.eof(); c.moveNext()) {
+    for (c.moveTo(0); !c.eof(); c.moveNext()) {
       const QString code = c.str(QStringLiteral("genre_dewey"));
       const std::array<long long, 3> types{c.field(QStringLiteral("Nb_adh_jeune")).toLongLong(),
                                            c.field(QStringLiteral("Nb_adh_adult")).toLongLong(),
