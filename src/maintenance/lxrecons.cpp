@@ -115,9 +115,9 @@ Lxrecons::Lxrecons() {
   options->addWidget(Repertoire_travail, 6, 1);
 
   auto* etapes = new QGridLayout;
-  const QCheckBox* const ordre[] = {Ch_Titre,  Ch_Auteur, Ch_Editeur, Ch_Collection,   Ch_Matiere, Ch_Classement,
+  QCheckBox* const ordre[] = {Ch_Titre,  Ch_Auteur, Ch_Editeur, Ch_Collection,   Ch_Matiere, Ch_Classement,
                                     Ch_dewey1, Ch_Dewey2, Ch_local,   ch_appartenance, Ch_pret,    Ch_Resa};
-  for (int i = 0; i < 12; ++i) etapes->addWidget(const_cast<QCheckBox*>(ordre[i]), i / 3, i % 3);
+  for (int i = 0; i < 12; ++i) etapes->addWidget(ordre[i], i / 3, i % 3);
   etapes->addWidget(Gauge1, 4, 0, 1, 3);
   etapes->addWidget(Gauge2, 5, 0, 1, 3);
   etapes->addWidget(Compression, 6, 0);

@@ -120,6 +120,7 @@ TEST_F(LxreconsTest, OkSavesTheNineFieldsAndTheCopies) {
 
   EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
   EXPECT_FALSE(dialogs.ended);
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));  // no maintenance ticked
   const struct {
     const char* champ;
     const char* valeur;
