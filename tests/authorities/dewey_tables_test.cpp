@@ -177,7 +177,6 @@ TYPED_TEST(DeweyTableTest, AFailedEditLeavesTheChosenEntry) {
   core::db().exec(QStringLiteral("CREATE TEMP TRIGGER refus BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, 'disque plein'); END")
                       .arg(T::table));
   const long long avant = T::enMemoire();
-  this->dialogs.answer(Answer::Ok);  // the error report
   e->Dewey2->setText("170");
   e->Modif_Click();
   EXPECT_EQ(this->rows().size(), 3);
