@@ -14,6 +14,10 @@
 #include "statistics/targets.h"
 // settings and maintenance
 #include "maintenance/lxrecons.h"
+// Dewey tables, media codes, batch replacement
+#include "authorities/lexoj41b.h"
+#include "authorities/lexoj41d.h"
+#include "statistics/lexoj41f.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -40,6 +44,17 @@ int main(int argc, char** argv) {
   // from its Tools.
   statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, [] { maintenance::OuvrirLxreconsGestion(); });
   shell::DefinirCible(shell::Cible::Outils, [] { maintenance::OuvrirLxreconsQuitter(); });
+
+  // Dewey tables and media codes modal over the menu; the batch replacement modeless, the
+  // menu hidden behind it.
+  {
+    using statistics::CibleGestion;
+    using statistics::DefinirCibleGestion;
+    DefinirCibleGestion(CibleGestion::DeweyLivre, [] { Screens::showModal<authorities::Lexoj41b>(); });
+    DefinirCibleGestion(CibleGestion::DeweyAudiovisuel, [] { Screens::showModal<authorities::Lexoj41c>(); });
+    DefinirCibleGestion(CibleGestion::Supports, [] { Screens::showModal<authorities::Lexoj41D>(); });
+    DefinirCibleGestion(CibleGestion::ModificationsEnSerie, [] { Screens::show<statistics::Lexoj41F>(); });
+  }
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();
