@@ -56,7 +56,11 @@ class Connexion {
  public:
   explicit Connexion(const QString& chemin) : chemin_(chemin) {
     const int rc = sqlite3_open_v2(chemin.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) echouer(rc);
+    if (rc != SQLITE_OK) {
+      const RuntimeError e = erreur(rc);
+      fermer();
+      throw e;
+    }
     // Every text column and index is declared with the program's collation.
     platform::db::registerCollation(db_);
   }
@@ -92,11 +96,12 @@ class Connexion {
   }
 
  private:
-  [[noreturn]] void echouer(int rc) {
+  RuntimeError erreur(int rc) const {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-    fermer();
-    throw RuntimeError(numero(rc), msg, chemin_);
+    return RuntimeError(numero(rc), msg, chemin_);
   }
+  // A failed statement keeps the connection, and with it the lock it may hold.
+  [[noreturn]] void echouer(int rc) const { throw erreur(rc); }
 
   QString chemin_;
   sqlite3* db_ = nullptr;
