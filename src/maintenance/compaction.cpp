@@ -202,8 +202,19 @@ class Travail {
     sauvegarde_ = dossier.absoluteFilePath(kSauvegarde);
   }
 
-  // A work copy already there may be the only copy of someone's data: reported, left alone.
-  bool copieLibre() const {
+  // The database is opened again where start-up opens it, the current directory: the file
+  // worked on must be that one. Then a work copy already there may be the only copy of
+  // someone's data: reported, left alone.
+  bool possible() const {
+    const QString courant = QDir::current().absoluteFilePath(core::CheminBase + QStringLiteral("Lexora.mdb"));
+    if (QFileInfo(courant).canonicalFilePath() != QFileInfo(base_).canonicalFilePath()) {
+      erreur(FrEn(QStringLiteral("La base ouverte ") + base_ + QStringLiteral(" n'est pas celle du répertoire courant (") +
+                      courant + QStringLiteral(") : elle ne pourrait pas être rouverte. Rien n'a été modifié."),
+                  QStringLiteral("The open database ") + base_ +
+                      QStringLiteral(" is not the one of the current directory (") + courant +
+                      QStringLiteral("): it could not be opened again. Nothing was changed.")));
+      return false;
+    }
     if (!QFileInfo::exists(copie_)) return true;
     erreur(FrEn(QStringLiteral("Le fichier ") + copie_ +
                     QStringLiteral(" existe déjà, sans doute laissé par un compactage interrompu : il n'a pas été "
@@ -333,7 +344,7 @@ RuntimeError enErreur(const std::exception& e) { return RuntimeError(err::DbGene
 
 bool CompacterBase() {
   Travail t(true);
-  if (!t.copieLibre()) return false;
+  if (!t.possible()) return false;
   fermerBase();
   bool fait = false;
   try {
@@ -365,7 +376,7 @@ bool CompacterBase() {
 
 bool ReparerBase() {
   Travail t(false);
-  if (!t.copieLibre()) return false;
+  if (!t.possible()) return false;
   fermerBase();
   bool saine = false;
   try {

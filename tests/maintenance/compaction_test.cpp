@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "core/database.h"
 #include "core/settings.h"
@@ -173,6 +174,21 @@ TEST_F(CompactionTest, AWorkCopyLeftBehindIsReportedAndLeftAlone) {
   EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
   EXPECT_EQ(core::BaseOuverte, "O");
   EXPECT_EQ(empreinte(), octets);
+}
+
+TEST_F(CompactionTest, NothingIsDoneWhenTheOpenFileIsNotTheOneStartUpWouldOpenAgain) {
+  QTemporaryDir ailleurs;
+  testsupport::makeDatabase(QDir(ailleurs.path()).filePath(QStringLiteral("Lexora.mdb")));
+  QDir::setCurrent(ailleurs.path());
+  EXPECT_FALSE(CompacterBase());
+  EXPECT_FALSE(ReparerBase());
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("The open database ") + QFileInfo(base()).absoluteFilePath()))
+      << dialogs.messages()[0].toStdString();
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(QFileInfo(core::db().path()).absoluteFilePath(), QFileInfo(base()).absoluteFilePath());
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
+  QDir::setCurrent(dir.path());
 }
 
 TEST_F(CompactionTest, AnotherCopyOfTheProgramOnTheFileStopsBothActions) {
