@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "authorities/lexoj41b.h"
+#include "authorities/lexoj41d.h"
 #include "authorities/see_reference_ui.h"
 #include "core/comparison_key.h"
 #include "core/database.h"
@@ -21,6 +23,7 @@
 #include "statistics/batch_replacement.h"
 #include "statistics/lexoj41.h"
 #include "statistics/lexoj41f.h"
+#include "statistics/targets.h"
 
 using namespace statistics;
 using core::Pad;
@@ -405,6 +408,47 @@ TEST_F(ReplacementTest, BackMenuAndWindowFrame) {
   EXPECT_FALSE(Screens::isLoaded<Lexoj41F>());
   EXPECT_FALSE(Screens::isLoaded<Lexoj41>());
   EXPECT_TRUE(Screens::isLoaded<shell::Lexora40>());
+  shell::InitFaite.clear();
+  shell::EtatMotPasse.clear();
+}
+
+TEST_F(ReplacementTest, MenuOpensTheDeweyMediaAndReplacementScreensAndGetsThemBack) {
+  shell::InitFaite = QStringLiteral("O");
+  shell::EtatMotPasse = QStringLiteral("O");
+  DefinirCibleGestion(CibleGestion::DeweyLivre, [] { Screens::showModal<authorities::Lexoj41b>(); });
+  DefinirCibleGestion(CibleGestion::DeweyAudiovisuel, [] { Screens::showModal<authorities::Lexoj41c>(); });
+  DefinirCibleGestion(CibleGestion::Supports, [] { Screens::showModal<authorities::Lexoj41D>(); });
+  DefinirCibleGestion(CibleGestion::ModificationsEnSerie, [] { Screens::show<Lexoj41F>(); });
+  QStringList vus;
+  Screens::setModalDriver([&](QWidget* w) {
+    vus << w->windowTitle();
+    auto* d = qobject_cast<QDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    d->reject();  // the window frame
+  });
+  auto* menu = Screens::show<Lexoj41>();
+  for (CibleGestion c : {CibleGestion::DeweyLivre, CibleGestion::DeweyAudiovisuel, CibleGestion::Supports}) {
+    ASSERT_TRUE(menu->option(c)->isEnabled());
+    menu->option(c)->setChecked(true);
+    menu->Command3D2_Click();
+    EXPECT_FALSE(menu->option(c)->isChecked());
+  }
+  EXPECT_EQ(vus, (QStringList{"Book Dewey", "Audiovisual Dewey", "Media codes Management"}));
+  EXPECT_FALSE(Screens::isLoaded<authorities::Lexoj41b>());
+  EXPECT_FALSE(Screens::isLoaded<authorities::Lexoj41D>());
+
+  menu->option(CibleGestion::ModificationsEnSerie)->setChecked(true);
+  menu->Command3D2_Click();
+  EXPECT_FALSE(menu->isVisible());
+  ASSERT_TRUE(Screens::isLoaded<Lexoj41F>());
+  EXPECT_EQ(Screens::get<Lexoj41F>()->windowTitle(), "Edit in series on documents");
+  Screens::get<Lexoj41F>()->Retour_Click();
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_FALSE(menu->option(CibleGestion::ModificationsEnSerie)->isChecked());
+
+  for (CibleGestion c : {CibleGestion::DeweyLivre, CibleGestion::DeweyAudiovisuel, CibleGestion::Supports,
+                         CibleGestion::ModificationsEnSerie})
+    DefinirCibleGestion(c, {});
   shell::InitFaite.clear();
   shell::EtatMotPasse.clear();
 }
