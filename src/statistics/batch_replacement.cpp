@@ -133,6 +133,8 @@ std::variant<Vedette, Etat> trouverAncienne(TypeVedette type, const Remplacement
     case TypeVedette::Editeur:
     case TypeVedette::Collection: {
       const int n = int(core::Trim(cle).size());
+      // A blank text would list the whole table to find no heading of blank text.
+      if (n == 0) return Etat::SansLigneExacte;
       if (type == TypeVedette::Editeur) core::RechercherEditeurs(cle, n, count);
       else core::RechercherCollections(cle, n, count);
       if (count == 0) return Etat::VedetteAbsente;

@@ -87,6 +87,11 @@ long long vedetteChoisie(ListeVedettes* box) {
   return n.isValid() ? n.toLongLong() : 0;
 }
 
+// Authors and subjects are measured trimmed; publishers and series as typed.
+QString mesure(TypeVedette type, const QString& texte) {
+  return type == TypeVedette::Auteur || type == TypeVedette::Matiere ? Trim(texte) : texte;
+}
+
 }  // namespace
 
 Lexoj41F::Lexoj41F() {
@@ -238,11 +243,6 @@ void Lexoj41F::recharger(ListeVedettes* box, QLabel* compte, const QString& cle)
   }
   box->ajouterLignes(lignes, numeros);
   if (!lignes.isEmpty()) compte->setText(core::Str(lignes.size()));
-}
-
-// Authors and subjects are measured trimmed; publishers and series as typed.
-static QString mesure(TypeVedette type, const QString& texte) {
-  return type == TypeVedette::Auteur || type == TypeVedette::Matiere ? Trim(texte) : texte;
 }
 
 void Lexoj41F::remplir(ListeVedettes* box, QLabel* compte) {
