@@ -4,14 +4,13 @@
 // by nature; its cost per document must stay flat, and no statement may scan a table whole.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QHash>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
-
-#include <sqlite3.h>
 
 #include "bench_support.h"
 #include "core/database.h"
@@ -62,7 +61,9 @@ void preparer(int documents) {
   const long long dejaLa = db().scalar(QStringLiteral("SELECT count(*) FROM adher")).toLongLong();
   for (long long n = dejaLa + 1; n <= kMembres; ++n)
     db().exec(QStringLiteral("INSERT INTO adher (no_int_adher, Typadher) VALUES (?, ?)"),
-              {n, n % 7 == 0 ? QStringLiteral("C") : n % 3 == 0 ? QStringLiteral("J") : QStringLiteral("A")});
+              {n, n % 7 == 0   ? QStringLiteral("C")
+                  : n % 3 == 0 ? QStringLiteral("J")
+                               : QStringLiteral("A")});
   db().exec(QStringLiteral("UPDATE \"Paramètres\" SET Adher = max(Adher, ?)"), {kMembres});
 
   // Classes of the documents, as the counters file them.
@@ -112,9 +113,10 @@ void preparer(int documents) {
   verifierPlan(QStringLiteral("SELECT \"no_int_adher\", \"Typadher\" FROM \"adher\" WHERE \"no_int_adher\" "
                               "BETWEEN 1 AND ? ORDER BY \"no_int_adher\""),
                {kMembres});
-  verifierPlan(QStringLiteral("SELECT count(*), total(\"Nb_Livre\") FROM \"statistiques\" WHERE \"année\" = ? AND "
-                              "\"mois\" = ? AND \"support\" IN (?, ?, ?) AND \"Fonds\" IN (?, ?) AND \"genre_dewey\" = ?"),
-               {kAnnee, "03", "L", "B", " ", "J", "C", "TTT"});
+  verifierPlan(
+      QStringLiteral("SELECT count(*), total(\"Nb_Livre\") FROM \"statistiques\" WHERE \"année\" = ? AND "
+                     "\"mois\" = ? AND \"support\" IN (?, ?, ?) AND \"Fonds\" IN (?, ?) AND \"genre_dewey\" = ?"),
+      {kAnnee, "03", "L", "B", " ", "J", "C", "TTT"});
   verifierPlan(QStringLiteral("SELECT \"genre_dewey\", \"Nb_Livre\" FROM \"statistiques\" WHERE \"année\" = ? AND "
                               "\"mois\" = ? AND \"genre_dewey\" >= ? AND \"genre_dewey\" < ? ORDER BY \"genre_dewey\""),
                {kAnnee, "03", "8", "9"});
@@ -131,9 +133,8 @@ void BM_RecalculerStatFonds(benchmark::State& state) {
     benchmark::DoNotOptimize(r.lignes[1].total);
   }
   state.SetItemsProcessed(state.iterations() * (taille + kMembres));
-  state.counters["per_document"] =
-      benchmark::Counter(double(taille + kMembres), benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["per_document"] = benchmark::Counter(
+      double(taille + kMembres), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RecalculerStatFonds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -156,7 +157,8 @@ void BM_AfficherStatistiques(benchmark::State& state) {
   statistics::FiltreStatistiques tout{kAnnee, S::Tous, {}, 0, {}, {}};
   // A prefix that some classes of the catalogue begin with.
   statistics::AfficherStatistiques(tout);
-  const QString prefixe = statistics::ListeAffichage2.isEmpty() ? QStringLiteral("8") : statistics::ListeAffichage2[0].left(1);
+  const QString prefixe =
+      statistics::ListeAffichage2.isEmpty() ? QStringLiteral("8") : statistics::ListeAffichage2[0].left(1);
   const statistics::FiltreStatistiques filtres[] = {
       tout,
       {kAnnee, S::Livres, {}, 2, {}, {}},
@@ -169,8 +171,6 @@ void BM_AfficherStatistiques(benchmark::State& state) {
   state.counters["classes"] = double(statistics::ListeAffichage2.size());
   state.counters["year_rows"] = double(lignes);
 }
-BENCHMARK(BM_AfficherStatistiques)
-    ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfficherStatistiques)->ArgsProduct({{10000, 100000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

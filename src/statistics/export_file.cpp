@@ -82,11 +82,11 @@ std::optional<QString> CheminFichierExport(const QString& saisi) {
     return std::nullopt;
   }
   if (QFileInfo::exists(p)) {
-    const Answer a = platform::ui::dialogs().message(
-        FrEn(QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?"),
-             QStringLiteral("The file %1 already exists. Do you want to replace it?"))
-            .arg(QDir::toNativeSeparators(p)),
-        Icon::Question, Buttons::YesNo, core::TitreMessages, Answer::No);
+    const Answer a =
+        platform::ui::dialogs().message(FrEn(QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?"),
+                                             QStringLiteral("The file %1 already exists. Do you want to replace it?"))
+                                            .arg(QDir::toNativeSeparators(p)),
+                                        Icon::Question, Buttons::YesNo, core::TitreMessages, Answer::No);
     if (a != Answer::Yes) return std::nullopt;
   }
   return p;
@@ -95,8 +95,10 @@ std::optional<QString> CheminFichierExport(const QString& saisi) {
 bool EcrireFichierExport(const QString& chemin, const QByteArray& octets) {
   QSaveFile f(chemin);
   bool ok = f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
-  if (ok) ok = f.commit();
-  else f.cancelWriting();
+  if (ok)
+    ok = f.commit();
+  else
+    f.cancelWriting();
   if (!ok) {
     platform::ui::dialogs().message(FrEn(QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2"),
                                          QStringLiteral("The file %1 could not be written: %2"))

@@ -20,10 +20,10 @@ using platform::ui::Screens;
 
 namespace {
 constexpr CibleGestion kOrdre[] = {
-    CibleGestion::Classement,   CibleGestion::DeweyLivre,           CibleGestion::DeweyAudiovisuel,
-    CibleGestion::Supports,     CibleGestion::Renvois,              CibleGestion::ModificationsEnSerie,
-    CibleGestion::Relances,     CibleGestion::Utilitaires,          CibleGestion::Import,
-    CibleGestion::SuppressionEnSerie, CibleGestion::Export,         CibleGestion::Statistiques,
+    CibleGestion::Classement,         CibleGestion::DeweyLivre,  CibleGestion::DeweyAudiovisuel,
+    CibleGestion::Supports,           CibleGestion::Renvois,     CibleGestion::ModificationsEnSerie,
+    CibleGestion::Relances,           CibleGestion::Utilitaires, CibleGestion::Import,
+    CibleGestion::SuppressionEnSerie, CibleGestion::Export,      CibleGestion::Statistiques,
 };
 }  // namespace
 
@@ -31,8 +31,8 @@ Lexoj41::Lexoj41() {
   Frame1 = new QGroupBox;
   groupe_ = new QButtonGroup(this);
   auto* colonne = new QVBoxLayout(Frame1);
-  for (QRadioButton** b : {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6, &Option8, &Option9,
-                           &Option10, &Option11, &Option12, &Option13}) {
+  for (QRadioButton** b : {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6, &Option8, &Option9, &Option10,
+                           &Option11, &Option12, &Option13}) {
     *b = new QRadioButton;
     groupe_->addButton(*b);
     colonne->addWidget(*b);
@@ -51,18 +51,30 @@ Lexoj41::Lexoj41() {
 
 QRadioButton* Lexoj41::option(CibleGestion c) const {
   switch (c) {
-    case CibleGestion::Classement: return Option1;
-    case CibleGestion::DeweyLivre: return Option2;
-    case CibleGestion::DeweyAudiovisuel: return Option3;
-    case CibleGestion::Supports: return Option4;
-    case CibleGestion::Renvois: return Option5;
-    case CibleGestion::ModificationsEnSerie: return Option6;
-    case CibleGestion::Relances: return Option8;
-    case CibleGestion::Utilitaires: return Option9;
-    case CibleGestion::Import: return Option10;
-    case CibleGestion::SuppressionEnSerie: return Option11;
-    case CibleGestion::Export: return Option12;
-    case CibleGestion::Statistiques: return Option13;
+    case CibleGestion::Classement:
+      return Option1;
+    case CibleGestion::DeweyLivre:
+      return Option2;
+    case CibleGestion::DeweyAudiovisuel:
+      return Option3;
+    case CibleGestion::Supports:
+      return Option4;
+    case CibleGestion::Renvois:
+      return Option5;
+    case CibleGestion::ModificationsEnSerie:
+      return Option6;
+    case CibleGestion::Relances:
+      return Option8;
+    case CibleGestion::Utilitaires:
+      return Option9;
+    case CibleGestion::Import:
+      return Option10;
+    case CibleGestion::SuppressionEnSerie:
+      return Option11;
+    case CibleGestion::Export:
+      return Option12;
+    case CibleGestion::Statistiques:
+      return Option13;
   }
   return nullptr;
 }

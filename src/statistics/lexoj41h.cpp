@@ -44,7 +44,9 @@ constexpr int kLargeursTwips[13] = {250, 1350, 770, 770, 770, 40, 770, 770, 770,
 constexpr int kColonnes = 13;
 
 // The grid column of a TableauStats column 2-10 (columns 5 and 9 of the grid separate).
-int colonneGrille(int colonneTableau) { return colonneTableau <= 4 ? colonneTableau : colonneTableau < 8 ? colonneTableau + 1 : colonneTableau + 2; }
+int colonneGrille(int colonneTableau) {
+  return colonneTableau <= 4 ? colonneTableau : colonneTableau < 8 ? colonneTableau + 1 : colonneTableau + 2;
+}
 
 // The progress window for the length of a scope, however it ends.
 class FenetrePatience {
@@ -201,8 +203,8 @@ void Lexoj41H::Form_Load() {
 
   Annee->setText(QStringLiteral("%1").arg(jour.year(), 4, 10, QLatin1Char('0')));
   Separateur->clear();
-  Separateur->addItems({QStringLiteral(";"), QStringLiteral(","), QStringLiteral("."), QStringLiteral("-"),
-                        QStringLiteral("Tab")});
+  Separateur->addItems(
+      {QStringLiteral(";"), QStringLiteral(","), QStringLiteral("."), QStringLiteral("-"), QStringLiteral("Tab")});
   Separateur->setCurrentIndex(-1);
 
   core::runTrapped([this] {
@@ -326,7 +328,8 @@ void Lexoj41H::OK_Click() {
   RecomptageFonds r;
   const bool ok = core::runTrapped([&] {
     r = RecalculerStatFonds([this](int, long long n, long long max) {
-      if (Gauge1->maximum() != int(std::min<long long>(max, INT_MAX))) Gauge1->setMaximum(int(std::min<long long>(max, INT_MAX)));
+      if (Gauge1->maximum() != int(std::min<long long>(max, INT_MAX)))
+        Gauge1->setMaximum(int(std::min<long long>(max, INT_MAX)));
       Gauge1->setValue(int(std::min<long long>(n, INT_MAX)));
     });
   });
@@ -341,10 +344,14 @@ std::optional<FiltreStatistiques> Lexoj41H::Filtre() {
   FiltreStatistiques f;
   f.annee = core::Trim(Annee->text());
   if (!Tout_support->isChecked()) {
-    if (ch_livre->isChecked()) f.support = S::Livres;
-    else if (ch_disque->isChecked()) f.support = S::Disques;
-    else if (ch_cdrom->isChecked()) f.support = S::Cdrom;
-    else if (ch_video->isChecked()) f.support = S::Videos;
+    if (ch_livre->isChecked())
+      f.support = S::Livres;
+    else if (ch_disque->isChecked())
+      f.support = S::Disques;
+    else if (ch_cdrom->isChecked())
+      f.support = S::Cdrom;
+    else if (ch_video->isChecked())
+      f.support = S::Videos;
     else if (!core::isBlank(Support->currentText())) {
       const QString libelle = core::RTrim(Support->currentText());
       for (int i = 1; i <= core::NbSupportsCharges && f.support == S::Tous; ++i) {
@@ -354,10 +361,9 @@ std::optional<FiltreStatistiques> Lexoj41H::Filtre() {
         }
       }
       if (f.support == S::Tous) {
-        platform::ui::dialogs().message(FrEn(QStringLiteral("Support inconnu : %1"), QStringLiteral("Unknown medium: %1"))
-                                            .arg(libelle),
-                                        platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok,
-                                        core::TitreMessages);
+        platform::ui::dialogs().message(
+            FrEn(QStringLiteral("Support inconnu : %1"), QStringLiteral("Unknown medium: %1")).arg(libelle),
+            platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
         return std::nullopt;
       }
     }
@@ -365,8 +371,10 @@ std::optional<FiltreStatistiques> Lexoj41H::Filtre() {
   if (!tout_fonds->isChecked()) f.fonds = ch_adulte->isChecked() ? 1 : ch_jeune->isChecked() ? 2 : 0;
   if (!tout_genre->isChecked() && !core::isBlank(genre->currentText())) f.genre = genre->currentText().left(3);
   if (tout_genre->isChecked() && !ch_dwy_3car->isChecked()) {
-    if (ch_dwy_1car->isChecked()) f.prefixeDewey = dewey->currentText().left(1);
-    else if (ch_dwy_2car->isChecked()) f.prefixeDewey = dewey->currentText().left(2);
+    if (ch_dwy_1car->isChecked())
+      f.prefixeDewey = dewey->currentText().left(1);
+    else if (ch_dwy_2car->isChecked())
+      f.prefixeDewey = dewey->currentText().left(2);
     f.prefixeDewey = core::RTrim(f.prefixeDewey);
   }
   return f;
@@ -374,9 +382,9 @@ std::optional<FiltreStatistiques> Lexoj41H::Filtre() {
 
 void Lexoj41H::Affichage_Click() {
   if (!AnneeValide(core::Trim(Annee->text()))) {
-    platform::ui::dialogs().message(FrEn(QStringLiteral("L'année doit comporter 4 chiffres."),
-                                         QStringLiteral("The year must have 4 digits.")),
-                                    platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
+    platform::ui::dialogs().message(
+        FrEn(QStringLiteral("L'année doit comporter 4 chiffres."), QStringLiteral("The year must have 4 digits.")),
+        platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
     return;
   }
   const auto f = Filtre();
@@ -401,7 +409,8 @@ void Lexoj41H::Affichage_Click() {
     return;
   }
   if (fichier) {
-    FenetrePatience patience(FrEn(QStringLiteral("Exportation des données en cours "), QStringLiteral("Running Export Data")));
+    FenetrePatience patience(
+        FrEn(QStringLiteral("Exportation des données en cours "), QStringLiteral("Running Export Data")));
     EcrireFichierExport(*fichier, TexteExportStatistiques(Separateur->currentText(), CR->isChecked(), LF->isChecked()));
   }
 }

@@ -103,7 +103,8 @@ void Lexoj41I::Form_Load() {
     for (int t = 1; t <= 3; ++t) ligne(t, types[t - 1], TableauStatsClasses[t]);
     ligne(4, total, sommer({1, 2, 3}));
     const QVector<int> ordre = ClassesEnOrdre();
-    for (int i = 0; i < ordre.size(); ++i) ligne(6 + i, libelleClasse(ListeAffichage2[ordre[i] - 4]), TableauStatsClasses[ordre[i]]);
+    for (int i = 0; i < ordre.size(); ++i)
+      ligne(6 + i, libelleClasse(ListeAffichage2[ordre[i] - 4]), TableauStatsClasses[ordre[i]]);
     ligne(Grid1->rowCount() - 1, total, sommer(ordre));
   }
   Grid1->clearSelection();

@@ -41,11 +41,16 @@ QString dans(const QString& colonne, int n) {
 // The medium codes a summary row counts.
 QVariantList codesDeLigne(int ligne) {
   switch (ligne) {
-    case kLigneLivres: return kCodesLivres;
-    case kLigneDisques: return {core::kSupportDisque};
-    case kLigneCdrom: return {core::kSupportCdrom};
-    case kLigneVideos: return {core::kSupportVideo};
-    default: break;
+    case kLigneLivres:
+      return kCodesLivres;
+    case kLigneDisques:
+      return {core::kSupportDisque};
+    case kLigneCdrom:
+      return {core::kSupportCdrom};
+    case kLigneVideos:
+      return {core::kSupportVideo};
+    default:
+      break;
   }
   if (ligne == LigneAdherents()) return {core::kStatSupportAdherents};
   return {core::TableSupports[ligne - 4].left(1)};
@@ -66,14 +71,14 @@ void lireMois(int ligne, const QString& annee, const QString& mois, const QVaria
   params += codes;
   params += sections;
   params << core::kStatToutesClasses;
-  StatementUse q(db(),
-                 QStringLiteral("SELECT count(*), total(\"Nb_Livre\"), total(\"Nb_adh_jeune\"), total(\"Nb_adh_adult\"), "
-                                "total(\"Nb_adh_collect\") FROM \"statistiques\" WHERE \"année\" = ? AND \"mois\" = ? "
-                                "AND ") +
-                     dans(QStringLiteral("\"support\""), codes.size()) + QStringLiteral(" AND ") +
-                     dans(QStringLiteral("\"Fonds\""), sections.size()) +
-                     QStringLiteral(" AND \"genre_dewey\" = ?"),
-                 params);
+  StatementUse q(
+      db(),
+      QStringLiteral("SELECT count(*), total(\"Nb_Livre\"), total(\"Nb_adh_jeune\"), total(\"Nb_adh_adult\"), "
+                     "total(\"Nb_adh_collect\") FROM \"statistiques\" WHERE \"année\" = ? AND \"mois\" = ? "
+                     "AND ") +
+          dans(QStringLiteral("\"support\""), codes.size()) + QStringLiteral(" AND ") +
+          dans(QStringLiteral("\"Fonds\""), sections.size()) + QStringLiteral(" AND \"genre_dewey\" = ?"),
+      params);
   q.step();
   if (platform::db::columnValue(q.get(), 0).toLongLong() == 0) {
     TableauStats[colonne][ligne] = kCelluleVide;
@@ -136,10 +141,10 @@ void ChargerStatistiquesMois() {
   for (int ligne = 1; ligne < LigneAdherents(); ++ligne) {
     lireMois(ligne, annee, mois, kSectionsJeunes, 6, TotalAdhJeune1, TotalAdhAdult1, TotalAdhCollect1);
     lireMois(ligne, annee, mois, kSectionsAdultes, 7, TotalAdhJeune1, TotalAdhAdult1, TotalAdhCollect1);
-    lireMois(ligne, core::kStatAnneeTotale, core::kStatMoisTotal, kSectionsJeunes, 9, TotalAdhJeune2,
-             TotalAdhAdult2, TotalAdhCollect2);
-    lireMois(ligne, core::kStatAnneeTotale, core::kStatMoisTotal, kSectionsAdultes, 10, TotalAdhJeune2,
-             TotalAdhAdult2, TotalAdhCollect2);
+    lireMois(ligne, core::kStatAnneeTotale, core::kStatMoisTotal, kSectionsJeunes, 9, TotalAdhJeune2, TotalAdhAdult2,
+             TotalAdhCollect2);
+    lireMois(ligne, core::kStatAnneeTotale, core::kStatMoisTotal, kSectionsAdultes, 10, TotalAdhJeune2, TotalAdhAdult2,
+             TotalAdhCollect2);
     sommer(ligne, 5);
     sommer(ligne, 8);
   }
@@ -163,12 +168,23 @@ int AfficherStatistiques(const FiltreStatistiques& f, const std::function<void(i
   };
   using S = FiltreStatistiques::Support;
   switch (f.support) {
-    case S::Tous: break;
-    case S::Livres: ajouter(dans(QStringLiteral("\"support\""), kCodesLivres.size()), kCodesLivres); break;
-    case S::Disques: ajouter(QStringLiteral("\"support\" = ?"), {core::kSupportDisque}); break;
-    case S::Cdrom: ajouter(QStringLiteral("\"support\" = ?"), {core::kSupportCdrom}); break;
-    case S::Videos: ajouter(QStringLiteral("\"support\" = ?"), {core::kSupportVideo}); break;
-    case S::Utilisateur: ajouter(QStringLiteral("\"support\" = ?"), {f.codeSupport}); break;
+    case S::Tous:
+      break;
+    case S::Livres:
+      ajouter(dans(QStringLiteral("\"support\""), kCodesLivres.size()), kCodesLivres);
+      break;
+    case S::Disques:
+      ajouter(QStringLiteral("\"support\" = ?"), {core::kSupportDisque});
+      break;
+    case S::Cdrom:
+      ajouter(QStringLiteral("\"support\" = ?"), {core::kSupportCdrom});
+      break;
+    case S::Videos:
+      ajouter(QStringLiteral("\"support\" = ?"), {core::kSupportVideo});
+      break;
+    case S::Utilisateur:
+      ajouter(QStringLiteral("\"support\" = ?"), {f.codeSupport});
+      break;
   }
   if (f.fonds == 1) ajouter(dans(QStringLiteral("\"Fonds\""), kSectionsAdultes.size()), kSectionsAdultes);
   if (f.fonds == 2) ajouter(dans(QStringLiteral("\"Fonds\""), kSectionsJeunes.size()), kSectionsJeunes);

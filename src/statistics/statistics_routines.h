@@ -48,10 +48,10 @@ struct FiltreStatistiques {
   enum class Support { Tous, Livres, Disques, Cdrom, Videos, Utilisateur };
   QString annee;  // "YYYY"
   Support support = Support::Tous;
-  QString codeSupport;      // the user medium, with Support::Utilisateur
-  int fonds = 0;            // 0 both sections, 1 adult, 2 youth
-  QString genre;            // one class code (3 characters), empty for every class
-  QString prefixeDewey;     // classes that begin with it (1 or 2 characters), empty for all
+  QString codeSupport;   // the user medium, with Support::Utilisateur
+  int fonds = 0;         // 0 both sections, 1 adult, 2 youth
+  QString genre;         // one class code (3 characters), empty for every class
+  QString prefixeDewey;  // classes that begin with it (1 or 2 characters), empty for all
 };
 
 // A 4-digit year, as the monthly table and the counters store it.

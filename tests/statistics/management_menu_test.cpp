@@ -21,9 +21,10 @@ using platform::ui::Screens;
 namespace {
 
 constexpr CibleGestion kToutes[] = {
-    CibleGestion::Classement, CibleGestion::DeweyLivre, CibleGestion::DeweyAudiovisuel, CibleGestion::Supports,
-    CibleGestion::Renvois,    CibleGestion::ModificationsEnSerie, CibleGestion::Relances, CibleGestion::Utilitaires,
-    CibleGestion::Import,     CibleGestion::SuppressionEnSerie, CibleGestion::Export, CibleGestion::Statistiques,
+    CibleGestion::Classement,         CibleGestion::DeweyLivre,  CibleGestion::DeweyAudiovisuel,
+    CibleGestion::Supports,           CibleGestion::Renvois,     CibleGestion::ModificationsEnSerie,
+    CibleGestion::Relances,           CibleGestion::Utilitaires, CibleGestion::Import,
+    CibleGestion::SuppressionEnSerie, CibleGestion::Export,      CibleGestion::Statistiques,
 };
 
 class ManagementMenuTest : public testsupport::DbTest {

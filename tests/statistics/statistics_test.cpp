@@ -1,3 +1,5 @@
+#include "core/statistics.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,7 +13,6 @@
 #include "cataloguing/controls.h"
 #include "core/database.h"
 #include "core/settings.h"
-#include "core/statistics.h"
 #include "fixture.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/screens.h"
@@ -53,8 +54,9 @@ class StatisticsTest : public testsupport::DbTest {
     core::db().exec(QStringLiteral("INSERT INTO Support (codesupport, Libelle) VALUES (?, ?)"), {code, libelle});
   }
   void fonds(const QString& support, int jeunes, int adultes) {
-    core::db().exec(QStringLiteral("INSERT INTO stat_fonds (support, nb_livre_jeune, nb_livre_adulte) VALUES (?, ?, ?)"),
-                    {support, jeunes, adultes});
+    core::db().exec(
+        QStringLiteral("INSERT INTO stat_fonds (support, nb_livre_jeune, nb_livre_adulte) VALUES (?, ?, ?)"),
+        {support, jeunes, adultes});
   }
   // A loan ("S") or a return ("E") counted as the lending desk counts it, on `jour`.
   void pret(long long doc, long long adh, const QString& mode, const QDate& jour, int fois = 1) {
@@ -260,8 +262,9 @@ TEST_F(RecountTest, FailureMidRecountLeavesTableAndGridAsTheyWere) {
   Lexoj41H* s = Screens::get<Lexoj41H>();
   const QStringList avant = statFonds();
   const QStringList grilleAvant = ligne(s->Grid1, 2, {2, 3, 4}) + ligne(s->Grid1, 8, {2, 3, 4});
-  core::db().exec(QStringLiteral("CREATE TRIGGER panne BEFORE INSERT ON stat_fonds WHEN NEW.support = 'D' "
-                                 "BEGIN SELECT RAISE(ABORT, 'disk gone'); END"));
+  core::db().exec(
+      QStringLiteral("CREATE TRIGGER panne BEFORE INSERT ON stat_fonds WHEN NEW.support = 'D' "
+                     "BEGIN SELECT RAISE(ABORT, 'disk gone'); END"));
   s->OK_Click();
   EXPECT_FALSE(dialogs.messages().isEmpty());  // reported
   EXPECT_EQ(statFonds(), avant);
@@ -308,7 +311,8 @@ TEST_F(MonthlyTest, FiltersAreBoundAndTotalRowsAreNoClass) {
     QString attendu;
   };
   const Cas cas[] = {
-      {"all", {"2025", S::Tous, {}, 0, {}, {}},
+      {"all",
+       {"2025", S::Tous, {}, 0, {}, {}},
        "[123]1:1 [R  ]1:1,2:1,3:2 [   ]2:1 [843]2:1 t1=1:1,2:1 t2=1:1,2:1,3:2 t3=2:1"},
       {"books L and B", {"2025", S::Livres, {}, 0, {}, {}}, "[123]1:1 [R  ]1:1,3:2 [843]2:1 t1=1:1,2:1 t2=1:1,3:2 t3="},
       {"youth J and C", {"2025", S::Tous, {}, 2, {}, {}}, "[R  ]1:1,3:2 [843]2:1 t1=1:1,2:1 t2=3:2 t3="},
@@ -457,7 +461,9 @@ TEST_F(MonthlyTest, ExportFileNameIsCheckedBeforeAnythingIsWritten) {
   const Cas cas[] = {
       {"   ", {}, "Please enter the name of the export file."},
       {"Lexora.mdb", {}, "The file " + dataPath("Lexora.mdb") + " belongs to the program: choose another name."},
-      {"./Lexora.mdb-wal", {}, "The file " + dataPath("Lexora.mdb-wal") + " belongs to the program: choose another name."},
+      {"./Lexora.mdb-wal",
+       {},
+       "The file " + dataPath("Lexora.mdb-wal") + " belongs to the program: choose another name."},
       {"LX000012.RTF", {}, "The file " + dataPath("LX000012.RTF") + " belongs to the program: choose another name."},
       {"old.txt", Answer::No, "The file " + dataPath("old.txt") + " already exists. Do you want to replace it?"},
   };
@@ -487,8 +493,9 @@ TEST_F(MonthlyTest, ExportFileNameIsCheckedBeforeAnythingIsWritten) {
 // ---------------------------------------------------------------- lists
 
 TEST_F(MonthlyTest, ListsAndTheOptionsTheirChangesUntick) {
-  core::db().exec(QStringLiteral("INSERT INTO classif (No_int_dewey, Dewey, Libelle) VALUES "
-                                 "(1, '123456789', 'Maths'), (2, '843000000', 'Novels'), (3, '120000000', 'Ideas')"));
+  core::db().exec(
+      QStringLiteral("INSERT INTO classif (No_int_dewey, Dewey, Libelle) VALUES "
+                     "(1, '123456789', 'Maths'), (2, '843000000', 'Novels'), (3, '120000000', 'Ideas')"));
   core::Nbrechcar = 2;
   Lexoj41H* s = ecran();
   s->Support_DropDown();
