@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "fixture.h"
 #include "platform/clock/clock.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/screens.h"
 #include "shell/patiencefrm.h"
 #include "statistics/lexoj41h.h"
@@ -270,6 +271,26 @@ TEST_F(RecountTest, FailureMidRecountLeavesTableAndGridAsTheyWere) {
   EXPECT_EQ(statFonds(), avant);
   EXPECT_EQ(ligne(s->Grid1, 2, {2, 3, 4}) + ligne(s->Grid1, 8, {2, 3, 4}), grilleAvant);
   EXPECT_EQ(core::db().transactionDepth(), 0);
+}
+
+// The progress bar follows the recount in steps, not at every document.
+TEST_F(RecountTest, ProgressIsReportedInSteps) {
+  {
+    platform::db::Transaction t(core::db());
+    for (int n = 10; n <= 3000; ++n) document(n, QStringLiteral("D"), QStringLiteral("A"));
+    t.commit();
+  }
+  PreparerTableauStats();
+  int appels = 0;
+  long long dernier = 0, maximum = 0;
+  const RecomptageFonds r = RecalculerStatFonds([&](int phase, long long n, long long max) {
+    ++appels;
+    if (phase == 1) dernier = n, maximum = max;
+  });
+  EXPECT_EQ(r.lignes[kLigneDisques].total, 1 + 2991);
+  EXPECT_EQ(maximum, 3000);
+  EXPECT_GE(dernier, 2970);
+  EXPECT_LE(appels, 2 * 101 + 2);
 }
 
 // ---------------------------------------------------------------- monthly table
