@@ -4,6 +4,7 @@
 // of the holdings and member counters.
 
 #include <QDialog>
+#include <optional>
 
 #include "statistics/statistics_routines.h"
 
