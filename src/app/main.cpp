@@ -8,6 +8,18 @@
 #include "shell/lexora40.h"
 #include "shell/sortie.h"
 #include "shell/targets.h"
+// management menu
+#include "authorities/lexoj11z.h"
+#include "authorities/lexoj41e.h"
+#include "statistics/lexoj41.h"
+#include "statistics/lexoj41h.h"
+#include "statistics/targets.h"
+// settings and maintenance
+#include "maintenance/lxrecons.h"
+// Dewey tables, media codes, batch replacement
+#include "authorities/lexoj41b.h"
+#include "authorities/lexoj41d.h"
+#include "statistics/lexoj41f.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -23,6 +35,32 @@ int main(int argc, char** argv) {
 
   // The notices: shown by the searches, by the end of a save and on leaving the editor.
   notice::InstallerNotices();
+
+  // Management menu and the screens it opens.
+  {
+    using statistics::CibleGestion;
+    using statistics::DefinirCibleGestion;
+    shell::DefinirCible(shell::Cible::Gestion, [] { Screens::show<statistics::Lexoj41>(); });
+    DefinirCibleGestion(CibleGestion::Classement, [] { Screens::showModal<authorities::Lexoj11Z>(); });
+    DefinirCibleGestion(CibleGestion::Renvois, [] { Screens::showModal<authorities::Lexoj41E>(); });
+    DefinirCibleGestion(CibleGestion::Statistiques, [] { Screens::showModal<statistics::Lexoj41H>(); });
+  }
+
+  // Settings and maintenance: modal from the management menu, in place of the quit dialog
+  // from its Tools.
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, [] { maintenance::OuvrirLxreconsGestion(); });
+  shell::DefinirCible(shell::Cible::Outils, [] { maintenance::OuvrirLxreconsQuitter(); });
+
+  // Dewey tables and media codes modal over the menu; the batch replacement modeless, the
+  // menu hidden behind it.
+  {
+    using statistics::CibleGestion;
+    using statistics::DefinirCibleGestion;
+    DefinirCibleGestion(CibleGestion::DeweyLivre, [] { Screens::showModal<authorities::Lexoj41b>(); });
+    DefinirCibleGestion(CibleGestion::DeweyAudiovisuel, [] { Screens::showModal<authorities::Lexoj41c>(); });
+    DefinirCibleGestion(CibleGestion::Supports, [] { Screens::showModal<authorities::Lexoj41D>(); });
+    DefinirCibleGestion(CibleGestion::ModificationsEnSerie, [] { Screens::show<statistics::Lexoj41F>(); });
+  }
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();

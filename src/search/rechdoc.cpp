@@ -58,7 +58,7 @@ Rechdoc::Rechdoc() {
                           Numero, No_Lexo, Ch_localisation})
     criteres_->addButton(o, id++);
 
-  ValRecherche = new cataloguing::ListeDeroulante(this);
+  ValRecherche = new platform::ui::ListeDeroulante(this);
   // Completion lines are columns of fixed widths.
   ValRecherche->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   ValRecherche->setMinimumContentsLength(50);
@@ -72,7 +72,7 @@ Rechdoc::Rechdoc() {
   Video = option(Cadre1);
   CDRom = option(Cadre1);
   Toutsupport = option(Cadre1);
-  Support = new cataloguing::ListeDeroulante(Cadre1);
+  Support = new platform::ui::ListeDeroulante(Cadre1);
   Cadre2 = new QGroupBox(this);
   Etiquette2 = new QLabel(Cadre2);
   Adulte = option(Cadre2);
@@ -129,10 +129,10 @@ Rechdoc::Rechdoc() {
   connect(Ch_localisation, &QRadioButton::clicked, this, [this] { Ch_localisation_Click(); });
   CodeGenre->installEventFilter(this);
   connect(ValRecherche, &QComboBox::editTextChanged, this, [this] { ValRecherche_Change(); });
-  connect(ValRecherche, &cataloguing::ListeDeroulante::dropDown, this, [this] { ValRecherche_DropDown(); });
-  connect(ValRecherche, &cataloguing::ListeDeroulante::lostFocus, this, [this] { ValRecherche_LostFocus(); });
-  connect(Support, &cataloguing::ListeDeroulante::dropDown, this, [this] { Support_DropDown(); });
-  connect(Support, &cataloguing::ListeDeroulante::lostFocus, this, [this] { Support_LostFocus(); });
+  connect(ValRecherche, &platform::ui::ListeDeroulante::dropDown, this, [this] { ValRecherche_DropDown(); });
+  connect(ValRecherche, &platform::ui::ListeDeroulante::lostFocus, this, [this] { ValRecherche_LostFocus(); });
+  connect(Support, &platform::ui::ListeDeroulante::dropDown, this, [this] { Support_DropDown(); });
+  connect(Support, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Support_LostFocus(); });
   connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
   connect(Parametres, &QPushButton::clicked, this, [this] { Parametres_Click(); });
   connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });

@@ -41,12 +41,12 @@ class Rechdoc : public QWidget {
   QGroupBox* Frame1;
   QRadioButton *Mot_titre, *Titre, *AuteurSel, *Editeur, *Collection, *Matiere, *CodeGenre, *Dewey1, *Dewey2,
       *Numero, *No_Lexo, *Ch_localisation;
-  cataloguing::ListeDeroulante* ValRecherche;
+  platform::ui::ListeDeroulante* ValRecherche;
   QLabel* NbreValRech;
   QLabel *Etiquette1, *Etiquette2, *Etiquette3;
   QGroupBox *Cadre1, *Cadre2, *Cadre3;
   QRadioButton *Livre_livre, *disque, *Video, *CDRom, *Toutsupport;
-  cataloguing::ListeDeroulante* Support;
+  platform::ui::ListeDeroulante* Support;
   QRadioButton *Adulte, *Jeune, *totalitefonds;
   QRadioButton *ISBD, *Utilisateur;
   QPushButton *Valider, *Retour, *Multicriteres, *Command3D1, *Parametres;

@@ -117,7 +117,7 @@ RechercheDocumentaire::RechercheDocumentaire() {
   for (int k = 1; k <= kLignes; ++k) {
     Choix[k] = new QComboBox(this);
     Choix[k]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Valeur[k] = new cataloguing::ListeDeroulante(this);
+    Valeur[k] = new platform::ui::ListeDeroulante(this);
     Valeur[k]->setFont(fixe);
     Valeur[k]->setMinimumContentsLength(50);
     NbreValeur[k] = new QLabel(this);
@@ -133,7 +133,7 @@ RechercheDocumentaire::RechercheDocumentaire() {
       if (i >= 0) choisi_[std::size_t(k)] = i;
     });
     connect(Valeur[k], &QComboBox::editTextChanged, this, [this, k] { CompleterValeur(k); });
-    connect(Valeur[k], &cataloguing::ListeDeroulante::dropDown, this, [this, k] { DeroulerValeur(k); });
+    connect(Valeur[k], &platform::ui::ListeDeroulante::dropDown, this, [this, k] { DeroulerValeur(k); });
   }
   grille->setColumnStretch(1, 1);
   auto* v = new QVBoxLayout(this);

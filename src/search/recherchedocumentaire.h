@@ -35,7 +35,7 @@ class RechercheDocumentaire : public QWidget {
 
   // Index 1 to 6 (links 1 to 5); index 0 unused.
   std::array<QComboBox*, kLignes + 1> Choix{};
-  std::array<cataloguing::ListeDeroulante*, kLignes + 1> Valeur{};
+  std::array<platform::ui::ListeDeroulante*, kLignes + 1> Valeur{};
   std::array<QLabel*, kLignes + 1> NbreValeur{};
   std::array<QComboBox*, kLignes> Liaison{};
   QLabel *Etiquette1, *Etiquette2, *Etiquette3;

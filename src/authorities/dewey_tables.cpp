@@ -1,0 +1,82 @@
+#include "authorities/dewey_tables.h"
+
+#include "core/database.h"
+#include "core/dewey.h"
+#include "core/headings.h"
+#include "core/settings.h"
+#include "core/text.h"
+
+namespace authorities {
+
+namespace {
+
+QString nomTable(TableDewey table) {
+  return table == TableDewey::Livre ? QStringLiteral("classif") : QStringLiteral("classifd");
+}
+
+long long& compteur(TableDewey table) {
+  return table == TableDewey::Livre ? core::CompteurDewey : core::CompteurDeweyD;
+}
+
+// The label as the column takes it: at most 30 characters, a single blank when none.
+QString libelleStocke(const QString& libelle) {
+  const QString l = libelle.left(kLongueurLibelleDewey);
+  return core::isBlank(l) ? QStringLiteral(" ") : l;
+}
+
+}  // namespace
+
+int SupprimerDewey(TableDewey table, const QString& cle) {
+  const int n = core::SupprimerPremier(nomTable(table), QStringLiteral("\"Dewey\" = ?"), {core::Pad(cle, 9)});
+  if (n > 0) --compteur(table);
+  return n;
+}
+
+int SupprimerDeweyLivre(const QString& cle) { return SupprimerDewey(TableDewey::Livre, cle); }
+
+int SupprimerDeweyAudiovisuel(const QString& cle) { return SupprimerDewey(TableDewey::Audiovisuel, cle); }
+
+ModificationDewey ModifierDewey(TableDewey table, const QString& choisi, const QString& dewey, const QString& libelle) {
+  // Nothing chosen, or nothing to put in its place: a modification must never be a
+  // deletion without the question.
+  if (core::isBlank(choisi) || core::isBlank(dewey)) return ModificationDewey::Rien;
+  const QString ancienne = core::CalculerCleDewey(choisi);
+  const QString nouvelle = core::CalculerCleDewey(dewey);
+  if (core::isBlank(ancienne) || core::isBlank(nouvelle)) return ModificationDewey::Rien;
+  const long long compteurAvant = compteur(table);
+
+  platform::db::Transaction t(core::db());
+  if (nouvelle == ancienne) {
+    // Documents link to the entry by its number: a new label keeps it.
+    core::Recordset r = core::db().select(nomTable(table), QStringLiteral("\"Dewey\" = ?"), {nouvelle});
+    if (r.count() == 0) return ModificationDewey::Rien;
+    r.moveFirst();
+    r.edit();
+    r.setField(QStringLiteral("Libelle"), libelleStocke(libelle));
+    r.update();
+    t.commit();
+    return ModificationDewey::LibelleChange;
+  }
+  int count = 0;
+  if (table == TableDewey::Livre) core::RechercherDeweyLivre(nouvelle, 9, count);
+  else core::RechercherDeweyAudiovisuel(nouvelle, 9, count);
+  if (count > 0) return ModificationDewey::CleExistante;
+
+  try {
+    SupprimerDewey(table, ancienne);
+    core::DeweyCourant = nouvelle;
+    core::LibelleDeweyCourant = libelleStocke(libelle);
+    long long numero = 0;
+    if (table == TableDewey::Livre) core::CreerDeweyLivre(numero);
+    else core::CreerDeweyAudiovisuel(numero);
+    t.commit();
+    core::NouveauNumero = numero;
+    compteur(table) = numero;
+  } catch (...) {
+    compteur(table) = compteurAvant;
+    throw;
+  }
+  return ModificationDewey::Remplacee;
+}
+
+}  // namespace authorities

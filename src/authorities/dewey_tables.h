@@ -1,0 +1,30 @@
+#pragma once
+// The two Dewey tables as the maintenance screens change them: deleting an entry by its key,
+// and replacing the entry a screen has chosen by the contents of its boxes.
+
+#include <QString>
+
+#include "authorities/dewey_creation.h"
+
+namespace authorities {
+
+// Delete the first entry whose key is `cle` (padded or cut to 9); NbTrouves := the entries
+// found (returned too). A deletion lowers the in-memory counter (CompteurDewey or
+// CompteurDeweyD); the settings counter, which numbers new entries, stays.
+int SupprimerDeweyLivre(const QString& cle);
+int SupprimerDeweyAudiovisuel(const QString& cle);
+int SupprimerDewey(TableDewey table, const QString& cle);
+
+// What became of a modification.
+enum class ModificationDewey {
+  Rien,            // nothing chosen, or a blank new index
+  LibelleChange,   // same key: the label changed in place, the number kept
+  Remplacee,       // the chosen entry deleted and the new key created
+  CleExistante,    // the new key already is an entry: nothing changed
+};
+
+// Replaces the chosen entry (index as shown, `choisi`) by the index `dewey` and label
+// `libelle`, in one transaction.
+ModificationDewey ModifierDewey(TableDewey table, const QString& choisi, const QString& dewey, const QString& libelle);
+
+}  // namespace authorities

@@ -1,0 +1,53 @@
+#include "authorities/media_codes.h"
+
+#include "core/database.h"
+#include "core/headings.h"
+#include "core/settings.h"
+#include "core/text.h"
+
+namespace authorities {
+
+bool CodeSupportReserve(const QString& code) {
+  if (code.size() != 1) return false;
+  return QStringLiteral("LBDVC").contains(code.at(0).toUpper());
+}
+
+bool AjouterSupport() {
+  const QString code = CodeSupportNouveau.left(1);
+  if (core::isBlank(code) || CodeSupportReserve(code)) return false;
+  platform::db::Transaction t(core::db());
+  int count = 0;
+  if (core::RechercherSupports(code, count) > 0) return false;
+  core::AjouterLigne(QStringLiteral("Support"),
+                     {{"codesupport", code}, {"Libelle", core::LibelleLieuCourant.left(kLongueurLibelleSupport)}});
+  core::Recordset p = core::db().openTable(QStringLiteral("Paramètres"));
+  p.moveFirst();
+  const long long n = p.number(QStringLiteral("nb_support")) + 1;
+  p.edit();
+  p.setField(QStringLiteral("nb_support"), n);
+  p.update();
+  t.commit();
+  core::NouveauNumero = n;
+  core::NbSupports = n;
+  return true;
+}
+
+int SupprimerSupport(const QString& code) {
+  const long long avant = core::NbSupports;
+  platform::db::Transaction t(core::db());
+  try {
+    if (core::SupprimerPremier(QStringLiteral("Support"), QStringLiteral("\"codesupport\" = ?"), {code}) > 0) {
+      --core::NbSupports;
+      SauverNbSupport();
+    }
+    t.commit();
+  } catch (...) {
+    core::NbSupports = avant;
+    throw;
+  }
+  return core::NbTrouves;
+}
+
+void SauverNbSupport() { core::EcrireParametre(QStringLiteral("nb_support"), core::NbSupports); }
+
+}  // namespace authorities

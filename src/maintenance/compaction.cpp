@@ -1,0 +1,441 @@
+#include "maintenance/compaction.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/temporary_text.h"
+#include "platform/db/collation.h"
+#include "platform/runtime_error.h"
+#include "platform/ui/dialogs.h"
+
+namespace maintenance {
+
+namespace {
+
+using platform::RuntimeError;
+namespace err = platform::err;
+using core::FrEn;
+
+int numero(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return err::Locked;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return err::UnrecognizedFormat;
+    case SQLITE_FULL: return err::DiskFull;
+    case SQLITE_IOERR: return err::DiskIo;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM: return err::CannotOpenFile;
+    case SQLITE_READONLY: return err::ReadOnly;
+    default: return err::DbGeneric;
+  }
+}
+
+[[noreturn]] void echecFichier(const QString& chemin) {
+  const int e = errno;
+  throw RuntimeError(e == ENOSPC ? err::DiskFull : err::PathFileAccess, QString::fromLocal8Bit(std::strerror(e)),
+                     chemin);
+}
+
+// A connection of our own to one file, outside the program's record-set layer: the steps
+// here need the engine's locking, checkpoint and vacuum, and must never create a file.
+class Connexion {
+ public:
+  explicit Connexion(const QString& chemin) : chemin_(chemin) {
+    const int rc = sqlite3_open_v2(chemin.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+      const RuntimeError e = erreur(rc);
+      fermer();
+      throw e;
+    }
+    // Every text column and index is declared with the program's collation.
+    platform::db::registerCollation(db_);
+  }
+  ~Connexion() { fermer(); }
+  Connexion(const Connexion&) = delete;
+  Connexion& operator=(const Connexion&) = delete;
+
+  void fermer() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+
+  // Runs one statement; returns the first column of every row it gives.
+  QStringList executer(const QString& sql, const std::optional<QString>& parametre = {}) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray texte = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, texte.constData(), int(texte.size()), &st, nullptr);
+    if (rc != SQLITE_OK) echouer(rc);
+    if (parametre) {
+      const QByteArray p = parametre->toUtf8();
+      rc = sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+      if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        echouer(rc);
+      }
+    }
+    QStringList lignes;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      lignes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) echouer(rc);
+    return lignes;
+  }
+
+ private:
+  RuntimeError erreur(int rc) const {
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return RuntimeError(numero(rc), msg, chemin_);
+  }
+  // A failed statement keeps the connection, and with it the lock it may hold.
+  [[noreturn]] void echouer(int rc) const { throw erreur(rc); }
+
+  QString chemin_;
+  sqlite3* db_ = nullptr;
+};
+
+// Empty when the engine finds the file sound, else its first findings (or the error that
+// stopped the check, which a damaged file can raise).
+QString controler(Connexion& c) {
+  try {
+    const QStringList lignes = c.executer(QStringLiteral("PRAGMA integrity_check"));
+    if (lignes == QStringList{QStringLiteral("ok")}) return {};
+    return lignes.mid(0, 5).join(QLatin1Char('\n'));
+  } catch (const RuntimeError& e) {
+    return e.text();
+  }
+}
+
+void synchroniser(const QString& chemin, bool dossier = false) {
+  const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | (dossier ? O_DIRECTORY : 0));
+  if (fd < 0) echecFichier(chemin);
+  if (::fsync(fd) != 0) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    echecFichier(chemin);
+  }
+  ::close(fd);
+}
+
+// Copies a file whole, written under a temporary name, synced and only then named: a
+// failed copy leaves no partial file and an earlier file of that name stays.
+void copierFichier(const QString& source, const QString& destination) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) throw RuntimeError(err::CannotOpenFile, in.errorString(), source);
+  QSaveFile out(destination);
+  if (!out.open(QIODevice::WriteOnly)) throw RuntimeError(err::PathFileAccess, out.errorString(), destination);
+  QByteArray bloc;
+  while (!(bloc = in.read(1 << 20)).isEmpty())
+    if (out.write(bloc) != bloc.size()) throw RuntimeError(err::DiskFull, out.errorString(), destination);
+  if (in.error() != QFileDevice::NoError) throw RuntimeError(err::DiskIo, in.errorString(), source);
+  if (!out.commit()) throw RuntimeError(err::PathFileAccess, out.errorString(), destination);
+}
+
+// Closing the database also removes this copy's temporary free text, which may be the text
+// of a new document still open in the editor: it is put back as it was.
+void fermerBase() {
+  std::optional<QByteArray> texte;
+  QString nom;
+  if (!core::RepertoireDonnees.isEmpty()) {
+    nom = core::NomTexteTemporaire();
+    QFile f(nom);
+    if (f.exists() && f.open(QIODevice::ReadOnly)) texte = f.readAll();
+  }
+  core::FermerBase();
+  if (texte && !QFile::exists(nom)) {
+    QFile f(nom);
+    if (f.open(QIODevice::WriteOnly)) f.write(*texte);
+  }
+}
+
+QString nomEtape(Etape e) {
+  switch (e) {
+    case Etape::Verrou: return FrEn(QStringLiteral("verrouillage de la base"), QStringLiteral("locking the database"));
+    case Etape::Point:
+      return FrEn(QStringLiteral("report du journal dans la base"),
+                  QStringLiteral("folding the journal into the database"));
+    case Etape::Sauvegarde: return FrEn(QStringLiteral("copie de sauvegarde"), QStringLiteral("backup copy"));
+    case Etape::Copie: return FrEn(QStringLiteral("copie de travail"), QStringLiteral("work copy"));
+    case Etape::Reparation:
+      return FrEn(QStringLiteral("reconstruction des index"), QStringLiteral("rebuilding the indexes"));
+    case Etape::Verification: return FrEn(QStringLiteral("vérification"), QStringLiteral("integrity check"));
+    case Etape::Remplacement:
+      return FrEn(QStringLiteral("remplacement de la base"), QStringLiteral("replacing the database"));
+    case Etape::Reouverture:
+      return FrEn(QStringLiteral("réouverture de la base"), QStringLiteral("reopening the database"));
+  }
+  return {};
+}
+
+void erreur(const QString& texte) {
+  platform::ui::dialogs().message(texte, platform::ui::Icon::Critical, platform::ui::Buttons::Ok,
+                                  core::TitreMessages);
+}
+
+void information(const QString& texte) {
+  platform::ui::dialogs().message(texte, platform::ui::Icon::Information, platform::ui::Buttons::Ok,
+                                  core::TitreMessages);
+}
+
+// What both actions share: the files, the step in progress, the lock and the reopening.
+class Travail {
+ public:
+  explicit Travail(bool compactage) : compactage_(compactage) {
+    base_ = QFileInfo(core::db().path()).absoluteFilePath();
+    const QDir dossier = QFileInfo(base_).absoluteDir();
+    dossier_ = dossier.absolutePath();
+    copie_ = dossier.absoluteFilePath(kCopieTravail);
+    sauvegarde_ = dossier.absoluteFilePath(kSauvegarde);
+  }
+
+  // The database is opened again where start-up opens it, the current directory: the file
+  // worked on must be that one. Then a work copy already there may be the only copy of
+  // someone's data: reported, left alone.
+  bool possible() const {
+    const QString courant = QDir::current().absoluteFilePath(core::CheminBase + QStringLiteral("Lexora.mdb"));
+    if (QFileInfo(courant).canonicalFilePath() != QFileInfo(base_).canonicalFilePath()) {
+      erreur(FrEn(QStringLiteral("La base ouverte ") + base_ + QStringLiteral(" n'est pas celle du répertoire courant (") +
+                      courant + QStringLiteral(") : elle ne pourrait pas être rouverte. Rien n'a été modifié."),
+                  QStringLiteral("The open database ") + base_ +
+                      QStringLiteral(" is not the one of the current directory (") + courant +
+                      QStringLiteral("): it could not be opened again. Nothing was changed.")));
+      return false;
+    }
+    if (!QFileInfo::exists(copie_)) return true;
+    erreur(FrEn(QStringLiteral("Le fichier ") + copie_ +
+                    QStringLiteral(" existe déjà, sans doute laissé par un compactage interrompu : il n'a pas été "
+                                   "touché. Déplacez-le ou supprimez-le, puis recommencez."),
+                QStringLiteral("The file ") + copie_ +
+                    QStringLiteral(" already exists, probably left by an interrupted compaction: it was not "
+                                   "touched. Move or delete it, then try again.")));
+    return false;
+  }
+
+  template <class F>
+  void etape(Etape e, F&& travail) {
+    etape_ = e;
+    std::forward<F>(travail)();
+    if (e != Etape::Remplacement && CrochetEtape) CrochetEtape(e);
+  }
+
+  // No other copy of the program may have the file while it is copied and replaced: the
+  // lock is taken at once or not at all, and held until the file is in place.
+  bool verrouiller() {
+    try {
+      etape(Etape::Verrou, [this] {
+        garde_.emplace(base_);
+        garde_->executer(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        garde_->executer(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        garde_->executer(QStringLiteral("BEGIN EXCLUSIVE"));
+        garde_->executer(QStringLiteral("COMMIT"));
+      });
+    } catch (const RuntimeError& e) {
+      garde_.reset();
+      if (e.number() != err::Locked) throw;
+      erreur(FrEn(QStringLiteral("La base ") + base_ +
+                      QStringLiteral(" est ouverte par une autre copie du programme : ") +
+                      (compactage_ ? QStringLiteral("compactage impossible.") : QStringLiteral("réparation impossible.")) +
+                      QStringLiteral(" Rien n'a été modifié."),
+                  QStringLiteral("The database ") + base_ +
+                      QStringLiteral(" is open in another copy of the program: ") +
+                      (compactage_ ? QStringLiteral("compaction") : QStringLiteral("repair")) +
+                      QStringLiteral(" is not possible. Nothing was changed.")));
+      return false;
+    }
+    return true;
+  }
+
+  // Every row committed goes into the file itself before it is copied; the journal is left
+  // empty, so it can never be applied to the file that replaces this one.
+  void reporterJournal() {
+    etape(Etape::Point, [this] {
+      const QStringList r = garde_->executer(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+      const QFileInfo journal(base_ + QStringLiteral("-wal"));
+      if ((!r.isEmpty() && r.first() != QLatin1String("0")) || (journal.exists() && journal.size() != 0))
+        throw RuntimeError(err::Locked, QStringLiteral("journal not emptied"), journal.absoluteFilePath());
+    });
+  }
+
+  void sauvegarder() {
+    etape(Etape::Sauvegarde, [this] { copierFichier(base_, sauvegarde_); });
+  }
+
+  // The checked work copy takes the database's name in one rename; the directory is synced
+  // so the new name survives a power cut.
+  void remplacer() {
+    etape(Etape::Remplacement, [this] {
+      synchroniser(copie_);
+      if (CrochetEtape) CrochetEtape(Etape::Remplacement);
+      if (::rename(QFile::encodeName(copie_).constData(), QFile::encodeName(base_).constData()) != 0)
+        echecFichier(base_);
+      remplacee_ = true;
+      // The file is in place whatever the sync says; a failure here is not a failed step.
+      try {
+        synchroniser(dossier_, true);
+      } catch (const RuntimeError&) {
+      }
+    });
+  }
+
+  // Lock released, partial work copy removed, database opened again. False when it could
+  // not be opened; the message says so.
+  bool terminer() {
+    garde_.reset();
+    if (!remplacee_ && copieCreee_) {
+      for (const QString& suffixe : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(copie_ + suffixe);
+    }
+    try {
+      etape_ = Etape::Reouverture;
+      core::OuvrirBase();
+    } catch (const RuntimeError& e) {
+      erreur(FrEn(QStringLiteral("La base ") + base_ + QStringLiteral(" n'a pas pu être rouverte :\n") +
+                      core::TexteErreur(e) +
+                      (remplacee_ ? QStringLiteral("\nLa base d'avant est dans ") + sauvegarde_ : QString()),
+                  QStringLiteral("The database ") + base_ + QStringLiteral(" could not be opened again:\n") +
+                      core::TexteErreur(e) +
+                      (remplacee_ ? QStringLiteral("\nThe database as it was before is in ") + sauvegarde_ : QString())));
+      return false;
+    }
+    return true;
+  }
+
+  void signalerEchec(const RuntimeError& e) {
+    const QString detail = core::TexteErreur(e);
+    if (compactage_)
+      erreur(FrEn(QStringLiteral("Le compactage a échoué (") + nomEtape(etape_) + QStringLiteral(") :\n") + detail +
+                      QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
+                  QStringLiteral("Compaction failed (") + nomEtape(etape_) + QStringLiteral("):\n") + detail +
+                      QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed.")));
+    else
+      erreur(FrEn(QStringLiteral("La réparation a échoué (") + nomEtape(etape_) + QStringLiteral(") :\n") + detail +
+                      QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
+                  QStringLiteral("Repair failed (") + nomEtape(etape_) + QStringLiteral("):\n") + detail +
+                      QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed.")));
+  }
+
+  QString base_, dossier_, copie_, sauvegarde_;
+  std::optional<Connexion> garde_;
+  bool copieCreee_ = false;
+  bool remplacee_ = false;
+
+ private:
+  bool compactage_;
+  Etape etape_ = Etape::Verrou;
+};
+
+RuntimeError enErreur(const std::exception& e) { return RuntimeError(err::DbGeneric, QString::fromLocal8Bit(e.what())); }
+
+}  // namespace
+
+bool CompacterBase() {
+  Travail t(true);
+  if (!t.possible()) return false;
+  fermerBase();
+  bool fait = false;
+  try {
+    if (t.verrouiller()) {
+      t.reporterJournal();
+      t.sauvegarder();
+      t.etape(Etape::Copie, [&t] {
+        t.copieCreee_ = true;
+        t.garde_->executer(QStringLiteral("VACUUM INTO ?"), t.copie_);
+        // The new file keeps the access rights given to the database (a shared directory).
+        QFile::setPermissions(t.copie_, QFile::permissions(t.base_));
+      });
+      t.etape(Etape::Verification, [&t] {
+        Connexion copie(t.copie_);
+        const QString constat = controler(copie);
+        if (!constat.isEmpty()) throw RuntimeError(err::UnrecognizedFormat, constat, t.copie_);
+      });
+      t.remplacer();
+      fait = true;
+    }
+  } catch (const RuntimeError& e) {
+    t.signalerEchec(e);
+  } catch (const std::exception& e) {
+    t.signalerEchec(enErreur(e));
+  }
+  const bool rouverte = t.terminer();
+  return fait && rouverte;
+}
+
+bool ReparerBase() {
+  Travail t(false);
+  if (!t.possible()) return false;
+  fermerBase();
+  bool saine = false;
+  try {
+    if (t.verrouiller()) {
+      t.reporterJournal();
+      t.sauvegarder();
+      QString constat;
+      t.etape(Etape::Verification, [&] { constat = controler(*t.garde_); });
+      if (constat.isEmpty()) {
+        saine = true;
+      } else {
+        // The indexes are rebuilt in a copy: a file that stays damaged is never touched.
+        t.etape(Etape::Copie, [&t] {
+          t.copieCreee_ = true;
+          copierFichier(t.sauvegarde_, t.copie_);
+          QFile::setPermissions(t.copie_, QFile::permissions(t.base_));
+        });
+        QString reste;
+        t.etape(Etape::Reparation, [&] {
+          Connexion copie(t.copie_);
+          try {
+            // No journal file beside the work copy: it is renamed alone.
+            copie.executer(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            copie.executer(QStringLiteral("REINDEX"));
+            reste = controler(copie);
+          } catch (const RuntimeError& e) {
+            reste = e.text();
+          }
+        });
+        if (reste.isEmpty()) {
+          t.remplacer();
+          saine = true;
+          information(FrEn(QStringLiteral("La base ") + t.base_ +
+                               QStringLiteral(" a été réparée : ses index ont été reconstruits. La base d'avant la "
+                                              "réparation est dans ") +
+                               t.sauvegarde_,
+                           QStringLiteral("The database ") + t.base_ +
+                               QStringLiteral(" was repaired: its indexes were rebuilt. The database as it was "
+                                              "before is in ") +
+                               t.sauvegarde_));
+        } else {
+          erreur(FrEn(QStringLiteral("La base ") + t.base_ +
+                          QStringLiteral(" est endommagée et ne peut pas être réparée ; elle n'a pas été modifiée. "
+                                         "Une copie de sauvegarde est dans ") +
+                          t.sauvegarde_ + QStringLiteral("\n") + constat,
+                      QStringLiteral("The database ") + t.base_ +
+                          QStringLiteral(" is damaged and cannot be repaired; it was not changed. A backup copy is "
+                                         "in ") +
+                          t.sauvegarde_ + QStringLiteral("\n") + constat));
+        }
+      }
+    }
+  } catch (const RuntimeError& e) {
+    t.signalerEchec(e);
+  } catch (const std::exception& e) {
+    t.signalerEchec(enErreur(e));
+  }
+  const bool rouverte = t.terminer();
+  return saine && rouverte;
+}
+
+}  // namespace maintenance

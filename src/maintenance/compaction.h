@@ -1,0 +1,42 @@
+#pragma once
+// Compaction and repair of the open database file. Both work on the file the program has
+// open, never risk it: the program's own connection is closed, an exclusive lock keeps
+// other copies of the program out, a backup "Lexora.bak" is written beside the file, and
+// the file is only ever replaced by one rename of a checked copy in the same directory.
+
+#include <QString>
+#include <functional>
+
+namespace maintenance {
+
+// The file steps, in their order. A failing step leaves the database as it was.
+enum class Etape {
+  Verrou,        // exclusive lock: no other copy of the program has the file
+  Point,         // the write-ahead journal folded back into the file
+  Sauvegarde,    // "Lexora.bak" written beside the file
+  Copie,         // the work copy "Lexora1.mdb" written (compacted, or copied for a repair)
+  Reparation,    // indexes rebuilt in the work copy
+  Verification,  // integrity check (of the work copy, or of the file for a repair)
+  Remplacement,  // the work copy renamed over the database
+  Reouverture,   // the database opened again (named in messages only)
+};
+
+// Tests: called at the end of each file step's own work, before the next one starts (for
+// Remplacement, just before the rename). A throw is taken as that step failing.
+inline std::function<void(Etape)> CrochetEtape;
+
+// Names of the work copy and of the backup, beside the open database.
+inline const QString kCopieTravail = QStringLiteral("Lexora1.mdb");
+inline const QString kSauvegarde = QStringLiteral("Lexora.bak");
+
+// Compacts the open database into a copy, checks it and puts it in place of the file.
+// Messages tell what failed; returns true when the file was replaced. The database is open
+// again afterwards (BaseOuverte says whether the reopening worked).
+bool CompacterBase();
+
+// Checks the open database; when damaged, rebuilds its indexes in a copy and puts the copy
+// in place once it checks sound. A file that stays damaged is left untouched and the
+// message says where the backup is. Returns true when the file is sound afterwards.
+bool ReparerBase();
+
+}  // namespace maintenance

@@ -1,0 +1,320 @@
+#include "maintenance/lxrecons.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "maintenance/compaction.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/wait_cursor.h"
+#include "shell/chgmtp.h"
+#include "shell/state.h"
+
+namespace maintenance {
+
+using core::FrEn;
+using platform::ui::Screens;
+
+namespace {
+
+Reconstruction& reconstructionEnregistree() {
+  static Reconstruction r;
+  return r;
+}
+
+const QString kUn = QStringLiteral("1");
+const QString kBlanc = QStringLiteral(" ");
+
+// A loan duration the loan routine can count on: one or two digits, blanks around ignored.
+bool dureeValide(const QString& texte) {
+  const QString d = core::Trim(texte);
+  if (d.isEmpty() || d.size() > 2) return false;
+  for (QChar c : d)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+}  // namespace
+
+void DefinirReconstruction(Reconstruction r) { reconstructionEnregistree() = std::move(r); }
+
+const Reconstruction& reconstruction() { return reconstructionEnregistree(); }
+
+Lxrecons::Lxrecons() {
+  const auto boite = [this] { return new QCheckBox(this); };
+  French = new QRadioButton(this);
+  English = new QRadioButton(this);
+  MotPasse1 = boite();
+  MotPasse2 = boite();
+  Reseau = boite();
+  Duree_Pret = new QLineEdit(this);
+  Nbzerauto = new QLineEdit(this);
+  Cote_automatique = boite();
+  Adher_doc = boite();
+  Dewey_Tot = boite();
+  Dewey_point = boite();
+  Repertoire_travail = new QLineEdit(this);
+  Repertoire_travail->setReadOnly(true);
+  Label1 = new QLabel(this);
+  Label2 = new QLabel(this);
+  Label3 = new QLabel(this);
+  Ch_Titre = boite();
+  Ch_Auteur = boite();
+  Ch_Editeur = boite();
+  Ch_Collection = boite();
+  Ch_Matiere = boite();
+  Ch_Classement = boite();
+  Ch_dewey1 = boite();
+  Ch_Dewey2 = boite();
+  Ch_local = boite();
+  ch_appartenance = boite();
+  Ch_pret = boite();
+  Ch_Resa = boite();
+  Gauge1 = new QProgressBar(this);
+  Gauge1->setRange(0, 24);
+  Gauge1->setValue(0);
+  Gauge2 = new QProgressBar(this);
+  Gauge2->setRange(0, 1);
+  Gauge2->setValue(0);
+  Compression = boite();
+  reparation = boite();
+  OK = new QPushButton(this);
+  Retour = new QPushButton(this);
+
+  auto* edition = new QHBoxLayout;
+  edition->addWidget(French);
+  edition->addWidget(English);
+
+  auto* options = new QGridLayout;
+  options->addWidget(MotPasse1, 0, 0);
+  options->addWidget(MotPasse2, 0, 1);
+  options->addWidget(Reseau, 1, 0);
+  options->addWidget(Cote_automatique, 1, 1);
+  options->addWidget(Adher_doc, 2, 0);
+  options->addWidget(Dewey_Tot, 3, 0);
+  options->addWidget(Dewey_point, 3, 1);
+  options->addWidget(Label2, 4, 0);
+  options->addWidget(Duree_Pret, 4, 1);
+  options->addWidget(Label1, 5, 0);
+  options->addWidget(Nbzerauto, 5, 1);
+  options->addWidget(Label3, 6, 0);
+  options->addWidget(Repertoire_travail, 6, 1);
+
+  auto* etapes = new QGridLayout;
+  QCheckBox* const ordre[] = {Ch_Titre,  Ch_Auteur, Ch_Editeur, Ch_Collection,   Ch_Matiere, Ch_Classement,
+                                    Ch_dewey1, Ch_Dewey2, Ch_local,   ch_appartenance, Ch_pret,    Ch_Resa};
+  for (int i = 0; i < 12; ++i) etapes->addWidget(ordre[i], i / 3, i % 3);
+  etapes->addWidget(Gauge1, 4, 0, 1, 3);
+  etapes->addWidget(Gauge2, 5, 0, 1, 3);
+  etapes->addWidget(Compression, 6, 0);
+  etapes->addWidget(reparation, 6, 1);
+
+  auto* boutons = new QHBoxLayout;
+  boutons->addStretch();
+  boutons->addWidget(OK);
+  boutons->addWidget(Retour);
+
+  auto* v = new QVBoxLayout(this);
+  v->addLayout(edition);
+  v->addLayout(options);
+  v->addLayout(etapes);
+  v->addLayout(boutons);
+
+  connect(French, &QRadioButton::clicked, this, [this] { French_Click(); });
+  connect(English, &QRadioButton::clicked, this, [this] { English_Click(); });
+  connect(Dewey_Tot, &QCheckBox::clicked, this, [this] { Dewey_Tot_Click(); });
+  connect(Dewey_point, &QCheckBox::clicked, this, [this] { Dewey_point_Click(); });
+  connect(MotPasse2, &QCheckBox::clicked, this, [this] { MotPasse2_Click(); });
+  connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  Nbzerauto->installEventFilter(this);
+}
+
+void Lxrecons::Form_Load() {
+  MotPasse1->setChecked(core::Modulbib1 == kUn);
+  MotPasse2->setChecked(false);
+  Reseau->setChecked(core::Reseau == QLatin1String("R"));
+  Duree_Pret->setText(core::DureePret1);
+  Nbzerauto->setText(core::Nbzeraut);
+  Cote_automatique->setChecked(core::Cote_auto != kUn);
+  // The stored value is shown, so that saving the other options does not clear it.
+  Adher_doc->setChecked(false);
+  core::runTrapped([this] {
+    core::TableParametres.moveFirst();
+    Adher_doc->setChecked(core::TableParametres.str(QStringLiteral("SuiviAdher")) == kUn);
+  });
+  Dewey_Tot->setChecked(core::Modulbib2 == kUn);
+  Dewey_point->setChecked(core::Modulbib3 == kUn);
+  Repertoire_travail->setText(core::RepertoireDonnees);
+
+  const bool reconstruire = bool(reconstruction());
+  for (QCheckBox* b : {Ch_Titre, Ch_Auteur, Ch_Editeur, Ch_Collection, Ch_Matiere, Ch_Classement, Ch_dewey1,
+                       Ch_Dewey2, Ch_local, ch_appartenance, Ch_pret, Ch_Resa}) {
+    b->setChecked(false);
+    b->setEnabled(reconstruire);
+  }
+  Gauge1->setEnabled(reconstruire);
+  Gauge2->setEnabled(reconstruire);
+
+  setWindowTitle(FrEn(QStringLiteral("Reconstruction des index - Paramètres"),
+                      QStringLiteral("Rebuilding of index - Parameters")));
+  Label1->setText(FrEn(QStringLiteral("Nbre de zéros automatiques"), QStringLiteral("Automatic zero number")));
+  Label2->setText(FrEn(QStringLiteral("Durée du prêt"), QStringLiteral("Duration of loan")));
+  Label3->setText(FrEn(QStringLiteral("Répertoire des fichiers"), QStringLiteral("Files directory")));
+  MotPasse1->setText(FrEn(QStringLiteral("Mot de passe permanent"), QStringLiteral("Password")));
+  MotPasse2->setText(FrEn(QStringLiteral("Changement du mot de passe"), QStringLiteral("Change password")));
+  Reseau->setText(FrEn(QStringLiteral("Fonctionnement en réseau"), QStringLiteral("Work on network")));
+  Cote_automatique->setText(FrEn(QStringLiteral("Cote automatique"), QStringLiteral("automatic mark")));
+  Adher_doc->setText(FrEn(QStringLiteral("Suivi des emprunts"), QStringLiteral("Take out Check up")));
+  Dewey_Tot->setText(QStringLiteral("Dewey AAABBBCCC"));
+  Dewey_point->setText(QStringLiteral("Dewey AAA.BBBCCC"));
+  Ch_Titre->setText(FrEn(QStringLiteral("Titre"), QStringLiteral("Title")));
+  Ch_Auteur->setText(FrEn(QStringLiteral("Auteur"), QStringLiteral("Author")));
+  Ch_Editeur->setText(FrEn(QStringLiteral("Editeur"), QStringLiteral("Publisher")));
+  Ch_Collection->setText(QStringLiteral("Collection"));
+  Ch_Matiere->setText(FrEn(QStringLiteral("Matière - Sujet"), QStringLiteral("Subject")));
+  Ch_Classement->setText(FrEn(QStringLiteral("Classement"), QStringLiteral("Classification")));
+  Ch_dewey1->setText(FrEn(QStringLiteral("Clt par Dewey Livre"), QStringLiteral("Cln par Book Dewey")));
+  Ch_Dewey2->setText(FrEn(QStringLiteral("Clt par Dewey Audio."), QStringLiteral("Cln par Audiov. Dewey")));
+  Ch_local->setText(FrEn(QStringLiteral("Localisation"), QStringLiteral("Stock Place")));
+  ch_appartenance->setText(FrEn(QStringLiteral("Appartenance"), QStringLiteral("Owner")));
+  Ch_pret->setText(FrEn(QStringLiteral("Prêts"), QStringLiteral("Take out")));
+  Ch_Resa->setText(FrEn(QStringLiteral("Réservation"), QStringLiteral("Reservation")));
+  Compression->setText(FrEn(QStringLiteral("Compactage Base"), QStringLiteral("Database Compact")));
+  reparation->setText(FrEn(QStringLiteral("Réparation Base"), QStringLiteral("Database Repair")));
+  OK->setText(QStringLiteral("OK"));
+  Retour->setText(FrEn(QStringLiteral("Retour"), QStringLiteral("Back")));
+  // Each edition button carries the product title with the name of its language.
+  const QString produit = shell::NomLogiciel.isEmpty() ? QString() : shell::NomLogiciel + QStringLiteral(" - ");
+  French->setText(produit + QStringLiteral("Français"));
+  English->setText(produit + QStringLiteral("English"));
+
+  French->setChecked(core::Francais());
+  English->setChecked(!core::Francais());
+}
+
+// The edition changes at once, for every screen loaded from now on; only OK stores it.
+void Lxrecons::French_Click() {
+  if (core::Langue == QLatin1String("3")) core::Langue = QStringLiteral("1");
+  else if (core::Langue == QLatin1String("4")) core::Langue = QStringLiteral("2");
+}
+
+void Lxrecons::English_Click() {
+  if (core::Langue == QLatin1String("1")) core::Langue = QStringLiteral("3");
+  else if (core::Langue == QLatin1String("2")) core::Langue = QStringLiteral("4");
+}
+
+// The two Dewey forms exclude each other; both may be off (the default form).
+void Lxrecons::Dewey_Tot_Click() {
+  if (Dewey_Tot->isChecked()) Dewey_point->setChecked(false);
+}
+
+void Lxrecons::Dewey_point_Click() {
+  if (Dewey_point->isChecked()) Dewey_Tot->setChecked(false);
+}
+
+void Lxrecons::MotPasse2_Click() {
+  if (MotPasse2->isChecked()) Screens::showModal<shell::Chgmtp>();
+}
+
+void Lxrecons::Nbzerauto_GotFocus() {
+  if (core::Val(Nbzerauto->text()) == 0) Nbzerauto->setText(QStringLiteral("0"));
+}
+
+bool Lxrecons::eventFilter(QObject* o, QEvent* e) {
+  if (o == Nbzerauto && e->type() == QEvent::FocusIn) Nbzerauto_GotFocus();
+  return QDialog::eventFilter(o, e);
+}
+
+bool EnregistrerOptions() {
+  Lxrecons* w = Screens::get<Lxrecons>();
+  if (!dureeValide(w->Duree_Pret->text())) {
+    platform::ui::dialogs().message(
+        FrEn(QStringLiteral("La durée du prêt doit être un nombre entier de jours, de deux chiffres au plus."),
+             QStringLiteral("The duration of loan must be a whole number of days, with two digits at most.")),
+        platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+    w->Duree_Pret->setFocus();
+    return false;
+  }
+  const QString logiciel = core::Langue;
+  const QString modulbib1 = w->MotPasse1->isChecked() ? kUn : QStringLiteral("0");
+  const QString modulbib2 = w->Dewey_Tot->isChecked() ? kUn : kBlanc;
+  const QString modulbib3 = w->Dewey_point->isChecked() ? kUn : kBlanc;
+  const QString reseau = w->Reseau->isChecked() ? QStringLiteral("R") : QStringLiteral("M");
+  const QString duree = core::Trim(w->Duree_Pret->text());
+  const QString nbzeraut = core::Pad(core::Trim(w->Nbzerauto->text()), 2);
+  const QString coteAuto = w->Cote_automatique->isChecked() ? kBlanc : kUn;
+  const QString suivi = w->Adher_doc->isChecked() ? kUn : kBlanc;
+
+  core::Recordset& t = core::TableParametres;
+  t.moveFirst();
+  t.edit();
+  t.setField(QStringLiteral("Logiciel"), logiciel);
+  t.setField(QStringLiteral("Modulbib1"), modulbib1);
+  t.setField(QStringLiteral("Modulbib2"), modulbib2);
+  t.setField(QStringLiteral("Modulbib3"), modulbib3);
+  t.setField(QStringLiteral("Réseau"), reseau);
+  t.setField(QStringLiteral("DuréePret1"), duree);
+  t.setField(QStringLiteral("Nbzeraut"), nbzeraut);
+  t.setField(QStringLiteral("Cote_auto"), coteAuto);
+  t.setField(QStringLiteral("SuiviAdher"), suivi);
+  t.update();
+
+  // The copies change only once the row holds the values.
+  core::Modulbib1 = modulbib1;
+  core::Modulbib2 = modulbib2;
+  core::Modulbib3 = modulbib3;
+  core::Reseau = reseau;
+  core::DureePret1 = duree;
+  core::Nbzeraut = nbzeraut;
+  core::Cote_auto = w->Cote_automatique->isChecked() ? QStringLiteral("0") : kUn;
+  return true;
+}
+
+void Lxrecons::OK_Click() {
+  {
+    platform::ui::WaitCursor sablier;
+    bool enregistre = false;
+    core::runTrapped([&enregistre] { enregistre = EnregistrerOptions(); });
+    if (!enregistre) return;  // the screen stays, nothing saved
+    if (const Reconstruction& r = reconstruction()) core::runTrapped([this, &r] { r(*this); });
+    if (Compression->isChecked()) core::runTrapped([] { CompacterBase(); });
+    if (reparation->isChecked()) core::runTrapped([] { ReparerBase(); });
+  }
+  fermer();
+}
+
+void Lxrecons::Retour_Click() { fermer(); }
+
+// Opened from the quit dialog, no screen is left behind it: closing it ends the program
+// as the quit dialog's OK does.
+void Lxrecons::fermer() {
+  const bool quitter = DepuisQuitter;
+  Screens::unload<Lxrecons>();
+  if (quitter) platform::ui::dialogs().endProgram();
+}
+
+void OuvrirLxreconsGestion() { Screens::showModal<Lxrecons>(); }
+
+void OuvrirLxreconsQuitter() {
+  if (Lxrecons* w = Screens::get<Lxrecons>()) {
+    w->DepuisQuitter = true;
+    Screens::show<Lxrecons>();
+  }
+}
+
+}  // namespace maintenance

@@ -1,0 +1,20 @@
+#pragma once
+// The text file a user names for an export: where it lies, what it may not be, and writing
+// it so that a failure leaves any earlier file as it was.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace statistics {
+
+// The absolute path of the file named `saisi`, a relative name lying in the data directory.
+// Refused with a message (nullopt): a blank name, the database and its journals or another
+// file of the program. An existing file is replaced only when the user says so.
+std::optional<QString> CheminFichierExport(const QString& saisi);
+
+// Writes the whole file or nothing: on failure a message names the file and the cause, an
+// earlier file stays as it was, and false is returned.
+bool EcrireFichierExport(const QString& chemin, const QByteArray& octets);
+
+}  // namespace statistics

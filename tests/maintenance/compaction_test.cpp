@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/database.h"
+#include "core/settings.h"
+#include "core/temporary_text.h"
+#include "fixture.h"
+#include "maintenance/compaction.h"
+#include "platform/db/database.h"
+#include "platform/runtime_error.h"
+
+using namespace maintenance;
+
+namespace {
+
+class CompactionTest : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    core::RepertoireDonnees = dir.path() + QDir::separator();
+    auto& d = core::db();
+    platform::db::Transaction tx(d);
+    for (int i = 1; i <= 400; ++i)
+      d.exec(QStringLiteral("INSERT INTO \"Auteur\" VALUES (?, ?, ?, 'A', ' ')"),
+             {i, QStringLiteral("AUTEUR NUMERO %1 ").arg(i).leftJustified(70), QStringLiteral("KEY%1").arg(i, 4, 10, QLatin1Char('0'))});
+    tx.commit();
+  }
+  void TearDown() override {
+    CrochetEtape = {};
+    core::RepertoireDonnees.clear();
+    DbTest::TearDown();
+  }
+
+  QString base() const { return dataPath(QStringLiteral("Lexora.mdb")); }
+
+  // Every row of every table, in a stable order.
+  static QStringList lignes() {
+    QStringList r;
+    for (const char* t : core::kTables) {
+      auto q = core::db().query(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(QString::fromUtf8(t)));
+      for (int k = 0; k < q.count(); ++k) {
+        q.moveTo(k);
+        QStringList champs;
+        for (int i = 0; i < q.fieldCount(); ++i) champs << q.field(i).toString();
+        r << QString::fromUtf8(t) + QLatin1Char('|') + champs.join(QLatin1Char('|'));
+      }
+    }
+    return r;
+  }
+
+  // The file's bytes with every row folded into it (the database closed and opened again).
+  QByteArray empreinte() {
+    core::FermerBase();
+    QFile f(base());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray h = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    core::OuvrirBase();
+    return h;
+  }
+
+  // Scrambles the first bytes of `table`'s root page in the closed file.
+  void abimerTable(const QString& table) {
+    const long long page =
+        core::db().scalar(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = ?"), {table}).toLongLong();
+    const long long taille = core::db().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    core::FermerBase();
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((page - 1) * taille));
+    f.write(QByteArray(8, '\xff'));
+    f.close();
+    core::OuvrirBase();
+  }
+
+  // Changes the key of author 7 in the author-key index only: in the row the key follows
+  // the blank-padded name, in the index entry it follows the record header.
+  void abimerIndex() {
+    core::FermerBase();
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray contenu = f.readAll();
+    int at = -1;
+    for (int i = contenu.indexOf("KEY0007"); i > 0; i = contenu.indexOf("KEY0007", i + 1))
+      if (contenu[i - 1] != ' ') at = i;
+    ASSERT_GT(at, 0);
+    ASSERT_TRUE(f.seek(at));
+    f.write("KEZ0007");
+    f.close();
+    core::OuvrirBase();
+  }
+};
+
+TEST_F(CompactionTest, KeepsEveryRowInASmallerFileWithABackupAndThePendingFreeText) {
+  core::db().exec(QStringLiteral("DELETE FROM \"Auteur\" WHERE \"No_int_auteur\" > 20"));
+  const QStringList avant = lignes();
+  empreinte();
+  const qint64 tailleAvant = QFileInfo(base()).size();
+  const auto droits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+  ASSERT_TRUE(QFile::setPermissions(base(), droits));
+  // A new document's free text, still open in the editor.
+  QFile texte(core::NomTexteTemporaire());
+  ASSERT_TRUE(texte.open(QIODevice::WriteOnly));
+  texte.write("{\\rtf1 brouillon}");
+  texte.close();
+
+  EXPECT_TRUE(CompacterBase());
+
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(lignes(), avant);
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
+  EXPECT_TRUE(QFileInfo::exists(dataPath(kSauvegarde)));
+  EXPECT_EQ(QFile::permissions(base()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), droits);
+  ASSERT_TRUE(texte.open(QIODevice::ReadOnly));
+  EXPECT_EQ(texte.readAll(), "{\\rtf1 brouillon}");
+  // The program goes on working on the new file.
+  core::db().exec(QStringLiteral("INSERT INTO \"Auteur\" (\"No_int_auteur\") VALUES (999)"));
+  core::FermerBase();
+  EXPECT_LT(QFileInfo(base()).size(), tailleAvant);
+  EXPECT_FALSE(QFileInfo::exists(base() + QStringLiteral("-wal")));
+  core::OuvrirBase();
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM \"Auteur\"")).toInt(), 21);
+}
+
+TEST_F(CompactionTest, AFailureAtAnyStepLeavesTheDatabaseAsItWasAndSaysWhichStep) {
+  const struct {
+    Etape etape;
+    const char* nom;
+  } cas[] = {{Etape::Verrou, "locking the database"},   {Etape::Point, "folding the journal into the database"},
+             {Etape::Sauvegarde, "backup copy"},          {Etape::Copie, "work copy"},
+             {Etape::Verification, "integrity check"},     {Etape::Remplacement, "replacing the database"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    dialogs.clear();
+    const QStringList avant = lignes();
+    const QByteArray octets = empreinte();
+    CrochetEtape = [&c](Etape e) {
+      if (e == c.etape) throw platform::RuntimeError(platform::err::DiskFull, QStringLiteral("Disk full"));
+    };
+    EXPECT_FALSE(CompacterBase());
+    CrochetEtape = {};
+
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith(QStringLiteral("Compaction failed (") + c.nom + "):"))
+        << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().contains("was not changed"));
+    EXPECT_EQ(core::BaseOuverte, "O");
+    EXPECT_EQ(lignes(), avant);
+    EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
+    EXPECT_EQ(empreinte(), octets);
+  }
+}
+
+TEST_F(CompactionTest, AWorkCopyLeftBehindIsReportedAndLeftAlone) {
+  QFile reste(dataPath(kCopieTravail));
+  ASSERT_TRUE(reste.open(QIODevice::WriteOnly));
+  reste.write("only copy of someone's data");
+  reste.close();
+  const QByteArray octets = empreinte();
+
+  core::Langue = QStringLiteral("1");
+  EXPECT_FALSE(CompacterBase());
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("Le fichier ") + QFileInfo(dataPath(kCopieTravail)).absoluteFilePath() +
+                        QStringLiteral(" existe déjà, sans doute laissé par un compactage interrompu : il n'a pas été "
+                                       "touché. Déplacez-le ou supprimez-le, puis recommencez.")});
+  ASSERT_TRUE(reste.open(QIODevice::ReadOnly));
+  EXPECT_EQ(reste.readAll(), "only copy of someone's data");
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(empreinte(), octets);
+}
+
+TEST_F(CompactionTest, NothingIsDoneWhenTheOpenFileIsNotTheOneStartUpWouldOpenAgain) {
+  QTemporaryDir ailleurs;
+  testsupport::makeDatabase(QDir(ailleurs.path()).filePath(QStringLiteral("Lexora.mdb")));
+  QDir::setCurrent(ailleurs.path());
+  EXPECT_FALSE(CompacterBase());
+  EXPECT_FALSE(ReparerBase());
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("The open database ") + QFileInfo(base()).absoluteFilePath()))
+      << dialogs.messages()[0].toStdString();
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(QFileInfo(core::db().path()).absoluteFilePath(), QFileInfo(base()).absoluteFilePath());
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
+  QDir::setCurrent(dir.path());
+}
+
+TEST_F(CompactionTest, AnotherCopyOfTheProgramOnTheFileStopsBothActions) {
+  auto autre = platform::db::Database::open(base());
+  EXPECT_EQ(autre->scalar(QStringLiteral("SELECT count(*) FROM \"Auteur\"")).toInt(), 400);
+
+  EXPECT_FALSE(CompacterBase());
+  EXPECT_FALSE(ReparerBase());
+
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_EQ(dialogs.messages()[0], QStringLiteral("The database ") + QFileInfo(base()).absoluteFilePath() +
+                                       QStringLiteral(" is open in another copy of the program: compaction is not "
+                                                      "possible. Nothing was changed."));
+  EXPECT_TRUE(dialogs.messages()[1].contains("repair is not possible"));
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM \"Auteur\"")).toInt(), 400);
+}
+
+TEST_F(CompactionTest, RepairOfASoundDatabaseChangesNothing) {
+  const QByteArray octets = empreinte();
+  EXPECT_TRUE(ReparerBase());
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(dataPath(kSauvegarde)));
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
+  EXPECT_EQ(empreinte(), octets);
+}
+
+TEST_F(CompactionTest, RepairRebuildsADamagedIndex) {
+  const QStringList avant = lignes();
+  // An index entry that no longer matches its row.
+  abimerIndex();
+  ASSERT_NE(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+
+  EXPECT_TRUE(ReparerBase());
+
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.lastMessage().contains("was repaired")) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  EXPECT_EQ(lignes(), avant);
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT \"No_int_auteur\" FROM \"Auteur\" WHERE \"auteurcomp\" = 'KEY0007'")).toInt(), 7);
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
+}
+
+TEST_F(CompactionTest, ADatabaseBeyondRepairIsReportedAndLeftUntouched) {
+  // The table's own page scrambled: no index rebuild brings the rows back.
+  abimerTable(QStringLiteral("Auteur"));
+  core::FermerBase();
+  QFile f(base());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray octets = f.readAll();
+  f.close();
+  core::OuvrirBase();
+
+  EXPECT_FALSE(ReparerBase());
+
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  const QString bak = QFileInfo(dataPath(kSauvegarde)).absoluteFilePath();
+  EXPECT_TRUE(dialogs.lastMessage().startsWith(QStringLiteral("The database ") + QFileInfo(base()).absoluteFilePath() +
+                                               QStringLiteral(" is damaged and cannot be repaired; it was not changed. "
+                                                              "A backup copy is in ") +
+                                               bak))
+      << dialogs.lastMessage().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(bak));
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
+  core::FermerBase();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), octets);
+}
+
+TEST_F(CompactionTest, RepairStepFailuresLeaveTheDamagedFileAsItWas) {
+  abimerIndex();
+  for (Etape etape : {Etape::Copie, Etape::Reparation, Etape::Remplacement}) {
+    dialogs.clear();
+    const QByteArray octets = empreinte();
+    CrochetEtape = [etape](Etape e) {
+      if (e == etape) throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("Disk I/O error"));
+    };
+    EXPECT_FALSE(ReparerBase());
+    CrochetEtape = {};
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith("Repair failed (")) << dialogs.lastMessage().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
+    EXPECT_EQ(empreinte(), octets);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/database.h"
+#include "core/settings.h"
+#include "fixture.h"
+#include "maintenance/compaction.h"
+#include "maintenance/lxrecons.h"
+#include "platform/ui/screens.h"
+#include "shell/chgmtp.h"
+#include "shell/lexofin1.h"
+#include "shell/state.h"
+#include "shell/targets.h"
+#include "statistics/lexoj41.h"
+#include "statistics/targets.h"
+
+using namespace maintenance;
+using platform::ui::Screens;
+
+namespace {
+
+class LxreconsTest : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    core::RepertoireDonnees = dir.path() + QDir::separator();
+  }
+  void TearDown() override {
+    DefinirReconstruction({});
+    shell::DefinirCible(shell::Cible::Outils, {});
+    shell::NomLogiciel.clear();
+    core::RepertoireDonnees.clear();
+    DbTest::TearDown();
+  }
+
+  static QString champ(const char* nom) {
+    core::TableParametres.moveFirst();
+    return core::TableParametres.str(QString::fromUtf8(nom));
+  }
+  static void ecrire(const char* nom, const QString& valeur) {
+    core::EcrireParametre(QString::fromUtf8(nom), valeur);
+  }
+};
+
+TEST_F(LxreconsTest, LoadShowsTheCopiesAndTheStoredLoanFollowUpInTheEditionsLanguage) {
+  core::Langue = QStringLiteral("2");
+  shell::NomLogiciel = QStringLiteral("Tavelo Pro");
+  core::Modulbib1 = QStringLiteral("1");
+  core::Reseau = QStringLiteral("R");
+  core::DureePret1 = QStringLiteral("14");
+  core::Nbzeraut = QStringLiteral("6 ");
+  core::Cote_auto = QStringLiteral("1");
+  core::Modulbib2 = QStringLiteral(" ");
+  core::Modulbib3 = QStringLiteral("1");
+  ecrire("SuiviAdher", QStringLiteral("1"));
+
+  auto* w = Screens::get<Lxrecons>();
+  EXPECT_TRUE(w->French->isChecked());
+  EXPECT_FALSE(w->English->isChecked());
+  EXPECT_EQ(w->French->text(), "Tavelo Pro - Français");
+  EXPECT_TRUE(w->MotPasse1->isChecked());
+  EXPECT_FALSE(w->MotPasse2->isChecked());
+  EXPECT_TRUE(w->Reseau->isChecked());
+  EXPECT_EQ(w->Duree_Pret->text(), "14");
+  EXPECT_EQ(w->Nbzerauto->text(), "6 ");
+  EXPECT_FALSE(w->Cote_automatique->isChecked());
+  EXPECT_TRUE(w->Adher_doc->isChecked());
+  EXPECT_FALSE(w->Dewey_Tot->isChecked());
+  EXPECT_TRUE(w->Dewey_point->isChecked());
+  EXPECT_EQ(w->Repertoire_travail->text(), core::RepertoireDonnees);
+  EXPECT_EQ(w->windowTitle(), "Reconstruction des index - Paramètres");
+  EXPECT_EQ(w->Label1->text(), "Nbre de zéros automatiques");
+  EXPECT_EQ(w->Ch_Matiere->text(), "Matière - Sujet");
+  EXPECT_EQ(w->Compression->text(), "Compactage Base");
+  EXPECT_EQ(w->reparation->text(), "Réparation Base");
+  EXPECT_EQ(w->Retour->text(), "Retour");
+  // No rebuild registered: its boxes and gauges stay off.
+  EXPECT_FALSE(w->Ch_Titre->isEnabled());
+  EXPECT_FALSE(w->Ch_Resa->isEnabled());
+  EXPECT_FALSE(w->Gauge1->isEnabled());
+  EXPECT_TRUE(w->Compression->isEnabled());
+
+  Screens::unload<Lxrecons>();
+  Screens::flushUnloaded();
+  core::Langue = QStringLiteral("3");
+  DefinirReconstruction([](Lxrecons&) {});
+  w = Screens::get<Lxrecons>();
+  EXPECT_TRUE(w->English->isChecked());
+  EXPECT_EQ(w->windowTitle(), "Rebuilding of index - Parameters");
+  EXPECT_EQ(w->Adher_doc->text(), "Take out Check up");
+  EXPECT_EQ(w->Ch_dewey1->text(), "Cln par Book Dewey");
+  EXPECT_EQ(w->Retour->text(), "Back");
+  EXPECT_TRUE(w->Ch_Titre->isEnabled());
+  EXPECT_TRUE(w->Gauge2->isEnabled());
+}
+
+TEST_F(LxreconsTest, OkSavesTheNineFieldsAndTheCopies) {
+  auto* w = Screens::show<Lxrecons>();
+  w->MotPasse1->setChecked(false);
+  w->Reseau->setChecked(true);
+  w->Duree_Pret->setText(QStringLiteral(" 7 "));
+  w->Nbzerauto->setText(QStringLiteral(" 123"));
+  w->Cote_automatique->setChecked(false);
+  w->Adher_doc->setChecked(true);
+  w->Dewey_point->click();
+  w->Dewey_Tot->click();  // unticks Dewey_point
+  EXPECT_FALSE(w->Dewey_point->isChecked());
+  w->English->click();
+
+  w->OK->click();
+
+  EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
+  EXPECT_FALSE(dialogs.ended);
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));  // no maintenance ticked
+  const struct {
+    const char* champ;
+    const char* valeur;
+  } attendus[] = {{"Logiciel", "3"},  {"Modulbib1", "0"},  {"Modulbib2", "1"},  {"Modulbib3", " "}, {"Réseau", "R"},
+                  {"DuréePret1", "7"}, {"Nbzeraut", "12"}, {"Cote_auto", "1"}, {"SuiviAdher", "1"}};
+  for (const auto& a : attendus) EXPECT_EQ(champ(a.champ), a.valeur) << a.champ;
+  EXPECT_EQ(core::Modulbib1, "0");
+  EXPECT_EQ(core::Modulbib2, "1");
+  EXPECT_EQ(core::Modulbib3, " ");
+  EXPECT_EQ(core::Reseau, "R");
+  EXPECT_EQ(core::DureePret1, "7");
+  EXPECT_EQ(core::Nbzeraut, "12");
+  EXPECT_EQ(core::Cote_auto, "1");
+
+  // Automatic call number back on: a blank in the row, "0" in memory.
+  w = Screens::show<Lxrecons>();
+  EXPECT_TRUE(w->Dewey_Tot->isChecked());
+  w->Cote_automatique->setChecked(true);
+  w->Adher_doc->setChecked(false);
+  w->OK_Click();
+  EXPECT_EQ(champ("Cote_auto"), " ");
+  EXPECT_EQ(core::Cote_auto, "0");
+  EXPECT_EQ(champ("SuiviAdher"), " ");
+}
+
+TEST_F(LxreconsTest, ALoanDurationThatIsNotAWholeNumberOfDaysIsRefusedAndNothingSaved) {
+  for (const char* saisie : {"abc", "123", "", "  ", "1.5", "-3", "2 1"}) {
+    SCOPED_TRACE(saisie);
+    dialogs.clear();
+    auto* w = Screens::show<Lxrecons>();
+    w->Reseau->setChecked(true);
+    w->Compression->setChecked(true);
+    w->Duree_Pret->setText(QString::fromUtf8(saisie));
+    w->OK_Click();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"The duration of loan must be a whole number of days, with two digits at most."});
+    EXPECT_TRUE(Screens::isLoaded<Lxrecons>());
+    EXPECT_EQ(champ("Réseau"), " ");
+    EXPECT_EQ(champ("DuréePret1"), "21");
+    EXPECT_EQ(core::DureePret1, "21");
+    EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
+  }
+  core::Langue = QStringLiteral("1");
+  dialogs.clear();
+  Screens::get<Lxrecons>()->OK_Click();
+  EXPECT_EQ(dialogs.lastMessage(), "La durée du prêt doit être un nombre entier de jours, de deux chiffres au plus.");
+}
+
+TEST_F(LxreconsTest, EditionFlipsAtOnceAndBackKeepsTheStoredEdition) {
+  core::Langue = QStringLiteral("2");
+  ecrire("Logiciel", QStringLiteral("2"));
+  auto* w = Screens::show<Lxrecons>();
+  w->English->click();
+  EXPECT_EQ(core::Langue, "4");
+  w->French->click();
+  EXPECT_EQ(core::Langue, "2");
+  w->English->click();
+  w->Retour->click();
+  EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
+  EXPECT_EQ(core::Langue, "4");
+  EXPECT_EQ(champ("Logiciel"), "2");
+  EXPECT_FALSE(dialogs.ended);
+}
+
+TEST_F(LxreconsTest, EnteringTheZeroWidthShowsZeroOnlyWhenItHasNoValue) {
+  auto* w = Screens::show<Lxrecons>();
+  for (auto [avant, apres] : {std::pair{"6", "6"}, {"", "0"}, {"  ", "0"}, {"x", "0"}}) {
+    w->Nbzerauto->setText(QString::fromUtf8(avant));
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w->Nbzerauto, &focus);
+    EXPECT_EQ(w->Nbzerauto->text(), apres) << avant;
+  }
+}
+
+TEST_F(LxreconsTest, TickingThePasswordChangeOpensTheDialogModally) {
+  QStringList ouverts;
+  Screens::setModalDriver([&](QWidget* d) {
+    ouverts << d->metaObject()->className();
+    Screens::unload<shell::Chgmtp>();
+  });
+  auto* w = Screens::show<Lxrecons>();
+  w->MotPasse2->click();
+  EXPECT_EQ(ouverts, QStringList{"shell::Chgmtp"});
+  w->MotPasse2->click();  // unticking opens nothing
+  EXPECT_EQ(ouverts.size(), 1);
+}
+
+TEST_F(LxreconsTest, OkSavesThenRebuildsThenCompactsThenRepairsThenCloses) {
+  QStringList ordre;
+  DefinirReconstruction([&](Lxrecons& w) {
+    ordre << "rebuild";
+    EXPECT_TRUE(w.Ch_Auteur->isChecked());
+    EXPECT_EQ(champ("Réseau"), "R");  // the options are saved first
+  });
+  CrochetEtape = [&](Etape e) { ordre << QString::number(int(e)); };
+  auto* w = Screens::show<Lxrecons>();
+  w->Reseau->setChecked(true);
+  w->Ch_Auteur->setChecked(true);
+  w->Compression->setChecked(true);
+  w->reparation->setChecked(true);
+  w->OK_Click();
+  CrochetEtape = {};
+
+  // The rebuild, the compaction's steps, then the repair's (a sound file needs no copy).
+  const auto n = [](Etape e) { return QString::number(int(e)); };
+  EXPECT_EQ(ordre, (QStringList{"rebuild", n(Etape::Verrou), n(Etape::Point), n(Etape::Sauvegarde), n(Etape::Copie),
+                                n(Etape::Verification), n(Etape::Remplacement), n(Etape::Verrou), n(Etape::Point),
+                                n(Etape::Sauvegarde), n(Etape::Verification)}));
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dataPath(kSauvegarde)));
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
+}
+
+TEST_F(LxreconsTest, FromTheManagementMenuItIsModal) {
+  bool modal = false;
+  Screens::setModalDriver([&](QWidget* d) {
+    modal = qobject_cast<Lxrecons*>(d) != nullptr;
+    qobject_cast<Lxrecons*>(d)->Retour_Click();
+  });
+  OuvrirLxreconsGestion();
+  EXPECT_TRUE(modal);
+  EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
+  EXPECT_FALSE(dialogs.ended);
+}
+
+TEST_F(LxreconsTest, FromTheQuitDialogItReplacesItAndEveryWayOutEndsTheProgram) {
+  shell::DefinirCible(shell::Cible::Outils, [] { OuvrirLxreconsQuitter(); });
+  for (int sortie = 0; sortie < 3; ++sortie) {
+    SCOPED_TRACE(sortie);
+    dialogs.clear();
+    dialogs.ended = false;
+    auto* q = Screens::show<shell::Lexofin1>();
+    ASSERT_TRUE(q->Outils->isEnabled());
+    q->Outils->click();
+    EXPECT_FALSE(Screens::isLoaded<shell::Lexofin1>());
+    ASSERT_TRUE(Screens::isLoaded<Lxrecons>());
+    auto* w = Screens::get<Lxrecons>();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    if (sortie == 0) w->OK->click();
+    else if (sortie == 1) w->Retour->click();
+    else w->close();
+    EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
+    EXPECT_TRUE(dialogs.ended);
+    Screens::flushUnloaded();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LxreconsTest, TheManagementMenusToolsOpensItOverTheMenuAndComesBackToIt) {
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, [] { OuvrirLxreconsGestion(); });
+  bool ouvert = false;
+  Screens::setModalDriver([&](QWidget* d) {
+    auto* w = qobject_cast<Lxrecons*>(d);
+    ASSERT_TRUE(w);
+    ouvert = true;
+    w->Reseau->setChecked(true);
+    w->OK_Click();
+  });
+  auto* menu = Screens::show<statistics::Lexoj41>();
+  ASSERT_TRUE(menu->Option9->isEnabled());
+  menu->Option9->setChecked(true);
+  menu->Command3D2_Click();
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, {});
+
+  EXPECT_TRUE(ouvert);
+  EXPECT_EQ(champ("Réseau"), "R");
+  EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
+  ASSERT_TRUE(Screens::isLoaded<statistics::Lexoj41>());
+  EXPECT_FALSE(menu->Option9->isChecked());
+  EXPECT_FALSE(dialogs.ended);
+}
+
+}  // namespace
