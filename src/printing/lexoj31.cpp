@@ -365,7 +365,7 @@ void Lexoj31::OK_Click() {
     platform::print::JobGuard job(imprimante.get());
     platform::ui::WaitCursor sablier;
     routine(debut, fin);
-    job.done();
+    job.finish();
   });
   (void)ok;
   // In every case, an error included, the bounds are emptied.

@@ -107,7 +107,7 @@ TEST_F(PrinterSurfaceTest, PagesAndEndDocMakeOnePdfFile) {
     p->EndDoc();  // a mid-run end: the file goes on with new pages, never written anew
     p->Print(QStringLiteral("Third page"));
     p->EndDoc();
-    job.done();
+    job.finish();
   }
   ASSERT_EQ(testsupport::pdfPageCount(pdf()), 3) << "pdfinfo (poppler-utils) missing?";
   EXPECT_TRUE(testsupport::pdfText(pdf(), 1).contains("First page"));
@@ -135,7 +135,7 @@ TEST_F(PrinterSurfaceTest, NothingPrintedWritesNoFile) {
   {
     JobGuard job(p.get());
     p->EndDoc();
-    job.done();
+    job.finish();
   }
   EXPECT_FALSE(QFile::exists(pdf()));
 }

@@ -150,6 +150,15 @@ TEST_F(PrintTest, AnErrorIsReportedTheJobAbortedAndTheBoundsEmptied) {
   EXPECT_EQ(Printer, nullptr);
 }
 
+TEST_F(PrintTest, APdfFileThatCannotBeWrittenIsReported) {
+  document({.titre = QStringLiteral("Seul")});
+  ChoisirImprimante = ChoisirImprimanteParDefaut;
+  dialogs.answerPrinter(dataPath(QStringLiteral("absent/liste.pdf")));
+  dialogue()->OK_Click();
+  EXPECT_EQ(dialogs.messages().size(), 1);
+  EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("absent/liste.pdf"))));
+}
+
 TEST_F(PrintTest, OkKeysTheBoundsAndDispatchesByCriterion) {
   document({.titre = QStringLiteral("Écume des jours"), .auteur = QStringLiteral("Vian, Boris")});
   document({.titre = QStringLiteral("Zazie"), .auteur = QStringLiteral("Queneau")});

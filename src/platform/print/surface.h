@@ -48,27 +48,30 @@ class Surface {
   virtual void drawText(double x, double y, const QString& line) = 0;
 };
 
-// Ends the job of a surface when the run is over: finish() when the run called done(),
-// abort() when it was left by an error.
+// Ends the job of a surface: finish() when the run is over, which raises what the surface
+// raises (a file that could not be completed); abort() when the guard is left without it,
+// by an error.
 class JobGuard {
  public:
   explicit JobGuard(Surface* s) : s_(s) {}
   ~JobGuard() {
-    if (!s_) return;
+    if (!s_ || finished_) return;
     try {
-      if (done_) s_->finish();
-      else s_->abort();
+      s_->abort();
     } catch (...) {
-      // Already unwinding or ending: the surface closes what it can.
+      // Already leaving on an error: the surface closes what it can.
     }
   }
   JobGuard(const JobGuard&) = delete;
   JobGuard& operator=(const JobGuard&) = delete;
-  void done() { done_ = true; }
+  void finish() {
+    finished_ = true;
+    if (s_) s_->finish();
+  }
 
  private:
   Surface* s_;
-  bool done_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace platform::print
