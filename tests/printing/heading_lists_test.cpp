@@ -2,7 +2,10 @@
 
 #include "print_fixture.h"
 
+#include <QTextDocument>
+
 #include "core/list_openers.h"
+#include "platform/rtf/rtf.h"
 #include "core/dewey.h"
 #include "core/role_codes.h"
 #include "printing/heading_lists.h"
@@ -223,6 +226,34 @@ TEST_F(PrintTest, OwnerListOrdersByAuthorThenTitle) {
   EXPECT_EQ(sans(trace(*papier), QStringLiteral("   ")).mid(2),
             (QStringList{"D / L  A   Alpha   By Balzac", "D / L  A   Beta   By Zola", "<end>"}));
   EXPECT_EQ(textes(*papier)[0], QStringLiteral("List by owner From D To D"));
+}
+
+TEST_F(PrintTest, AFreeTextsLinesCountTowardsThePause) {
+  const long long premier = document({.titre = QStringLiteral("Avec texte")});
+  document({.titre = QStringLiteral("Suivant")});
+  QStringList paragraphes;
+  for (int i = 1; i <= 30; ++i) paragraphes << QStringLiteral("Ligne %1").arg(i);
+  QTextDocument texte;
+  texte.setPlainText(paragraphes.join(QLatin1Char('\n')));
+  QFile f(dataPath(QStringLiteral("LX%1.RTF").arg(premier, 6, 10, QLatin1Char('0'))));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(platform::rtf::toRtf(texte));
+  f.close();
+  versEcran();
+  dialogue()->TxtLibre->setChecked(true);
+  dialogs.answer(Answer::No);
+  ImprimerListeTitres({}, {});
+  // 3 + 30 lines: the check before the second document asks, in the middle of a short list.
+  EXPECT_EQ(dialogs.messages(), QStringList{"Do you want to continue the list ?"});
+}
+
+TEST_F(PrintTest, LabelsGetNoHeadingsAndNoPageHeaders) {
+  document({.titre = QStringLiteral("Alpha")});
+  dialogue()->Etiquettes->setChecked(true);
+  ImprimerListeAuteurs({}, {});
+  EXPECT_EQ(LignesPage, 6);  // the heading and the document are counted all the same
+  ImprimerListeTitres({}, {});
+  EXPECT_EQ(trace(*papier), (QStringList{"<end>", "<end>"}));
 }
 
 }  // namespace
