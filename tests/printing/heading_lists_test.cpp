@@ -48,6 +48,43 @@ TEST_F(PrintTest, AuthorListGroupsAcceptedAuthorsWithTheirDocuments) {
   EXPECT_EQ(LignesPage, 3 * 3 + 4 * 3);
 }
 
+TEST_F(PrintTest, AuthorListOnThePreviewInFrenchWithItsPositions) {
+  document({.titre = QStringLiteral("Alpha"), .auteur = QStringLiteral("Dupont, Jean")});
+  francais(true);
+  versEcran();
+  dialogue()->show();
+  ImprimerListeAuteurs({}, {});
+  EXPECT_FALSE(dialogue()->isVisible());
+  const auto s = ecran();
+  const QString role = core::LibelleFonctionAuteur(QStringLiteral("A"));
+  struct Ligne {
+    QString texte;
+    double y, taille;
+    bool gras;
+  };
+  const Ligne attendu[] = {
+      {QStringLiteral("Liste par auteur"), 0, 14, true},
+      {QStringLiteral("Imprimé le 14/03/26     Page  1"), 280, 10, false},
+      {QStringLiteral("Dupont, Jean     (") + role + QLatin1Char(')'), 720, 12, true},  // after an empty line
+      {QStringLiteral("   L  A   Alpha"), 1200, 10, false},  // the empty line still in the heading's font
+      {QStringLiteral("   "), 1400, 10, false},
+  };
+  ASSERT_EQ(s->log.first().kind, Operation::Kind::Cls);  // the preview is cleared first
+  ASSERT_EQ(s->pages.size(), 1);
+  const QVector<Operation>& page = s->pages[0];
+  ASSERT_EQ(page.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(page[i].text, attendu[i].texte);
+    EXPECT_DOUBLE_EQ(page[i].y, attendu[i].y) << i;
+    EXPECT_DOUBLE_EQ(page[i].size, attendu[i].taille) << i;
+    EXPECT_EQ(page[i].bold, attendu[i].gras) << i;
+    if (i >= 2) {
+      EXPECT_DOUBLE_EQ(page[i].x, 0) << i;
+    }
+  }
+  EXPECT_TRUE(papier->log.isEmpty());
+}
+
 TEST_F(PrintTest, AFilteredOutAuthorKeepsItsHeadingAndTheChecksComeBeforeHeadings) {
   for (int i = 1; i <= 7; ++i) document({.titre = QStringLiteral("Livre %1").arg(i), .auteur = QStringLiteral("Alain")});
   document({.titre = QStringLiteral("Disque"), .auteur = QStringLiteral("Berlioz"), .support = QStringLiteral("D")});
