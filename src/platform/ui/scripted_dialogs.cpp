@@ -81,9 +81,9 @@ std::optional<QColor> ScriptedDialogs::chooseColor(const QColor&) {
 bool ScriptedDialogs::choosePrinter(QPrinter& printer) {
   log.push_back({Request::Kind::Printer, {}, {}, Icon::None, Buttons::Ok});
   const auto a = take<PrinterAnswer>(QStringLiteral("printer choice"));
-  if (!a || !a->pdfPath) return false;
+  if (!a || !a->chosen) return false;
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(*a->pdfPath);
+  printer.setOutputFileName(a->pdfPath);
   return true;
 }
 

@@ -29,7 +29,9 @@ class ScriptedDialogs : public Dialogs {
   void answerFont(std::optional<QFont> f) { queue_.push_back(f); }
   void answerColor(std::optional<QColor> c) { queue_.push_back(c); }
   // The next printer choice: a PDF file to print to, or nullopt for Cancel.
-  void answerPrinter(std::optional<QString> pdfPath) { queue_.push_back(PrinterAnswer{std::move(pdfPath)}); }
+  void answerPrinter(const std::optional<QString>& pdfPath) {
+    queue_.push_back(PrinterAnswer{pdfPath.value_or(QString()), pdfPath.has_value()});
+  }
   bool allAnswered() const { return queue_.empty(); }
 
   QVector<Request> log;
@@ -60,7 +62,8 @@ class ScriptedDialogs : public Dialogs {
     std::optional<QString> text;
   };
   struct PrinterAnswer {
-    std::optional<QString> pdfPath;
+    QString pdfPath;
+    bool chosen;
   };
   using Item = std::variant<Answer, TextAnswer, std::optional<QFont>, std::optional<QColor>, PrinterAnswer>;
   template <class T>
