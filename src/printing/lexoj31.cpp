@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "cataloguing/controls.h"
 #include "core/codes.h"
@@ -363,7 +364,9 @@ void Lexoj31::OK_Click() {
       ~Remise() { Printer = nullptr; }
     } remise;
     platform::print::JobGuard job(imprimante.get());
-    platform::ui::WaitCursor sablier;
+    // A preview run stops on its questions, which should not show a busy pointer.
+    std::optional<platform::ui::WaitCursor> sablier;
+    if (imprimante) sablier.emplace();
     routine(debut, fin);
     job.finish();
   });
