@@ -4,6 +4,7 @@
 #include "notice/notice.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
+#include "printing/lexoj31.h"
 #include "search/install.h"
 #include "shell/lexora40.h"
 #include "shell/sortie.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   using platform::ui::Screens;
   shell::DefinirCible(shell::Cible::CreerDoc, [] { Screens::show<cataloguing::Lexoj11>(); });
   search::InstallerEcransRecherche();
+  shell::DefinirCible(shell::Cible::Editions, [] { Screens::show<printing::Lexoj31>(); });
 
   // The notices: shown by the searches, by the end of a save and on leaving the editor.
   notice::InstallerNotices();

@@ -14,12 +14,6 @@ namespace authorities {
 
 using platform::db::Transaction;
 
-QString FormeCodeGenre(const QString& saisie) {
-  // Mode 2 leaves digits alone: the number padding of heading keys would turn every code
-  // of one or two digits into "000".
-  return core::CalculerComp(core::Pad(saisie, kLongueurCodeGenre), kLongueurCodeGenre, 2);
-}
-
 bool AjouterGenre(const QString& code, const QString& libelle) {
   if (core::isBlank(code)) return false;
   int count = 0;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/headings.h"
+
 class QLineEdit;
 
 namespace authorities {
@@ -31,9 +33,8 @@ inline constexpr int kLongueurLibelle = 30;
 inline constexpr int kLongueurLieuEditeur = 5;  // a document's Lieustock
 inline constexpr int kLongueurLieu = 15;        // a place code in the table and the searches
 
-// The stored form of a class code, whoever types it: the first 3 characters, accents
-// folded and upper-cased, blank-padded to 3. Numbers are not zero-padded: "1" stays "1  ".
-QString FormeCodeGenre(const QString& saisie);
+// The stored form of a class code (core's, which the print lists share).
+using core::FormeCodeGenre;
 
 // Adds the class code `code` (already in its stored form) with its label, unless the code is
 // blank or exists; raises the class-code count. True when the row was added.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/dewey.h"
 #include "core/settings.h"
@@ -125,6 +126,12 @@ int remplirListe70(const QString& champ, int count) {
 }
 
 }  // namespace
+
+QString FormeCodeGenre(const QString& saisie) {
+  // Mode 2 leaves digits alone: the number padding of heading keys would turn every code
+  // of one or two digits into "000".
+  return CalculerComp(Pad(saisie, 3), 3, 2);
+}
 
 void SignalerListeTronquee(int capacite) {
   platform::ui::dialogs().message(

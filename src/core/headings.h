@@ -49,6 +49,11 @@ inline std::array<QString, kCapaciteListe + 1> ListeCodes;
 inline std::array<QString, kCapaciteSupports + 1> TableSupports;
 inline int NbSupportsCharges = 0;
 
+// The stored form of a class code, whoever types it or bounds a list with it: the first 3
+// characters, accents folded and upper-cased, blank-padded to 3. Numbers are not
+// zero-padded: "1" stays "1  ".
+QString FormeCodeGenre(const QString& saisie);
+
 // Tells the user that a list stopped at its capacity while more rows exist.
 void SignalerListeTronquee(int capacite);
 // A stored heading text against the one being filed: letter case counts, trailing blanks

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+class QPrinter;
+
 namespace platform::ui {
 
 enum class Icon { None, Critical, Question, Exclamation, Information };
@@ -26,6 +28,9 @@ class Dialogs {
   virtual std::optional<QString> saveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
   virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
   virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+  // Printer choice: sets up `printer` (a printer or a PDF file) and returns true, or false
+  // when the user cancels.
+  virtual bool choosePrinter(QPrinter& printer) = 0;
   virtual void beep() = 0;
   // Opens a produced file (workbook, letters) in the desktop's application for it.
   virtual void openDocument(const QString& path) = 0;

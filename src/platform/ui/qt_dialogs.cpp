@@ -7,6 +7,8 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +104,11 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor& initial) {
   const QColor c = QColorDialog::getColor(initial, parentWindow());
   if (!c.isValid()) return std::nullopt;
   return c;
+}
+
+bool QtDialogs::choosePrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, parentWindow());
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void QtDialogs::beep() { QApplication::beep(); }

@@ -16,6 +16,7 @@ class QtDialogs : public Dialogs {
   std::optional<QString> saveFileName(const QString& title, const QString& dir, const QString& filter) override;
   std::optional<QFont> chooseFont(const QFont& initial) override;
   std::optional<QColor> chooseColor(const QColor& initial) override;
+  bool choosePrinter(QPrinter& printer) override;
   void beep() override;
   void openDocument(const QString& path) override;
   void endProgram() override;

@@ -1,5 +1,6 @@
 #include "platform/ui/scripted_dialogs.h"
 
+#include <QPrinter>
 #include <stdexcept>
 
 namespace platform::ui {
@@ -75,6 +76,15 @@ std::optional<QColor> ScriptedDialogs::chooseColor(const QColor&) {
   log.push_back({Request::Kind::Color, {}, {}, Icon::None, Buttons::Ok});
   const auto a = take<std::optional<QColor>>(QStringLiteral("colour choice"));
   return a ? *a : std::nullopt;
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter& printer) {
+  log.push_back({Request::Kind::Printer, {}, {}, Icon::None, Buttons::Ok});
+  const auto a = take<PrinterAnswer>(QStringLiteral("printer choice"));
+  if (!a || !a->chosen) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(a->pdfPath);
+  return true;
 }
 
 void ScriptedDialogs::beep() {

@@ -15,7 +15,7 @@ namespace platform::ui {
 class ScriptedDialogs : public Dialogs {
  public:
   struct Request {
-    enum class Kind { Message, Input, OpenFile, SaveFile, Font, Color, Beep, OpenDocument, End };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Font, Color, Printer, Beep, OpenDocument, End };
     Kind kind;
     QString text;
     QString title;
@@ -28,6 +28,10 @@ class ScriptedDialogs : public Dialogs {
   void answerText(std::optional<QString> s) { queue_.push_back(TextAnswer{std::move(s)}); }
   void answerFont(std::optional<QFont> f) { queue_.push_back(f); }
   void answerColor(std::optional<QColor> c) { queue_.push_back(c); }
+  // The next printer choice: a PDF file to print to, or nullopt for Cancel.
+  void answerPrinter(const std::optional<QString>& pdfPath) {
+    queue_.push_back(PrinterAnswer{pdfPath.value_or(QString()), pdfPath.has_value()});
+  }
   bool allAnswered() const { return queue_.empty(); }
 
   QVector<Request> log;
@@ -48,6 +52,7 @@ class ScriptedDialogs : public Dialogs {
   std::optional<QString> saveFileName(const QString& title, const QString& dir, const QString& filter) override;
   std::optional<QFont> chooseFont(const QFont& initial) override;
   std::optional<QColor> chooseColor(const QColor& initial) override;
+  bool choosePrinter(QPrinter& printer) override;
   void beep() override;
   void openDocument(const QString& path) override;
   void endProgram() override;
@@ -56,7 +61,11 @@ class ScriptedDialogs : public Dialogs {
   struct TextAnswer {
     std::optional<QString> text;
   };
-  using Item = std::variant<Answer, TextAnswer, std::optional<QFont>, std::optional<QColor>>;
+  struct PrinterAnswer {
+    QString pdfPath;
+    bool chosen;
+  };
+  using Item = std::variant<Answer, TextAnswer, std::optional<QFont>, std::optional<QColor>, PrinterAnswer>;
   template <class T>
   std::optional<T> take(const QString& what);
   void unexpected(const QString& what);

@@ -1,0 +1,93 @@
+#include "platform/print/printer_surface.h"
+
+#include <QFontMetricsF>
+
+#include "platform/runtime_error.h"
+#include "platform/ui/dialogs.h"
+
+namespace platform::print {
+
+PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+  const QRectF area = printer_->pageLayout().paintRect(QPageLayout::Point);
+  width_ = area.width() * 20;
+  height_ = area.height() * 20;
+}
+
+PrinterSurface::~PrinterSurface() {
+  if (painter_.isActive()) painter_.end();
+}
+
+bool PrinterSurface::toFile() const { return printer_->outputFormat() == QPrinter::PdfFormat; }
+
+QFont PrinterSurface::font() const {
+  // One pixel is one twip under the painter's scale, so metrics come back in twips.
+  QFont f(FontName);
+  f.setPixelSize(qMax(1, qRound(FontSize * 20)));
+  f.setBold(FontBold);
+  f.setUnderline(FontUnderline);
+  return f;
+}
+
+double PrinterSurface::TextWidth(const QString& text) { return QFontMetricsF(font()).horizontalAdvance(text); }
+
+double PrinterSurface::LineHeight() { return QFontMetricsF(font()).height(); }
+
+void PrinterSurface::begin() {
+  if (painter_.isActive()) {
+    if (pendingPage_ && !printer_->newPage())
+      throw RuntimeError(err::PathFileAccess, QStringLiteral("Cannot start a new page"), printer_->outputFileName());
+    pendingPage_ = false;
+    return;
+  }
+  if (!painter_.begin(printer_.get()))
+    throw RuntimeError(err::PathFileAccess, QStringLiteral("Cannot start printing"),
+                       toFile() ? printer_->outputFileName() : printer_->printerName());
+  painter_.scale(printer_->resolution() / 1440.0, printer_->resolution() / 1440.0);
+  pendingPage_ = false;
+}
+
+void PrinterSurface::drawText(double x, double y, const QString& line) {
+  begin();
+  painter_.setFont(font());
+  const QFontMetricsF fm(painter_.font());
+  painter_.drawText(QPointF(x, y + fm.ascent()), line);
+}
+
+void PrinterSurface::NewPage() {
+  // Before the job starts there is no page to end: page 1 is never preceded by a blank one.
+  if (painter_.isActive()) pendingPage_ = true;
+  CurrentX = CurrentY = 0;
+}
+
+void PrinterSurface::EndDoc() {
+  if (painter_.isActive()) {
+    if (toFile()) {
+      // Beginning the painter again would write the file anew: keep the job and go on with
+      // a new page.
+      pendingPage_ = true;
+    } else {
+      painter_.end();
+      pendingPage_ = false;
+    }
+  }
+  CurrentX = CurrentY = 0;
+}
+
+void PrinterSurface::finish() {
+  if (painter_.isActive() && !painter_.end())
+    throw RuntimeError(err::PathFileAccess, QStringLiteral("Cannot end printing"), printer_->outputFileName());
+}
+
+void PrinterSurface::abort() {
+  if (!painter_.isActive()) return;
+  if (!toFile()) printer_->abort();
+  painter_.end();
+}
+
+std::unique_ptr<PrinterSurface> choosePrinter() {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!ui::dialogs().choosePrinter(*printer)) return nullptr;
+  return std::make_unique<PrinterSurface>(std::move(printer));
+}
+
+}  // namespace platform::print

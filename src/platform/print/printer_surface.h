@@ -1,0 +1,53 @@
+#pragma once
+// The printer surface: a QPainter on a QPrinter, to the printer or the PDF file the user
+// chose. Positions start at the printable area's top left corner. A job starts with the
+// first text, so a run that prints nothing sends nothing; output after a mid-run EndDoc is
+// a new job on a printer and further pages of the same file for a PDF.
+
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
+#include "platform/print/surface.h"
+
+namespace platform::print {
+
+class PrinterSurface : public Surface {
+ public:
+  explicit PrinterSurface(std::unique_ptr<QPrinter> printer);
+  ~PrinterSurface() override;
+
+  double TextWidth(const QString& text) override;
+  double LineHeight() override;
+  double ScaleWidth() const override { return width_; }
+  double ScaleHeight() const override { return height_; }
+  void NewPage() override;
+  void EndDoc() override;
+  void Cls() override {}
+  // Ends the job (completes the PDF file).
+  void finish() override;
+  // A printer job is cancelled; a PDF file is completed with what was printed, never left
+  // half written.
+  void abort() override;
+
+  QPrinter& printer() { return *printer_; }
+  bool toFile() const;
+
+ protected:
+  void drawText(double x, double y, const QString& line) override;
+
+ private:
+  void begin();
+  QFont font() const;
+
+  std::unique_ptr<QPrinter> printer_;
+  QPainter painter_;
+  double width_ = 0;
+  double height_ = 0;
+  bool pendingPage_ = false;  // the next text starts a new page of the open job
+};
+
+// Asks the user for a printer (or a PDF file) through the dialogs; null when cancelled.
+std::unique_ptr<PrinterSurface> choosePrinter();
+
+}  // namespace platform::print

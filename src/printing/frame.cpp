@@ -1,0 +1,283 @@
+#include "printing/frame.h"
+
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
+
+#include "cataloguing/free_text.h"
+#include "core/codes.h"
+#include "core/database.h"
+#include "core/documents.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/clock/clock.h"
+#include "platform/rtf/rtf.h"
+#include "platform/runtime_error.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "printing/lexoj31.h"
+#include "printing/lexoj31a.h"
+#include "printing/state.h"
+
+namespace printing {
+
+using core::FrEn;
+using core::Trim;
+using platform::print::Surface;
+using platform::ui::Screens;
+
+namespace {
+
+Lexoj31* dialogue() { return Screens::get<Lexoj31>(); }
+
+bool rempli(const QString& s) { return !core::isBlank(s); }
+
+QString champ(const char* nom) { return core::LivreCourant.str(QString::fromLatin1(nom)); }
+
+double taille() { return double(core::Val(TaillePolice)); }
+
+}  // namespace
+
+bool SortieEcran() { return dialogue()->Ecran->isChecked(); }
+bool ListeStandard() { return dialogue()->Listestd->isChecked(); }
+bool ListeEtiquettes() { return dialogue()->Etiquettes->isChecked(); }
+bool TexteLibreDemande() { return dialogue()->TxtLibre->isChecked(); }
+
+Surface& Sortie() {
+  if (SortieEcran()) return Screens::get<Lexoj31A>()->surface();
+  if (!Printer) throw platform::RuntimeError(platform::err::InvalidArgument, QStringLiteral("No printer chosen"));
+  return *Printer;
+}
+
+void PreparerJauge(int minimum, int maximum) {
+  QProgressBar* g = dialogue()->Gauge1;
+  g->setRange(minimum, qMax(minimum, maximum));
+  g->setValue(minimum);
+}
+
+void AvancerJauge(long long valeur) {
+  if (SortieEcran()) return;
+  QProgressBar* g = dialogue()->Gauge1;
+  g->setValue(int(std::clamp<long long>(valeur, g->minimum(), g->maximum())));
+  g->repaint();
+}
+
+void MontrerApercu(bool cacherDialogue, bool effacer) {
+  if (cacherDialogue) Screens::hide<Lexoj31>();
+  Lexoj31A* a = Screens::show<Lexoj31A>();
+  if (effacer) a->surface().Cls();
+  a->Rafraichir();
+}
+
+void NouvelleEntete(const QString& titre) {
+  TitreListe = titre;
+  NouvelleEntete();
+}
+
+void NouvelleEntete() {
+  ++NoPage;
+  LigneListe = TitreListe;
+  ImprimerEntetePage();
+}
+
+void ControleImprimante(long long seuil) {
+  if (SortieEcran() || !ListeStandard() || LignesPage <= seuil) return;
+  NouvelleEntete();
+  LignesPage = 0;
+}
+
+bool ControleEcran(const QString& questionAnglaise) {
+  if (!SortieEcran() || LignesEcran <= 25) return true;
+  // The screen page is painted before the question stops the run.
+  Screens::get<Lexoj31A>()->Rafraichir();
+  const auto r = platform::ui::dialogs().message(FrEn(QStringLiteral("Voulez-vous continuer la liste ?"), questionAnglaise),
+                                                 platform::ui::Icon::Question, platform::ui::Buttons::YesNo,
+                                                 core::TitreMessages);
+  if (r != platform::ui::Answer::Yes) {
+    Screens::show<Lexoj31>();
+    Screens::unload<Lexoj31A>();
+    return false;
+  }
+  LignesEcran = 0;
+  MontrerApercu(false, true);
+  return true;
+}
+
+void TerminerListe() {
+  if (SortieEcran()) {
+    if (Screens::isLoaded<Lexoj31A>()) Screens::get<Lexoj31A>()->Rafraichir();
+    return;
+  }
+  Sortie().EndDoc();
+}
+
+void ImprimerEntetePage() {
+  Lexoj31* d = dialogue();
+  QString titre = LigneListe;
+  if (rempli(d->Debut_lst->text())) titre += FrEn(QStringLiteral(" depuis "), QStringLiteral(" From ")) + d->Debut_lst->text();
+  if (rempli(d->Fin_lst->text())) titre += FrEn(QStringLiteral(" jusqu'à "), QStringLiteral(" To ")) + d->Fin_lst->text();
+  LigneListe = titre;
+  const QDate jour = platform::clock::today();
+  const QString date = FrEn(QStringLiteral("Imprimé le ") + jour.toString(QStringLiteral("dd/MM/yy")),
+                            QStringLiteral("Printed the ") + jour.toString(QStringLiteral("MM/dd/yy"))) +
+                       QStringLiteral("     Page ") + core::Str(NoPage);
+  Surface& s = Sortie();
+  if (d->Ecran->isChecked()) {
+    s.FontName = NomPolice;
+    s.FontBold = true;
+    s.FontSize = taille() + 4;
+    s.CurrentX = s.ScaleWidth() / 2 - s.TextWidth(titre) / 2;
+    s.Print(titre);
+    s.CurrentX = s.ScaleWidth() - s.TextWidth(date);
+    s.FontBold = false;
+    s.FontSize = taille();
+    s.Print(date);
+    return;
+  }
+  if (NoPage != 1) s.NewPage();
+  s.Print();
+  s.FontName = NomPolice;
+  s.FontBold = true;
+  s.FontSize = taille() + 4;
+  s.CurrentX = s.ScaleWidth() / 2 - s.TextWidth(titre + core::Space(20)) / 2;
+  s.Print(titre);
+  s.Print();
+  s.CurrentX = s.ScaleWidth() - s.TextWidth(date + core::Space(20));
+  s.FontBold = false;
+  s.FontSize = taille();
+  s.Print(date);
+}
+
+void ImprimerLigne() {
+  Surface& s = Sortie();
+  QString reste = LigneImpression;
+  LigneImpression.clear();
+  const double largeur = s.ScaleWidth();
+  if (s.TextWidth(reste) < largeur) {
+    s.Print(reste);
+    return;
+  }
+  // Pieces up to and including a blank while the line stays narrower than the page; the
+  // last word unless it makes the line wider; the rest is dropped.
+  QString ligne;
+  for (;;) {
+    const int blanc = int(reste.indexOf(QLatin1Char(' ')));
+    if (blanc < 0) {
+      if (!(s.TextWidth(ligne + reste) > largeur)) ligne += reste;
+      break;
+    }
+    const QString piece = reste.left(blanc + 1);
+    if (!(s.TextWidth(ligne + piece) < largeur)) break;
+    ligne += piece;
+    reste.remove(0, blanc + 1);
+  }
+  s.Print(ligne);
+}
+
+void ImprimerTexteLibre() {
+  NoTexte = cataloguing::NoTexteLibre(core::NoLivreCourant);
+  NomFichierTexte = cataloguing::NomFichierTexteLibre(core::NoLivreCourant);
+  QFile f(NomFichierTexte);
+  if (!f.open(QIODevice::ReadOnly)) return;  // no free text: nothing printed
+  const QByteArray donnees = f.readAll();
+  if (f.error() != QFileDevice::NoError) return;
+  const QString texte = platform::rtf::plainText(donnees);
+  if (texte.isEmpty()) return;
+  QStringList lignes = texte.split(QLatin1Char('\n'));
+  if (lignes.size() > 1 && lignes.last().isEmpty()) lignes.removeLast();  // the last paragraph's end
+  Surface& s = Sortie();
+  const bool ecran = SortieEcran();
+  s.Print(ecran ? QString() : QStringLiteral(" "));
+  for (const QString& l : lignes) s.Print(l);
+  if (ecran) LignesEcran += lignes.size();
+  else LignesPage += lignes.size();
+}
+
+QString PieceLieu() {
+  const QString lieu = champ("Lieustock");
+  if (!rempli(lieu)) return {};
+  return FrEn(QStringLiteral("    (Local. "), QStringLiteral("    (Store. ")) + Trim(lieu) + QLatin1Char(')');
+}
+
+QString PieceCodeBarre() {
+  const QString code = champ("codbarre");
+  if (!rempli(code)) return {};
+  return QStringLiteral("    (Ident. ") + Trim(code) + QLatin1Char(')');
+}
+
+QString PieceDewey() {
+  const QString dewey = champ("Dewey");
+  if (!rempli(dewey)) return {};
+  const QString d = core::Pad(dewey, 9);
+  return QStringLiteral("DEWEY : ") + d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char(' ') + d.mid(6, 3);
+}
+
+QString LigneDetail(const PiecesDetail& p) {
+  QString l = core::Space(3);
+  const QString blancs = core::Space(3);
+  if (p.collection) {
+    QString serie = champ("Collection");
+    if (p.extensionCollection) serie += champ("Ext_collec");
+    if (rempli(serie)) l += QStringLiteral("COLLECTION : ") + Trim(serie) + blancs;
+  }
+  if (p.editeur && rempli(champ("editeur")))
+    l += FrEn(QStringLiteral("EDITEUR : "), QStringLiteral("PUBLISHER : ")) + Trim(champ("editeur")) + blancs;
+  if (p.editeur2 && rempli(champ("Editeur2"))) l += QStringLiteral(", ") + Trim(champ("Editeur2")) + blancs;
+  if (p.classe && rempli(champ("codegenre")))
+    l += FrEn(QStringLiteral("CLT : "), QStringLiteral("CLN : ")) + Trim(champ("codegenre")) + blancs;
+  if (p.dewey) l += PieceDewey();
+  if (p.classementFinal && rempli(champ("codegenre")))
+    l += FrEn(QStringLiteral("CLASSEMENT : "), QStringLiteral("CLASSIFICATION : ")) + Trim(champ("codegenre"));
+  return l;
+}
+
+void ImprimerNoticeListe() {
+  if (ListeEtiquettes()) {
+    ImprimerFicheISBD();
+    return;
+  }
+  const QString detail = LigneDetail({.extensionCollection = true});
+  QString ligne = champ("support") + core::Space(2) + champ("Section");
+  if (rempli(champ("codbarre")))
+    ligne += FrEn(QStringLiteral("  NO "), QStringLiteral("  NBR ")) + Trim(champ("codbarre"));
+  ligne += core::Space(2) + Trim(champ("titre")) + FrEn(QStringLiteral("   de "), QStringLiteral("   By ")) +
+           Trim(champ("Auteur1"));
+  ligne += PieceLieu();
+  Surface& s = Sortie();
+  if (SortieEcran()) {
+    s.Print();
+    s.FontName = NomPolice;
+    s.FontBold = false;
+    s.FontSize = taille();
+    s.Print(ligne);
+    s.Print(detail);
+  } else {
+    s.Print(QStringLiteral(" "));
+    s.FontName = NomPolice;
+    s.FontBold = false;
+    s.FontSize = taille();
+    LigneImpression = ligne;
+    ImprimerLigne();
+    LigneImpression = detail;
+    ImprimerLigne();
+  }
+  if (TexteLibreDemande()) ImprimerTexteLibre();
+}
+
+int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu) {
+  core::LivreCourant = core::db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"),
+                                         {core::NoLivreCourant}, {}, platform::db::Recordset::Mode::Snapshot);
+  count = core::LivreCourant.count();
+  if (count == 0) return count;
+  core::LivreCourant.moveFirst();
+  titre = champ("titre");
+  auteur = champ("Auteur1");
+  exclu = core::FiltrerSupportSection(champ("support"), champ("Section"), exclu);
+  return count;
+}
+
+void ImprimerFicheISBD() {
+  // The layout of cards on label sheets is not built yet: a label run prints no card.
+}
+
+}  // namespace printing

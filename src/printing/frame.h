@@ -1,0 +1,75 @@
+#pragma once
+// The frame every list run follows: the output chosen in the print dialog, the progress
+// gauge, the page header, the printer's line writer, the counted lines with the page check
+// on paper and the pause on the preview, the document entry and its free text.
+
+#include <QString>
+
+#include "platform/print/surface.h"
+
+namespace printing {
+
+// ---- The options of the run, read from the print dialog.
+bool SortieEcran();        // the preview (Ecran ticked), else the printer
+bool ListeStandard();      // Listestd ticked
+bool ListeEtiquettes();    // Etiquettes ticked
+bool TexteLibreDemande();  // TxtLibre ticked
+// The surface of the run: the preview's or the printer's (error when no printer is set).
+platform::print::Surface& Sortie();
+
+// Gauge1's range, and its value on a printer run, repainted at once.
+void PreparerJauge(int minimum, int maximum);
+void AvancerJauge(long long valeur);
+
+// Preview output: shows the preview, hiding the dialog and clearing the preview first
+// unless told not to.
+void MontrerApercu(bool cacherDialogue = true, bool effacer = true);
+// The page header of a new page: NoPage + 1, then ImprimerEntetePage from the bare title
+// (kept for the headers of the pages that follow).
+void NouvelleEntete(const QString& titre);
+void NouvelleEntete();
+// Printer check: on the printer, in a standard list, when LignesPage exceeds `seuil`, a
+// page header and LignesPage := 0.
+void ControleImprimante(long long seuil);
+// Preview check: on the preview, when LignesEcran exceeds 25, asks whether to go on. No
+// shows the dialog, unloads the preview and returns false: the run ends. Yes clears the
+// preview for a new screen page, with no header.
+bool ControleEcran(const QString& questionAnglaise = QStringLiteral("Do you want to continue the list ?"));
+// End of the run: the printer's end of job; the preview shows its last page.
+void TerminerListe();
+
+// ---- Routines of the lists.
+// Page header: the title in LigneListe with the bounds as typed appended (written back),
+// the date line and the page number, on the preview or the printer.
+void ImprimerEntetePage();
+// Prints LigneImpression on the printer, cut after the last piece that fits the width.
+void ImprimerLigne();
+// The current document's free text, one line per paragraph, counted on its output.
+void ImprimerTexteLibre();
+// The current document LivreCourant as a list entry (or its card when labels are chosen),
+// then its free text when asked.
+void ImprimerNoticeListe();
+// Opens document NoLivreCourant read-only as LivreCourant: its title, first author, the
+// rows found (0: it no longer exists) and the filter's verdict (1 excluded, 0 kept).
+int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu);
+
+// Pieces of the lines of a document entry, from LivreCourant.
+QString PieceLieu();      // "    (Local. " place ")", or nothing
+QString PieceCodeBarre();  // "    (Ident. " code ")", or nothing
+QString PieceDewey();      // "DEWEY : " and the number as 3.3 3, or nothing
+// The detail line: three blanks, then each filled piece asked for.
+struct PiecesDetail {
+  bool collection = true;
+  bool extensionCollection = false;  // the series followed by Ext_collec
+  bool editeur = true;
+  bool editeur2 = true;
+  bool classe = true;
+  bool dewey = true;
+  bool classementFinal = false;  // "CLASSEMENT : " and the class, last, with no blanks after
+};
+QString LigneDetail(const PiecesDetail& pieces);
+
+// The catalogue card of the current document (label sheets).
+void ImprimerFicheISBD();
+
+}  // namespace printing

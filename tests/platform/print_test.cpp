@@ -1,0 +1,141 @@
+// The print surfaces: the base line rule, the recording's fixed metrics, the preview's
+// pages, and a real PDF file through the printer surface, read back with poppler.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "pdf_reader.h"
+#include "platform/print/preview_view.h"
+#include "platform/print/printer_surface.h"
+#include "platform/print/recording_surface.h"
+#include "platform/ui/scripted_dialogs.h"
+
+using namespace platform::print;
+using Kind = Operation::Kind;
+
+TEST(RecordingSurface, PrintAdvancesOneLineAndSplitsCrLf) {
+  RecordingSurface s;
+  s.FontSize = 10;
+  s.CurrentX = 500;
+  s.CurrentY = 100;
+  s.Print(QStringLiteral("one\r\ntwo"));
+  s.Print();  // an empty print only advances
+  s.FontBold = true;
+  s.Print(QStringLiteral("three"));
+  ASSERT_EQ(s.log.size(), 3);
+  EXPECT_EQ(s.log[0].text, "one");
+  EXPECT_DOUBLE_EQ(s.log[0].x, 500);
+  EXPECT_DOUBLE_EQ(s.log[0].y, 100);
+  EXPECT_DOUBLE_EQ(s.log[1].x, 0);  // CurrentX goes back to 0 after each line
+  EXPECT_DOUBLE_EQ(s.log[1].y, 300);
+  EXPECT_DOUBLE_EQ(s.log[2].y, 700);
+  EXPECT_TRUE(s.log[2].bold);
+  EXPECT_DOUBLE_EQ(s.CurrentY, 900);
+  EXPECT_DOUBLE_EQ(s.TextWidth(QStringLiteral("abcd")), 400);
+}
+
+TEST(RecordingSurface, TextPastTheBottomStartsANewPage) {
+  RecordingSurface s(RecordingSurface::Metrics::Fixed, 1000, 900);  // four lines of 200
+  for (int i = 1; i <= 6; ++i) s.Print(QString::number(i));
+  ASSERT_EQ(s.pages.size(), 2);
+  EXPECT_EQ(s.pages[0].size(), 4);
+  EXPECT_EQ(s.pages[1].first().text, "5");
+  EXPECT_DOUBLE_EQ(s.pages[1].first().y, 0);
+  s.Cls();
+  EXPECT_EQ(s.pages.size(), 1);
+  EXPECT_TRUE(s.pages[0].isEmpty());
+  EXPECT_DOUBLE_EQ(s.CurrentY, 0);
+}
+
+TEST(RecordingSurface, OutputAfterEndDocGoesToANewPage) {
+  RecordingSurface s;
+  s.Print(QStringLiteral("sheet 1"));
+  s.EndDoc();
+  s.EndDoc();
+  s.Print(QStringLiteral("sheet 2"));
+  ASSERT_EQ(s.pages.size(), 2);
+  EXPECT_EQ(s.pages[1].first().text, "sheet 2");
+}
+
+TEST(PreviewView, ShowsOnePageAtATimeOfAFixedSize) {
+  RecordingSurface s(RecordingSurface::Metrics::Font);
+  EXPECT_DOUBLE_EQ(s.ScaleWidth(), RecordingSurface::kPageWidth);
+  PreviewView v(&s);
+  s.Print(QStringLiteral("a"));
+  s.NewPage();
+  s.Print(QStringLiteral("b"));
+  v.setPage(5);
+  EXPECT_EQ(v.page(), 1);
+  EXPECT_EQ(v.pageCount(), 2);
+  v.resize(v.sizeHint());
+  v.grab();  // paints without a display
+  s.Cls();
+  EXPECT_EQ(v.page(), 0);
+}
+
+class PrinterSurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialogs.onUnexpected = [](const QString& w) { ADD_FAILURE() << "unexpected " << w.toStdString(); };
+    platform::ui::setDialogs(&dialogs);
+  }
+  void TearDown() override { platform::ui::setDialogs(nullptr); }
+  QString pdf() const { return dir.filePath(QStringLiteral("out.pdf")); }
+  QTemporaryDir dir;
+  platform::ui::ScriptedDialogs dialogs;
+};
+
+TEST_F(PrinterSurfaceTest, CancelGivesNoPrinter) {
+  dialogs.answerPrinter(std::nullopt);
+  EXPECT_EQ(choosePrinter(), nullptr);
+}
+
+TEST_F(PrinterSurfaceTest, PagesAndEndDocMakeOnePdfFile) {
+  dialogs.answerPrinter(pdf());
+  auto p = choosePrinter();
+  ASSERT_NE(p, nullptr);
+  EXPECT_GT(p->ScaleWidth(), 5000);
+  {
+    JobGuard job(p.get());
+    p->NewPage();  // before page 1: no blank page
+    p->FontName = QStringLiteral("DejaVu Sans");
+    p->Print(QStringLiteral("First page"));
+    p->NewPage();
+    p->Print(QStringLiteral("Second page"));
+    p->EndDoc();  // a mid-run end: the file goes on with new pages, never written anew
+    p->Print(QStringLiteral("Third page"));
+    p->EndDoc();
+    job.finish();
+  }
+  ASSERT_EQ(testsupport::pdfPageCount(pdf()), 3) << "pdfinfo (poppler-utils) missing?";
+  EXPECT_TRUE(testsupport::pdfText(pdf(), 1).contains("First page"));
+  EXPECT_TRUE(testsupport::pdfText(pdf(), 2).contains("Second page"));
+  EXPECT_TRUE(testsupport::pdfText(pdf(), 3).contains("Third page"));
+}
+
+TEST_F(PrinterSurfaceTest, AnAbortedRunLeavesAReadableFile) {
+  dialogs.answerPrinter(pdf());
+  auto p = choosePrinter();
+  ASSERT_NE(p, nullptr);
+  try {
+    JobGuard job(p.get());
+    p->Print(QStringLiteral("Before the error"));
+    throw std::runtime_error("failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(testsupport::pdfPageCount(pdf()), 1);
+  EXPECT_TRUE(testsupport::pdfText(pdf()).contains("Before the error"));
+}
+
+TEST_F(PrinterSurfaceTest, NothingPrintedWritesNoFile) {
+  dialogs.answerPrinter(pdf());
+  auto p = choosePrinter();
+  {
+    JobGuard job(p.get());
+    p->EndDoc();
+    job.finish();
+  }
+  EXPECT_FALSE(QFile::exists(pdf()));
+}

@@ -1,0 +1,170 @@
+// The frame of the lists: page headers, the printer's line writer, the free text, the
+// document entry and the document read of the number lists.
+
+#include "print_fixture.h"
+
+#include <QTextDocument>
+
+#include "platform/rtf/rtf.h"
+
+namespace printtest {
+namespace {
+
+using namespace printing;
+
+TEST_F(PrintTest, PrinterHeaderCentresTheTitleAndSetsTheDateFromTheRightEdge) {
+  francais(true);
+  dialogue()->Debut_lst->setText(QStringLiteral("Ma"));
+  NoPage = 1;
+  LigneListe = QStringLiteral("Liste par auteur");
+  ImprimerEntetePage();
+  const QString titre = QStringLiteral("Liste par auteur depuis Ma");
+  EXPECT_EQ(LigneListe, titre);
+  ASSERT_EQ(papier->log.size(), 2);
+  const Operation& t = papier->log[0];
+  EXPECT_EQ(t.text, titre);
+  EXPECT_TRUE(t.bold);
+  EXPECT_DOUBLE_EQ(t.size, 14);
+  EXPECT_DOUBLE_EQ(t.y, 200);  // after an empty line
+  EXPECT_DOUBLE_EQ(t.x, papier->ScaleWidth() / 2 - (titre.size() + 20) * 140 / 2.0);
+  const Operation& d = papier->log[1];
+  EXPECT_EQ(d.text, QStringLiteral("Imprimé le 14/03/26     Page  1"));
+  EXPECT_FALSE(d.bold);
+  EXPECT_DOUBLE_EQ(d.size, 10);
+  EXPECT_DOUBLE_EQ(d.x, papier->ScaleWidth() - (d.text.size() + 20) * 140);  // measured in the title font
+  EXPECT_DOUBLE_EQ(d.y, 200 + 280 + 280);
+
+  NoPage = 2;
+  LigneListe = QStringLiteral("Liste par auteur");
+  dialogue()->Debut_lst->clear();
+  dialogue()->Fin_lst->setText(QStringLiteral("Zo"));
+  ImprimerEntetePage();
+  EXPECT_EQ(trace(*papier).mid(2),
+            (QStringList{"<page>", "Liste par auteur jusqu'à Zo", "Imprimé le 14/03/26     Page  2"}));
+}
+
+TEST_F(PrintTest, PreviewHeaderHasNoEmptyLinesAndEnglishDates) {
+  versEcran();
+  NoPage = 1;
+  LigneListe = QStringLiteral("List by title");
+  ImprimerEntetePage();
+  const auto s = ecran();
+  ASSERT_EQ(s->log.size(), 2);
+  EXPECT_DOUBLE_EQ(s->log[0].y, 0);
+  EXPECT_DOUBLE_EQ(s->log[0].x, s->ScaleWidth() / 2 - 13 * 140 / 2.0);
+  EXPECT_EQ(s->log[1].text, QStringLiteral("Printed the 03/14/26     Page  1"));
+  EXPECT_DOUBLE_EQ(s->log[1].x, s->ScaleWidth() - 32 * 140);
+  EXPECT_DOUBLE_EQ(s->log[1].y, 280);
+  EXPECT_TRUE(papier->log.isEmpty());
+}
+
+TEST_F(PrintTest, EveryPageHeaderStartsFromTheBareTitle) {
+  dialogue()->Debut_lst->setText(QStringLiteral("A"));
+  NouvelleEntete(QStringLiteral("List by title"));
+  NouvelleEntete();
+  const QStringList t = textes(*papier);
+  EXPECT_EQ(t[0], QStringLiteral("List by title From A"));
+  EXPECT_EQ(t[2], QStringLiteral("List by title From A"));
+}
+
+TEST_F(PrintTest, LineWriterKeepsThePiecesThatFit) {
+  // Ten characters of 100 twips make the 1000 twips of this page.
+  auto etroit = std::make_shared<RecordingSurface>(RecordingSurface::Metrics::Fixed, 1000, 15000);
+  Printer = etroit.get();
+  const struct {
+    const char* ligne;
+    const char* imprime;
+  } cas[] = {
+      {"short", "short"},
+      {"aaa bbb ccc ddd", "aaa bbb "},      // the piece that would reach the edge is dropped
+      {"aaaa bbbbb", "aaaa bbbbb"},         // the last word as wide as the rest of the page fits
+      {"aaaa bbbbbb", "aaaa "},             // wider than the page: dropped
+      {"a  b  c  d  e", "a  b  c  "},       // a run of blanks is taken one blank at a time
+      {"aaaaaaaaaaaa bb", ""},              // an over-wide first word gives an empty line
+      {"aaaaaaaaaaaaaa", ""},
+  };
+  for (const auto& c : cas) {
+    etroit->clear();
+    LigneImpression = QString::fromLatin1(c.ligne);
+    ImprimerLigne();
+    EXPECT_TRUE(LigneImpression.isEmpty());
+    const QString imprime = etroit->log.isEmpty() ? QString() : etroit->log[0].text;
+    EXPECT_EQ(imprime, QString::fromLatin1(c.imprime)) << c.ligne;
+    EXPECT_DOUBLE_EQ(etroit->CurrentY, 200) << c.ligne;  // one line, whatever was cut
+  }
+}
+
+TEST_F(PrintTest, FreeTextPrintsItsParagraphsAndCountsThem) {
+  core::NoLivreCourant = 7;
+  QTextDocument doc;
+  doc.setPlainText(QStringLiteral("Premier paragraphe\nSecond\nTroisième"));
+  QFile f(dataPath(QStringLiteral("LX000007.RTF")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(platform::rtf::toRtf(doc));
+  f.close();
+
+  ImprimerTexteLibre();
+  EXPECT_EQ(textes(*papier), (QStringList{" ", "Premier paragraphe", "Second", "Troisième"}));
+  EXPECT_EQ(LignesPage, 3);
+  EXPECT_EQ(NomFichierTexte, dataPath(QStringLiteral("LX000007.RTF")));
+
+  versEcran();
+  ImprimerTexteLibre();
+  EXPECT_EQ(textes(*ecran()), (QStringList{"Premier paragraphe", "Second", "Troisième"}));
+  EXPECT_EQ(LignesEcran, 3);
+
+  core::NoLivreCourant = 8;  // no file: nothing printed, nothing counted
+  ImprimerTexteLibre();
+  EXPECT_EQ(LignesEcran, 3);
+  EXPECT_EQ(ecran()->log.size(), 3);
+}
+
+TEST_F(PrintTest, DocumentEntryLinesInBothEditions) {
+  const long long no = document({.titre = QStringLiteral("Le Rouge et le Noir"), .auteur = QStringLiteral("Stendhal"),
+                                 .codbarre = QStringLiteral("0042")});
+  champs(no, {{"Collection", QStringLiteral("Folio classique")},
+              {"Ext_collec", QStringLiteral(" poche")},
+              {"editeur", QStringLiteral("Gallimard   ")},
+              {"Editeur2", QStringLiteral("Poche")},
+              {"codegenre", QStringLiteral("ROM")},
+              {"Dewey", QStringLiteral("843914   ")},
+              {"Lieustock", QStringLiteral("S1   ")}});
+  core::NoLivreCourant = no;
+  QString titre, auteur;
+  int count = 0, exclu = 0;
+  ASSERT_EQ(LireLigneDocument(titre, auteur, count, exclu), 1);
+  EXPECT_EQ(core::Trim(titre), QStringLiteral("Le Rouge et le Noir"));
+  EXPECT_EQ(exclu, 0);
+
+  francais(true);
+  ImprimerNoticeListe();
+  EXPECT_EQ(textes(*papier),
+            (QStringList{" ", "L  A  NO 0042  Le Rouge et le Noir   de Stendhal    (Local. S1)",
+                         "   COLLECTION : Folio classique poche   EDITEUR : Gallimard   , Poche   CLT : ROM   "
+                         "DEWEY : 843.914    "}));
+  papier->clear();
+  francais(false);
+  champs(no, {{"codbarre", QStringLiteral("    ")}, {"editeur", QStringLiteral(" ")}});
+  LireLigneDocument(titre, auteur, count, exclu);
+  versEcran();
+  ImprimerNoticeListe();
+  EXPECT_EQ(textes(*ecran()),
+            (QStringList{"L  A  Le Rouge et le Noir   By Stendhal    (Store. S1)",
+                         "   COLLECTION : Folio classique poche   , Poche   CLN : ROM   DEWEY : 843.914    "}));
+}
+
+TEST_F(PrintTest, ReadingADocumentThatIsGoneFindsNothing) {
+  core::NoLivreCourant = 999;
+  QString titre, auteur;
+  int count = 5, exclu = 0;
+  EXPECT_EQ(LireLigneDocument(titre, auteur, count, exclu), 0);
+  EXPECT_EQ(count, 0);
+  const long long no = document({.titre = QStringLiteral("Disque"), .support = QStringLiteral("D")});
+  core::NoLivreCourant = no;
+  core::FiltreSupport = 1;  // books only
+  LireLigneDocument(titre, auteur, count, exclu);
+  EXPECT_EQ(exclu, 1);
+}
+
+}  // namespace
+}  // namespace printtest
