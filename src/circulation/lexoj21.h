@@ -78,6 +78,8 @@ void AfficherAdherentTransaction();
 // number of lines listed (also in IndiceTravail).
 int RemplirChoixDocumentTitre(int count);
 
+// One more loan on the desk's counter of this medium; other media are not counted.
+void CompterPret(const QString& support);
 // The counts line from the desk's counters, after `prefixe`.
 QString LigneComptes(const QString& prefixe);
 // A loan line of ListDocuments from the document LivreCourant and its two dates.

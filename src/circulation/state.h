@@ -49,3 +49,18 @@ using core::NoAdherentCourant;
 using core::NoLivreCourant;
 
 }  // namespace circulation
+
+#include <functional>
+
+namespace circulation {
+
+// The screens the desk's buttons open (member form in creation, member search, document
+// status, reservations, fees) belong to other files of this library; each is installed
+// with its screen. A button with nothing installed does nothing.
+inline std::function<void()> OuvrirFicheAdherent;
+inline std::function<void()> OuvrirRechercheAdherent;
+inline std::function<void()> OuvrirEtatDocument;
+inline std::function<void()> OuvrirReservation;
+inline std::function<void()> OuvrirCotisation;
+
+}  // namespace circulation
