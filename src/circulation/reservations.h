@@ -4,7 +4,9 @@
 // request. Slots, NbreResa and rows always change together, inside one transaction.
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "core/database.h"
@@ -57,6 +59,8 @@ bool RetirerReservation(long long noLivre, long long noAdherent);
 // caller's). An error rolls everything back and is raised to the caller.
 ResultatReservation ReserverDocument();
 bool AnnulerReservation();
+// Reserves document `noLivre` for member `noAdherent`, in a transaction of its own.
+ResultatReservation ReserverDocument(long long noLivre, long long noAdherent);
 // The same for explicit numbers, leaving NoLivreCourant and NoAdherentCourant alone.
 bool AnnulerReservation(long long noLivre, long long noAdherent);
 
@@ -66,6 +70,15 @@ QString TexteResultatReservation(ResultatReservation r);
 // ResultatB := member's `reservation` rows in request order (read-only); count := rows;
 // ListeAffichage2(i) := the document of row i, from 1 (up to the list's capacity).
 int OuvrirReservationsAdherent(long long adherent, int& count);
+
+// "<first name> <name>" of a member, or the member's number when there is no such member
+// (never the name of the member read before). Reads the member (LireAdherent).
+QString PrenomNomAdherent(long long adherent);
+
+// The lines of a document's queue, "Réservé par <first name> <name> le <date>", head first;
+// a member who has left is named by number. `adherents` gets the member behind each line,
+// and so does ListeAffichage2 from index 1. NoAdherentCourant is left as it was.
+QStringList LignesFileReservation(const FileReservation& f, QList<long long>* adherents = nullptr);
 
 // Shows document NoLivreCourant and its queue on Lexoj21I (loading the screen if needed).
 void AfficherReservationsDocument();

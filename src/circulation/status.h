@@ -20,14 +20,23 @@ struct ComptesPrets {
   int livres = 0, disques = 0, videos = 0, cdrom = 0;
 };
 inline ComptesPrets ComptesEtat;
+// The counts line of Lexoj21E from ComptesEtat ("Documents empruntés : L " ... in French,
+// "Loaned documents : B " ... in English), in the layout of the desk's.
+QString LigneComptesEtat();
 
 // Fills Lexoj21F from document NoLivreCourant.
 void AfficherEtatDocument();
-// Fills Lexoj21E from member NoAdherentCourant; counts the loans per medium from 0 into
-// ComptesEtat (also returned) for the counts line the caller writes.
+// Fills Lexoj21E from member NoAdherentCourant, its counts line included; counts the loans
+// per medium from 0 into ComptesEtat (also returned). The desk's counters are not touched.
 ComptesPrets AfficherEtatPretsAdherent();
 // Fills Lexoj21J from the rows left by OuvrirHistoriqueAdherent.
 void AfficherHistoriqueAdherent();
+// An entry of the status and reservation screens, trimmed, is a bar code when every
+// character is an ASCII digit; anything else is a title.
+bool EntreeEstCodeBarre(const QString& entree);
+// A bar code over 20 characters: beep and the critical box; true when refused.
+bool RefuserCodeBarreTropLong(const QString& code);
+
 // The look-ups of Lexoj21F from its entry box.
 void EtatDocParCodeBarre();
 void EtatDocParTitre();
