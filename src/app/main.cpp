@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "cataloguing/lexoj11.h"
+#include "circulation/lexoj21.h"
 #include "notice/notice.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
 
   // The notices: shown by the searches, by the end of a save and on leaving the editor.
   notice::InstallerNotices();
+
+  // The lending desk behind "Transactions".
+  shell::DefinirCible(shell::Cible::Transactions, [] { Screens::show<circulation::Lexoj21>(); });
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();
