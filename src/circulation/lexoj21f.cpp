@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "circulation/lexoj21.h"
-#include "circulation/lexoj21d.h"
 #include "circulation/reservations.h"
 #include "circulation/status.h"
 #include "core/documents.h"
@@ -70,7 +69,6 @@ void Lexoj21F::Form_Load() {
   Suppr_reservation->setText(FrEn(QStringLiteral("Suppression de réservation"), QStringLiteral("Suppress a reservation")));
   Historique->setText(QStringLiteral("Hist."));
   Retour->setText(FrEn(QStringLiteral("Retour"), QStringLiteral("Back")));
-  ChoixEtatDocument = [] { core::runTrapped([] { AfficherEtatDocument(); }); };
 }
 
 void Lexoj21F::Entree_Click() {

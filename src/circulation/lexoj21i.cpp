@@ -74,9 +74,6 @@ void Lexoj21I::Form_Load() {
   Label2->setText(adherent_ != 0 ? identite
                                  : FrEn(QStringLiteral("Pas d'adhérent pour la réservation !"),
                                         QStringLiteral("No member for the reservation !")));
-  ChoixReservationDocument = [] {
-    if (Screens::isLoaded<Lexoj21I>()) Screens::get<Lexoj21I>()->ReserverChoisi();
-  };
 }
 
 void Lexoj21I::OK_Click() {

@@ -6,6 +6,7 @@
 #include "circulation/lexoj21d.h"
 #include "circulation/lexoj21e.h"
 #include "circulation/lexoj21f.h"
+#include "circulation/lexoj21i.h"
 #include "circulation/lexoj21j.h"
 #include "circulation/loans.h"
 #include "circulation/members_lookup.h"
@@ -14,6 +15,7 @@
 #include "core/codes.h"
 #include "core/comparison_key.h"
 #include "core/documents.h"
+#include "core/errors.h"
 #include "core/due_date.h"
 #include "core/members.h"
 #include "core/settings.h"
@@ -218,6 +220,17 @@ void AfficherHistoriqueAdherent() {
                    : debutLigne(core::LivreCourant, 34, QStringLiteral(" "), 24, QStringLiteral(" ")) + date);
   }
   j->Liste_documents->addItems(lignes);
+}
+
+void InstallerEcransEtat() {
+  OuvrirEtatDocument = [] { Screens::show<Lexoj21F>(); };
+  OuvrirReservation = [] { Screens::showModal<Lexoj21I>(); };
+  ChoixEtatDocument = [] {
+    if (Screens::isLoaded<Lexoj21F>()) core::runTrapped([] { AfficherEtatDocument(); });
+  };
+  ChoixReservationDocument = [] {
+    if (Screens::isLoaded<Lexoj21I>()) Screens::get<Lexoj21I>()->ReserverChoisi();
+  };
 }
 
 void EtatDocParCodeBarre() {

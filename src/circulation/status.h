@@ -37,6 +37,10 @@ bool EntreeEstCodeBarre(const QString& entree);
 // A bar code over 20 characters: beep and the critical box; true when refused.
 bool RefuserCodeBarreTropLong(const QString& code);
 
+// Installs what the desk's "Etat Doc" and "Reserv." buttons and the title chooser's
+// status and reservation contexts open.
+void InstallerEcransEtat();
+
 // The look-ups of Lexoj21F from its entry box.
 void EtatDocParCodeBarre();
 void EtatDocParTitre();
