@@ -2,6 +2,7 @@
 
 #include "cataloguing/lexoj11.h"
 #include "circulation/lexoj21.h"
+#include "circulation/lexoj21b.h"
 #include "notice/notice.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
 
   // The notices: shown by the searches, by the end of a save and on leaving the editor.
   notice::InstallerNotices();
+
+  // The member form, member search and fee screens behind the desk's buttons.
+  circulation::InstallerEcransAdherents();
 
   // The lending desk behind "Transactions".
   shell::DefinirCible(shell::Cible::Transactions, [] { Screens::show<circulation::Lexoj21>(); });
