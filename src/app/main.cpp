@@ -3,6 +3,7 @@
 #include "cataloguing/lexoj11.h"
 #include "circulation/lexoj21.h"
 #include "circulation/lexoj21b.h"
+#include "circulation/status.h"
 #include "notice/notice.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
 
   // The member form, member search and fee screens behind the desk's buttons.
   circulation::InstallerEcransAdherents();
+  // The document status and reservation screens behind the desk's buttons and its title chooser.
+  circulation::InstallerEcransEtat();
 
   // The lending desk behind "Transactions".
   shell::DefinirCible(shell::Cible::Transactions, [] { Screens::show<circulation::Lexoj21>(); });
