@@ -430,8 +430,23 @@ TEST_F(MemberScreensTest, StatusAndHistoryOptions) {
 }
 
 TEST_F(MemberScreensTest, DeskButtonsOpenTheMemberScreens) {
+  creer("Dupont", "Anne", "111");
+  creer("Martin", "Paul", "222");
+  Screens::unload<Lexoj21A>();
   InstallerEcransAdherents();
   Lexoj21* d = Screens::show<Lexoj21>();
+  // The search offers the member open at the desk, not the member last read elsewhere.
+  d->Cb_Adher_Doc->setText("111");
+  d->Entree1_Click();
+  ASSERT_EQ(NoAdherentOuvert, 1);
+  core::NoAdherentCourant = 2;
+  core::LireAdherent();
+  d->Command3D2_Click();
+  ASSERT_TRUE(Screens::isLoaded<Lexoj21B>());
+  EXPECT_EQ(Screens::get<Lexoj21B>()->NomAdh->currentText(), "Dupont, Anne");
+  Screens::get<Lexoj21B>()->Retour_Click();
+  d->FinPret_Click();
+
   d->Command3D1_Click();
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(ModeAdherent, "C");
