@@ -96,7 +96,7 @@ void Lexoj21F::Historique_Click() {
   if (document_ == 0) return;
   core::runTrapped([this] {
     core::NoLivreCourant = document_;
-    core::LireFicheLivre();
+    if (core::LireFicheLivre() == 0) return;  // deleted since it was shown
     int count = 0;
     notice::ChercherHistoriqueDocument(document_, count);
     if (count == 0) {
