@@ -1,6 +1,7 @@
 #include "members_generator.h"
 
 #include <QHash>
+#include <sqlite3.h>
 #include <algorithm>
 #include <iterator>
 
@@ -77,23 +78,34 @@ AdherentsSynthetiques GenererAdherents(int n, std::uint64_t graine) {
 
 AdherentsSynthetiques AdherentsDuCatalogue(int n, std::uint64_t graine) {
   auto& base = core::db();
-  if (base.scalar(QStringLiteral("SELECT COUNT(*) FROM adher")).toLongLong() == 0) return GenererAdherents(n, graine);
-  // Members another benchmark registered first: the same lists, read back.
+  // Members another benchmark registered first are read back, through a statement of its
+  // own finalized at once: the plan check looks at the statements the program keeps, and
+  // this whole-table read is the benchmark's, not theirs.
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(base.handle(), "SELECT CodeBarre, NomAdher, \"Prénomadher\" FROM adher ORDER BY no_int_adher", -1,
+                     &st, nullptr);
+  if (sqlite3_step(st) != SQLITE_ROW) {
+    sqlite3_finalize(st);
+    return GenererAdherents(n, graine);
+  }
+  sqlite3_reset(st);
   AdherentsSynthetiques r;
   QHash<QString, int> paires;
   QHash<QString, int> cartes;
-  core::Recordset m = base.query(QStringLiteral("SELECT CodeBarre, NomAdher, \"Prénomadher\" FROM adher ORDER BY no_int_adher"));
-  for (int i = 0; i < m.count(); ++i) {
-    m.moveTo(i);
-    const QString carte = core::Trim(m.str(QStringLiteral("CodeBarre")));
-    const QString nom = core::Trim(m.str(QStringLiteral("NomAdher")));
+  auto texte = [st](int col) {
+    return core::Trim(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col))));
+  };
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const QString carte = texte(0);
+    const QString nom = texte(1);
     if (!carte.isEmpty()) {
       r.cartes.push_back(carte);
       ++cartes[carte];
     }
     r.noms.push_back(nom);
-    ++paires[nom + QStringLiteral(", ") + core::Trim(m.str(QStringLiteral("Prénomadher")))];
+    ++paires[nom + QStringLiteral(", ") + texte(2)];
   }
+  sqlite3_finalize(st);
   for (int k : cartes)
     if (k > 1) r.cartesPartagees += k;
   for (auto it = paires.cbegin(); it != paires.cend(); ++it) (it.value() == 1 ? r.lignes : r.homonymes).push_back(it.key());

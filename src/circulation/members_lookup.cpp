@@ -48,8 +48,8 @@ QString prefixe(const QString& prefixe, QVariantList& params) {
 }  // namespace
 
 int RechercherAdherentCodeBarre(const QString& carte, int& count) {
-  ResultatAdherents = core::db().select(QStringLiteral("adher"), QStringLiteral("\"CodeBarre\" = ?"), {carte},
-                                        QStringLiteral("\"no_int_adher\""), Mode::Snapshot);
+  ResultatAdherents =
+      core::db().select(QStringLiteral("adher"), QStringLiteral("\"CodeBarre\" = ?"), {carte}, {}, Mode::Snapshot);
   return conclure(count);
 }
 
