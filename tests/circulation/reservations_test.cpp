@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <algorithm>
 
 #include "circulation/lexoj21d.h"
@@ -227,10 +228,10 @@ TEST_F(ReservationTest, TheScreenReservesForTheMemberItShowedAtLoad) {
   EXPECT_EQ(i->Message_erreur->text(), "Document already reserved by member");
   EXPECT_EQ(file(1).lignes, std::vector<long long>{2});
 
-  // A bar code only shows the queue.
+  // A bar code only shows the queue; the scanner's carriage return validates as Enter does.
   circulation::ReserverDocument(2, 4);
   i->Codebarre->setText(QStringLiteral("222"));
-  i->OK_Click();
+  QTest::keyClick(i->Codebarre, Qt::Key_Return);
   EXPECT_EQ(choix, 2);  // a bar code opens no chooser
   EXPECT_EQ(file(2).lignes, std::vector<long long>{4});
   EXPECT_EQ(lignes(i->List1), QStringList{"Reserved by Prenom4 Nom4 the 03/14/26"});

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "circulation/lexoj21.h"
 #include "circulation/lexoj21d.h"
 #include "circulation/lexoj21e.h"
@@ -115,9 +117,9 @@ TEST_F(EtatTest, LookUpsOfTheStatusScreen) {
   EXPECT_EQ(f->Label1->text(), "Nbr or document title");
   EXPECT_EQ(f->InfoDoc1->text().trimmed(), "Jardins d'hiver");
   EXPECT_EQ(f->document(), 2);
-  // One title is shown at once.
+  // One title is shown at once; the scanner's carriage return validates as Enter does.
   f->CodeBarre->setText(QStringLiteral("mer"));
-  f->Entree_Click();
+  QTest::keyClick(f->CodeBarre, Qt::Key_Return);
   EXPECT_EQ(f->InfoDoc1->text().trimmed(), "Mer");
   // Not found: the message line, the entry cleared, the document last shown kept.
   f->CodeBarre->setText(QStringLiteral("999"));
