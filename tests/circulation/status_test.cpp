@@ -152,6 +152,12 @@ TEST_F(EtatTest, LookUpsOfTheStatusScreen) {
   EXPECT_EQ(dialogs.lastMessage(), "Bar code too long : 20 caractères maximum");
   EXPECT_EQ(dialogs.log.last().icon, Icon::Critical);
   EXPECT_EQ(f->document(), 1);
+  // Stored text is shown as typed, with no code-page conversion.
+  document(4, QStringLiteral("Œuvres – “choisies” à 5 €"), QStringLiteral("Søren"), QStringLiteral("444"));
+  f->CodeBarre->setText(QStringLiteral("444"));
+  f->Entree_Click();
+  EXPECT_EQ(f->InfoDoc1->text(), core::Pad(QStringLiteral("Œuvres – “choisies” à 5 €"), 60));
+  EXPECT_EQ(f->InfoDoc2->text(), "By " + core::Pad(QStringLiteral("Søren"), 50));
 }
 
 // Each queue line carries its member: after a cancel, the line below cancels its own
