@@ -362,12 +362,12 @@ void RemplirNomsAdherentCreation(int count) {
 bool ValiderFicheAdherent() {
   Lexoj21A* f = Screens::get<Lexoj21A>();
   const FicheAdherent fiche = f->EcrireChampsAdherent();
-  const PatienceEnregistrement patience;
+  if (ModeAdherent == QLatin1String("C")) {
+    const PatienceEnregistrement patience;
+    return core::runTrapped([&] { CreerAdherent(fiche); });
+  }
   return core::runTrapped([&] {
-    if (ModeAdherent == QLatin1String("C"))
-      CreerAdherent(fiche);
-    else if (f->noFiche() != 0)
-      ModifierAdherent(f->noFiche(), fiche);
+    if (f->noFiche() != 0) ModifierAdherent(f->noFiche(), fiche);
   });
 }
 

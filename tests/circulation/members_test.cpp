@@ -61,6 +61,7 @@ class MemberScreensTest : public testsupport::DbTest {
   Lexoj21B* recherche(const QString& ligne, QRadioButton* Lexoj21B::*option) {
     Lexoj21B* b = Screens::show<Lexoj21B>();
     (b->*option)->setChecked(true);
+    b->NomAdh->setTexte(ligne.left(6));  // the list loads at six characters
     b->NomAdh->setTexte(ligne);
     return b;
   }
@@ -316,29 +317,59 @@ TEST_F(MemberScreensTest, ModificationKeepsTypeAndMovesTheHoldingsCount) {
 TEST_F(MemberScreensTest, FailedWritesLeaveEveryTableAsItWas) {
   const long long garde = creer("Durand", "Anne");
   Screens::unload<Lexoj21A>();
-  const auto avant = comptes();
-  // A failure at the last step of each write: the counter, the row and the holdings come back.
-  db().exec("CREATE TRIGGER panne BEFORE UPDATE ON stat_fonds BEGIN SELECT RAISE(ABORT, 'disk'); END");
-
-  Lexoj21A* f = creation();
-  f->Nom_adherent->setTexte("Martin");
-  f->Valider_Click();
-  EXPECT_EQ(membres(), 1);
-  EXPECT_EQ(valeur("SELECT Adher FROM \"Paramètres\"").toInt(), 1);
-  EXPECT_EQ(Screens::get<Lexoj21A>(), f);  // no fresh form: nothing was saved
-  EXPECT_FALSE(dialogs.messages().isEmpty());
-  EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
-  Screens::unload<Lexoj21A>();
-
-  EXPECT_ANY_THROW(SupprimerAdherent(garde));
-  EXPECT_EQ(membres(), 1);
-  EXPECT_EQ(comptes(), avant);
-
-  f = modification(garde);
-  f->Jeune->click();
-  f->Nom_adherent->setTexte("Autre");
-  f->Valider_Click();
-  EXPECT_EQ(valeur("SELECT Typadher || NomAdherComp FROM adher").toString(), "A" + core::CalculerComp("Durand", 20, 0));
+  // Every row the member screens write, as text.
+  auto instantane = [this] {
+    QString s;
+    for (const char* t : {"adher", "stat_fonds", "Paramètres"}) {
+      core::Recordset r = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QString::fromUtf8(t)));
+      for (int i = 0; i < r.count(); ++i) {
+        r.moveTo(i);
+        for (int c = 0; c < r.fieldCount(); ++c) s += r.field(c).toString() + QLatin1Char('|');
+        s += QLatin1Char('\n');
+      }
+    }
+    return s;
+  };
+  const std::string avant = instantane().toStdString();
+  // A failure at each write step of a creation, a modification across the youth line and a
+  // deletion: the counter, the row and the holdings all come back, and no screen goes on as
+  // after a save.
+  enum Operation { Creation, Modification, Suppression };
+  const QList<std::pair<Operation, const char*>> cas = {
+      {Creation, "UPDATE ON \"Paramètres\""}, {Creation, "INSERT ON adher"},  {Creation, "UPDATE ON stat_fonds"},
+      {Modification, "UPDATE ON adher"},     {Modification, "UPDATE ON stat_fonds"},
+      {Suppression, "UPDATE ON stat_fonds"}, {Suppression, "DELETE ON adher"},
+  };
+  for (const auto& [operation, pas] : cas) {
+    SCOPED_TRACE(std::to_string(operation) + " " + pas);
+    db().exec(QStringLiteral("CREATE TRIGGER panne BEFORE %1 BEGIN SELECT RAISE(ABORT, 'disk'); END").arg(QString::fromUtf8(pas)));
+    dialogs.clear();
+    if (operation == Creation) {
+      Lexoj21A* f = creation();
+      f->Nom_adherent->setTexte("Martin");
+      f->Valider_Click();
+      EXPECT_EQ(Screens::get<Lexoj21A>(), f);  // no fresh form
+      EXPECT_FALSE(dialogs.messages().isEmpty());
+      EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+    } else if (operation == Modification) {
+      Lexoj21A* f = modification(garde);
+      f->Jeune->click();
+      f->Nom_adherent->setTexte("Autre");
+      f->Valider_Click();
+      EXPECT_TRUE(Screens::isLoaded<Lexoj21A>());  // the form stays: the desk is not shown
+      EXPECT_FALSE(dialogs.messages().isEmpty());
+    } else {
+      Lexoj21B* b = recherche("Durand, Anne", &Lexoj21B::Suppression);
+      dialogs.answer(Answer::Ok);
+      b->Modifier_Click();
+      EXPECT_EQ(b->NomAdh->count(), 1);  // the list is not emptied as after a deletion
+      EXPECT_GE(dialogs.messages().size(), 2);
+      Screens::unload<Lexoj21B>();
+    }
+    Screens::unload<Lexoj21A>();
+    db().exec("DROP TRIGGER panne");
+    EXPECT_EQ(instantane().toStdString(), avant);
+  }
 }
 
 TEST_F(MemberScreensTest, SearchScreenListsAndPicksOneMember) {
@@ -382,6 +413,7 @@ TEST_F(MemberScreensTest, DeletionAfterItsQuestion) {
   db().exec("UPDATE \"Paramètres\" SET Adher = 2");
 
   Lexoj21B* b = recherche("Dupont, Anne", &Lexoj21B::Suppression);
+  EXPECT_EQ(b->NomAdh->count(), 1);
   dialogs.answer(Answer::Cancel);
   b->Modifier_Click();
   EXPECT_EQ(membres(), 2);
