@@ -360,6 +360,21 @@ TEST_F(EtatTest, TheDeskComesBackAsItWas) {
     EXPECT_EQ(d->Information1->text(), identite);
     EXPECT_EQ(circulation::NoAdherentOuvert, 1);
   }
+
+  // These screens read other members (the borrower, the queue): the next loan still goes to
+  // the member the desk shows.
+  document(2, QStringLiteral("Autre"), QStringLiteral("Auteur"), QStringLiteral("456"));
+  circulation::ReserverDocument(1, 2);
+  d->Command3D3_Click();
+  f = Screens::get<Lexoj21F>();
+  f->CodeBarre->setText(QStringLiteral("123"));
+  f->Entree_Click();
+  ASSERT_EQ(f->Liste_reservation->count(), 1);
+  f->Retour_Click();
+  core::NoAdherentCourant = 3;
+  preter(d, QStringLiteral("456"));
+  EXPECT_EQ(nombre(QStringLiteral("SELECT No_adher FROM Pret WHERE no_livre = 2")), 1);
+  EXPECT_EQ(livre(2, "Emprunteur"), "1");
 }
 
 }  // namespace
