@@ -14,6 +14,7 @@
 #include "circulation/lexoj21c.h"
 #include "circulation/lexoj21d.h"
 #include "circulation_generator.h"
+#include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/settings.h"
 #include "plan_check.h"
@@ -74,6 +75,13 @@ void applicationQt() {
 
 // The catalogue of that size with its members and history, generated once per run; its
 // circulation statements go through the plan check once.
+// A member by name, as typed: the name alone; among homonyms the chooser picks the line.
+void ouvrirParNom(Lexoj21* d, const QString& ligne) {
+  LigneVoulue = ligne;
+  d->Cb_Adher_Doc->setText(ligne.section(QLatin1Char(','), 0, 0));
+  d->Entree1_Click();
+}
+
 const HistoriqueCirculation& Circulation(int taille) {
   static std::map<int, HistoriqueCirculation> faits;
   applicationQt();
@@ -86,8 +94,30 @@ const HistoriqueCirculation& Circulation(int taille) {
   auto it = faits.find(taille);
   if (it != faits.end()) return it->second;
   HistoriqueCirculation h = benchsupport::GenererCirculation(taille, kAdherents, 0x1E5D);
-  std::fprintf(stderr, "  circulation: %d members, %d current loans, %d history rows, %d reservations\n", h.adherents,
-               h.pretsEnCours, h.lignesHistorique, h.reservations);
+  // The loans go to members whose card is theirs alone: a shared card opens the chooser.
+  {
+    std::map<QString, int> parCarte;
+    for (const QString& c : h.membres.cartes) ++parCarte[c];
+    std::vector<QString> seules;
+    for (const QString& c : h.membres.cartes)
+      if (parCarte[c] == 1) seules.push_back(c);
+    h.membres.cartes = std::move(seules);
+    // Likewise by name: lines whose two keys no other member shares (keys are cut to 20
+    // and 10 characters, so two names may share them).
+    std::map<QString, int> parCles;
+    auto cles = [](const QString& ligne) {
+      return core::CalculerComp(ligne.section(QStringLiteral(", "), 0, 0), 20, 0) +
+             core::CalculerComp(ligne.section(QStringLiteral(", "), 1).left(30), 10, 0);
+    };
+    for (const auto* liste : {&h.membres.lignes, &h.membres.homonymes})
+      for (const QString& l : *liste) ++parCles[cles(l)];
+    std::vector<QString> lignes;
+    for (const QString& l : h.membres.lignes)
+      if (parCles[cles(l)] == 1) lignes.push_back(l);
+    h.membres.lignes = std::move(lignes);
+  }
+  std::fprintf(stderr, "  circulation: %d members (%d shared cards), %d current loans, %d history rows, %d reservations\n",
+               h.adherents, h.membres.cartesPartagees, h.pretsEnCours, h.lignesHistorique, h.reservations);
   // Reopened, so that the plan check sees the desk's statements and not the generator's.
   core::FermerBase();
   core::OuvrirBase();
@@ -95,15 +125,14 @@ const HistoriqueCirculation& Circulation(int taille) {
 
   // One of each: a member by card and by name, a loan, a return.
   Lexoj21* d = Screens::show<Lexoj21>();
-  d->Cb_Adher_Doc->setText(h.cartes.at(0));
+  d->Cb_Adher_Doc->setText(h.membres.cartes.at(0));
   d->Entree1_Click();
   d->Cb_Doc->setText(h.codesDisponibles.at(0));
   d->Entree2_Click();
   d->FinPret_Click();
   d->Cb_Adher_Doc->setText(h.codesDisponibles.at(0));
   d->Entree1_Click();
-  d->Cb_Adher_Doc->setText(h.nomsUniques.at(0));
-  d->Entree1_Click();
+  ouvrirParNom(d, h.membres.lignes.at(0));
   d->FinPret_Click();
   benchsupport::VerifierPlansPrepares(QStringLiteral("Desk plans at %1 documents").arg(taille));
   return faits.emplace(taille, std::move(h)).first->second;
@@ -122,7 +151,7 @@ void BM_Pret(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const QString& code = h.codesDisponibles[k % h.codesDisponibles.size()];
-    ouvrir(d, h.cartes[(k * 7919) % h.cartes.size()]);
+    ouvrir(d, h.membres.cartes[(k * 7919) % h.membres.cartes.size()]);
     ++k;
     d->Cb_Doc->setText(code);
     state.ResumeTiming();
@@ -147,7 +176,7 @@ void BM_Retour(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const QString& code = h.codesDisponibles[k % h.codesDisponibles.size()];
-    ouvrir(d, h.cartes[(k * 7919) % h.cartes.size()]);
+    ouvrir(d, h.membres.cartes[(k * 7919) % h.membres.cartes.size()]);
     ++k;
     d->Cb_Doc->setText(code);
     d->Entree2_Click();
@@ -174,12 +203,16 @@ void BM_OuvrirAdherent(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     d->FinPret_Click();
-    d->Cb_Adher_Doc->setText(ParNom ? h.nomsUniques[k % h.nomsUniques.size()] : h.cartes[(k * 7919) % h.cartes.size()]);
+    const QString& entree =
+        ParNom ? h.membres.lignes[(k * 7919) % h.membres.lignes.size()] : h.membres.cartes[(k * 7919) % h.membres.cartes.size()];
     ++k;
+    LigneVoulue = entree;
+    d->Cb_Adher_Doc->setText(ParNom ? entree.section(QLatin1Char(','), 0, 0) : entree);
     state.ResumeTiming();
     d->Entree1_Click();
     state.PauseTiming();
     if (circulation::NoAdherentOuvert == 0) {
+      std::fprintf(stderr, "no member opened for \"%s\": %s\n", qPrintable(entree), qPrintable(d->Message_erreur->text()));
       state.SkipWithError("no member opened");
       break;
     }

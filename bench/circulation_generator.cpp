@@ -1,7 +1,6 @@
 #include "circulation_generator.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <algorithm>
 
 #include "core/comparison_key.h"
@@ -15,74 +14,14 @@
 
 namespace benchsupport {
 
-namespace {
-
-const char* const kNoms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand",
-                             "Leroy", "Moreau", "Simon", "Laurent", "Lefèvre", "Michel", "Garcia", "David",
-                             "Bertrand", "Roux", "Vincent", "Fournier", "Morel", "Girard", "André", "Lefebvre",
-                             "Mercier", "Dupont", "Lambert", "Bonnet", "François", "Martinez", "O'Neill", "Le Gall"};
-const char* const kPrenoms[] = {"Anne", "Paul", "Marie", "Jean", "Louise", "Pierre", "Claire", "Luc", "Emma",
-                                "Hugo", "Léa", "Jules", "Chloé", "Louis", "Inès", "Nathan", "Zoé", "Éric"};
-
-// A member's name: a common surname, often with a rarer second part, so that the pool
-// holds both homonyms and names held by one member only.
-QString nom(Alea& a, int numero) {
-  QString n = QString::fromUtf8(kNoms[a.entier(int(std::size(kNoms)))]);
-  if (a.pourcent(70)) n += QLatin1Char('-') + QString::fromUtf8(kNoms[a.entier(int(std::size(kNoms)))]) + QString::number(numero % 97);
-  return n;
-}
-
-void ajouterAdherents(int n, Alea& a) {
-  const QString sql = QStringLiteral(
-      "INSERT INTO adher (no_int_adher, Typadher, CodeBarre, NomAdher, \"Prénomadher\", NomAdherComp, \"Prénom_Comp\", "
-      "Adresse1, Ville, Message, \"DateCréat\", ValidCotis, NbDocEmprunt, NbDocReserv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-      "?, ?, ?, ?, 0, 0)");
-  const QDate jour = platform::clock::today();
-  for (int i = 1; i <= n; ++i) {
-    const QString carte = QStringLiteral("9") + QString::number(i).rightJustified(7, QLatin1Char('0'));
-    const QString nomAdher = nom(a, i);
-    const QString prenom = QString::fromUtf8(kPrenoms[a.entier(int(std::size(kPrenoms)))]);
-    const int t = a.entier(10);
-    const QString type = t < 6 ? QStringLiteral("A") : t < 9 ? QStringLiteral("J") : QStringLiteral("C");
-    core::db().exec(sql, {i, type, core::Pad(carte, 20), core::Pad(nomAdher, 50), core::Pad(prenom, 30),
-                          core::CalculerComp(nomAdher, 20, 0), core::CalculerComp(prenom, 10, 0),
-                          core::Pad(QStringLiteral("12 rue des Lilas"), 30), core::Pad(QStringLiteral("Lyon"), 30),
-                          core::Pad(QString(), 50), jour.addDays(-a.entier(2000)),
-                          jour.addDays(a.entier(730) - 365)});
-  }
-  core::EcrireParametre(QStringLiteral("Adher"), n);
-  core::CompteurAdherents = n;
-}
-
-}  // namespace
 
 HistoriqueCirculation GenererCirculation(int documents, int adherents, std::uint64_t graine) {
-  Alea a(graine);
   HistoriqueCirculation h;
+  h.membres = AdherentsDuCatalogue(adherents, graine);
+  Alea a(graine);
   auto& base = core::db();
   platform::db::Transaction t(base);
-  if (base.scalar(QStringLiteral("SELECT COUNT(*) FROM adher")).toLongLong() == 0) ajouterAdherents(adherents, a);
-  h.adherents = int(base.scalar(QStringLiteral("SELECT COUNT(*) FROM adher")).toLongLong());
-
-  // Cards and the names only one member holds.
-  {
-    core::Recordset r = base.query(QStringLiteral("SELECT CodeBarre, NomAdher, NomAdherComp FROM adher ORDER BY no_int_adher"));
-    QHash<QString, int> parCle;
-    QHash<QString, QString> nomDeCle;
-    for (int i = 0; i < r.count(); ++i) {
-      r.moveTo(i);
-      h.cartes.push_back(core::Trim(r.str(QStringLiteral("CodeBarre"))));
-      const QString cle = core::Trim(r.str(QStringLiteral("NomAdherComp")));
-      ++parCle[cle];
-      nomDeCle[cle] = core::Trim(r.str(QStringLiteral("NomAdher")));
-    }
-    for (auto it = parCle.cbegin(); it != parCle.cend(); ++it) {
-      // A 20-character key is looked up exactly; a shorter one must be no other key's prefix.
-      if (it.value() != 1 || it.key().size() < 20) continue;
-      h.nomsUniques.push_back(nomDeCle.value(it.key()));
-    }
-    std::sort(h.nomsUniques.begin(), h.nomsUniques.end());
-  }
+  h.adherents = int(base.scalar(QStringLiteral("SELECT MAX(no_int_adher) FROM adher")).toLongLong());
 
   // Current loans on about 4% of the documents, a reservation queue on a third of them;
   // history rows: a few loans per member spread over two years.

@@ -1,11 +1,13 @@
 #pragma once
-// The lending desk's history on a synthetic catalogue: members (when none are there yet),
-// current loans, loan history, reservation queues and the statistics rows a few years of
+// The lending desk's history on a synthetic catalogue: its members (registered by the member
+// generator when none are there yet), current loans, loan history, reservation queues and the statistics rows a few years of
 // lending leave. Seeded, so a catalogue size and a seed always give the same history.
 
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+#include "members_generator.h"
 
 namespace benchsupport {
 
@@ -14,13 +16,12 @@ struct HistoriqueCirculation {
   int pretsEnCours = 0;
   int lignesHistorique = 0;
   int reservations = 0;
-  std::vector<QString> cartes;          // every member's card, by member number - 1
-  std::vector<QString> nomsUniques;     // names held by one member only, as typed
+  AdherentsSynthetiques membres;         // cards and "name, first name" lines
   std::vector<QString> codesDisponibles;  // bar codes of documents on the shelf
 };
 
-// Adds `adherents` members when the catalogue has none (with homonyms and cards), then the
-// circulation history over its `documents` documents, all in one transaction.
+// Registers `adherents` members when the catalogue has none (homonyms, cards), then adds the
+// circulation history over its `documents` documents in one transaction.
 HistoriqueCirculation GenererCirculation(int documents, int adherents, std::uint64_t graine);
 
 }  // namespace benchsupport
