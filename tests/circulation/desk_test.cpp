@@ -250,3 +250,46 @@ TEST_F(Desk, DurationBoxKeepsTwoCharactersAndSetsTheDefault) {
 
 }  // namespace
 }  // namespace desktest
+
+namespace desktest {
+namespace {
+
+TEST_F(Desk, TitleChooserReturnsAndStopsAtItsCapacity) {
+  // A title found on two documents, the first field idle: the chooser returns the one picked.
+  document(15, QStringLiteral("Rouge et or"), QStringLiteral("Colette"), QStringLiteral("502"));
+  core::db().exec(QStringLiteral("UPDATE Livre SET dispo = '2', Emprunteur = 1, DatePret = '2026-03-01 09:00:00', "
+                                 "\"DuréePret\" = 21 WHERE No_int_livre = 15"));
+  Lexoj21* d = guichet();
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Lexoj21D*>(w);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(circulation::ContexteChoix, circulation::kChoixRetour);
+    c->ListeDocuments->setCurrentRow(1);
+    c->SSCommand1_Click();
+  });
+  saisir(d, QStringLiteral("rouge et"));
+  EXPECT_EQ(livre(15, "dispo"), "1");
+  EXPECT_EQ(d->Message_erreur->text(), "Return of document : OK !!");
+
+  // More title entries than the list holds: it stops at its capacity and says so.
+  {
+    platform::db::Transaction t(core::db());
+    for (int i = 0; i <= core::kCapaciteListe; ++i)
+      core::db().exec(QStringLiteral("INSERT INTO cllti (titre, codetit, NoStit, Adrliv) VALUES ('ZOO', ' ', '0', 12)"));
+    t.commit();
+  }
+  int lignes = 0;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Lexoj21D*>(w);
+    ASSERT_NE(c, nullptr);
+    lignes = c->ListeDocuments->count();
+    c->SSCommand2_Click();
+  });
+  dialogs.clear();
+  saisir(d, QStringLiteral("Zoo"));
+  EXPECT_EQ(lignes, core::kCapaciteListe);
+  EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+}  // namespace
+}  // namespace desktest
