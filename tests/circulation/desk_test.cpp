@@ -6,6 +6,8 @@
 #include "circulation/loans.h"
 #include "desk_fixture.h"
 
+#include <QTest>
+
 using platform::ui::Answer;
 using platform::ui::Icon;
 
@@ -289,6 +291,17 @@ TEST_F(Desk, TitleChooserReturnsAndStopsAtItsCapacity) {
   saisir(d, QStringLiteral("Zoo"));
   EXPECT_EQ(lignes, core::kCapaciteListe);
   EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+TEST_F(Desk, TheScannersCarriageReturnValidatesAsEnterDoes) {
+  Lexoj21* d = guichet();
+  QTest::keyClicks(d->Cb_Adher_Doc, QStringLiteral("12345"));
+  QTest::keyClick(d->Cb_Adher_Doc, Qt::Key_Return);
+  EXPECT_EQ(circulation::NoAdherentOuvert, 1);
+  QTest::keyClicks(d->Cb_Doc, QStringLiteral("500"));
+  QTest::keyClick(d->Cb_Doc, Qt::Key_Enter);
+  EXPECT_EQ(livre(10, "dispo"), "2");
+  EXPECT_EQ(d->ListDocuments->count(), 1);
 }
 
 }  // namespace
