@@ -15,6 +15,8 @@
 #include "core/documents.h"
 #include "core/filing.h"
 #include "core/headings.h"
+#include "core/members.h"
+#include "core/statistics.h"
 #include "generator.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
@@ -131,6 +133,18 @@ void exercer(int documents) {
   SupprimerMatiere(noMatiere);
   SupprimerEditeur(noEditeur);
   SupprimerCollection(noCollection);
+
+  // The lending desk's shared look-ups and counters: a member by number, a document by bar
+  // code, a loan and a return counted (the desk's own statements: bench/circulation_bench).
+  AjouterLigne(QStringLiteral("adher"), {{"no_int_adher", -1}, {"Typadher", QStringLiteral("A")}});
+  NoAdherentCourant = -1;
+  LireAdherent();
+  long long trouve = 0;
+  QString titre, auteur;
+  RechercherCodeBarre(d.codbarre, trouve, titre, auteur, n);
+  LireFicheLivre();
+  MajStatistiquesPret(QStringLiteral("S"));
+  MajStatistiquesPret(QStringLiteral("E"));
   // Rolled back: the catalogue is left as generated.
 }
 

@@ -1,6 +1,9 @@
 #include <QApplication>
 
 #include "cataloguing/lexoj11.h"
+#include "circulation/lexoj21.h"
+#include "circulation/lexoj21b.h"
+#include "circulation/status.h"
 #include "notice/notice.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
@@ -63,6 +66,14 @@ int main(int argc, char** argv) {
     DefinirCibleGestion(CibleGestion::Supports, [] { Screens::showModal<authorities::Lexoj41D>(); });
     DefinirCibleGestion(CibleGestion::ModificationsEnSerie, [] { Screens::show<statistics::Lexoj41F>(); });
   }
+
+  // The member form, member search and fee screens behind the desk's buttons.
+  circulation::InstallerEcransAdherents();
+  // The document status and reservation screens behind the desk's buttons and its title chooser.
+  circulation::InstallerEcransEtat();
+
+  // The lending desk behind "Transactions".
+  shell::DefinirCible(shell::Cible::Transactions, [] { Screens::show<circulation::Lexoj21>(); });
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();

@@ -1,0 +1,43 @@
+#include "circulation/lexoj21j.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QVBoxLayout>
+
+#include "circulation/lexoj21.h"
+#include "core/settings.h"
+#include "platform/ui/screens.h"
+
+namespace circulation {
+
+using core::FrEn;
+using platform::ui::Screens;
+
+Lexoj21J::Lexoj21J() {
+  Nom_adherent = new QLabel;
+  Liste_documents = new QListWidget;
+  Liste_documents->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  SSCommand1 = new QPushButton;
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(Nom_adherent);
+  v->addWidget(Liste_documents, 1);
+  v->addWidget(SSCommand1, 0, Qt::AlignRight);
+  connect(SSCommand1, &QPushButton::clicked, this, &Lexoj21J::SSCommand1_Click);
+}
+
+void Lexoj21J::Form_Load() {
+  setWindowTitle(FrEn(QStringLiteral("Historique des prêts"), QStringLiteral("Take off History")));
+  SSCommand1->setText(FrEn(QStringLiteral("Retour"), QStringLiteral("Back")));
+}
+
+void Lexoj21J::SSCommand1_Click() {
+  Screens::unload<Lexoj21J>();
+  Screens::show<Lexoj21>();
+}
+
+void Lexoj21J::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  SSCommand1_Click();
+}
+
+}  // namespace circulation

@@ -1,0 +1,40 @@
+#pragma once
+// The loan and the return of a document at the desk, and the row routines they share with
+// the reservations and the status screens.
+//
+// Both work on the current document NoLivreCourant; the loan goes to the member the desk
+// shows (NoAdherentOuvert), the return to the document's borrower. Questions and checks
+// come first; every row then changes in one transaction, and the desk's lines change only
+// after its commit.
+
+#include <QDateTime>
+#include <QString>
+
+namespace circulation {
+
+// Lends document NoLivreCourant to the member open at the desk. Returns true when lent.
+bool EffectuerPret();
+// Takes document NoLivreCourant back from its borrower. Returns true when returned.
+bool EffectuerRetour();
+
+// LivreCourant := the editable row of document NoLivreCourant, on its first row; returns
+// the number of rows (0 or 1).
+int OuvrirLivreCourant();
+// TableAdher := the editable row of member NoAdherentCourant, on its first row; returns
+// the number of rows (0 or 1).
+int OuvrirAdherentCourant();
+// ResultatA := the loan history of `membre` for `document`, earliest first; returns its
+// count (also in `count`).
+int OuvrirHistoriquePretDocument(long long document, long long membre, int& count);
+// The current-loan row of NoLivreCourant to NoAdherentCourant, due DateRetourCourant.
+void AjouterPret();
+// The history row of NoLivreCourant to NoAdherentCourant, dated `quand`.
+void AjouterHistoriquePret(const QDateTime& quand);
+// Deletes the first current-loan row of `document` to `membre`; returns the rows found.
+int SupprimerPret(long long document, long long membre);
+
+// A date of the desk's lines: "DD/MM/YY" in French, "MM/DD/YY" in English; empty when
+// invalid.
+QString DateCourte(const QDateTime& d);
+
+}  // namespace circulation

@@ -1,0 +1,163 @@
+#include "circulation/member_records.h"
+
+#include <QStringList>
+
+#include "core/comparison_key.h"
+#include "core/database.h"
+#include "core/headings.h"
+#include "core/members.h"
+#include "core/settings.h"
+#include "core/statistics.h"
+#include "core/text.h"
+#include "platform/ui/dialogs.h"
+
+namespace circulation {
+
+using core::Pad;
+using platform::db::Recordset;
+using platform::db::Transaction;
+
+namespace {
+
+void date(Recordset& r, const QString& champ, const QDate& d) {
+  if (d.isValid()) r.setField(champ, d);
+}
+
+bool jeune(const QString& type) { return type == QLatin1String("J"); }
+
+}  // namespace
+
+void EcrireChampsAdherent(Recordset& r, const FicheAdherent& f) {
+  r.setField(QStringLiteral("Typadher"), f.type);
+  r.setField(QStringLiteral("CodeBarre"), Pad(f.codeBarre, 20));
+  r.setField(QStringLiteral("NomAdher"), Pad(f.nom, 50));
+  r.setField(QStringLiteral("Prénomadher"), Pad(f.prenom, 30));
+  r.setField(QStringLiteral("Adresse1"), Pad(f.adresse1, 30));
+  r.setField(QStringLiteral("Adresse2"), Pad(f.adresse2, 30));
+  r.setField(QStringLiteral("CodePostal"), Pad(f.codePostal, 15));
+  r.setField(QStringLiteral("Ville"), Pad(f.ville, 30));
+  r.setField(QStringLiteral("Pays"), Pad(f.pays, 30));
+  r.setField(QStringLiteral("Téléphone"), Pad(f.telephone, 20));
+  r.setField(QStringLiteral("Fax"), Pad(f.fax, 20));
+  r.setField(QStringLiteral("NomRespon"), Pad(f.nomRespon, 30));
+  r.setField(QStringLiteral("FonctResp"), Pad(f.fonctResp, 30));
+  r.setField(QStringLiteral("Message"), Pad(f.message, 50));
+  // The school box has no length check of its own: the column takes 25 characters.
+  r.setField(QStringLiteral("Ecole_classe"), Pad(f.ecoleClasse, 25));
+  date(r, QStringLiteral("ValidCotis"), f.validCotis);
+  date(r, QStringLiteral("DateNaiss"), f.dateNaiss);
+  date(r, QStringLiteral("DateCréat"), f.dateCreat);
+  r.setField(QStringLiteral("NomAdherComp"), core::CalculerComp(f.nom, 20, 0));
+  r.setField(QStringLiteral("Prénom_Comp"), core::CalculerComp(f.prenom, 10, 0));
+}
+
+FicheAdherent LireFicheAdherent(const Recordset& r) {
+  FicheAdherent f;
+  auto texte = [&](const char* champ) { return core::RTrim(r.str(QString::fromUtf8(champ))); };
+  f.type = r.str(QStringLiteral("Typadher"));
+  f.codeBarre = texte("CodeBarre");
+  f.nom = texte("NomAdher");
+  f.prenom = texte("Prénomadher");
+  f.adresse1 = texte("Adresse1");
+  f.adresse2 = texte("Adresse2");
+  f.codePostal = texte("CodePostal");
+  f.ville = texte("Ville");
+  f.pays = texte("Pays");
+  f.telephone = texte("Téléphone");
+  f.fax = texte("Fax");
+  f.nomRespon = texte("NomRespon");
+  f.fonctResp = texte("FonctResp");
+  f.message = texte("Message");
+  f.ecoleClasse = texte("Ecole_classe");
+  f.validCotis = r.date(QStringLiteral("ValidCotis"));
+  f.dateNaiss = r.date(QStringLiteral("DateNaiss"));
+  f.dateCreat = r.date(QStringLiteral("DateCréat"));
+  return f;
+}
+
+long long CreerAdherent(const FicheAdherent& fiche) {
+  Transaction t(core::db());
+  const long long n = core::PrendreNumero(QStringLiteral("Adher"));
+  Recordset r = core::OuvrirPourAjout(QStringLiteral("adher"));
+  r.addNew();
+  EcrireChampsAdherent(r, fiche);
+  r.setField(QStringLiteral("NbDocEmprunt"), 0);
+  r.setField(QStringLiteral("NbDocReserv"), 0);
+  r.setField(QStringLiteral("no_int_adher"), n);
+  r.update();
+  core::NoAdherentCourant = n;
+  core::LireAdherent();
+  core::MajStatFondsAdherents(QStringLiteral("C"));
+  t.commit();
+  return n;
+}
+
+bool ModifierAdherent(long long numero, const FicheAdherent& fiche) {
+  Transaction t(core::db());
+  core::NoAdherentCourant = numero;
+  if (core::LireAdherent() == 0) return false;
+  Recordset& r = core::TableAdher;
+  // The members row of stat_fonds counts youth apart from the others: a change across that
+  // line moves the member, else deleting it later would take it from the wrong count.
+  const bool deplacer = jeune(r.str(QStringLiteral("Typadher"))) != jeune(fiche.type);
+  if (deplacer) core::MajStatFondsAdherents(QStringLiteral("S"));
+  r.edit();
+  EcrireChampsAdherent(r, fiche);
+  r.update();
+  if (deplacer) {
+    core::LireAdherent();
+    core::MajStatFondsAdherents(QStringLiteral("C"));
+  }
+  t.commit();
+  return true;
+}
+
+bool SupprimerAdherent(long long numero) {
+  Transaction t(core::db());
+  core::NoAdherentCourant = numero;
+  if (core::LireAdherent() != 1) return false;
+  core::MajStatFondsAdherents(QStringLiteral("S"));
+  core::TableAdher.deleteCurrent();
+  t.commit();
+  return true;
+}
+
+QString FormatDateAdherent(bool court) {
+  const QString annee = court ? QStringLiteral("yy") : QStringLiteral("yyyy");
+  return core::Francais() ? QStringLiteral("dd/MM/") + annee : QStringLiteral("MM/dd/") + annee;
+}
+
+QString AfficherDateAdherent(const QDate& d, bool court) {
+  return d.isValid() ? d.toString(FormatDateAdherent(court)) : QString();
+}
+
+DateSaisieAdherent LireDateAdherent(const QString& texte) {
+  DateSaisieAdherent r;
+  bool chiffre = false;
+  for (QChar c : texte)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) chiffre = true;
+  if (!chiffre) return r;
+  r.vide = false;
+  r.valide = false;
+  // Each part is read between its separators, in the edition's order; nothing else counts.
+  const QStringList p = QString(texte).remove(QLatin1Char(' ')).split(QLatin1Char('/'));
+  if (p.size() != 3 || p[0].size() != 2 || p[1].size() != 2 || p[2].size() != 4) return r;
+  for (const QString& s : p)
+    for (QChar c : s)
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return r;
+  const int a = p[0].toInt(), b = p[1].toInt();
+  const QDate d = core::Francais() ? QDate(p[2].toInt(), b, a) : QDate(p[2].toInt(), a, b);
+  if (!d.isValid()) return r;
+  r.valide = true;
+  r.date = d;
+  return r;
+}
+
+void SignalerDateInvalide() {
+  platform::ui::dialogs().beep();
+  platform::ui::dialogs().message(
+      core::FrEn(QStringLiteral("Date non valide : JJ/MM/AAAA"), QStringLiteral("Invalid date : MM/DD/YYYY")),
+      platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+}
+
+}  // namespace circulation

@@ -1,0 +1,60 @@
+#pragma once
+// Member rows: creation, modification and deletion as the member form and the member search
+// screen make them, and the dates of the member screens, typed and shown in the edition's
+// order (day first in French, month first in English), never in the system's.
+
+#include <QDate>
+#include <QString>
+
+#include "platform/db/recordset.h"
+
+namespace circulation {
+
+// "C" creation or "M" modification of the member form, set by its opener before it loads.
+inline QString ModeAdherent = QStringLiteral("C");
+
+// What the member form holds, as typed. Dates are invalid when their box is blank.
+struct FicheAdherent {
+  QString type = QStringLiteral("A");  // "A" adult, "J" youth, "C" group
+  QString codeBarre, nom, prenom, adresse1, adresse2, codePostal, ville, pays, telephone, fax;
+  QString nomRespon, fonctResp, message, ecoleClasse;
+  QDate validCotis, dateNaiss, dateCreat;
+};
+
+// Copies the form's values into the row being added or edited of `adher`: texts padded and
+// cut to their columns, dates only when set, both name keys.
+void EcrireChampsAdherent(platform::db::Recordset& adher, const FicheAdherent& fiche);
+// The form's values from a member row.
+FicheAdherent LireFicheAdherent(const platform::db::Recordset& adher);
+
+// Adds a member from `fiche` with the next number of the counter `Adher`, counters at 0,
+// counted in the members row of stat_fonds; all in one transaction. The new member becomes
+// current (read into TableAdher). Returns its number.
+long long CreerAdherent(const FicheAdherent& fiche);
+// Rewrites member `numero` from `fiche`, both keys recomputed. A change between youth and
+// the other types moves the member in stat_fonds, in the same transaction. False when no
+// such member exists.
+bool ModifierAdherent(long long numero, const FicheAdherent& fiche);
+// Deletes member `numero` and takes it out of stat_fonds, in one transaction. Its loans,
+// history and reservations keep the number. False when no such member exists.
+bool SupprimerAdherent(long long numero);
+
+// Format of the member screens' dates: "dd/MM/yyyy" in French, "MM/dd/yyyy" in English;
+// the short form ("yy") of the fee screen's label.
+QString FormatDateAdherent(bool court = false);
+// A date as the member screens show it; empty when invalid.
+QString AfficherDateAdherent(const QDate& d, bool court = false);
+
+// A date typed in a member screen's box, in the edition's order.
+struct DateSaisieAdherent {
+  bool vide = true;    // the box holds no digit
+  bool valide = true;  // empty, or a real date in the edition's order
+  QDate date;
+};
+DateSaisieAdherent LireDateAdherent(const QString& texte);
+
+// "Date non valide : JJ/MM/AAAA" / "Invalid date : MM/DD/YYYY", shown (critical icon) when a
+// member screen refuses a date.
+void SignalerDateInvalide();
+
+}  // namespace circulation

@@ -1,0 +1,214 @@
+#include "circulation/reservations.h"
+
+#include <algorithm>
+
+#include "circulation/lexoj21i.h"
+#include "core/codes.h"
+#include "core/documents.h"
+#include "core/members.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/clock/clock.h"
+#include "platform/ui/screens.h"
+
+namespace circulation {
+
+using core::db;
+using core::FrEn;
+using core::Recordset;
+using platform::ui::Screens;
+
+namespace {
+
+QString colonneAdherent(int k) { return QStringLiteral("AdhResa") + QString::number(k); }
+QString colonneDate(int k) { return QStringLiteral("DateResa") + QString::number(k); }
+
+// A Null or blank number column reads as 0, as the editor leaves these columns empty.
+long long nombre(const Recordset& r, const QString& colonne) {
+  const QVariant v = r.field(colonne);
+  if (v.isNull()) return 0;
+  bool ok = false;
+  const long long n = v.toString().trimmed().toLongLong(&ok);
+  return ok ? n : 0;
+}
+
+Recordset ouvrirLivre(long long noLivre) {
+  core::LivreCourant = db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {noLivre});
+  if (core::LivreCourant.count() > 0) core::LivreCourant.moveFirst();
+  return core::LivreCourant;
+}
+
+Recordset reservationsDe(long long noLivre, long long noAdherent) {
+  return db().select(QStringLiteral("reservation"), QStringLiteral("\"no_livre\" = ? AND \"No_adher\" = ?"),
+                     {noLivre, noAdherent}, QStringLiteral("\"date_demande\""));
+}
+
+}  // namespace
+
+QString PrenomNomAdherent(long long adherent) {
+  core::NoAdherentCourant = adherent;
+  if (core::LireAdherent() == 0) return QString::number(adherent);
+  return core::Trim(core::TableAdher.str(QStringLiteral("Prénomadher"))) + QLatin1Char(' ') +
+         core::Trim(core::TableAdher.str(QStringLiteral("NomAdher")));
+}
+
+int FileReservation::position(long long adherent) const {
+  for (int i = 0; i < nombre; ++i)
+    if (adherents[std::size_t(i)] == adherent) return i + 1;
+  return 0;
+}
+
+FileReservation LireFileReservation(const Recordset& livre) {
+  FileReservation f;
+  f.nombre = int(std::clamp<long long>(nombre(livre, QStringLiteral("NbreResa")), 0, kPlacesFile));
+  for (int k = 1; k <= kPlacesFile; ++k) {
+    f.adherents[std::size_t(k - 1)] = nombre(livre, colonneAdherent(k));
+    f.dates[std::size_t(k - 1)] = livre.dateTime(colonneDate(k));
+  }
+  return f;
+}
+
+FileReservation LireFileReservation(long long noLivre) {
+  Recordset r = db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {noLivre}, {},
+                            Recordset::Mode::Snapshot);
+  if (r.count() == 0) return {};
+  r.moveFirst();
+  return LireFileReservation(r);
+}
+
+ResultatReservation AjouterReservation(long long noLivre, long long noAdherent) {
+  Recordset livre = ouvrirLivre(noLivre);
+  if (livre.count() == 0) return ResultatReservation::DocumentInconnu;
+  if (core::Trim(livre.str(QStringLiteral("dispo"))) == core::kDispoDisponible) return ResultatReservation::Disponible;
+  const FileReservation f = LireFileReservation(livre);
+  // Only the slots in use count: a slot beyond the queue is free, whatever it still holds.
+  if (f.position(noAdherent) > 0) return ResultatReservation::DejaReserve;
+  if (f.nombre >= kPlacesFile) return ResultatReservation::FileComplete;
+  const QDateTime maintenant = platform::clock::now();
+  const int k = f.nombre + 1;
+  livre.edit();
+  livre.setField(colonneAdherent(k), noAdherent);
+  livre.setField(colonneDate(k), maintenant);
+  livre.setField(QStringLiteral("NbreResa"), k);
+  livre.update();
+  Recordset r = reservationsDe(noLivre, noAdherent);
+  r.addNew();
+  r.setField(QStringLiteral("no_livre"), noLivre);
+  r.setField(QStringLiteral("No_adher"), noAdherent);
+  r.setField(QStringLiteral("date_demande"), maintenant);
+  r.update();
+  return ResultatReservation::Reserve;
+}
+
+bool RetirerReservation(long long noLivre, long long noAdherent) {
+  Recordset r = reservationsDe(noLivre, noAdherent);
+  if (r.count() > 0) {
+    r.moveFirst();
+    r.deleteCurrent();
+  }
+  Recordset livre = ouvrirLivre(noLivre);
+  if (livre.count() == 0) return false;
+  const FileReservation f = LireFileReservation(livre);
+  const int k = f.position(noAdherent);
+  if (k == 0) return false;
+  // The later members move up one place with their dates: the queue keeps its order.
+  livre.edit();
+  for (int j = k; j < kPlacesFile; ++j) {
+    livre.setField(colonneAdherent(j), f.adherents[std::size_t(j)]);
+    const QDateTime& d = f.dates[std::size_t(j)];
+    livre.setField(colonneDate(j), d.isValid() ? QVariant(d) : QVariant());
+  }
+  livre.setField(colonneAdherent(kPlacesFile), 0);
+  livre.setField(QStringLiteral("NbreResa"), f.nombre - 1);
+  livre.update();
+  return true;
+}
+
+ResultatReservation ReserverDocument(long long noLivre, long long noAdherent) {
+  platform::db::Transaction t(db());
+  const ResultatReservation r = AjouterReservation(noLivre, noAdherent);
+  t.commit();
+  return r;
+}
+
+ResultatReservation ReserverDocument() { return ReserverDocument(core::NoLivreCourant, core::NoAdherentCourant); }
+
+bool AnnulerReservation(long long noLivre, long long noAdherent) {
+  platform::db::Transaction t(db());
+  const bool retire = RetirerReservation(noLivre, noAdherent);
+  t.commit();
+  return retire;
+}
+
+bool AnnulerReservation() { return AnnulerReservation(core::NoLivreCourant, core::NoAdherentCourant); }
+
+QString TexteResultatReservation(ResultatReservation r) {
+  switch (r) {
+    case ResultatReservation::Disponible:
+      return FrEn(QStringLiteral("Document disponible dans la médiathèque"), QStringLiteral("Document available in the Library"));
+    case ResultatReservation::DejaReserve:
+      return FrEn(QStringLiteral("Adhérent a déjà réservé ce document"), QStringLiteral("Document already reserved by member"));
+    case ResultatReservation::FileComplete:
+      return FrEn(QStringLiteral("File de réservation complète : 5 réservations au maximum"),
+                  QStringLiteral("Reservation queue full : 5 reservations maximum"));
+    case ResultatReservation::DocumentInconnu:
+      return FrEn(QStringLiteral("Document introuvable : rien n'est réservé"),
+                  QStringLiteral("Document not found : nothing reserved"));
+    case ResultatReservation::Reserve:
+      break;
+  }
+  return {};
+}
+
+int OuvrirReservationsAdherent(long long adherent, int& count) {
+  core::ResultatB = db().select(QStringLiteral("reservation"), QStringLiteral("\"No_adher\" = ?"), {adherent},
+                                QStringLiteral("\"date_demande\""), Recordset::Mode::Snapshot);
+  count = core::ResultatB.count();
+  const int n = std::min(count, kCapaciteListeAffichage2);
+  for (int i = 0; i < n; ++i) {
+    core::ResultatB.moveTo(i);
+    ListeAffichage2[std::size_t(i + 1)] = nombre(core::ResultatB, QStringLiteral("no_livre"));
+  }
+  if (count > 0) core::ResultatB.moveFirst();
+  return count;
+}
+
+QStringList LignesFileReservation(const FileReservation& f, QList<long long>* adherents) {
+  const QString format = core::Francais() ? QStringLiteral("dd/MM/yy") : QStringLiteral("MM/dd/yy");
+  const QString par = FrEn(QStringLiteral("Réservé par "), QStringLiteral("Reserved by "));
+  const QString le = FrEn(QStringLiteral(" le "), QStringLiteral(" the "));
+  const long long courant = core::NoAdherentCourant;
+  QStringList lignes;
+  for (int k = 0; k < f.nombre; ++k) {
+    const long long a = f.adherents[std::size_t(k)];
+    lignes << par + PrenomNomAdherent(a) + le + f.dates[std::size_t(k)].toString(format);
+    if (adherents) *adherents << a;
+    ListeAffichage2[std::size_t(k + 1)] = a;
+  }
+  core::NoAdherentCourant = courant;
+  return lignes;
+}
+
+void AfficherReservationsDocument() {
+  Lexoj21I* i = Screens::get<Lexoj21I>();
+  core::LireFicheLivre();
+  if (core::LivreTrouve == 0) {
+    i->Message->clear();
+    i->List1->clear();
+    return;
+  }
+  // Stored text is shown as typed: the editor and the imports store it in this form.
+  i->Message->setText(core::Trim(core::LivreCourant.str(QStringLiteral("titre"))) +
+                      FrEn(QStringLiteral(" de "), QStringLiteral(" By ")) + core::LivreCourant.str(QStringLiteral("Auteur1")));
+  const FileReservation f = LireFileReservation(core::LivreCourant);
+  i->List1->clear();
+  QList<long long> adherents;
+  const QStringList lignes = LignesFileReservation(f, &adherents);
+  for (int k = 0; k < lignes.size(); ++k) {
+    auto* item = new QListWidgetItem(lignes[k]);
+    item->setData(Qt::UserRole, adherents[k]);
+    i->List1->addItem(item);
+  }
+}
+
+}  // namespace circulation

@@ -1,0 +1,277 @@
+#include "circulation/status.h"
+
+#include <algorithm>
+
+#include "circulation/lexoj21.h"
+#include "circulation/lexoj21d.h"
+#include "circulation/lexoj21e.h"
+#include "circulation/lexoj21f.h"
+#include "circulation/lexoj21i.h"
+#include "circulation/lexoj21j.h"
+#include "circulation/loans.h"
+#include "circulation/members_lookup.h"
+#include "circulation/reservations.h"
+#include "circulation/state.h"
+#include "core/codes.h"
+#include "core/comparison_key.h"
+#include "core/documents.h"
+#include "core/errors.h"
+#include "core/due_date.h"
+#include "core/members.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/wait_cursor.h"
+#include "search/lookups.h"
+#include "shell/patiencefrm.h"
+
+namespace circulation {
+
+using core::db;
+using core::FrEn;
+using core::Recordset;
+using core::Trim;
+using platform::ui::Screens;
+
+namespace {
+
+QString champ(const Recordset& r, const char* nom) { return r.str(QString::fromUtf8(nom)); }
+
+// A number column, Null or blank read as 0.
+long long nombre(const Recordset& r, const char* nom) {
+  const QVariant v = r.field(QString::fromUtf8(nom));
+  if (v.isNull()) return 0;
+  bool ok = false;
+  const long long n = v.toString().trimmed().toLongLong(&ok);
+  return ok ? n : 0;
+}
+
+// Medium, section, the first `titre` characters of the title and `auteur` of the author,
+// each part followed by its separator: the start of every line of these lists.
+QString debutLigne(const Recordset& livre, int titre, const QString& apresTitre, int auteur,
+                   const QString& apresAuteur) {
+  return champ(livre, "support") + QLatin1Char(' ') + champ(livre, "Section") + QLatin1Char(' ') +
+         champ(livre, "titre").left(titre) + apresTitre + champ(livre, "Auteur1").left(auteur) + apresAuteur;
+}
+
+void compter(const QString& support, ComptesPrets& c) {
+  if (core::EstLivre(support)) ++c.livres;
+  else if (support == core::kSupportDisque) ++c.disques;
+  else if (support == core::kSupportVideo) ++c.videos;
+  else if (support == core::kSupportCdrom) ++c.cdrom;
+}
+
+QListWidgetItem* ligneAvecNumero(const QString& texte, long long numero) {
+  auto* item = new QListWidgetItem(texte);
+  item->setData(Qt::UserRole, numero);
+  return item;
+}
+
+}  // namespace
+
+int OuvrirPretsAdherent(long long adherent, int& count) {
+  core::ResultatB = db().select(QStringLiteral("Pret"), QStringLiteral("\"No_adher\" = ?"), {adherent},
+                                QStringLiteral("\"date_retour\""), Recordset::Mode::Snapshot);
+  count = core::ResultatB.count();
+  if (count > 0) core::ResultatB.moveFirst();
+  return count;
+}
+
+int OuvrirHistoriqueAdherent(long long adherent, int& count) {
+  core::ResultatA = db().select(QStringLiteral("AdherDoc"), QStringLiteral("\"Adher\" = ?"), {adherent},
+                                QStringLiteral("\"Date_Pret\" DESC"), Recordset::Mode::Snapshot);
+  count = core::ResultatA.count();
+  core::NbTrouves = count;
+  if (count > 0) core::ResultatA.moveFirst();
+  return count;
+}
+
+bool EntreeEstCodeBarre(const QString& entree) {
+  if (entree.isEmpty()) return false;
+  return std::all_of(entree.begin(), entree.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+bool RefuserCodeBarreTropLong(const QString& code) {
+  if (code.size() <= core::kLargeurCodeBarre) return false;
+  platform::ui::dialogs().beep();
+  platform::ui::dialogs().message(FrEn(QStringLiteral("Code barre trop long : 20 caractères maximum"),
+                                       QStringLiteral("Bar code too long : 20 caractères maximum")),
+                                  platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+  return true;
+}
+
+QString LigneComptesEtat() {
+  return FrEn(QStringLiteral("Documents empruntés : L "), QStringLiteral("Loaned documents : B ")) +
+         core::Str(ComptesEtat.livres) + QStringLiteral("   D ") + core::Str(ComptesEtat.disques) + QStringLiteral("   C ") +
+         core::Str(ComptesEtat.cdrom) + QStringLiteral("   V ") + core::Str(ComptesEtat.videos);
+}
+
+void AfficherEtatDocument() {
+  Lexoj21F* f = Screens::get<Lexoj21F>();
+  const long long document = core::NoLivreCourant;
+  f->setDocument(document);
+  for (QLabel* l : {f->InfoDoc1, f->InfoDoc2, f->InfoDoc3, f->InfoPret1, f->InfoPret2, f->InfoPret3}) l->clear();
+  f->Liste_reservation->clear();
+  f->CodeBarre->clear();
+  if (core::LireFicheLivre() == 0) return;
+  // Stored text is shown as typed: every writer stores it in this form.
+  const Recordset livre = core::LivreCourant;
+  f->InfoDoc1->setText(champ(livre, "titre"));
+  f->InfoDoc2->setText(FrEn(QStringLiteral("de "), QStringLiteral("By ")) + champ(livre, "Auteur1"));
+  const QString code = Trim(champ(livre, "codbarre"));
+  if (!code.isEmpty()) f->InfoDoc3->setText(QStringLiteral("    No ") + code);
+
+  const long long courant = core::NoAdherentCourant;
+  const long long dernier = nombre(livre, "DernEmprunt");
+  if (dernier != 0) {
+    f->InfoPret1->setText(FrEn(QStringLiteral("Dernier Emprunteur : "), QStringLiteral("Last borrower : ")) +
+                          PrenomNomAdherent(dernier) + FrEn(QStringLiteral("         le "), QStringLiteral("        the ")) +
+                          DateCourte(livre.dateTime(QStringLiteral("DateDernPret"))));
+  }
+  const QString dispo = Trim(champ(livre, "dispo"));
+  if (dispo == core::kDispoPrete) {
+    const QString nom = PrenomNomAdherent(nombre(livre, "Emprunteur"));
+    QDateTime datePret, dateRetour;
+    core::CalculerDateRetour(datePret, dateRetour);
+    f->InfoPret2->setText(FrEn(QStringLiteral("Emprunté par "), QStringLiteral("Loaned at ")) + nom +
+                          FrEn(QStringLiteral("    le "), QStringLiteral("   the ")) +
+                          DateCourte(livre.dateTime(QStringLiteral("DatePret"))) +
+                          FrEn(QStringLiteral("     Retour le "), QStringLiteral("     Back the ")) + DateCourte(dateRetour));
+  } else if (dispo == core::kDispoDisponible) {
+    f->InfoPret2->setText(FrEn(QStringLiteral("Disponible"), QStringLiteral("Available")));
+  } else if (dispo == core::kDispoExclu) {
+    f->InfoPret2->setText(FrEn(QStringLiteral("Interdit de sortie"), QStringLiteral("No take out")));
+  }
+  f->InfoPret3->setText(FrEn(QStringLiteral("Nombre total de prêts : "), QStringLiteral("Total number of loans : ")) +
+                        core::Str(nombre(livre, "TotalPret")));
+
+  QList<long long> adherents;
+  const QStringList lignes = LignesFileReservation(LireFileReservation(livre), &adherents);
+  for (int k = 0; k < lignes.size(); ++k) f->Liste_reservation->addItem(ligneAvecNumero(lignes[k], adherents[k]));
+  core::NoAdherentCourant = courant;
+}
+
+ComptesPrets AfficherEtatPretsAdherent() {
+  Lexoj21E* e = Screens::get<Lexoj21E>();
+  const long long adherent = core::NoAdherentCourant;
+  e->setAdherent(adherent);
+  e->ListeDocuments->clear();
+  e->Liste_reservation->clear();
+  QString identite;
+  if (!FormaterIdentiteAdherent(identite)) identite = QString::number(adherent);
+  e->NomAdherent->setText(identite);
+
+  ComptesEtat = {};
+  int count = 0;
+  OuvrirPretsAdherent(adherent, count);
+  Recordset prets = core::ResultatB;
+  for (int i = 0; i < count; ++i) {
+    prets.moveTo(i);
+    const long long document = nombre(prets, "no_livre");
+    core::NoLivreCourant = document;
+    if (core::LireFicheLivre() == 0) {
+      // A document deleted while on loan: its number and the due date the loan row holds.
+      e->ListeDocuments->addItem(QString::number(document) + QStringLiteral("   ") +
+                                 DateCourte(prets.dateTime(QStringLiteral("date_retour"))));
+      continue;
+    }
+    if (core::LivreCourant.isNull(QStringLiteral("DatePret"))) continue;
+    compter(champ(core::LivreCourant, "support"), ComptesEtat);
+    QDateTime datePret, dateRetour;
+    core::CalculerDateRetour(datePret, dateRetour);
+    e->ListeDocuments->addItem(LignePret(datePret, dateRetour));
+  }
+
+  OuvrirReservationsAdherent(adherent, count);
+  Recordset reservations = core::ResultatB;
+  for (int i = 0; i < count; ++i) {
+    reservations.moveTo(i);
+    const long long document = nombre(reservations, "no_livre");
+    const QString date = DateCourte(reservations.dateTime(QStringLiteral("date_demande")));
+    core::NoLivreCourant = document;
+    const QString texte = core::LireFicheLivre() == 0
+                              ? QString::number(document) + QStringLiteral("  ") + date
+                              : debutLigne(core::LivreCourant, 27, QStringLiteral("  "), 18, QStringLiteral("  ")) + date;
+    e->Liste_reservation->addItem(ligneAvecNumero(texte, document));
+  }
+  e->NbEmprunts->setText(LigneComptesEtat());
+  core::NoAdherentCourant = adherent;
+  return ComptesEtat;
+}
+
+void AfficherHistoriqueAdherent() {
+  Lexoj21J* j = Screens::get<Lexoj21J>();
+  j->Liste_documents->clear();
+  shell::PatienceFrm* patience = Screens::isLoaded<shell::PatienceFrm>() ? Screens::get<shell::PatienceFrm>() : nullptr;
+  const QString format = core::Francais() ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/dd/yyyy");
+  Recordset historique = core::ResultatA;
+  const int n = std::min(core::NbTrouves, historique.count());
+  QStringList lignes;
+  for (int i = 0; i < n; ++i) {
+    historique.moveTo(i);
+    // The bar moves at a bounded rate: each move repaints the window.
+    if (patience && (i + 1 == n || (i + 1) % 64 == 0)) patience->Avancer(i + 1);
+    const long long document = nombre(historique, "no_livre");
+    const QString date = historique.dateTime(QStringLiteral("Date_Pret")).toString(format);
+    core::NoLivreCourant = document;
+    lignes << (core::LireFicheLivre() == 0
+                   ? QString::number(document) + QLatin1Char(' ') + date
+                   : debutLigne(core::LivreCourant, 34, QStringLiteral(" "), 24, QStringLiteral(" ")) + date);
+  }
+  j->Liste_documents->addItems(lignes);
+}
+
+void InstallerEcransEtat() {
+  OuvrirEtatDocument = [] { Screens::show<Lexoj21F>(); };
+  OuvrirReservation = [] { Screens::showModal<Lexoj21I>(); };
+  ChoixEtatDocument = [] {
+    if (Screens::isLoaded<Lexoj21F>()) core::runTrapped([] { AfficherEtatDocument(); });
+  };
+  ChoixReservationDocument = [] {
+    if (Screens::isLoaded<Lexoj21I>()) Screens::get<Lexoj21I>()->ReserverChoisi();
+  };
+}
+
+void EtatDocParCodeBarre() {
+  Lexoj21F* f = Screens::get<Lexoj21F>();
+  const QString code = Trim(f->CodeBarre->text());
+  f->Message_erreur->clear();
+  long long numero = 0;
+  QString titre, auteur;
+  int count = 0;
+  core::RechercherCodeBarre(core::Pad(code, core::kLargeurCodeBarre), numero, titre, auteur, count);
+  if (count > 0) {
+    core::NoLivreCourant = numero;
+    AfficherEtatDocument();
+  } else {
+    f->Message_erreur->setText(FrEn(QStringLiteral("Pas de document pour le code barre "),
+                                    QStringLiteral("No document with this bar code ")) +
+                               code);
+    f->CodeBarre->clear();
+  }
+}
+
+void EtatDocParTitre() {
+  Lexoj21F* f = Screens::get<Lexoj21F>();
+  NomSaisi = Trim(f->CodeBarre->text());
+  f->Message_erreur->clear();
+  if (Screens::isLoaded<Lexoj21D>()) Screens::get<Lexoj21D>()->ListeDocuments->clear();
+  platform::ui::WaitCursor sablier;
+  const QString cle = Trim(core::CalculerComp(NomSaisi, 20, 1));
+  int count = 0;
+  search::RechercherTitre(cle, int(cle.size()), count);
+  if (count == 1) {
+    AfficherEtatDocument();
+  } else if (count > 1) {
+    RemplirChoixDocumentTitre(count);
+    ContexteChoix = kChoixEtat;
+    Screens::showModal<Lexoj21D>();
+  } else {
+    f->Message_erreur->setText(FrEn(QStringLiteral("Pas de document pour le nom "), QStringLiteral("No document with the name ")) +
+                               NomSaisi);
+    f->CodeBarre->clear();
+  }
+}
+
+}  // namespace circulation

@@ -1,0 +1,308 @@
+// The desk driven as a librarian drives it: cards and names open members, the choosers,
+// the entry rules of both fields, the states, the duration box and "FIN".
+
+#include "circulation/lexoj21c.h"
+#include "circulation/lexoj21d.h"
+#include "circulation/loans.h"
+#include "desk_fixture.h"
+
+#include <QTest>
+
+using platform::ui::Answer;
+using platform::ui::Icon;
+
+namespace desktest {
+namespace {
+
+using circulation::Lexoj21C;
+using circulation::Lexoj21D;
+
+class Desk : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    membre(1, QStringLiteral("Martin"), QStringLiteral("Anne"), QStringLiteral("12345"));
+    membre(2, QStringLiteral("Dupont"), QStringLiteral("Jean"), QStringLiteral("777"), QStringLiteral("C"));
+    membre(3, QStringLiteral("Dupont"), QStringLiteral("Marie"), QStringLiteral("778"), QStringLiteral("J"));
+    document(10, QStringLiteral("Le rouge et le noir"), QStringLiteral("Stendhal"), QStringLiteral("500"));
+    document(11, QStringLiteral("Rouge Brésil"), QStringLiteral("Rufin"), QStringLiteral("501"), QStringLiteral("V"));
+    document(12, QStringLiteral("Nadja"), QStringLiteral("Breton"), QStringLiteral("12345"));
+  }
+};
+
+TEST_F(Desk, CardOpensTheMemberWithItsLinesAndState) {
+  core::db().exec(QStringLiteral("UPDATE adher SET NomRespon = 'Lebrun', Message = 'Carte perdue' WHERE no_int_adher = 2"));
+  Lexoj21* d = guichet();
+  EXPECT_FALSE(d->Cb_Doc->isEnabled());
+  EXPECT_TRUE(d->Command3D4->isEnabled());
+  saisir(d, QStringLiteral("777"));
+  EXPECT_EQ(d->Information1->text(), "Jean Dupont     Responsible : Lebrun");
+  EXPECT_EQ(d->Information2->text(), "Loaned documents : B  0   D  0   C  0   V  0");
+  EXPECT_EQ(d->Information3->text(), "Carte perdue");
+  EXPECT_EQ(circulation::NoAdherentOuvert, 2);
+  EXPECT_FALSE(d->Cb_Adher_Doc->isEnabled());
+  EXPECT_FALSE(d->Entree1->isEnabled());
+  EXPECT_TRUE(d->Cb_Doc->isEnabled());
+  EXPECT_TRUE(d->Entree2->isDefault());
+  EXPECT_TRUE(d->FinPret->isEnabled());
+
+  // Loans listed in due-date order, counted per medium; "FIN" clears everything.
+  d->DureePret2->setText(QStringLiteral("30"));
+  preter(d, QStringLiteral("500"));
+  d->DureePret2->setText(QStringLiteral("10"));
+  preter(d, QStringLiteral("501"));
+  d->FinPret_Click();
+  EXPECT_TRUE(d->Cb_Adher_Doc->isEnabled());
+  EXPECT_FALSE(d->Command3D4->isEnabled());
+  EXPECT_EQ(d->ListDocuments->count(), 0);
+  EXPECT_TRUE(d->Information1->text().isEmpty());
+  EXPECT_EQ(circulation::NoAdherentOuvert, 0);
+  saisir(d, QStringLiteral("777"));
+  ASSERT_EQ(d->ListDocuments->count(), 2);
+  EXPECT_TRUE(d->ListDocuments->item(0)->text().startsWith(QStringLiteral("V A Rouge Brésil")));
+  EXPECT_EQ(d->Information2->text(), "Loaned documents : B  1   D  0   C  0   V  1");
+
+  // Another member's counts start from 0; a late fee is only a warning.
+  d->FinPret_Click();
+  core::db().exec(QStringLiteral("UPDATE adher SET ValidCotis = '2026-03-13' WHERE no_int_adher = 1"));
+  saisir(d, QStringLiteral("12345"));
+  EXPECT_EQ(d->Information1->text(), "Anne Martin                  Adult member");
+  EXPECT_EQ(d->Information2->text(), "Loaned documents : B  0   D  0   C  0   V  0");
+  EXPECT_EQ(d->Message_erreur->text(), "Fees in late");
+  EXPECT_TRUE(d->Cb_Doc->isEnabled());
+}
+
+TEST_F(Desk, FrenchCaptionsAndIdentity) {
+  Lexoj21* d = guichet(QStringLiteral("1"));
+  EXPECT_EQ(d->Label5->text(), "Prêt => N° ou Nom adhérent");
+  EXPECT_EQ(d->Command3D4->text(), "Reserv.");
+  EXPECT_EQ(d->Cotis->text(), "Cotis.");
+  EXPECT_EQ(d->Label2->text(),
+            "         Titre                                                              Auteur                     Prêté le           Retour le");
+  saisir(d, QStringLiteral("778"));
+  EXPECT_EQ(d->Information1->text(), "Marie Dupont                  Adhérent jeune");
+  EXPECT_EQ(d->Information2->text(), "Documents empruntés : L  0   D  0   C  0   V  0");
+}
+
+TEST_F(Desk, CodeOfAMemberAndADocumentOpensTheMember) {
+  Lexoj21* d = guichet();
+  saisir(d, QStringLiteral("12345"));
+  EXPECT_EQ(circulation::NoAdherentOuvert, 1);
+  EXPECT_EQ(livre(12, "dispo"), "1");
+}
+
+TEST_F(Desk, CardHeldBySeveralMembersOpensTheChooser) {
+  core::db().exec(QStringLiteral("UPDATE adher SET CodeBarre = '777' WHERE no_int_adher = 3"));
+  Lexoj21* d = guichet();
+  saisir(d, QStringLiteral("12345"));
+  d->FinPret_Click();
+  QStringList lignes;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Lexoj21C*>(w);
+    ASSERT_NE(c, nullptr);
+    for (int i = 0; i < c->ListeAdherents->count(); ++i) lignes << c->ListeAdherents->item(i)->text();
+    c->ListeAdherents->setCurrentRow(1);
+    c->SSCommand1_Click();
+  });
+  saisir(d, QStringLiteral("777"));
+  EXPECT_EQ(lignes, QStringList({"Dupont, Jean", "Dupont, Marie"}));
+  EXPECT_EQ(circulation::NoAdherentOuvert, 3);
+  EXPECT_EQ(d->Information1->text(), "Marie Dupont                  Children member");
+}
+
+TEST_F(Desk, NamesOpenMembersOrReturnTitles) {
+  Lexoj21* d = guichet();
+  // One member.
+  saisir(d, QStringLiteral("mart"));
+  EXPECT_EQ(circulation::NoAdherentOuvert, 1);
+  preter(d, QStringLiteral("500"));
+  d->FinPret_Click();
+
+  // Several: the chooser, and homonyms picked there do nothing.
+  membre(4, QStringLiteral("Dupont"), QStringLiteral("Marie"), QStringLiteral("779"));
+  int vus = 0;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Lexoj21C*>(w);
+    ASSERT_NE(c, nullptr);
+    ++vus;
+    EXPECT_EQ(c->ListeAdherents->count(), 3);
+    c->ListeAdherents->setCurrentRow(2);
+    c->SSCommand1_Click();
+    EXPECT_TRUE(Screens::isLoaded<Lexoj21C>());
+    c->SSCommand2_Click();
+  });
+  saisir(d, QStringLiteral("Dupont"));
+  EXPECT_EQ(vus, 1);
+  EXPECT_EQ(circulation::NoAdherentOuvert, 0);
+
+  // No member: the title is returned.
+  Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "chooser shown"; });
+  saisir(d, QStringLiteral("le rouge et"));
+  EXPECT_EQ(d->Message_erreur->text(), "Return of document : OK !!");
+  EXPECT_EQ(livre(10, "dispo"), "1");
+
+  // Nothing at all.
+  saisir(d, QStringLiteral("Zzz' %_"));
+  EXPECT_EQ(d->Message_erreur->text(), "No member or document with this name Zzz' %_");
+  EXPECT_TRUE(d->Cb_Adher_Doc->text().isEmpty());
+  saisir(d, QStringLiteral("999"));
+  EXPECT_EQ(d->Message_erreur->text(), "No member or document for that bar code 999");
+}
+
+TEST_F(Desk, TitleInTheDocumentFieldGoesThroughTheChooser) {
+  document(13, QStringLiteral("Rouge et or"), QStringLiteral("Colette"), QStringLiteral("502"), QStringLiteral("D"));
+  Lexoj21* d = guichet();
+  saisir(d, QStringLiteral("12345"));
+  QStringList lignes;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Lexoj21D*>(w);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(circulation::ContexteChoix, circulation::kChoixPret);
+    for (int i = 0; i < c->ListeDocuments->count(); ++i) lignes << c->ListeDocuments->item(i)->text();
+    c->ListeDocuments->setCurrentRow(int(lignes.size()) - 1);
+    c->SSCommand1_Click();
+  });
+  preter(d, QStringLiteral("rouge"));
+  ASSERT_EQ(lignes.size(), 3);
+  // Title on 35, six blanks, author on 25, as stored on their fixed widths.
+  auto ligne = [](const char* debut, const QString& titre, const QString& auteur) {
+    return QString::fromUtf8(debut) + core::Pad(titre, 35) + core::Space(6) + core::Pad(auteur, 25);
+  };
+  EXPECT_EQ(lignes[0], ligne("V A ", QStringLiteral("Rouge Brésil"), QStringLiteral("Rufin")));
+  EXPECT_EQ(lignes[2], ligne("D A ", QStringLiteral("Rouge et or"), QStringLiteral("Colette")));
+  EXPECT_EQ(livre(13, "dispo"), "2");
+  EXPECT_EQ(d->ListDocuments->count(), 1);
+
+  // The search filter applies to the chooser's lines.
+  core::FiltreSupport = 3;
+  lignes.clear();
+  preter(d, QStringLiteral("rouge"));
+  EXPECT_EQ(lignes, QStringList({ligne("V A ", QStringLiteral("Rouge Brésil"), QStringLiteral("Rufin"))}));
+
+  // One title is lent at once; none is told.
+  Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "chooser shown"; });
+  preter(d, QStringLiteral("  le rouge et le"));
+  EXPECT_EQ(livre(10, "dispo"), "2");
+  preter(d, QStringLiteral("Zorro"));
+  EXPECT_EQ(d->Message_erreur->text(), "No document with this name Zorro");
+}
+
+TEST_F(Desk, EntryRulesOfBothFields) {
+  Lexoj21* d = guichet();
+  // Too long a code: critical box, the text stays.
+  const QString vingtEtUn(21, QLatin1Char('1'));
+  saisir(d, vingtEtUn);
+  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : 20 caractères maximum");
+  EXPECT_EQ(dialogs.log.last().icon, Icon::Critical);
+  EXPECT_EQ(d->Cb_Adher_Doc->text(), vingtEtUn);
+  EXPECT_EQ(dialogs.beeps, 1);
+  d->Cb_Adher_Doc->clear();
+  saisir(d, QStringLiteral("12345"));
+  preter(d, QString(14, QLatin1Char('5')));
+  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : max 13 caractères");
+
+  // A leading blank loses nothing; a pasted carriage return validates.
+  preter(d, QStringLiteral(" 500"));
+  EXPECT_EQ(livre(10, "dispo"), "2");
+  d->Cb_Doc->setText(QStringLiteral("501\r"));
+  EXPECT_EQ(livre(11, "dispo"), "2");
+
+  // A digit among letters is a name.
+  preter(d, QStringLiteral("50 1"));
+  EXPECT_EQ(d->Message_erreur->text(), "No document with this name 50 1");
+}
+
+TEST_F(Desk, ZeroPaddingOnLeavingAFieldTouchesOnlyShortCodes) {
+  core::Nbzeraut = QStringLiteral("8");
+  Lexoj21* d = guichet();
+  struct Cas {
+    const char* saisi;
+    const char* attendu;
+  } cas[] = {{"123", "00000123"}, {"Martin", "Martin"}, {"123456789", "123456789"}, {" 12", "00000012"}};
+  for (const Cas& c : cas) {
+    d->Cb_Adher_Doc->setText(QString::fromLatin1(c.saisi));
+    d->Cb_Adher_Doc_LostFocus();
+    EXPECT_EQ(d->Cb_Adher_Doc->text(), c.attendu);
+  }
+}
+
+TEST_F(Desk, SeveralDocumentsWithOneBarCodeLendAndReturnNothing) {
+  document(14, QStringLiteral("Double"), QStringLiteral("X"), QStringLiteral("500"));
+  Lexoj21* d = guichet();
+  saisir(d, QStringLiteral("12345"));
+  const QString avant = instantane();
+  preter(d, QStringLiteral("500"));
+  EXPECT_EQ(d->Message_erreur->text(), "Several documents for that bar code 500");
+  d->FinPret_Click();
+  saisir(d, QStringLiteral("500"));
+  EXPECT_EQ(d->Message_erreur->text(), "Several documents for that bar code 500");
+  EXPECT_EQ(instantane(), avant);
+}
+
+TEST_F(Desk, DurationBoxKeepsTwoCharactersAndSetsTheDefault) {
+  Lexoj21* d = guichet();
+  EXPECT_EQ(d->DureePret2->text(), "21");
+  d->DureePret2->setText(QStringLiteral("145"));
+  EXPECT_EQ(dialogs.lastMessage(), "Max duration of loan : 99 jours");
+  EXPECT_EQ(d->DureePret2->text(), "14");
+  d->DureePret2_LostFocus();
+  EXPECT_EQ(core::DureePret1, "14");
+  EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM \"Paramètres\" WHERE \"DuréePret1\" = '14'")), 0);
+}
+
+}  // namespace
+}  // namespace desktest
+
+namespace desktest {
+namespace {
+
+TEST_F(Desk, TitleChooserReturnsAndStopsAtItsCapacity) {
+  // A title found on two documents, the first field idle: the chooser returns the one picked.
+  document(15, QStringLiteral("Rouge et or"), QStringLiteral("Colette"), QStringLiteral("502"));
+  core::db().exec(QStringLiteral("UPDATE Livre SET dispo = '2', Emprunteur = 1, DatePret = '2026-03-01 09:00:00', "
+                                 "\"DuréePret\" = 21 WHERE No_int_livre = 15"));
+  Lexoj21* d = guichet();
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Lexoj21D*>(w);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(circulation::ContexteChoix, circulation::kChoixRetour);
+    c->ListeDocuments->setCurrentRow(1);
+    c->SSCommand1_Click();
+  });
+  saisir(d, QStringLiteral("rouge et"));
+  EXPECT_EQ(livre(15, "dispo"), "1");
+  EXPECT_EQ(d->Message_erreur->text(), "Return of document : OK !!");
+
+  // More title entries than the list holds: it stops at its capacity and says so.
+  {
+    platform::db::Transaction t(core::db());
+    for (int i = 0; i <= core::kCapaciteListe; ++i)
+      core::db().exec(QStringLiteral("INSERT INTO cllti (titre, codetit, NoStit, Adrliv) VALUES ('ZOO', ' ', '0', 12)"));
+    t.commit();
+  }
+  int lignes = 0;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Lexoj21D*>(w);
+    ASSERT_NE(c, nullptr);
+    lignes = c->ListeDocuments->count();
+    c->SSCommand2_Click();
+  });
+  dialogs.clear();
+  saisir(d, QStringLiteral("Zoo"));
+  EXPECT_EQ(lignes, core::kCapaciteListe);
+  EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+TEST_F(Desk, TheScannersCarriageReturnValidatesAsEnterDoes) {
+  Lexoj21* d = guichet();
+  QTest::keyClicks(d->Cb_Adher_Doc, QStringLiteral("12345"));
+  QTest::keyClick(d->Cb_Adher_Doc, Qt::Key_Return);
+  EXPECT_EQ(circulation::NoAdherentOuvert, 1);
+  QTest::keyClicks(d->Cb_Doc, QStringLiteral("500"));
+  QTest::keyClick(d->Cb_Doc, Qt::Key_Enter);
+  EXPECT_EQ(livre(10, "dispo"), "2");
+  EXPECT_EQ(d->ListDocuments->count(), 1);
+}
+
+}  // namespace
+}  // namespace desktest

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "circulation/lexoj21b.h"
+#include "circulation/lexoj21h.h"
+#include "circulation/member_records.h"
+#include "desk_fixture.h"
+
+using namespace circulation;
+using desktest::DeskTest;
+using platform::ui::Screens;
+
+namespace {
+
+class FeesTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    InstallerEcransAdherents();
+    membre(1, "Dupont", "Anne", "111");
+    membre(2, "Martin", "Paul", "222");
+    membre(3, "Durand", "Anne", "333");
+    membre(4, "Durand", "Anne", "444");
+    core::db().exec("UPDATE adher SET ValidCotis = '2025-09-30' WHERE no_int_adher = 2");
+  }
+  QString validite(long long no) {
+    return valeur("SELECT ValidCotis FROM adher WHERE no_int_adher = ?", {no}).toString();
+  }
+  // The fee screen opened from the desk's button.
+  Lexoj21H* cotisation(Lexoj21* d) {
+    d->Cotis_Click();
+    EXPECT_FALSE(d->isVisible());
+    return Screens::get<Lexoj21H>();
+  }
+  void choisir(Lexoj21H* h, const QString& ligne) {
+    h->Nom_adh->setTexte(ligne);
+    h->Nom_adh_Click();
+  }
+};
+
+TEST_F(FeesTest, ChosenMemberShowsAndGetsTheDate) {
+  Lexoj21* d = guichet("1");
+  Lexoj21H* h = cotisation(d);
+  EXPECT_EQ(h->windowTitle(), "Cotisation");
+  EXPECT_EQ(h->Label3->text(), "Cotisation valable jusqu'au");
+  h->Nom_adh->setTexte("Durand");  // six characters: the list loads
+  ASSERT_EQ(h->Nom_adh->count(), 2);
+  EXPECT_EQ(h->Nom_adh->itemText(0), "Durand, Anne");
+  EXPECT_EQ(h->Nbradh->text(), " 2");
+  choisir(h, "Durand, Anne");  // homonyms: no member chosen
+  EXPECT_EQ(h->choisi(), 0);
+
+  choisir(h, "Martin, Paul");
+  EXPECT_EQ(h->Valid_cotis->text(), "30/09/25");
+  choisir(h, "Dupont, Anne");  // no date: the label keeps what it showed
+  EXPECT_EQ(h->Valid_cotis->text(), "30/09/25");
+  h->Nouvel_valid->setText("01/02/2020");  // earlier than today: stored as typed
+  h->OK_Click();
+  EXPECT_EQ(validite(1), "2020-02-01");
+  EXPECT_FALSE(Screens::isLoaded<Lexoj21H>());
+  EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(FeesTest, WithoutAChoiceTheMemberOpenAtTheDeskIsChanged) {
+  Lexoj21* d = guichet("3");
+  saisir(d, "222");
+  ASSERT_EQ(NoAdherentOuvert, 2);
+  // Other screens looked members up meanwhile.
+  Lexoj21H* h = cotisation(d);
+  EXPECT_EQ(h->windowTitle(), "Member limit");
+  h->Nom_adh->setTexte("Dupont");
+  choisir(h, "Dupont");  // no comma: nothing chosen
+  core::NoAdherentCourant = 3;
+  h->Nouvel_valid->setText("12/31/2027");
+  h->OK_Click();
+  EXPECT_EQ(validite(2), "2027-12-31");
+  EXPECT_EQ(validite(1), "");
+  EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(FeesTest, RefusedWithoutMemberOrDate) {
+  struct Cas {
+    QString langue, carte, date, message;
+  };
+  const QList<Cas> cas = {
+      {"1", "", "01/02/2027", "Choisissez un adhérent !"},
+      {"3", "", "01/02/2027", "Choose a member !"},
+      {"1", "111", "", "Date non valide : JJ/MM/AAAA"},
+      {"1", "111", "30/02/2027", "Date non valide : JJ/MM/AAAA"},
+      {"3", "111", "13/02/2027", "Invalid date : MM/DD/YYYY"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.date.toStdString());
+    dialogs.clear();
+    Lexoj21* d = guichet(c.langue);
+    if (!c.carte.isEmpty()) saisir(d, c.carte);
+    const QString avant = instantane();
+    Lexoj21H* h = cotisation(d);
+    h->Nouvel_valid->setText(c.date);
+    h->OK_Click();
+    EXPECT_EQ(dialogs.lastMessage(), c.message);
+    EXPECT_EQ(instantane(), avant);
+    EXPECT_EQ(Screens::get<Lexoj21H>(), h);  // the screen stays for a correction
+    h->Back_Click();
+    d->FinPret_Click();
+    Screens::unload<Lexoj21>();
+  }
+}
+
+TEST_F(FeesTest, BackStoresNothing) {
+  Lexoj21* d = guichet("1");
+  saisir(d, "111");
+  const QString avant = instantane();
+  Lexoj21H* h = cotisation(d);
+  choisir(h, "Martin, Paul");
+  h->Nouvel_valid->setText("01/02/2027");
+  h->Back_Click();
+  EXPECT_EQ(instantane(), avant);
+  EXPECT_TRUE(d->isVisible());
+}
+
+TEST(MemberDates, ReadInTheEditionsOrder) {
+  struct Cas {
+    QString langue, texte;
+    bool vide, valide;
+    QDate date;
+  };
+  const QList<Cas> cas = {
+      {"1", "  /  /    ", true, true, {}},
+      {"1", "//", true, true, {}},
+      {"1", "29/02/2024", false, true, QDate(2024, 2, 29)},
+      {"1", "29/02/2023", false, false, {}},
+      {"3", "02/29/2024", false, true, QDate(2024, 2, 29)},
+      {"3", "29/02/2024", false, false, {}},
+      {"1", "1 /02/2024", false, false, {}},
+      {"1", "01/02/24", false, false, {}},
+  };
+  for (const Cas& c : cas) {
+    core::Langue = c.langue;
+    const DateSaisieAdherent d = LireDateAdherent(c.texte);
+    EXPECT_EQ(d.vide, c.vide) << c.texte.toStdString();
+    EXPECT_EQ(d.valide, c.valide) << c.texte.toStdString();
+    EXPECT_EQ(d.date, c.date) << c.texte.toStdString();
+  }
+  core::Langue = QStringLiteral("3");
+}
+
+}  // namespace

@@ -1,0 +1,495 @@
+#include <gtest/gtest.h>
+
+#include "circulation/lexoj21.h"
+#include "circulation/lexoj21a.h"
+#include "circulation/lexoj21b.h"
+#include "circulation/lexoj21e.h"
+#include "circulation/lexoj21j.h"
+#include "circulation/member_records.h"
+#include "circulation/members_lookup.h"
+#include "core/comparison_key.h"
+#include "core/database.h"
+#include "core/members.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "fixture.h"
+#include "platform/ui/screens.h"
+#include "shell/patiencefrm.h"
+
+using namespace circulation;
+using core::db;
+using platform::ui::Answer;
+using platform::ui::Icon;
+using platform::ui::Screens;
+
+namespace {
+
+class MemberScreensTest : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    core::Langue = QStringLiteral("1");
+    NoAdherentOuvert = 0;
+  }
+
+  Lexoj21A* creation() {
+    ModeAdherent = QStringLiteral("C");
+    return Screens::show<Lexoj21A>();
+  }
+  Lexoj21A* modification(long long no) {
+    core::NoAdherentCourant = no;
+    ModeAdherent = QStringLiteral("M");
+    return Screens::show<Lexoj21A>();
+  }
+  // A member saved through the form.
+  long long creer(const QString& nom, const QString& prenom, const QString& carte = {}, QRadioButton* (*type)(Lexoj21A*) = nullptr) {
+    Lexoj21A* f = creation();
+    if (type) type(f)->click();
+    f->Nom_adherent->setTexte(nom);
+    f->Prenom_adherent->setText(prenom);
+    f->CodeBarre->setText(carte);
+    f->Valider_Click();
+    return core::NoAdherentCourant;
+  }
+  QVariant valeur(const QString& sql, const QVariantList& p = {}) { return db().scalar(sql, p); }
+  int membres() { return valeur("SELECT COUNT(*) FROM adher").toInt(); }
+  // Youth and other members in the members row of stat_fonds.
+  std::pair<int, int> comptes() {
+    return {valeur("SELECT nb_livre_jeune FROM stat_fonds WHERE support = '0'").toInt(),
+            valeur("SELECT nb_livre_adulte FROM stat_fonds WHERE support = '0'").toInt()};
+  }
+  Lexoj21B* recherche(const QString& ligne, QRadioButton* Lexoj21B::*option) {
+    Lexoj21B* b = Screens::show<Lexoj21B>();
+    (b->*option)->setChecked(true);
+    b->NomAdh->setTexte(ligne.left(6));  // the list loads at six characters
+    b->NomAdh->setTexte(ligne);
+    return b;
+  }
+};
+
+TEST_F(MemberScreensTest, CreationWritesTheRowKeysCounterAndHoldings) {
+  core::EcrireParametre("Adher", 41);  // members 1 to 41 existed and were deleted
+  Lexoj21A* f = creation();
+  EXPECT_EQ(f->windowTitle(), "Création d'adhérent");
+  EXPECT_TRUE(f->Adulte->isChecked());
+  EXPECT_FALSE(f->EcoleClasse->isEnabled());
+  EXPECT_FALSE(f->Nom_responsable->isEnabled());
+  EXPECT_EQ(f->Date_creation->text(), "14/03/2026");
+
+  f->Jeune->click();
+  EXPECT_TRUE(f->EcoleClasse->isEnabled());
+  EXPECT_TRUE(f->Label15->isEnabled());
+  EXPECT_FALSE(f->Fonction_responsable->isEnabled());
+  f->Nom_adherent->setTexte("D'Éon");
+  f->Prenom_adherent->setText("Léa");
+  f->CodeBarre->setText("12345");
+  f->Ville->setText("Lyon");
+  f->EcoleClasse->setText("Ecole Jules Ferry, classe de CM2 B");  // 34 characters
+  f->Date_naissance->setText("02/11/2015");
+  f->Valider_Click();
+
+  EXPECT_EQ(core::NoAdherentCourant, 42);
+  EXPECT_EQ(valeur("SELECT Adher FROM \"Paramètres\"").toInt(), 42);
+  auto r = db().query("SELECT * FROM adher");
+  ASSERT_EQ(r.count(), 1);
+  r.moveFirst();
+  EXPECT_EQ(r.number("no_int_adher"), 42);
+  EXPECT_EQ(r.str("Typadher"), "J");
+  EXPECT_EQ(r.str("NomAdher"), core::Pad("D'Éon", 50));
+  EXPECT_EQ(r.str("NomAdherComp"), core::CalculerComp("D'Éon", 20, 0));
+  EXPECT_EQ(r.str("Prénom_Comp"), core::CalculerComp("Léa", 10, 0));
+  EXPECT_EQ(r.str("CodeBarre"), core::Pad("12345", 20));
+  EXPECT_EQ(r.str("Ecole_classe"), "Ecole Jules Ferry, classe");
+  EXPECT_EQ(r.str("Ecole_classe").size(), 25);
+  EXPECT_EQ(r.str("DateNaiss"), "2015-11-02");
+  EXPECT_EQ(r.str("DateCréat"), "2026-03-14");
+  EXPECT_TRUE(r.isNull("ValidCotis"));
+  EXPECT_EQ(r.number("NbDocEmprunt"), 0);
+  EXPECT_EQ(r.number("NbDocReserv"), 0);
+  EXPECT_EQ(comptes(), std::make_pair(1, 0));
+
+  // The form comes back empty for the next member, the progress window gone.
+  Lexoj21A* suivant = Screens::get<Lexoj21A>();
+  EXPECT_TRUE(suivant->isVisible());
+  EXPECT_TRUE(suivant->Nom_adherent->currentText().isEmpty());
+  EXPECT_TRUE(suivant->Adulte->isChecked());
+  EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+}
+
+TEST_F(MemberScreensTest, DatesFollowTheEdition) {
+  struct Cas {
+    QString langue, saisie, iso;
+  };
+  const QList<Cas> cas = {{"1", "03/04/2001", "2001-04-03"}, {"3", "03/04/2001", "2001-03-04"},
+                          {"2", "31/12/1999", "1999-12-31"}, {"4", "12/31/1999", "1999-12-31"}};
+  for (const Cas& c : cas) {
+    core::Langue = c.langue;
+    const long long no = [&] {
+      Lexoj21A* f = creation();
+      EXPECT_EQ(f->Aide_date->text(), core::Francais() ? "Dates : JJ/MM/AAAA" : "Dates : MM/DD/YYYY");
+      f->Nom_adherent->setTexte("Martin");
+      f->Valid_cotis->setText(c.saisie);
+      f->Valider_Click();
+      return core::NoAdherentCourant;
+    }();
+    EXPECT_EQ(valeur("SELECT ValidCotis FROM adher WHERE no_int_adher = ?", {no}).toString(), c.iso) << c.langue.toStdString();
+    Screens::unload<Lexoj21A>();
+    EXPECT_EQ(modification(no)->Valid_cotis->text(), c.saisie);
+    Screens::unload<Lexoj21A>();
+  }
+}
+
+TEST_F(MemberScreensTest, RefusedInputWritesNothing) {
+  struct Cas {
+    QString langue, nom, date, message;
+  };
+  const QList<Cas> cas = {
+      {"1", " X ", "", "Il manque le nom de l'adhérent!!"},
+      {"3", "", "", "Member name missing!!"},
+      {"1", "Martin", "31/02/2020", "Date non valide : JJ/MM/AAAA"},
+      {"3", "Martin", "13/01/2020", "Invalid date : MM/DD/YYYY"},
+      {"1", "Martin", "00/01/2020", "Date non valide : JJ/MM/AAAA"},
+  };
+  for (const Cas& c : cas) {
+    dialogs.clear();
+    core::Langue = c.langue;
+    Lexoj21A* f = creation();
+    f->Nom_adherent->setTexte(c.nom);
+    f->Date_naissance->setText(c.date);
+    f->Valider_Click();
+    EXPECT_EQ(dialogs.lastMessage(), c.message);
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(membres(), 0);
+    EXPECT_EQ(valeur("SELECT Adher FROM \"Paramètres\"").toInt(), 0);
+    EXPECT_EQ(Screens::get<Lexoj21A>(), f);  // the form stays as typed
+    Screens::unload<Lexoj21A>();
+  }
+}
+
+TEST_F(MemberScreensTest, LengthChecksCutAndWarn) {
+  struct Cas {
+    QLineEdit* Lexoj21A::*box;
+    int limite;
+    QString fr, en;
+  };
+  const QList<Cas> cas = {
+      {&Lexoj21A::Prenom_adherent, 30, "Longueur maximum du prénom atteinte", "Max length of first name reach"},
+      {&Lexoj21A::adresse2, 30, "Longueur maximum de l'adresse atteinte", "Max length of adress reach"},
+      {&Lexoj21A::CodePostal, 15, "Longueur maximum du code postal atteinte", "Max length of Zip code reach"},
+      {&Lexoj21A::Ville, 30, "Longueur maximum de la ville atteinte", "Max length of city reach"},
+      {&Lexoj21A::Pays, 30, "Longueur maximum du pays atteinte", "Max length of country reach"},
+      {&Lexoj21A::Telephone, 20, "Longueur maximum du téléphone atteinte", "Max length of phone reach"},
+      {&Lexoj21A::fax, 20, "Longueur maximum du fax atteinte", "Max length of fax reach"},
+      {&Lexoj21A::Nom_responsable, 30, "Longueur maximum du nom du responsable atteinte",
+       "Max length of responsible name reach"},
+      {&Lexoj21A::Fonction_responsable, 30, "Longueur maximum de la fonction du responsable atteinte",
+       "Max length of responsible function reach"},
+      {&Lexoj21A::Message, 50, "Longueur maximum du message atteinte", "Max length of message reach"},
+      {&Lexoj21A::CodeBarre, 13, "Longueur maximum du code barre atteinte", "Max length of bar code reach"},
+  };
+  for (const QString langue : {"1", "3"}) {
+    core::Langue = langue;
+    Lexoj21A* f = creation();
+    for (const Cas& c : cas) {
+      dialogs.clear();
+      QLineEdit* box = f->*(c.box);
+      box->setText(QString(c.limite, QLatin1Char('1')));
+      EXPECT_EQ(dialogs.beeps, 0);
+      box->setText(QString(c.limite + 1, QLatin1Char('2')));
+      EXPECT_EQ(dialogs.beeps, 1);
+      EXPECT_EQ(dialogs.messages(), QStringList{core::Francais() ? c.fr : c.en});
+      EXPECT_EQ(dialogs.log.last().icon, Icon::Critical);
+      EXPECT_EQ(box->text(), QString(c.limite, QLatin1Char('2')));
+      box->clear();
+    }
+    dialogs.clear();
+    f->Nom_adherent->setTexte(QString(51, QLatin1Char('n')));
+    EXPECT_EQ(dialogs.lastMessage(), core::Francais() ? "Longueur maximum du nom de l'adhérent atteinte"
+                                                      : "Max length of member name reach");
+    EXPECT_EQ(f->Nom_adherent->currentText().size(), 50);
+    Screens::unload<Lexoj21A>();
+  }
+}
+
+TEST_F(MemberScreensTest, NameListRemindsOfExistingNames) {
+  creer("Dupont", "Anne");
+  creer("Dupont", "Bruno");
+  creer("Dupontel", "Claire");
+  Screens::unload<Lexoj21A>();
+  core::Nbrechcar = 6;
+  Lexoj21A* f = creation();
+  f->Nom_adherent->setTexte("Dupon");
+  EXPECT_EQ(f->Nom_adherent->count(), 0);
+  f->Nom_adherent->setTexte("Dupont");  // the key reaches 6 characters
+  ASSERT_EQ(f->Nom_adherent->count(), 2);
+  EXPECT_EQ(f->Nom_adherent->itemText(0), "Dupont");
+  EXPECT_EQ(f->Nom_adherent->itemText(1), "Dupontel");
+  EXPECT_EQ(f->NbrAdh->text(), " 2");
+  f->Nom_adherent->setTexte("Dupontx");
+  EXPECT_EQ(f->Nom_adherent->count(), 2);  // kept past the length
+  f->Nom_adherent->setTexte("Dz");
+  f->Nom_adherent_DropDown();
+  EXPECT_EQ(f->Nom_adherent->count(), 2);  // below 3 characters the drop-down reads nothing
+  f->Nom_adherent->setTexte("Dupontel");
+  f->Nom_adherent_DropDown();
+  EXPECT_EQ(f->Nom_adherent->count(), 1);
+  f->Nom_adherent->setTexte("Le Roy, Jean");
+  f->Nom_adherent_Click();
+  EXPECT_EQ(f->Nom_adherent->currentText(), "Le Roy");
+  // The list is a reminder: a homonym is saved like any member.
+  f->Nom_adherent->setTexte("Dupont");
+  f->Prenom_adherent->setText("Anne");
+  f->Valider_Click();
+  EXPECT_EQ(membres(), 4);
+}
+
+TEST_F(MemberScreensTest, CardInUseOnlyWarns) {
+  const long long a = creer("Durand", "Anne", "O'12");
+  const long long b = creer("Martin", "Paul", "777");
+  Screens::unload<Lexoj21A>();
+  core::Langue = QStringLiteral("3");
+
+  // Creation: another member's card warns and blocks nothing.
+  core::NoAdherentCourant = 99;
+  Lexoj21A* f = creation();
+  f->CodeBarre->setText("O'12");
+  f->CodeBarre_LostFocus();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Another member has already the same number !"});
+  EXPECT_EQ(dialogs.beeps, 1);
+  EXPECT_EQ(core::NoAdherentCourant, 99);
+  f->CodeBarre->setText("O'1");
+  f->CodeBarre_LostFocus();
+  EXPECT_EQ(dialogs.messages().size(), 1);
+  Screens::unload<Lexoj21A>();
+
+  // Modification: the member's own card is no warning; another's is, and the form still
+  // saves the member it edits.
+  dialogs.clear();
+  f = modification(b);
+  f->CodeBarre_LostFocus();
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  f->CodeBarre->setText("O'12");
+  f->CodeBarre_LostFocus();
+  EXPECT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(core::NoAdherentCourant, b);
+  f->Valider_Click();
+  EXPECT_EQ(valeur("SELECT NomAdher FROM adher WHERE CodeBarre = 'O''12' AND no_int_adher = ?", {b}).toString(),
+            core::Pad("Martin", 50));
+  EXPECT_EQ(valeur("SELECT COUNT(*) FROM adher WHERE no_int_adher = ?", {a}).toInt(), 1);
+}
+
+TEST_F(MemberScreensTest, ModificationKeepsTypeAndMovesTheHoldingsCount) {
+  const long long jeune = creer("Petit", "Léa", "", [](Lexoj21A* f) { return f->Jeune; });
+  const long long club = creer("Club", "", "", [](Lexoj21A* f) { return f->Collectivite; });
+  Screens::unload<Lexoj21A>();
+  EXPECT_EQ(comptes(), std::make_pair(1, 1));
+
+  Lexoj21A* f = modification(jeune);
+  EXPECT_EQ(f->windowTitle(), "Modification d'adhérent");
+  EXPECT_TRUE(f->Jeune->isChecked());
+  EXPECT_TRUE(f->EcoleClasse->isEnabled());
+  EXPECT_FALSE(f->Nom_responsable->isEnabled());
+  EXPECT_EQ(f->Nom_adherent->currentText(), "Petit");
+  EXPECT_EQ(f->Date_creation->text(), "14/03/2026");
+  f->Nom_adherent->setTexte("Petitjean");
+  f->Valider_Click();
+  EXPECT_EQ(valeur("SELECT Typadher FROM adher WHERE no_int_adher = ?", {jeune}).toString(), "J");
+  EXPECT_EQ(valeur("SELECT NomAdherComp FROM adher WHERE no_int_adher = ?", {jeune}).toString(),
+            core::CalculerComp("Petitjean", 20, 0));
+  EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
+  EXPECT_TRUE(Screens::get<Lexoj21>()->isVisible());  // back to the desk
+  EXPECT_EQ(comptes(), std::make_pair(1, 1));
+
+  // Youth to adult moves the count; group to adult does not.
+  f = modification(jeune);
+  f->Adulte->click();
+  f->Valider_Click();
+  EXPECT_EQ(comptes(), std::make_pair(0, 2));
+  f = modification(club);
+  f->Adulte->click();
+  f->Valider_Click();
+  EXPECT_EQ(comptes(), std::make_pair(0, 2));
+  // Deleting then takes the member from the count it is in.
+  SupprimerAdherent(jeune);
+  EXPECT_EQ(comptes(), std::make_pair(0, 1));
+}
+
+TEST_F(MemberScreensTest, FailedWritesLeaveEveryTableAsItWas) {
+  const long long garde = creer("Durand", "Anne");
+  Screens::unload<Lexoj21A>();
+  // Every row the member screens write, as text.
+  auto instantane = [this] {
+    QString s;
+    for (const char* t : {"adher", "stat_fonds", "Paramètres"}) {
+      core::Recordset r = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QString::fromUtf8(t)));
+      for (int i = 0; i < r.count(); ++i) {
+        r.moveTo(i);
+        for (int c = 0; c < r.fieldCount(); ++c) s += r.field(c).toString() + QLatin1Char('|');
+        s += QLatin1Char('\n');
+      }
+    }
+    return s;
+  };
+  const std::string avant = instantane().toStdString();
+  // A failure at each write step of a creation, a modification across the youth line and a
+  // deletion: the counter, the row and the holdings all come back, and no screen goes on as
+  // after a save.
+  enum Operation { Creation, Modification, Suppression };
+  const QList<std::pair<Operation, const char*>> cas = {
+      {Creation, "UPDATE ON \"Paramètres\""}, {Creation, "INSERT ON adher"},  {Creation, "UPDATE ON stat_fonds"},
+      {Modification, "UPDATE ON adher"},     {Modification, "UPDATE ON stat_fonds"},
+      {Suppression, "UPDATE ON stat_fonds"}, {Suppression, "DELETE ON adher"},
+  };
+  for (const auto& [operation, pas] : cas) {
+    SCOPED_TRACE(std::to_string(operation) + " " + pas);
+    db().exec(QStringLiteral("CREATE TRIGGER panne BEFORE %1 BEGIN SELECT RAISE(ABORT, 'disk'); END").arg(QString::fromUtf8(pas)));
+    dialogs.clear();
+    if (operation == Creation) {
+      Lexoj21A* f = creation();
+      f->Nom_adherent->setTexte("Martin");
+      f->Valider_Click();
+      EXPECT_EQ(Screens::get<Lexoj21A>(), f);  // no fresh form
+      EXPECT_FALSE(dialogs.messages().isEmpty());
+      EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+    } else if (operation == Modification) {
+      Lexoj21A* f = modification(garde);
+      f->Jeune->click();
+      f->Nom_adherent->setTexte("Autre");
+      f->Valider_Click();
+      EXPECT_TRUE(Screens::isLoaded<Lexoj21A>());  // the form stays: the desk is not shown
+      EXPECT_FALSE(dialogs.messages().isEmpty());
+    } else {
+      Lexoj21B* b = recherche("Durand, Anne", &Lexoj21B::Suppression);
+      dialogs.answer(Answer::Ok);
+      b->Modifier_Click();
+      EXPECT_EQ(b->NomAdh->count(), 1);  // the list is not emptied as after a deletion
+      EXPECT_GE(dialogs.messages().size(), 2);
+      Screens::unload<Lexoj21B>();
+    }
+    Screens::unload<Lexoj21A>();
+    db().exec("DROP TRIGGER panne");
+    EXPECT_EQ(instantane().toStdString(), avant);
+  }
+}
+
+TEST_F(MemberScreensTest, SearchScreenListsAndPicksOneMember) {
+  creer("Dupont", "Anne");
+  creer("Dupont", "Bruno");
+  creer("Durand", "Anne");
+  creer("Durand", "Anne");
+  Screens::unload<Lexoj21A>();
+  core::Nbrechcar = 6;
+  Lexoj21B* b = Screens::show<Lexoj21B>();
+  EXPECT_EQ(b->windowTitle(), "Recherche d'un adhérent");
+  EXPECT_TRUE(b->Modification->isChecked());
+  b->NomAdh->setTexte("Dupont");
+  ASSERT_EQ(b->NomAdh->count(), 2);
+  EXPECT_EQ(b->NomAdh->itemText(1), "Dupont, Bruno");
+  EXPECT_EQ(b->NbrAdh->text(), " 2");
+  b->NomAdh->setTexte("Dur");
+  b->NomAdh_DropDown();
+  EXPECT_EQ(b->NomAdh->count(), 2);
+
+  // Homonyms, a line without a comma, nobody: OK does nothing.
+  for (const QString ligne : {"Durand, Anne", "Durand", "Dupont, Zoé"}) {
+    b->NomAdh->setTexte(ligne);
+    b->Modifier_Click();
+    EXPECT_EQ(Screens::get<Lexoj21B>(), b);
+    EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
+  }
+  b->NomAdh->setTexte("Dupont, Bruno");
+  b->Modifier_Click();
+  EXPECT_FALSE(Screens::isLoaded<Lexoj21B>());
+  Lexoj21A* f = Screens::get<Lexoj21A>();
+  EXPECT_EQ(ModeAdherent, "M");
+  EXPECT_EQ(f->Prenom_adherent->text(), "Bruno");
+}
+
+TEST_F(MemberScreensTest, DeletionAfterItsQuestion) {
+  const long long a = creer("Dupont", "Anne");
+  creer("Martin", "Paul");
+  Screens::unload<Lexoj21A>();
+  db().exec("INSERT INTO Pret (no_livre, No_adher) VALUES (5, ?)", {a});
+  db().exec("UPDATE \"Paramètres\" SET Adher = 2");
+
+  Lexoj21B* b = recherche("Dupont, Anne", &Lexoj21B::Suppression);
+  EXPECT_EQ(b->NomAdh->count(), 1);
+  dialogs.answer(Answer::Cancel);
+  b->Modifier_Click();
+  EXPECT_EQ(membres(), 2);
+  EXPECT_EQ(dialogs.log.last().icon, Icon::Question);
+  EXPECT_EQ(dialogs.lastMessage(), "Vous voulez réellement supprimer l'adhérent");
+
+  dialogs.answer(Answer::Ok);
+  b->Modifier_Click();
+  EXPECT_EQ(membres(), 1);
+  EXPECT_EQ(comptes(), std::make_pair(0, 1));
+  EXPECT_EQ(b->NomAdh->count(), 0);
+  // The loan keeps the deleted number; numbers are never given again.
+  EXPECT_EQ(valeur("SELECT No_adher FROM Pret").toLongLong(), a);
+  EXPECT_EQ(creer("Neuf", "Nina"), 3);
+}
+
+TEST_F(MemberScreensTest, StatusAndHistoryOptions) {
+  const long long a = creer("Dupont", "Anne");
+  const long long b = creer("Martin", "Paul");
+  Screens::unload<Lexoj21A>();
+  core::Langue = QStringLiteral("3");
+  NbPretsLivres = 4;  // the desk's counts line belongs to the desk
+
+  Lexoj21B* s = recherche("Dupont, Anne", &Lexoj21B::Historique);
+  dialogs.answer(Answer::Ok);
+  s->Modifier_Click();
+  EXPECT_EQ(dialogs.lastMessage(), "Member has never loan document");
+  EXPECT_TRUE(Screens::isLoaded<Lexoj21B>());
+
+  db().exec("INSERT INTO AdherDoc (Adher, no_livre, Date_Pret) VALUES (?, 9, '2026-01-02 10:00:00')", {a});
+  s->Modifier_Click();
+  EXPECT_FALSE(Screens::isLoaded<Lexoj21B>());
+  EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+  Lexoj21J* j = Screens::get<Lexoj21J>();
+  EXPECT_TRUE(j->isVisible());
+  EXPECT_EQ(j->Nom_adherent->text(), "Anne Dupont");
+  EXPECT_EQ(j->Liste_documents->count(), 1);
+  Screens::unload<Lexoj21J>();
+
+  s = recherche("Martin, Paul", &Lexoj21B::EtatPrets);
+  s->Modifier_Click();
+  Lexoj21E* e = Screens::get<Lexoj21E>();
+  EXPECT_TRUE(e->isVisible());
+  EXPECT_EQ(e->adherent(), b);
+  EXPECT_EQ(NbPretsLivres, 4);
+}
+
+TEST_F(MemberScreensTest, DeskButtonsOpenTheMemberScreens) {
+  creer("Dupont", "Anne", "111");
+  creer("Martin", "Paul", "222");
+  Screens::unload<Lexoj21A>();
+  InstallerEcransAdherents();
+  Lexoj21* d = Screens::show<Lexoj21>();
+  // The search offers the member open at the desk, not the member last read elsewhere.
+  d->Cb_Adher_Doc->setText("111");
+  d->Entree1_Click();
+  ASSERT_EQ(NoAdherentOuvert, 1);
+  core::NoAdherentCourant = 2;
+  core::LireAdherent();
+  d->Command3D2_Click();
+  ASSERT_TRUE(Screens::isLoaded<Lexoj21B>());
+  EXPECT_EQ(Screens::get<Lexoj21B>()->NomAdh->currentText(), "Dupont, Anne");
+  Screens::get<Lexoj21B>()->Retour_Click();
+  d->FinPret_Click();
+
+  d->Command3D1_Click();
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(ModeAdherent, "C");
+  ASSERT_TRUE(Screens::isLoaded<Lexoj21A>());
+  Screens::get<Lexoj21A>()->Retour_Click();
+  EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
+  EXPECT_TRUE(d->isVisible());
+  d->Command3D2_Click();
+  ASSERT_TRUE(Screens::isLoaded<Lexoj21B>());
+  Screens::get<Lexoj21B>()->Retour_Click();
+  EXPECT_TRUE(d->isVisible());
+}
+
+}  // namespace
