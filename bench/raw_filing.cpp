@@ -127,7 +127,8 @@ FilageBrut::FilageBrut(sqlite3* h, const DocumentSynthetique& modele) : h_(h) {
       "SELECT \"No_int_editeur\", \"editeur\" FROM \"Editeur\" WHERE \"editeurcomp\" = ?1 AND \"editeur\" = ?2 "
       "ORDER BY rowid");
   compteurEditeur_ = compteur("No_editeur");
-  creerEditeur_ = preparer("INSERT INTO \"Editeur\" (\"editeur\",\"editeurcomp\",\"No_int_editeur\") VALUES (?1,?2,?3)");
+  creerEditeur_ =
+      preparer("INSERT INTO \"Editeur\" (\"editeur\",\"editeurcomp\",\"No_int_editeur\") VALUES (?1,?2,?3)");
   lienEditeur_ =
       preparer("INSERT INTO \"clled\" (\"No_editeur\",\"no_livre\",\"auteurcomp\",\"titre\") VALUES (?,?,?,?)");
 
@@ -141,7 +142,8 @@ FilageBrut::FilageBrut(sqlite3* h, const DocumentSynthetique& modele) : h_(h) {
       "INSERT INTO \"cllco\" (\"No_collec\",\"no_livre\",\"Num_collec\",\"auteurcomp\",\"titre\") VALUES (?,?,?,?,?)");
 
   trouverMatiere_ = preparer(
-      "SELECT \"No_int_mat\", \"vedette\" FROM \"Matière\" WHERE \"MATCOMP\" = ?1 AND \"vedette\" = ?2 ORDER BY rowid");
+      "SELECT \"No_int_mat\", \"vedette\" FROM \"Matière\" WHERE \"MATCOMP\" = ?1 AND \"vedette\" = ?2 "
+      "ORDER BY rowid");
   compteurMatiere_ = compteur("no_matière");
   creerMatiere_ =
       preparer("INSERT INTO \"Matière\" (\"vedette\",\"MATCOMP\",\"No_int_mat\",\"CodeMR\") VALUES (?1,?2,?3,'M')");

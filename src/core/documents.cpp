@@ -23,7 +23,8 @@ void AjouterIndexTitre(long long noLivre) {
   static const Shape forme =
       Shape::insert(QStringLiteral("cllti"), {"titre", "auteur", "codetit", "NoStit", "Adrliv", "No_aut_titre"});
   Statement q(db(), forme);
-  q.bind(1, TitreCompCourant).bind(2, AuteurCompCourant).bind(3, CodetitCourant).bind(4, NoStitCourant).bind(5, noLivre);
+  q.bind(1, TitreCompCourant).bind(2, AuteurCompCourant).bind(3, CodetitCourant).bind(4, NoStitCourant);
+  q.bind(5, noLivre);
   // Only an other title's entry carries the other title's number.
   if (CodetitCourant == QLatin1String("A")) q.bind(6, NoAutreTitre);
   else q.bindNull(6);

@@ -82,12 +82,14 @@ long long PrendreNumero(const QString& counter) {
                                    QStringLiteral("Item not found in this collection: ") + counter);
     const QString c = platform::db::quoteIdent(t.columns[i].name);
     forme = formes.insert(counter, Shape::sql(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") + c +
-                                              QStringLiteral(" = ") + c + QStringLiteral(" + 1 WHERE rowid = (SELECT min(rowid) FROM ") +
-                                              t.quoted + QStringLiteral(") RETURNING ") + c));
+                                              QStringLiteral(" = ") + c +
+                                              QStringLiteral(" + 1 WHERE rowid = (SELECT min(rowid) FROM ") + t.quoted +
+                                              QStringLiteral(") RETURNING ") + c));
   }
   platform::db::Statement q(db(), *forme);
   if (!q.step()) throw platform::RuntimeError(platform::err::NoCurrentRecord, QStringLiteral("No current record"));
-  if (q.isNull(0)) throw platform::RuntimeError(platform::err::InvalidUseOfNull, QStringLiteral("Invalid use of Null: ") + counter);
+  if (q.isNull(0))
+    throw platform::RuntimeError(platform::err::InvalidUseOfNull, QStringLiteral("Invalid use of Null: ") + counter);
   const long long n = q.integer(0);
   if (counter == QLatin1String("live")) CompteurLivres = n;
   else if (counter == QLatin1String("No_localisation")) CompteurLocalisations = n;

@@ -42,7 +42,9 @@ class DbLayer : public ::testing::Test {
     t.setField("MAT", mat);
     t.update();
   }
-  QString nos() { return db->scalar("SELECT group_concat(\"No\") FROM (SELECT \"No\" FROM \"Matière\" ORDER BY rowid)").toString(); }
+  QString nos() {
+    return db->scalar("SELECT group_concat(\"No\") FROM (SELECT \"No\" FROM \"Matière\" ORDER BY rowid)").toString();
+  }
   // Records the text of every statement the connection runs from now on.
   QStringList& tracer() {
     sqlite3_trace_v2(

@@ -129,7 +129,6 @@ void Database::close() {
   statements_.clear();
   shapes_.clear();
   tables_.clear();
-  depth_ = savepoints_ = 0;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }

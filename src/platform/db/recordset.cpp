@@ -78,7 +78,8 @@ struct Recordset::Impl {
     if (cachedPos != pos) {
       const qint64 id = rowids[pos];
       if (!info->selectRow)
-        info->selectRow = db->cached(QStringLiteral("SELECT * FROM ") + info->quoted + QStringLiteral(" WHERE rowid=?"));
+        info->selectRow =
+            db->cached(QStringLiteral("SELECT * FROM ") + info->quoted + QStringLiteral(" WHERE rowid=?"));
       StatementUse q(*db, info->selectRow, {QVariant(static_cast<qlonglong>(id))});
       if (!q.step()) throw RuntimeError(err::RecordDeleted, QStringLiteral("Record is deleted"));
       cache.resize(info->columns.size());
@@ -351,8 +352,8 @@ void Recordset::update() {
   } else if (!values.isEmpty()) {
     CachedStatement*& c = t.updates[mask];
     if (!c)
-      c = d_->db->cached(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") + columns(QStringLiteral("=?")) +
-                         QStringLiteral(" WHERE rowid=?"));
+      c = d_->db->cached(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") +
+                         columns(QStringLiteral("=?")) + QStringLiteral(" WHERE rowid=?"));
     values << QVariant(static_cast<qlonglong>(d_->rowids[d_->pos]));
     StatementUse q(*d_->db, c, values);
     q.step();
@@ -367,7 +368,8 @@ void Recordset::deleteCurrent() {
   d_->current();  // raises 3021 / 3167 when there is no row to delete
   const qint64 id = d_->rowids[d_->pos];
   const TableInfo& t = *d_->info;
-  if (!t.deleteRow) t.deleteRow = d_->db->cached(QStringLiteral("DELETE FROM ") + t.quoted + QStringLiteral(" WHERE rowid=?"));
+  if (!t.deleteRow)
+    t.deleteRow = d_->db->cached(QStringLiteral("DELETE FROM ") + t.quoted + QStringLiteral(" WHERE rowid=?"));
   {
     StatementUse q(*d_->db, t.deleteRow, {QVariant(static_cast<qlonglong>(id))});
     q.step();
