@@ -104,14 +104,16 @@ void Database::configure() {
   sqlite3_busy_timeout(db_, 5000);
   // A file that is not a database only shows itself at the first read. Savepoint journals
   // stay in memory: the nested guards of a save would otherwise write a temporary file.
-  // Page cache: 192 MiB at most (cache_size is in KiB when negative), taken only as pages are
-  // read. A catalogue of 100,000 documents is a file of about 330 MB, of which the heading
-  // tables and the indexes that filing and searching walk make up some 150 MB; with them in
-  // the cache, filing reads nothing from the file.
+  // Page cache: 16 MiB (cache_size in KiB when negative). At 100,000 documents it holds the
+  // heading tables with their indexes (about 7 MB) and the inner pages of every index (about
+  // 2.5 MB), so a look-up reads no more than its leaf pages from the system's file cache. A
+  // larger cache was measured slower, not faster: filing a document at 100,000 documents took
+  // about 30 % longer with 64 MiB and 85 % longer with 192 MiB, the page cache's own upkeep
+  // at each transaction growing with the pages it holds.
   char* errmsg = nullptr;
   const int rc = sqlite3_exec(db_,
                               "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
-                              "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-196608;",
+                              "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384;",
                               nullptr, nullptr, &errmsg);
   sqlite3_free(errmsg);
   if (rc != SQLITE_OK) {
