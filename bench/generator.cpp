@@ -1,6 +1,7 @@
 #include "generator.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -673,40 +674,33 @@ DocumentSynthetique Generateur::suivant() {
 
 std::vector<std::pair<QString, QVariant>> ColonnesLivre(const DocumentSynthetique& d) {
   using core::CalculerCleDewey;
-  std::vector<std::pair<QString, QVariant>> c;
-  const auto set = [&c](const QString& colonne, const QVariant& valeur) { c.emplace_back(colonne, valeur); };
-  set(QStringLiteral("codbarre"), d.codbarre);
-  set(QStringLiteral("ISBN"), d.isbn);
-  set(QStringLiteral("titre"), Pad(d.titre.left(60), 60));
-  set(QStringLiteral("ExtTitre"), Pad(d.titre.mid(60, 60), 60));
-  set(QStringLiteral("Ext2_Titre"), Pad(d.titre.mid(120, 60), 60));
-  set(QStringLiteral("Stitre1"), Pad(d.stitre1, 60));
-  set(QStringLiteral("Stitre2"), Pad(d.stitre2, 60));
-  for (int i = 0; i < 5; ++i) {
-    set(QStringLiteral("Auteur%1").arg(i + 1), Pad(d.auteurs[i].left(50), 50));
-    set(QStringLiteral("CodeAuteur%1").arg(i + 1), Pad(d.roles[i], 1));
-  }
-  set(QStringLiteral("année"), Pad(d.annee, 4));
-  set(QStringLiteral("lieu"), Pad(d.lieu, 20));
-  set(QStringLiteral("editeur"), Pad(d.editeur.left(40), 40));
-  set(QStringLiteral("Editeur2"), Pad(d.editeur2.left(40), 40));
-  set(QStringLiteral("Collection"), Pad(d.collection.left(59), 59));
-  set(QStringLiteral("numcollec"), Pad(d.numcollec, 10));
-  set(QStringLiteral("Cote"), Pad(d.cote, 3));
-  set(QStringLiteral("Dewey"), d.dewey.isEmpty() ? Pad(QString(), 9) : CalculerCleDewey(d.dewey));
-  set(QStringLiteral("codegenre"), Pad(d.codegenre, 3));
-  static const char* const kColonnesMatiere[] = {"Matière1", "matière2", "Matière3", "Matière4"};
+  // The names are made once: the editor's columns are fixed too.
+  static const QStringList noms = [] {
+    QStringList n{"codbarre", "ISBN", "titre", "ExtTitre", "Ext2_Titre", "Stitre1", "Stitre2"};
+    for (int i = 1; i <= 5; ++i) n << QStringLiteral("Auteur%1").arg(i) << QStringLiteral("CodeAuteur%1").arg(i);
+    n << QStringLiteral("année") << "lieu" << "editeur" << "Editeur2" << "Collection" << "numcollec" << "Cote"
+      << "Dewey" << "codegenre" << QStringLiteral("Matière1") << QStringLiteral("matière2")
+      << QStringLiteral("Matière3") << QStringLiteral("Matière4") << "NBREPAGES" << "PrixLivre" << "Lieustock" << "Don"
+      << "support" << "dispo" << "TotalPret";
+    return n;
+  }();
+  QVariantList v;
+  v.reserve(noms.size());
+  v << d.codbarre << d.isbn << Pad(d.titre.left(60), 60) << Pad(d.titre.mid(60, 60), 60)
+    << Pad(d.titre.mid(120, 60), 60) << Pad(d.stitre1, 60) << Pad(d.stitre2, 60);
+  for (int i = 0; i < 5; ++i) v << Pad(d.auteurs[i].left(50), 50) << Pad(d.roles[i], 1);
+  v << Pad(d.annee, 4) << Pad(d.lieu, 20) << Pad(d.editeur.left(40), 40) << Pad(d.editeur2.left(40), 40)
+    << Pad(d.collection.left(59), 59) << Pad(d.numcollec, 10) << Pad(d.cote, 3)
+    << (d.dewey.isEmpty() ? Pad(QString(), 9) : CalculerCleDewey(d.dewey)) << Pad(d.codegenre, 3);
   for (int i = 0; i < 4; ++i) {
     const QString m = i < int(d.matieres.size()) ? d.matieres[i] : QString();
-    set(QString::fromUtf8(kColonnesMatiere[i]), Pad(m, i == 0 ? 70 : 30));
+    v << Pad(m, i == 0 ? 70 : 30);
   }
-  set(QStringLiteral("NBREPAGES"), Pad(d.pages, 4));
-  set(QStringLiteral("PrixLivre"), Pad(d.prix, 8));
-  set(QStringLiteral("Lieustock"), Pad(d.lieustock, 5));
-  set(QStringLiteral("Don"), Pad(d.don, 1));
-  set(QStringLiteral("support"), QStringLiteral("L"));
-  set(QStringLiteral("dispo"), QStringLiteral("1"));
-  set(QStringLiteral("TotalPret"), 0);
+  v << Pad(d.pages, 4) << Pad(d.prix, 8) << Pad(d.lieustock, 5) << Pad(d.don, 1) << QStringLiteral("L")
+    << QStringLiteral("1") << 0;
+  std::vector<std::pair<QString, QVariant>> c;
+  c.reserve(std::size_t(noms.size()));
+  for (qsizetype i = 0; i < noms.size(); ++i) c.emplace_back(noms[i], v[i]);
   return c;
 }
 

@@ -19,7 +19,12 @@ QString asciiLower(const QString& s) {
   return r;
 }
 
-int TableInfo::column(const QString& name) const { return byName.value(asciiLower(name), -1); }
+int TableInfo::column(const QString& name) const {
+  if (const auto it = asWritten.constFind(name); it != asWritten.constEnd()) return *it;
+  const int i = byName.value(asciiLower(name), -1);
+  if (i >= 0) asWritten.insert(name, i);
+  return i;
+}
 
 namespace {
 
@@ -130,6 +135,7 @@ void Database::close() {
   }
   statements_.clear();
   shapes_.clear();
+  controls_.clear();
   tables_.clear();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -274,15 +280,16 @@ void Database::openSavepoints(sqlite3_stmt* st) {
   }
 }
 
-void Database::control(const char* sql) {
-  CachedStatement* c = cached(QString::fromLatin1(sql));
+void Database::control(const char* verb, int level) {
+  CachedStatement*& c = controls_[qMakePair(static_cast<const void*>(verb), level)];
+  if (!c) {
+    QString sql = QString::fromLatin1(verb);
+    if (level >= 0) sql += QStringLiteral(" sp") + QString::number(level);
+    c = cached(sql);
+  }
   const int rc = sqlite3_step(c->st);
   sqlite3_reset(c->st);
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc, QString::fromLatin1(sql));
-}
-
-void Database::control(const char* verb, int level) {
-  control(QByteArray(verb).append(" sp").append(QByteArray::number(level)).constData());
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc, c->sql);
 }
 
 QVariant columnValue(sqlite3_stmt* st, int col) {

@@ -34,6 +34,7 @@ struct TableInfo {
   QVector<ColumnInfo> columns;
   QHash<QString, int> byName;  // ASCII-lower-cased column name -> index
   int column(const QString& name) const;  // -1 when unknown
+  mutable QHash<QString, int> asWritten;  // names as the code writes them, found without lower-casing
   // Statements of the record sets on this table, built at their first use: reading and
   // deleting a row by rowid, and adding or changing a row, by the set of columns written.
   mutable CachedStatement* selectRow = nullptr;
@@ -131,13 +132,15 @@ class Database {
     if (depth_ - 1 > savepoints_) openSavepoints(st);
   }
   void openSavepoints(sqlite3_stmt* st);
-  void control(const char* sql);
+  // Transaction statements (BEGIN, COMMIT, SAVEPOINT spN ...), found by their literal and level.
+  void control(const char* sql) { control(sql, -1); }
   void control(const char* verb, int level);
 
   QString path_;
   sqlite3* db_ = nullptr;
   QHash<QString, CachedStatement*> statements_;  // by text, owns every cached statement
   std::vector<CachedStatement*> shapes_;          // by shape number
+  QHash<QPair<const void*, int>, CachedStatement*> controls_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;  // by asciiLower(name)
   int depth_ = 0;       // open Transaction guards
   int savepoints_ = 0;  // nested guards whose savepoint is taken: levels 1 .. savepoints_
