@@ -110,8 +110,8 @@ void Database::configure() {
   // A file that is not a database only shows itself at the first read. Savepoint journals
   // stay in memory: the nested guards of a save would otherwise write a temporary file.
   // Page cache: 16 MiB (cache_size in KiB when negative). At 100,000 documents it holds the
-  // heading tables with their indexes (about 7 MB) and the inner pages of every index (about
-  // 2.5 MB), so a look-up reads no more than its leaf pages from the system's file cache. A
+  // heading tables with their indexes (about 7 MB) and the inner pages of every table and index
+  // (about 3 MB), so a look-up reads no more than its leaf pages from the system's file cache. A
   // larger cache was measured slower, not faster: filing a document at 100,000 documents took
   // about 30 % longer with 64 MiB and 85 % longer with 192 MiB, the page cache's own upkeep
   // at each transaction growing with the pages it holds.
