@@ -1,6 +1,6 @@
 // Per-operation costs on synthetic catalogues of 10,000 and 100,000 documents. A cost that
 // grows with the catalogue means a query that is not served by an index (the plans are
-// checked when each catalogue is generated, see plan_check.h).
+// checked when each catalogue is generated, see plan_check.h). Filing is in filing_bench.cpp.
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +13,8 @@
 #include "core/database.h"
 #include "core/headings.h"
 #include "generator.h"
-#include "platform/db/transaction.h"
 
 using benchsupport::CatalogueGenere;
-using benchsupport::DocumentSynthetique;
 using benchsupport::Generateur;
 
 namespace {

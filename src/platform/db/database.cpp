@@ -109,16 +109,17 @@ void Database::configure() {
   sqlite3_busy_timeout(db_, 5000);
   // A file that is not a database only shows itself at the first read. Savepoint journals
   // stay in memory: the nested guards of a save would otherwise write a temporary file.
-  // Page cache: 16 MiB (cache_size in KiB when negative). At 100,000 documents it holds the
-  // heading tables with their indexes (about 7 MB) and the inner pages of every table and index
-  // (about 3 MB), so a look-up reads no more than its leaf pages from the system's file cache. A
-  // larger cache was measured slower, not faster: filing a document at 100,000 documents took
-  // about 30 % longer with 64 MiB and 85 % longer with 192 MiB, the page cache's own upkeep
-  // at each transaction growing with the pages it holds.
+  // Page cache: 64 MiB (cache_size in KiB when negative), taken as pages are read. At 100,000
+  // documents the file is about 270 MB, half of it the document rows, which filing only
+  // appends to; the heading tables, the title index and the link indexes that filing and
+  // searching walk are about 80 MB, and the cache keeps most of them: filing 1,000 documents
+  // in one transaction is a fifth faster than with 16 MiB, and a committed save costs the
+  // same. (A rolled-back transaction costs more the more pages the cache holds: 192 MiB
+  // made it twice as slow, so the cache is not the size of the whole file.)
   char* errmsg = nullptr;
   const int rc = sqlite3_exec(db_,
                               "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
-                              "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384;",
+                              "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536;",
                               nullptr, nullptr, &errmsg);
   sqlite3_free(errmsg);
   if (rc != SQLITE_OK) {
