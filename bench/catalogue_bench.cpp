@@ -1,6 +1,6 @@
 // Per-operation costs on synthetic catalogues of 10,000 and 100,000 documents. A cost that
 // grows with the catalogue means a query that is not served by an index (the plans are
-// checked when each catalogue is generated, see plan_check.h).
+// checked when each catalogue is generated, see plan_check.h). Filing is in filing_bench.cpp.
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +13,8 @@
 #include "core/database.h"
 #include "core/headings.h"
 #include "generator.h"
-#include "platform/db/transaction.h"
 
 using benchsupport::CatalogueGenere;
-using benchsupport::DocumentSynthetique;
 using benchsupport::Generateur;
 
 namespace {
@@ -52,24 +50,6 @@ void BM_CalculerCompVedette(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CalculerCompVedette)->Arg(10000)->Arg(100000);
-
-// Saving one new document: its row, its title-index entries and its filing under every
-// heading, in one transaction that is rolled back, so each iteration meets the catalogue
-// as generated and no disk sync is timed.
-void BM_FilerDocument(benchmark::State& state) {
-  const int taille = int(state.range(0));
-  CatalogueGenere(taille);
-  Generateur g(taille, 103);  // new documents, drawn from the catalogue's own headings
-  std::vector<DocumentSynthetique> docs;
-  for (std::size_t i = 0; i < kJeu; ++i) docs.push_back(g.suivant());
-  std::size_t i = 0;
-  for (auto _ : state) {
-    platform::db::Transaction t(core::db());
-    benchmark::DoNotOptimize(benchsupport::EnregistrerDocument(docs[i++ % kJeu]));
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_FilerDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Key prefixes of 3 to 5 characters that match a handful (3 to 12) of author headings,
 // taken from headings of the catalogue.

@@ -1,6 +1,7 @@
 #include "generator.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -486,6 +487,7 @@ Generateur::Generateur(int documents, std::uint64_t graine)
       matieres_(std::max(500, documents / 8), 1.05),
       editeurs_(std::max(200, documents / 50), 1.1),
       collections_(std::max(100, documents / 40), 1.1),
+      famille_(std::max(50, documents / 200), 0.5),
       dewey_(std::max(300, documents / 30), 1.0),
       genres_(int(std::size(kGenres)), 0.9),
       lieux_(int(std::size(kLieuxStock)), 1.0),
@@ -541,6 +543,13 @@ QString Generateur::collectionDeRang(int rang) const {
                                        "Série "};
   return choisir(kTetes, h) + choisir(kMotsCollection, h >> 8) +
          ((h >> 16) % 3 == 0 ? QStringLiteral(" ") + choisir(kVilles, h >> 24) : QString());
+}
+
+QString Generateur::collectionDeFamille(int rang) const {
+  // Distinct texts, one key: the key keeps the first 20 characters, "PETITE BIBLIOTHEQUE ".
+  const std::uint64_t h = identite(rang, 0xFA3E0000ull);
+  return QStringLiteral("Petite bibliothèque ") + choisir(kMotsCollection, h) + QLatin1Char(' ') +
+         choisir(kVilles, h >> 8) + QStringLiteral(" ") + QString::number(rang + 1);
 }
 
 QString Generateur::deweyDeRang(int rang) const {
@@ -636,7 +645,8 @@ DocumentSynthetique Generateur::suivant() {
   d.lieu = QString::fromUtf8(kVilles[villes_.tirer(alea_)]);
   d.annee = QString::number(1950 + alea_.entier(76));
   if (alea_.pourcent(40)) {
-    d.collection = collectionDeRang(collections_.tirer(alea_));
+    d.collection = alea_.pourcent(1) ? collectionDeFamille(famille_.tirer(alea_))
+                                     : collectionDeRang(collections_.tirer(alea_));
     const int num = 1 + alea_.entier(400);
     d.numcollec = alea_.pourcent(5) ? QString::number(num) + QStringLiteral(" bis") : QString::number(num);
   }
@@ -662,48 +672,62 @@ DocumentSynthetique Generateur::suivant() {
   return d;
 }
 
+std::vector<std::pair<QString, QVariant>> ColonnesLivre(const DocumentSynthetique& d) {
+  using core::CalculerCleDewey;
+  // The names are made once: the editor's columns are fixed too.
+  static const QStringList noms = [] {
+    QStringList n{"codbarre", "ISBN", "titre", "ExtTitre", "Ext2_Titre", "Stitre1", "Stitre2"};
+    for (int i = 1; i <= 5; ++i) n << QStringLiteral("Auteur%1").arg(i) << QStringLiteral("CodeAuteur%1").arg(i);
+    n << QStringLiteral("année") << "lieu" << "editeur" << "Editeur2" << "Collection" << "numcollec" << "Cote"
+      << "Dewey" << "codegenre" << QStringLiteral("Matière1") << QStringLiteral("matière2")
+      << QStringLiteral("Matière3") << QStringLiteral("Matière4") << "NBREPAGES" << "PrixLivre" << "Lieustock" << "Don"
+      << "support" << "dispo" << "TotalPret";
+    return n;
+  }();
+  QVariantList v;
+  v.reserve(noms.size());
+  v << d.codbarre << d.isbn << Pad(d.titre.left(60), 60) << Pad(d.titre.mid(60, 60), 60)
+    << Pad(d.titre.mid(120, 60), 60) << Pad(d.stitre1, 60) << Pad(d.stitre2, 60);
+  for (int i = 0; i < 5; ++i) v << Pad(d.auteurs[i].left(50), 50) << Pad(d.roles[i], 1);
+  v << Pad(d.annee, 4) << Pad(d.lieu, 20) << Pad(d.editeur.left(40), 40) << Pad(d.editeur2.left(40), 40)
+    << Pad(d.collection.left(59), 59) << Pad(d.numcollec, 10) << Pad(d.cote, 3)
+    << (d.dewey.isEmpty() ? Pad(QString(), 9) : CalculerCleDewey(d.dewey)) << Pad(d.codegenre, 3);
+  for (int i = 0; i < 4; ++i) {
+    const QString m = i < int(d.matieres.size()) ? d.matieres[i] : QString();
+    v << Pad(m, i == 0 ? 70 : 30);
+  }
+  v << Pad(d.pages, 4) << Pad(d.prix, 8) << Pad(d.lieustock, 5) << Pad(d.don, 1) << QStringLiteral("L")
+    << QStringLiteral("1") << 0;
+  std::vector<std::pair<QString, QVariant>> c;
+  c.reserve(std::size_t(noms.size()));
+  for (qsizetype i = 0; i < noms.size(); ++i) c.emplace_back(noms[i], v[i]);
+  return c;
+}
+
+DocumentSynthetique Generateur::suivantCleePartagee() {
+  DocumentSynthetique d = suivant();
+  d.collection = collectionDeFamille(famille_.tirer(alea_));
+  d.numcollec = QString::number(1 + alea_.entier(400));
+  return d;
+}
+
 // ---- Writing and filing, in the order of a new document's save.
 
 long long EnregistrerDocument(const DocumentSynthetique& d) {
+  platform::db::Transaction t(core::db());
+  const long long no = EcrireEtFiler(d);
+  t.commit();
+  return no;
+}
+
+long long EcrireEtFiler(const DocumentSynthetique& d) {
   using namespace core;
-  platform::db::Transaction t(db());
   const long long no = PrendreNumero(QStringLiteral("live"));
 
   Recordset r = OuvrirPourAjout(QStringLiteral("Livre"));
   r.addNew();
   r.setField(QStringLiteral("No_int_livre"), no);
-  r.setField(QStringLiteral("codbarre"), d.codbarre);
-  r.setField(QStringLiteral("ISBN"), d.isbn);
-  r.setField(QStringLiteral("titre"), Pad(d.titre.left(60), 60));
-  r.setField(QStringLiteral("ExtTitre"), Pad(d.titre.mid(60, 60), 60));
-  r.setField(QStringLiteral("Ext2_Titre"), Pad(d.titre.mid(120, 60), 60));
-  r.setField(QStringLiteral("Stitre1"), Pad(d.stitre1, 60));
-  r.setField(QStringLiteral("Stitre2"), Pad(d.stitre2, 60));
-  for (int i = 0; i < 5; ++i) {
-    r.setField(QStringLiteral("Auteur%1").arg(i + 1), Pad(d.auteurs[i].left(50), 50));
-    r.setField(QStringLiteral("CodeAuteur%1").arg(i + 1), Pad(d.roles[i], 1));
-  }
-  r.setField(QStringLiteral("année"), Pad(d.annee, 4));
-  r.setField(QStringLiteral("lieu"), Pad(d.lieu, 20));
-  r.setField(QStringLiteral("editeur"), Pad(d.editeur.left(40), 40));
-  r.setField(QStringLiteral("Editeur2"), Pad(d.editeur2.left(40), 40));
-  r.setField(QStringLiteral("Collection"), Pad(d.collection.left(59), 59));
-  r.setField(QStringLiteral("numcollec"), Pad(d.numcollec, 10));
-  r.setField(QStringLiteral("Cote"), Pad(d.cote, 3));
-  r.setField(QStringLiteral("Dewey"), d.dewey.isEmpty() ? Pad(QString(), 9) : CalculerCleDewey(d.dewey));
-  r.setField(QStringLiteral("codegenre"), Pad(d.codegenre, 3));
-  static const char* const kColonnesMatiere[] = {"Matière1", "matière2", "Matière3", "Matière4"};
-  for (int i = 0; i < 4; ++i) {
-    const QString m = i < int(d.matieres.size()) ? d.matieres[i] : QString();
-    r.setField(QString::fromUtf8(kColonnesMatiere[i]), Pad(m, i == 0 ? 70 : 30));
-  }
-  r.setField(QStringLiteral("NBREPAGES"), Pad(d.pages, 4));
-  r.setField(QStringLiteral("PrixLivre"), Pad(d.prix, 8));
-  r.setField(QStringLiteral("Lieustock"), Pad(d.lieustock, 5));
-  r.setField(QStringLiteral("Don"), Pad(d.don, 1));
-  r.setField(QStringLiteral("support"), QStringLiteral("L"));
-  r.setField(QStringLiteral("dispo"), QStringLiteral("1"));
-  r.setField(QStringLiteral("TotalPret"), 0);
+  for (const auto& [colonne, valeur] : ColonnesLivre(d)) r.setField(colonne, valeur);
   r.update();
 
   IndiceTravail = no;
@@ -777,7 +801,6 @@ long long EnregistrerDocument(const DocumentSynthetique& d) {
     OrigineCourante = d.don;
     CreerLienOrigine();
   }
-  t.commit();
   return no;
 }
 
@@ -788,7 +811,7 @@ void GenererCatalogue(Generateur& g, int n, bool bavard) {
   for (int fait = 0; fait < n;) {
     platform::db::Transaction t(core::db());
     const int fin = std::min(n, fait + kBloc);
-    for (; fait < fin; ++fait) EnregistrerDocument(g.suivant());
+    for (; fait < fin; ++fait) EcrireEtFiler(g.suivant());
     t.commit();
     if (bavard && (fait % 10000 == 0 || fait == n))
       std::fprintf(stderr, "  %d / %d documents, %.1f s\n", fait, n, double(chrono.elapsed()) / 1000.0);

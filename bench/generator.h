@@ -10,8 +10,10 @@
 // existing heading most of the time at any size.
 
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace benchsupport {
@@ -66,6 +68,9 @@ class Generateur {
   Generateur(int documents, std::uint64_t graine);
 
   DocumentSynthetique suivant();
+  // A document of the series family whose headings all share one 20-character key
+  // (kCleePartagee): the worst case of a look-up by key.
+  DocumentSynthetique suivantCleePartagee();
   // A title and an author heading as typed, drawn as for a document.
   QString titre();
   QString auteur();
@@ -76,14 +81,25 @@ class Generateur {
   QString editeurDeRang(int rang) const;
   QString collectionDeRang(int rang) const;
   QString deweyDeRang(int rang) const;
+  QString collectionDeFamille(int rang) const;
   QString titreFrancais();
   QString titreAnglais();
   QString titreAvecNombre();
 
   Alea alea_;
-  Zipf auteurs_, matieres_, editeurs_, collections_, dewey_, genres_, lieux_, villes_;
+  Zipf auteurs_, matieres_, editeurs_, collections_, famille_, dewey_, genres_, lieux_, villes_;
   long long sequence_ = 0;
 };
+
+// The key that the series of one family share: one series in a hundred belongs to it, and
+// the family has one heading per 200 documents of the catalogue (500 at 100,000).
+inline const char* const kCleePartagee = "PETITE BIBLIOTHEQUE ";
+
+// The columns of the Livre row of `d` (all but its number), as the save writes them.
+std::vector<std::pair<QString, QVariant>> ColonnesLivre(const DocumentSynthetique& d);
+
+// Writes `d` as a new document inside the caller's transaction, as EnregistrerDocument does.
+long long EcrireEtFiler(const DocumentSynthetique& d);
 
 // Writes `d` as a new document, in one transaction (a savepoint when the caller holds one):
 // the Livre row numbered from the "live" counter, its title-index entries, then filed under

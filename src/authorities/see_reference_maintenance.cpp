@@ -44,8 +44,7 @@ const Sorte& sorte(TypeRenvoi type) {
   return type == TypeRenvoi::Auteur ? auteurs : matieres;
 }
 
-QString quote(const QString& col) { return QLatin1Char('"') + col + QLatin1Char('"'); }
-QString egal(const QString& col) { return quote(col) + QStringLiteral(" = ?"); }
+QString egal(const QString& col) { return platform::db::quoteIdent(col) + QStringLiteral(" = ?"); }
 
 QString cleDe(const QString& texte) { return core::CalculerComp(texte, 20, 0); }
 

@@ -4,6 +4,8 @@
 
 namespace core {
 
+using platform::db::Shape;
+using platform::db::Statement;
 using platform::db::Transaction;
 using Mode = platform::db::Recordset::Mode;
 
@@ -18,14 +20,15 @@ int LireFicheLivre() {
 }
 
 void AjouterIndexTitre(long long noLivre) {
+  static const Shape forme =
+      Shape::insert(QStringLiteral("cllti"), {"titre", "auteur", "codetit", "NoStit", "Adrliv", "No_aut_titre"});
+  Statement q(db(), forme);
+  q.bind(1, TitreCompCourant).bind(2, AuteurCompCourant).bind(3, CodetitCourant).bind(4, NoStitCourant);
+  q.bind(5, noLivre);
   // Only an other title's entry carries the other title's number.
-  const QVariant autreTitre = CodetitCourant == QLatin1String("A") ? QVariant(NoAutreTitre) : QVariant();
-  AjouterLigne(QStringLiteral("cllti"), {{"titre", TitreCompCourant},
-                                         {"auteur", AuteurCompCourant},
-                                         {"codetit", CodetitCourant},
-                                         {"NoStit", NoStitCourant},
-                                         {"Adrliv", noLivre},
-                                         {"No_aut_titre", autreTitre}});
+  if (CodetitCourant == QLatin1String("A")) q.bind(6, NoAutreTitre);
+  else q.bindNull(6);
+  q.run();
 }
 
 int SupprimerIndexTitre(const QString& titre, const QString& auteur, const QString& codetit, const QString& noStit,

@@ -1,6 +1,5 @@
 #include "core/filing.h"
 
-#include <functional>
 #include <optional>
 
 #include "core/dewey.h"
@@ -9,61 +8,76 @@
 
 namespace core {
 
+using platform::db::Shape;
+using platform::db::Statement;
 using platform::db::Transaction;
 using Mode = platform::db::Recordset::Mode;
 
 namespace {
 
-// The first hit of the last search in ResultatA that `correspond` accepts gives its number.
-std::optional<long long> premierCorrespondant(int count, const QString& colNumero,
-                                              const std::function<bool()>& correspond) {
-  for (int i = 0; i < count; ++i) {
-    ResultatA.moveTo(i);
-    if (correspond()) return ResultatA.number(colNumero);
+// Filing runs inside the transaction of the save, the import or the rebuild that calls it.
+// There, a heading that exists costs one insert, which SQLite undoes by itself if it fails,
+// so no savepoint is taken; a heading that has to be created writes three rows (its number,
+// itself, the link) and opens a guard, whose savepoint makes them one. Called on its own,
+// filing opens its transaction first, so that the look-up already holds the write lock.
+class TransactionSiAucune {
+ public:
+  TransactionSiAucune() {
+    if (db().transactionDepth() == 0) t_.emplace(db());
   }
+  void commit() {
+    if (t_) t_->commit();
+  }
+
+ private:
+  std::optional<Transaction> t_;
+};
+
+// The first heading, in stored order, whose text is `texte` (and whose role is `role`),
+// letter case included. The query finds the headings of that key and that text through the
+// index on both, where the collation ignores case; only those few rows are read here.
+std::optional<long long> trouverVedette(const Shape& forme, const QString& cle, const QString& texte,
+                                        const QString* role = nullptr) {
+  Statement q(db(), forme);
+  q.bind(1, QStringView(cle).left(20)).bind(2, texte);
+  if (role) q.bind(3, QStringView(*role).left(1));
+  while (q.step())
+    if (MemeTexte(q.text(1), texte) && (!role || MemeTexte(q.text(2), *role))) return q.integer(0);
   return std::nullopt;
 }
 
-// Files document IndiceTravail under a keyed heading: the search has left its hits in
-// ResultatA; the matching hit gives the number, else a new heading is created with the next
-// number of `compteur`; then the link is added. All of it in one transaction.
-long long filer(const std::function<int()>& rechercher, const QString& colNumero,
-                const std::function<bool()>& correspond, const QString& compteur,
-                const std::function<void(long long)>& creer, const std::function<void(long long)>& lier) {
-  Transaction t(db());
-  const int count = rechercher();
-  std::optional<long long> n = premierCorrespondant(count, colNumero, correspond);
-  if (!n) {
-    n = PrendreNumero(compteur);
+// Files document IndiceTravail under the heading found, or under a new one numbered from
+// `compteur` and made by `creer`; `lier` adds the link.
+template <class Creer, class Lier>
+long long filer(std::optional<long long> n, const char* compteur, Creer creer, Lier lier) {
+  if (n) {
+    lier(*n);
+  } else {
+    Transaction t(db());
+    n = PrendreNumero(QString::fromUtf8(compteur));
     creer(*n);
+    lier(*n);
+    t.commit();
   }
-  lier(*n);
-  t.commit();
   NouveauNumero = *n;
   return *n;
 }
 
-QString champ(const char* nom) { return ResultatA.str(QString::fromUtf8(nom)); }
-
 // Adds a link row with the sort columns, cut to their widths.
-void ajouterLien(const QString& table, const QString& colHeading, const QVariant& heading, long long noLivre,
-                 const QString& auteurTri, const QString& titreTri) {
-  Transaction t(db());
-  Recordset r = OuvrirPourAjout(table);
-  r.addNew();
-  r.setField(colHeading, heading);
-  r.setField(QStringLiteral("no_livre"), noLivre);
-  r.setField(QStringLiteral("auteurcomp"), auteurTri.left(20));
-  r.setField(QStringLiteral("titre"), titreTri.left(30));
-  r.update();
-  t.commit();
+template <class Vedette>
+void ajouterLien(const Shape& forme, const Vedette& heading, long long noLivre, const QString& auteurTri,
+                 const QString& titreTri) {
+  Statement(db(), forme)
+      .bind(1, heading)
+      .bind(2, noLivre)
+      .bind(3, QStringView(auteurTri).left(20))
+      .bind(4, QStringView(titreTri).left(30))
+      .run();
 }
 
-bool lienExiste(const QString& table, const QString& colHeading, long long heading, long long noLivre) {
-  return db().scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 = ? AND \"no_livre\" = ? LIMIT 1")
-                         .arg(table, colHeading),
-                     {heading, noLivre})
-      .isValid();
+bool lienExiste(const Shape& forme, long long heading, long long noLivre) {
+  Statement q(db(), forme);
+  return q.bind(1, heading).bind(2, noLivre).step();
 }
 
 int supprimerLien(const QString& table, const QString& colHeading, const QVariant& heading, long long noLivre) {
@@ -81,20 +95,30 @@ int ouvrir(const QString& table, const QString& where, const QVariantList& param
 // Dewey filing: the entry whose key is the key of DeweyCourant is linked; a new entry is
 // made only when the table has none. An entry is never replaced: other documents link to it.
 long long lierDewey(bool livre) {
+  static const Shape livres = Shape::select(QStringLiteral("classif"), {"No_int_dewey", "Dewey"}, {"Dewey"}, "rowid");
+  static const Shape autres = Shape::select(QStringLiteral("classifd"), {"No_int_dewey", "Dewey"}, {"Dewey"}, "rowid");
   const QString cle = CalculerCleDewey(DeweyCourant);
-  Transaction t(db());
-  int count = 0;
-  if (livre) RechercherDeweyLivre(cle, 9, count);
-  else RechercherDeweyAudiovisuel(cle, 9, count);
-  std::optional<long long> n = premierCorrespondant(count, QStringLiteral("No_int_dewey"), [&] {
-    return platform::db::compareText(CalculerCleDewey(champ("Dewey")), cle) == 0;
-  });
-  if (!n) {
-    long long nouveau = 0;
-    n = livre ? CreerDeweyLivre(nouveau) : CreerDeweyAudiovisuel(nouveau);
+  TransactionSiAucune t;
+  std::optional<long long> n;
+  {
+    Statement q(db(), livre ? livres : autres);
+    q.bind(1, CalculerCleDewey(cle));
+    while (!n && q.step())
+      if (platform::db::compareText(CalculerCleDewey(q.text(1)), cle) == 0) n = q.integer(0);
   }
-  if (livre) CreerLienDeweyLivre(*n, IndiceTravail, AuteurCourant, TitreCourant);
-  else CreerLienDeweyAudiovisuel(*n, IndiceTravail, AuteurCourant, TitreCourant);
+  const auto lier = [livre](long long no) {
+    if (livre) CreerLienDeweyLivre(no, IndiceTravail, AuteurCourant, TitreCourant);
+    else CreerLienDeweyAudiovisuel(no, IndiceTravail, AuteurCourant, TitreCourant);
+  };
+  if (n) {
+    lier(*n);
+  } else {
+    Transaction creation(db());
+    n = PrendreNumero(livre ? QStringLiteral("Dewey") : QStringLiteral("Dewey_d"));
+    AjouterDewey(livre, *n);
+    lier(*n);
+    creation.commit();
+  }
   t.commit();
   NouveauNumero = *n;
   return *n;
@@ -107,7 +131,8 @@ std::optional<long long> numeroLieu(const QString& code) {
   std::optional<long long> n;
   for (int i = 0; i < count; ++i) {
     ResultatA.moveTo(i);
-    if (MemeTexte(champ("Lieustock"), code)) n = ResultatA.number(QStringLiteral("no_int_lieu"));
+    if (MemeTexte(ResultatA.str(QStringLiteral("Lieustock")), code))
+      n = ResultatA.number(QStringLiteral("no_int_lieu"));
   }
   return n;
 }
@@ -115,67 +140,85 @@ std::optional<long long> numeroLieu(const QString& code) {
 }  // namespace
 
 long long LierAuteurDocument() {
-  return filer(
-      [] {
-        int c = 0;
-        return RechercherAuteurs(AuteurCompCourant, CodauteurCourant, 21, c);
-      },
-      QStringLiteral("No_int_auteur"),
-      [] { return MemeTexte(champ("auteur"), AuteurCourant) && MemeTexte(champ("Codauteur"), CodauteurCourant); },
-      QStringLiteral("no_auteur"), [](long long n) { CreerAuteur(n); },
-      [](long long n) { CreerLienAuteur(n, IndiceTravail, TitreCourant); });
+  static const Shape forme = Shape::select(QStringLiteral("Auteur"), {"No_int_auteur", "auteur", "Codauteur"},
+                                           {"auteurcomp", "auteur", "Codauteur"}, "rowid");
+  TransactionSiAucune t;
+  const long long n = filer(trouverVedette(forme, AuteurCompCourant, AuteurCourant, &CodauteurCourant), "no_auteur",
+                            CreerAuteur, [](long long no) { CreerLienAuteur(no, IndiceTravail, TitreCourant); });
+  t.commit();
+  return n;
 }
 
 long long LierMatiereDocument() {
-  return filer(
-      [] {
-        int c = 0;
-        return RechercherMatieres(MatCompCourant, 20, c);
-      },
-      QStringLiteral("No_int_mat"), [] { return MemeTexte(champ("vedette"), MatiereCourante); },
-      QStringLiteral("no_matière"), [](long long n) { CreerMatiere(n); },
-      [](long long n) { CreerLienMatiere(n, IndiceTravail, AuteurCourant, TitreCourant); });
+  static const Shape forme =
+      Shape::select(QStringLiteral("Matière"), {"No_int_mat", "vedette"}, {"MATCOMP", "vedette"}, "rowid");
+  TransactionSiAucune t;
+  const long long n =
+      filer(trouverVedette(forme, MatCompCourant, MatiereCourante), "no_matière", CreerMatiere,
+            [](long long no) { CreerLienMatiere(no, IndiceTravail, AuteurCourant, TitreCourant); });
+  t.commit();
+  return n;
 }
 
 long long LierEditeurDocument() {
-  return filer(
-      [] {
-        int c = 0;
-        return RechercherEditeurs(EditeurCompCourant, 20, c);
-      },
-      QStringLiteral("No_int_editeur"), [] { return MemeTexte(champ("editeur"), EditeurCourant); },
-      QStringLiteral("No_editeur"), [](long long n) { CreerEditeur(n); },
-      [](long long n) { CreerLienEditeur(n, IndiceTravail, AuteurCourant, TitreCourant); });
+  static const Shape forme =
+      Shape::select(QStringLiteral("Editeur"), {"No_int_editeur", "editeur"}, {"editeurcomp", "editeur"}, "rowid");
+  TransactionSiAucune t;
+  const long long n =
+      filer(trouverVedette(forme, EditeurCompCourant, EditeurCourant), "No_editeur", CreerEditeur,
+            [](long long no) { CreerLienEditeur(no, IndiceTravail, AuteurCourant, TitreCourant); });
+  t.commit();
+  return n;
 }
 
 long long LierCollectionDocument() {
-  return filer(
-      [] {
-        int c = 0;
-        return RechercherCollections(CollecCompCourant, 20, c);
-      },
-      QStringLiteral("No_int_collec"), [] { return MemeTexte(champ("Collection"), CollectionCourante); },
-      QStringLiteral("no_collection"), [](long long n) { CreerCollection(n); },
-      [](long long n) { CreerLienCollection(n, IndiceTravail, NumCollecCourant, AuteurCourant, TitreCourant); });
+  static const Shape forme = Shape::select(QStringLiteral("Collection"), {"No_int_collec", "Collection"},
+                                           {"collec_comp", "Collection"}, "rowid");
+  TransactionSiAucune t;
+  const long long n = filer(trouverVedette(forme, CollecCompCourant, CollectionCourante), "no_collection",
+                            CreerCollection, [](long long no) {
+                              CreerLienCollection(no, IndiceTravail, NumCollecCourant, AuteurCourant, TitreCourant);
+                            });
+  t.commit();
+  return n;
 }
 
 long long LierLocalisationDocument() {
-  return filer(
-      [] {
-        int c = 0;
-        return RechercherLocalisations(LieustockCourant, 15, c);
-      },
-      QStringLiteral("no_int_lieu"), [] { return MemeTexte(champ("Lieustock"), LieustockCourant); },
-      QStringLiteral("No_localisation"), [](long long n) { CreerLocalisation(n); },
-      [](long long n) { CreerLienLocalisation(n, IndiceTravail, AuteurCourant, TitreCourant); });
+  // The code is both the key (its first 15 characters) and the text.
+  static const Shape forme =
+      Shape::select(QStringLiteral("Localisation"), {"no_int_lieu", "Lieustock"}, {"Lieustock"}, "rowid");
+  TransactionSiAucune t;
+  std::optional<long long> trouve;
+  {
+    Statement q(db(), forme);
+    q.bind(1, QStringView(LieustockCourant).left(15));
+    while (!trouve && q.step())
+      if (MemeTexte(q.text(1), LieustockCourant)) trouve = q.integer(0);
+  }
+  const long long n = filer(trouve, "No_localisation", CreerLocalisation, [](long long no) {
+    CreerLienLocalisation(no, IndiceTravail, AuteurCourant, TitreCourant);
+  });
+  t.commit();
+  return n;
 }
 
 void LierGenreDocument() {
-  Transaction t(db());
-  int count = 0;
+  static const Shape forme = Shape::select(QStringLiteral("Genre"), {"rowid"}, {"codegenre"}, nullptr, 1);
+  TransactionSiAucune t;
   // The code is the key: a row found by the code is that class code.
-  if (RechercherGenres(CodeGenreCourant, count) == 0) CreerGenre();
-  CreerLienGenre(CodeGenreCourant, IndiceTravail, AuteurCourant, TitreCourant);
+  bool existe = false;
+  {
+    Statement q(db(), forme);
+    existe = q.bind(1, Pad(CodeGenreCourant, 3)).step();
+  }
+  if (existe) {
+    CreerLienGenre(CodeGenreCourant, IndiceTravail, AuteurCourant, TitreCourant);
+  } else {
+    Transaction creation(db());
+    CreerGenre();
+    CreerLienGenre(CodeGenreCourant, IndiceTravail, AuteurCourant, TitreCourant);
+    creation.commit();
+  }
   t.commit();
 }
 
@@ -184,63 +227,67 @@ long long LierDeweyLivre() { return lierDewey(true); }
 long long LierDeweyAudiovisuel() { return lierDewey(false); }
 
 void CreerLienAuteur(long long noAuteur, long long noLivre, const QString& titreTri) {
-  Transaction t(db());
-  if (!lienExiste(QStringLiteral("cllau"), QStringLiteral("\"no_auteur\""), noAuteur, noLivre)) {
-    Recordset r = OuvrirPourAjout(QStringLiteral("cllau"));
-    r.addNew();
-    r.setField(QStringLiteral("no_auteur"), noAuteur);
-    r.setField(QStringLiteral("no_livre"), noLivre);
-    r.setField(QStringLiteral("titrecomp"), titreTri.left(30));
-    r.update();
-  }
+  static const Shape existe =
+      Shape::select(QStringLiteral("cllau"), {"rowid"}, {"no_auteur", "no_livre"}, nullptr, 1);
+  static const Shape forme = Shape::insert(QStringLiteral("cllau"), {"no_auteur", "no_livre", "titrecomp"});
+  TransactionSiAucune t;
+  if (!lienExiste(existe, noAuteur, noLivre))
+    Statement(db(), forme).bind(1, noAuteur).bind(2, noLivre).bind(3, QStringView(titreTri).left(30)).run();
   t.commit();
 }
 
 void CreerLienMatiere(long long noMatiere, long long noLivre, const QString& auteurTri, const QString& titreTri) {
-  Transaction t(db());
-  if (!lienExiste(QStringLiteral("cllma"), QStringLiteral("\"no_mat\""), noMatiere, noLivre))
-    ajouterLien(QStringLiteral("cllma"), QStringLiteral("no_mat"), noMatiere, noLivre, auteurTri, titreTri);
+  static const Shape existe = Shape::select(QStringLiteral("cllma"), {"rowid"}, {"no_mat", "no_livre"}, nullptr, 1);
+  static const Shape forme = Shape::insert(QStringLiteral("cllma"), {"no_mat", "no_livre", "auteurcomp", "titre"});
+  TransactionSiAucune t;
+  if (!lienExiste(existe, noMatiere, noLivre)) ajouterLien(forme, noMatiere, noLivre, auteurTri, titreTri);
   t.commit();
 }
 
 void CreerLienEditeur(long long noEditeur, long long noLivre, const QString& auteurTri, const QString& titreTri) {
-  ajouterLien(QStringLiteral("clled"), QStringLiteral("No_editeur"), noEditeur, noLivre, auteurTri, titreTri);
+  static const Shape forme =
+      Shape::insert(QStringLiteral("clled"), {"No_editeur", "no_livre", "auteurcomp", "titre"});
+  ajouterLien(forme, noEditeur, noLivre, auteurTri, titreTri);
 }
 
 void CreerLienCollection(long long noCollection, long long noLivre, const QString& numCollec, const QString& auteurTri,
                          const QString& titreTri) {
-  Transaction t(db());
-  Recordset r = OuvrirPourAjout(QStringLiteral("cllco"));
-  r.addNew();
-  r.setField(QStringLiteral("No_collec"), noCollection);
-  r.setField(QStringLiteral("no_livre"), noLivre);
-  r.setField(QStringLiteral("Num_collec"), numCollec.left(10));
-  r.setField(QStringLiteral("auteurcomp"), auteurTri.left(20));
-  r.setField(QStringLiteral("titre"), titreTri.left(30));
-  r.update();
-  t.commit();
+  static const Shape forme =
+      Shape::insert(QStringLiteral("cllco"), {"No_collec", "no_livre", "Num_collec", "auteurcomp", "titre"});
+  Statement(db(), forme)
+      .bind(1, noCollection)
+      .bind(2, noLivre)
+      .bind(3, QStringView(numCollec).left(10))
+      .bind(4, QStringView(auteurTri).left(20))
+      .bind(5, QStringView(titreTri).left(30))
+      .run();
 }
 
 void CreerLienGenre(const QString& codeGenre, long long noLivre, const QString& auteurTri, const QString& titreTri) {
-  ajouterLien(QStringLiteral("cllcg"), QStringLiteral("codegenre"), codeGenre.left(3), noLivre, auteurTri, titreTri);
+  static const Shape forme =
+      Shape::insert(QStringLiteral("cllcg"), {"codegenre", "no_livre", "auteurcomp", "titre"});
+  ajouterLien(forme, QStringView(codeGenre).left(3), noLivre, auteurTri, titreTri);
 }
 
 void CreerLienDeweyLivre(long long noDewey, long long noLivre, const QString& auteurTri, const QString& titreTri) {
-  ajouterLien(QStringLiteral("cllrf"), QStringLiteral("No_dewey"), noDewey, noLivre, auteurTri, titreTri);
+  static const Shape forme = Shape::insert(QStringLiteral("cllrf"), {"No_dewey", "no_livre", "auteurcomp", "titre"});
+  ajouterLien(forme, noDewey, noLivre, auteurTri, titreTri);
 }
 
 void CreerLienDeweyAudiovisuel(long long noDewey, long long noLivre, const QString& auteurTri,
                                const QString& titreTri) {
-  ajouterLien(QStringLiteral("cldrf"), QStringLiteral("No_dewey"), noDewey, noLivre, auteurTri, titreTri);
+  static const Shape forme = Shape::insert(QStringLiteral("cldrf"), {"No_dewey", "no_livre", "auteurcomp", "titre"});
+  ajouterLien(forme, noDewey, noLivre, auteurTri, titreTri);
 }
 
 void CreerLienLocalisation(long long noLieu, long long noLivre, const QString& auteurTri, const QString& titreTri) {
-  ajouterLien(QStringLiteral("cllst"), QStringLiteral("No_lieu"), noLieu, noLivre, auteurTri, titreTri);
+  static const Shape forme = Shape::insert(QStringLiteral("cllst"), {"No_lieu", "no_livre", "auteurcomp", "titre"});
+  ajouterLien(forme, noLieu, noLivre, auteurTri, titreTri);
 }
 
 void CreerLienOrigine() {
-  ajouterLien(QStringLiteral("cllor"), QStringLiteral("origine"), OrigineCourante, IndiceTravail, AuteurCourant,
-              TitreCourant);
+  static const Shape forme = Shape::insert(QStringLiteral("cllor"), {"origine", "no_livre", "auteurcomp", "titre"});
+  ajouterLien(forme, OrigineCourante, IndiceTravail, AuteurCourant, TitreCourant);
 }
 
 int SupprimerLienAuteur(long long noAuteur, long long noLivre) {
@@ -272,7 +319,7 @@ int SupprimerLienGenre(const QString& codeGenre, long long noLivre) {
 }
 
 void SupprimerLienLocalisation() {
-  Transaction t(db());
+  TransactionSiAucune t;
   if (const auto n = numeroLieu(LieustockCourant))
     supprimerLien(QStringLiteral("cllst"), QStringLiteral("\"No_lieu\""), *n, IndiceTravail);
   t.commit();

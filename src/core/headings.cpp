@@ -14,6 +14,8 @@
 
 namespace core {
 
+using platform::db::Shape;
+using platform::db::Statement;
 using platform::db::Transaction;
 using Mode = platform::db::Recordset::Mode;
 
@@ -93,15 +95,10 @@ int listerCodes(const QString& table, const QString& col, int& count, const std:
   return count;
 }
 
-long long creerDewey(const QString& table, const QString& compteur, long long& numero) {
+long long creerDewey(bool livre, long long& numero) {
   Transaction t(db());
-  const long long n = PrendreNumero(compteur);
-  Recordset r = OuvrirPourAjout(table);
-  r.addNew();
-  r.setField(QStringLiteral("Dewey"), CalculerCleDewey(DeweyCourant));
-  r.setField(QStringLiteral("Libelle"), isBlank(LibelleDeweyCourant) ? QStringLiteral(" ") : LibelleDeweyCourant);
-  r.setField(QStringLiteral("No_int_dewey"), n);
-  r.update();
+  const long long n = PrendreNumero(livre ? QStringLiteral("Dewey") : QStringLiteral("Dewey_d"));
+  AjouterDewey(livre, n);
   t.commit();
   numero = n;
   return n;
@@ -219,12 +216,14 @@ int RechercherLocalisations(const QString& cle, int n, int& count) {
   return count;
 }
 
-bool MemeTexte(const QString& a, const QString& b) { return RTrim(a) == RTrim(b); }
-
-Recordset OuvrirPourAjout(const QString& table) {
-  // A dynaset that selects nothing: adding through it reads none of the table's rows.
-  return db().select(table, QStringLiteral("0 = 1"));
+bool MemeTexte(const QString& a, const QString& b) {
+  qsizetype na = a.size(), nb = b.size();
+  while (na > 0 && a[na - 1] == QLatin1Char(' ')) --na;
+  while (nb > 0 && b[nb - 1] == QLatin1Char(' ')) --nb;
+  return QStringView(a).left(na) == QStringView(b).left(nb);
 }
+
+Recordset OuvrirPourAjout(const QString& table) { return db().forAdding(table); }
 
 int SupprimerPremier(const QString& table, const QString& where, const QVariantList& params,
                      const QString& orderBy) {
@@ -245,52 +244,56 @@ void AjouterLigne(const QString& table, std::initializer_list<std::pair<const ch
 }
 
 void CreerAuteur(long long numero) {
-  AjouterLigne(QStringLiteral("Auteur"),
-               {{"auteur", AuteurCourant},
-                {"auteurcomp", AuteurCompCourant},
-                {"Codauteur", CodauteurCourant},
-                {"CodeAR", CodeARCourant},
-                {"No_int_auteur", numero}});
+  static const Shape forme =
+      Shape::insert(QStringLiteral("Auteur"), {"auteur", "auteurcomp", "Codauteur", "CodeAR", "No_int_auteur"});
+  Statement(db(), forme)
+      .bind(1, AuteurCourant)
+      .bind(2, AuteurCompCourant)
+      .bind(3, CodauteurCourant)
+      .bind(4, CodeARCourant)
+      .bind(5, numero)
+      .run();
 }
 
 void CreerMatiere(long long numero) {
-  AjouterLigne(QStringLiteral("Matière"),
-               {{"vedette", MatiereCourante},
-                {"MATCOMP", MatCompCourant},
-                {"CodeMR", CodeMRCourant},
-                {"No_int_mat", numero}});
+  static const Shape forme = Shape::insert(QStringLiteral("Matière"), {"vedette", "MATCOMP", "CodeMR", "No_int_mat"});
+  Statement(db(), forme).bind(1, MatiereCourante).bind(2, MatCompCourant).bind(3, CodeMRCourant).bind(4, numero).run();
 }
 
 void CreerEditeur(long long numero) {
-  AjouterLigne(QStringLiteral("Editeur"),
-               {{"editeur", EditeurCourant},
-                {"editeurcomp", EditeurCompCourant},
-                {"No_int_editeur", numero}});
+  static const Shape forme = Shape::insert(QStringLiteral("Editeur"), {"editeur", "editeurcomp", "No_int_editeur"});
+  Statement(db(), forme).bind(1, EditeurCourant).bind(2, EditeurCompCourant).bind(3, numero).run();
 }
 
 void CreerCollection(long long numero) {
-  AjouterLigne(QStringLiteral("Collection"),
-               {{"Collection", CollectionCourante},
-                {"collec_comp", CollecCompCourant},
-                {"No_int_collec", numero}});
+  static const Shape forme =
+      Shape::insert(QStringLiteral("Collection"), {"Collection", "collec_comp", "No_int_collec"});
+  Statement(db(), forme).bind(1, CollectionCourante).bind(2, CollecCompCourant).bind(3, numero).run();
 }
 
 void CreerGenre() {
-  AjouterLigne(QStringLiteral("Genre"), {{"codegenre", CodeGenreCourant}, {"Libelle", LibelleGenreCourant}});
+  static const Shape forme = Shape::insert(QStringLiteral("Genre"), {"codegenre", "Libelle"});
+  Statement(db(), forme).bind(1, CodeGenreCourant).bind(2, LibelleGenreCourant).run();
 }
 
 void CreerLocalisation(long long numero) {
-  AjouterLigne(QStringLiteral("Localisation"),
-               {{"Lieustock", LieustockCourant}, {"no_int_lieu", numero}, {"Libelle", LibelleLieuCourant}});
+  static const Shape forme = Shape::insert(QStringLiteral("Localisation"), {"Lieustock", "no_int_lieu", "Libelle"});
+  Statement(db(), forme).bind(1, LieustockCourant).bind(2, numero).bind(3, LibelleLieuCourant).run();
 }
 
-long long CreerDeweyLivre(long long& numero) {
-  return creerDewey(QStringLiteral("classif"), QStringLiteral("Dewey"), numero);
+void AjouterDewey(bool livre, long long numero) {
+  static const Shape livres = Shape::insert(QStringLiteral("classif"), {"Dewey", "Libelle", "No_int_dewey"});
+  static const Shape autres = Shape::insert(QStringLiteral("classifd"), {"Dewey", "Libelle", "No_int_dewey"});
+  Statement(db(), livre ? livres : autres)
+      .bind(1, CalculerCleDewey(DeweyCourant))
+      .bind(2, isBlank(LibelleDeweyCourant) ? QStringLiteral(" ") : LibelleDeweyCourant)
+      .bind(3, numero)
+      .run();
 }
 
-long long CreerDeweyAudiovisuel(long long& numero) {
-  return creerDewey(QStringLiteral("classifd"), QStringLiteral("Dewey_d"), numero);
-}
+long long CreerDeweyLivre(long long& numero) { return creerDewey(true, numero); }
+
+long long CreerDeweyAudiovisuel(long long& numero) { return creerDewey(false, numero); }
 
 int SupprimerAuteur(long long numero) {
   return supprimerParNumero(QStringLiteral("Auteur"), QStringLiteral("\"No_int_auteur\""), numero);

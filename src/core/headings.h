@@ -59,7 +59,7 @@ void SignalerListeTronquee(int capacite);
 // A stored heading text against the one being filed: letter case counts, trailing blanks
 // (the padding of fixed-width fields) do not.
 bool MemeTexte(const QString& a, const QString& b);
-// An editable result on `table` that holds no row, for adding rows without reading any.
+// An editable result on `table` that holds no row, for adding rows: it runs no query.
 Recordset OuvrirPourAjout(const QString& table);
 // Adds one row with these fields set (one statement: it needs no transaction of its own).
 void AjouterLigne(const QString& table, std::initializer_list<std::pair<const char*, QVariant>> champs);
@@ -107,6 +107,8 @@ void CreerLocalisation(long long numero);
 // single blank when that is blank).
 long long CreerDeweyLivre(long long& numero);
 long long CreerDeweyAudiovisuel(long long& numero);
+// The row of those two with a number already taken (`livre`: classif, else classifd).
+void AjouterDewey(bool livre, long long numero);
 
 // ---- Deletion of a heading row by number; NbTrouves := rows found (returned too).
 int SupprimerAuteur(long long numero);

@@ -176,8 +176,8 @@ CREATE TABLE "Auteur" (
   "CodeAR"        TEXT(1) COLLATE LEXO
 );
 CREATE UNIQUE INDEX "ix_Auteur_No_int_auteur" ON "Auteur" ("No_int_auteur");
--- Searches by key (and role), read in key order.
-CREATE INDEX "ix_Auteur_auteurcomp_Codauteur" ON "Auteur" ("auteurcomp", "Codauteur");
+-- Searches by key (and role), read in key order; filing finds a heading by key, role and text.
+CREATE INDEX "ix_Auteur_auteurcomp_Codauteur_auteur" ON "Auteur" ("auteurcomp", "Codauteur", "auteur");
 
 -- 5. Author to document links, read in title order.
 CREATE TABLE "cllau" (
@@ -198,7 +198,8 @@ CREATE TABLE "Matière" (
   "CodeMR"        TEXT(1) COLLATE LEXO
 );
 CREATE UNIQUE INDEX "ix_Matiere_No_int_mat" ON "Matière" ("No_int_mat");
-CREATE INDEX "ix_Matiere_MATCOMP" ON "Matière" ("MATCOMP");
+-- By key; filing finds a heading by key and text, however many headings share the key.
+CREATE INDEX "ix_Matiere_MATCOMP_vedette" ON "Matière" ("MATCOMP", "vedette");
 
 -- 7. Subject to document links, read in author-then-title order.
 CREATE TABLE "cllma" (
@@ -219,7 +220,7 @@ CREATE TABLE "Collection" (
   "collec_comp"   TEXT(20) COLLATE LEXO
 );
 CREATE UNIQUE INDEX "ix_Collection_No_int_collec" ON "Collection" ("No_int_collec");
-CREATE INDEX "ix_Collection_collec_comp" ON "Collection" ("collec_comp");
+CREATE INDEX "ix_Collection_collec_comp_Collection" ON "Collection" ("collec_comp", "Collection");
 
 -- 9. Series to document links.
 CREATE TABLE "cllco" (
@@ -241,7 +242,7 @@ CREATE TABLE "Editeur" (
   "editeurcomp"    TEXT(20) COLLATE LEXO
 );
 CREATE UNIQUE INDEX "ix_Editeur_No_int_editeur" ON "Editeur" ("No_int_editeur");
-CREATE INDEX "ix_Editeur_editeurcomp" ON "Editeur" ("editeurcomp");
+CREATE INDEX "ix_Editeur_editeurcomp_editeur" ON "Editeur" ("editeurcomp", "editeur");
 
 -- 11. Publisher to document links.
 CREATE TABLE "clled" (

@@ -38,8 +38,6 @@ const Sorte& matieres() {
   return g;
 }
 
-QString quote(const QString& col) { return QLatin1Char('"') + col + QLatin1Char('"'); }
-
 void creerLien(const Sorte& g, long long noRenvoi, long long noDestination) {
   Transaction t(db());
   Recordset r = OuvrirPourAjout(g.liens);
@@ -52,7 +50,7 @@ void creerLien(const Sorte& g, long long noRenvoi, long long noDestination) {
 
 // A heading row by number, in ResultatC; false when there is none.
 bool lireHeading(const Sorte& g, long long numero) {
-  ResultatC = db().select(g.table, quote(g.colNumero) + QStringLiteral(" = ?"), {numero}, {}, Mode::Snapshot);
+  ResultatC = db().select(g.table, platform::db::quoteIdent(g.colNumero) + QStringLiteral(" = ?"), {numero}, {}, Mode::Snapshot);
   if (ResultatC.count() == 0) return false;
   ResultatC.moveFirst();
   return true;
@@ -60,7 +58,7 @@ bool lireHeading(const Sorte& g, long long numero) {
 
 // The accepted heading a rejected form points to (its first link), read into ResultatC.
 std::optional<long long> destination(const Sorte& g, long long noRenvoi) {
-  ResultatB = db().select(g.liens, quote(g.colRenvoi) + QStringLiteral(" = ?"), {noRenvoi}, {}, Mode::Snapshot);
+  ResultatB = db().select(g.liens, platform::db::quoteIdent(g.colRenvoi) + QStringLiteral(" = ?"), {noRenvoi}, {}, Mode::Snapshot);
   if (ResultatB.count() == 0) return std::nullopt;
   ResultatB.moveFirst();
   const long long dest = ResultatB.number(g.colDestination);
@@ -86,7 +84,7 @@ int chercherRenvoisVers(const Sorte& g, const QString& texte, int& count) {
   }
   if (NbLignesListe > 0) ResultatA.moveFirst();
   if (!trouve) return 0;
-  ResultatB = db().select(g.liens, quote(g.colDestination) + QStringLiteral(" = ?"), {NoRenvoiTrouve}, {},
+  ResultatB = db().select(g.liens, platform::db::quoteIdent(g.colDestination) + QStringLiteral(" = ?"), {NoRenvoiTrouve}, {},
                           Mode::Snapshot);
   const int liens = ResultatB.count();
   for (int i = 0; i < liens; ++i) {

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <QHash>
 #include <stdexcept>
 
 #include "core/database.h"
@@ -66,14 +67,30 @@ void CreerParametres() {
 }
 
 long long PrendreNumero(const QString& counter) {
+  using platform::db::Shape;
   if (db().transactionDepth() == 0)
     throw std::logic_error("a new number must be taken inside the transaction of its row");
-  Recordset& t = TableParametres;
-  t.moveFirst();
-  const long long n = t.number(counter) + 1;
-  t.edit();
-  t.setField(counter, n);
-  t.update();
+  // One statement raises the counter of the (first) settings row and returns its new value:
+  // the row is neither read whole nor written whole.
+  static QHash<QString, Shape> formes;
+  auto forme = formes.constFind(counter);
+  if (forme == formes.constEnd()) {
+    const platform::db::TableInfo& t = db().tableInfo(QStringLiteral("Paramètres"));
+    const int i = t.column(counter);
+    if (i < 0)
+      throw platform::RuntimeError(platform::err::FieldNotFound,
+                                   QStringLiteral("Item not found in this collection: ") + counter);
+    const QString c = platform::db::quoteIdent(t.columns[i].name);
+    forme = formes.insert(counter, Shape::sql(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") + c +
+                                              QStringLiteral(" = ") + c +
+                                              QStringLiteral(" + 1 WHERE rowid = (SELECT min(rowid) FROM ") + t.quoted +
+                                              QStringLiteral(") RETURNING ") + c));
+  }
+  platform::db::Statement q(db(), *forme);
+  if (!q.step()) throw platform::RuntimeError(platform::err::NoCurrentRecord, QStringLiteral("No current record"));
+  if (q.isNull(0))
+    throw platform::RuntimeError(platform::err::InvalidUseOfNull, QStringLiteral("Invalid use of Null: ") + counter);
+  const long long n = q.integer(0);
   if (counter == QLatin1String("live")) CompteurLivres = n;
   else if (counter == QLatin1String("No_localisation")) CompteurLocalisations = n;
   else if (counter == QLatin1String("Dewey")) CompteurDewey = n;

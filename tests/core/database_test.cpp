@@ -167,4 +167,27 @@ TEST_F(SettingsTest, NumbersAreConsecutiveAndGoBackWithTheirRow) {
   EXPECT_THROW(PrendreNumero("live"), std::logic_error);
 }
 
+TEST_F(SettingsTest, NumberTakingKeepsTheCopiesAndRefusesWhatItCannotNumber) {
+  platform::db::Transaction t(db());
+  db().exec("UPDATE \"Paramètres\" SET \"Dewey_d\" = 41, \"no_collection\" = 7");
+  EXPECT_EQ(PrendreNumero("Dewey_d"), 42);
+  EXPECT_EQ(CompteurDeweyD, 42);
+  EXPECT_EQ(PrendreNumero("no_collection"), 8);
+  TableParametres.moveFirst();
+  EXPECT_EQ(TableParametres.number("no_collection"), 8);
+  EXPECT_EQ(TableParametres.number("Dewey_d"), 42);
+  const auto erreur = [](const QString& compteur) {
+    try {
+      PrendreNumero(compteur);
+    } catch (const platform::RuntimeError& e) {
+      return e.number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(erreur("pas_un_compteur"), 3265);
+  EXPECT_EQ(erreur("live\" = 0, \"Adher"), 3265) << "a counter name is a name, never SQL";
+  db().exec("DELETE FROM \"Paramètres\"");
+  EXPECT_EQ(erreur("live"), 3021);
+}
+
 }  // namespace

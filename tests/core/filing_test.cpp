@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/database.h"
+#include "core/errors.h"
 #include "core/filing.h"
 #include "core/settings.h"
 #include "fixture.h"
@@ -212,6 +213,43 @@ TEST_F(FilingTest, RemovingLinks) {
   EXPECT_EQ(OuvrirLiensEditeur(1, count), 0);
   EXPECT_EQ(SupprimerLienMatiere(1, 1), 0);
   EXPECT_EQ(SupprimerLienCollection(1, 1), 0);
+}
+
+TEST_F(FilingTest, AHeadingIsFoundAmongManySharingItsKey) {
+  // Headings that share a 20-character key; only letter case tells some of them apart.
+  for (int i = 1; i <= 40; ++i) filerEditeur(i, QString("Editions numero %1").arg(i));
+  EXPECT_EQ(filerEditeur(41, "GALLIMARD"), 41);
+  EXPECT_EQ(filerEditeur(42, "Gallimard"), 42);
+  EXPECT_EQ(filerEditeur(43, "Gallimard"), 42);
+  EXPECT_EQ(filerEditeur(44, "GALLIMARD"), 41);
+  EXPECT_EQ(filerEditeur(45, "gallimard"), 43) << "the collation ignores case; the match does not";
+  EXPECT_EQ(filerEditeur(46, "Editions numero 17"), 17);
+  EXPECT_EQ(lignes("Editeur"), 43);
+  EXPECT_EQ(lignes("clled"), 46);
+  EXPECT_EQ(compteur("No_editeur"), 43);
+}
+
+TEST_F(FilingTest, AFailedCreationInsideTheCallersTransactionLeavesNothing) {
+  // The caller traps the error and goes on, then commits: the heading's number, the heading
+  // and its link go back together, and what was filed before stays.
+  {
+    platform::db::Transaction t(db());
+    filerEditeur(1, "Gallimard");
+    EXPECT_FALSE(runTrapped([] {
+      AuteurCourant = QString(71, 'x');  // wider than the column: the heading is refused
+      AuteurCompCourant = "CLE AUTEUR";
+      CodauteurCourant = "A";
+      LierAuteurDocument();
+    }));
+    filerAuteur(1, "Martin, Paul", "A");
+    t.commit();
+  }
+  EXPECT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(lignes("Editeur"), 1);
+  EXPECT_EQ(lignes("Auteur"), 1);
+  EXPECT_EQ(lignes("cllau"), 1);
+  EXPECT_EQ(compteur("no_auteur"), 1);
+  EXPECT_EQ(db().scalar("SELECT \"No_int_auteur\" FROM \"Auteur\"").toLongLong(), 1);
 }
 
 TEST_F(FilingTest, FilingJoinsTheCallersTransaction) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "fixture.h"
 #include "platform/db/collation.h"
@@ -40,8 +44,23 @@ class DbLayer : public ::testing::Test {
     t.setField("MAT", mat);
     t.update();
   }
+  QString nos() {
+    return db->scalar("SELECT group_concat(\"No\") FROM (SELECT \"No\" FROM \"Matière\" ORDER BY rowid)").toString();
+  }
+  // Records the text of every statement the connection runs from now on.
+  QStringList& tracer() {
+    sqlite3_trace_v2(
+        db->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void* st, void*) {
+          static_cast<QStringList*>(ctx)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st))));
+          return 0;
+        },
+        &trace);
+    return trace;
+  }
   QTemporaryDir dir;
   std::unique_ptr<Database> db;
+  QStringList trace;
 };
 
 TEST(Collation, IgnoresCaseAndTrailingBlanksOnly) {
@@ -192,6 +211,112 @@ TEST_F(DbLayer, TransactionRollsBackUnlessCommittedAndNests) {
     add(3, "gone");
   }
   EXPECT_EQ(db->scalar("SELECT group_concat(\"No\") FROM \"Matière\"").toString(), "1");
+}
+
+TEST_F(DbLayer, NestedGuardRollsBackAloneWhileTheOuterCommits) {
+  {
+    Transaction outer(*db);
+    {
+      Transaction before(*db);  // opened before the outer transaction wrote anything
+      add(1, "gone");
+    }
+    add(2, "kept");
+    {
+      Transaction step(*db);
+      add(3, "gone");
+      {
+        Transaction inner(*db);
+        add(4, "gone too");
+        inner.commit();
+      }
+    }
+    {
+      Transaction reader(*db);  // writes nothing, undoes nothing
+      EXPECT_EQ(db->select("Matière").count(), 1);
+    }
+    {
+      Transaction step(*db);
+      add(5, "kept");
+      step.commit();
+    }
+    outer.commit();
+  }
+  EXPECT_EQ(nos(), "2,5");
+  EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(DbLayer, NestedGuardTakesItsSavepointOnlyBeforeAWrite) {
+  Transaction outer(*db);
+  QStringList& t = tracer();
+  {
+    Transaction reader(*db);
+    db->select("Matière").count();
+    reader.commit();
+  }
+  {
+    Transaction reader(*db);
+    db->select("Matière").count();
+  }
+  EXPECT_FALSE(t.join('\n').contains("SAVEPOINT")) << t.join('\n').toStdString();
+  {
+    Transaction writer(*db);
+    Transaction inner(*db);
+    add(1, "x");
+    add(2, "y");
+    inner.commit();
+    writer.commit();
+  }
+  EXPECT_EQ(t.filter("SAVEPOINT").size(), 2);  // one per guard open at the write, none at the second
+  EXPECT_EQ(t.filter("RELEASE").size(), 2);
+  t.clear();
+  // Adding a row through an empty result reads nothing: the insert is the one statement.
+  Recordset r = db->forAdding("Matière");
+  r.addNew();
+  r.setField("No", 3);
+  r.update();
+  EXPECT_EQ(t.size(), 1);
+  EXPECT_TRUE(t.value(0).startsWith("INSERT")) << t.value(0).toStdString();
+  outer.commit();
+}
+
+TEST_F(DbLayer, ShapesBindFromTheirTypesAndCheckTheColumns) {
+  static const Shape ajout = Shape::insert("Matière", {"No", "Mat", "Petit"});
+  static const Shape lecture = Shape::select("Matière", {"No", "Mat"}, {"Mat"}, "rowid");
+  // Texts leave as UTF-8, whatever their characters: accents, a surrogate pair, an empty text.
+  const QStringList textes{"Œuvre “€”", QString::fromUtf8("\xF0\x9D\x84\x9E clef"), "", "a"};
+  for (int i = 0; i < textes.size(); ++i) Statement(*db, ajout).bind(1, i).bind(2, textes[i]).bind(3, 7).run();
+  for (int i = 0; i < textes.size(); ++i) {
+    Statement q(*db, lecture);
+    ASSERT_TRUE(q.bind(1, textes[i]).step()) << i;
+    EXPECT_EQ(q.text(1), textes[i]);
+    EXPECT_FALSE(q.isNull(1)) << "an empty text is not Null";
+  }
+  struct Cas {
+    std::function<void(Statement&)> bind;
+    int error;
+  };
+  const Cas cas[] = {{[](Statement& q) { q.bind(2, QString(11, 'x')); }, 3163},
+                     {[](Statement& q) { q.bind(3, 40000); }, 6},
+                     {[](Statement& q) { q.bind(3, QVariant("abc")); }, 13}};
+  for (const Cas& c : cas) {
+    EXPECT_EQ(errorOf([&] {
+                Statement q(*db, ajout);
+                c.bind(q);
+              }),
+              c.error);
+  }
+  // The same shape used again while it is being stepped gets a statement of its own.
+  static const Shape tous = Shape::select("Matière", {"No"}, {}, "rowid");
+  Statement q1(*db, tous);
+  ASSERT_TRUE(q1.step());
+  {
+    Statement q2(*db, tous);
+    int n = 0;
+    while (q2.step()) ++n;
+    EXPECT_EQ(n, 4);
+  }
+  EXPECT_TRUE(q1.step());
+  EXPECT_EQ(q1.integer(0), 1);
 }
 
 }  // namespace

@@ -22,7 +22,12 @@ QString asciiLower(const QString& s) {
   return r;
 }
 
-int TableInfo::column(const QString& name) const { return byName.value(asciiLower(name), -1); }
+int TableInfo::column(const QString& name) const {
+  if (const auto it = asWritten.constFind(name); it != asWritten.constEnd()) return *it;
+  const int i = byName.value(asciiLower(name), -1);
+  if (i >= 0) asWritten.insert(name, i);
+  return i;
+}
 
 namespace {
 
@@ -100,7 +105,9 @@ Database::~Database() { close(); }
 std::unique_ptr<Database> Database::open(const QString& path) {
   checkBeforeOpening(path);
   std::unique_ptr<Database> d(new Database(path));
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, SQLITE_OPEN_READWRITE, nullptr);
+  // One thread uses the connection: SQLite's per-call mutex would only cost time.
+  const int rc =
+      sqlite3_open_v2(path.toUtf8().constData(), &d->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = d->db_ ? QString::fromUtf8(sqlite3_errmsg(d->db_)) : QString();
     d->close();
@@ -113,7 +120,7 @@ std::unique_ptr<Database> Database::open(const QString& path) {
 std::unique_ptr<Database> Database::create(const QString& path, const QString& schemaSql) {
   std::unique_ptr<Database> d(new Database(path));
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) d->fail(rc, path);
   d->configure();
   char* errmsg = nullptr;
@@ -132,10 +139,17 @@ void Database::configure() {
   sqlite3_busy_timeout(db_, 5000);
   // A file that is not a database only shows itself at the first read. Savepoint journals
   // stay in memory: the nested guards of a save would otherwise write a temporary file.
+  // Page cache: 64 MiB (cache_size in KiB when negative), taken as pages are read. At 100,000
+  // documents the file is about 270 MB, half of it the document rows, which filing only
+  // appends to; the heading tables, the title index and the link indexes that filing and
+  // searching walk are about 80 MB, and the cache keeps most of them: filing 1,000 documents
+  // in one transaction is a fifth faster than with 16 MiB, and a committed save costs the
+  // same. (A rolled-back transaction costs more the more pages the cache holds: 192 MiB
+  // made it twice as slow, so the cache is not the size of the whole file.)
   char* errmsg = nullptr;
   const int rc = sqlite3_exec(db_,
                               "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
-                              "PRAGMA temp_store=MEMORY;",
+                              "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536;",
                               nullptr, nullptr, &errmsg);
   sqlite3_free(errmsg);
   if (rc != SQLITE_OK) {
@@ -146,8 +160,13 @@ void Database::configure() {
 }
 
 void Database::close() {
-  for (sqlite3_stmt* st : std::as_const(statements_)) sqlite3_finalize(st);
+  for (CachedStatement* c : std::as_const(statements_)) {
+    sqlite3_finalize(c->st);
+    delete c;
+  }
   statements_.clear();
+  shapes_.clear();
+  controls_.clear();
   tables_.clear();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -158,59 +177,150 @@ void Database::fail(int rc, const QString& context) const {
   throw RuntimeError(numberFor(rc, msg), context.isEmpty() ? msg : msg + QStringLiteral(" : ") + context);
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql) {
-  if (!db_) throw RuntimeError(err::DbGeneric, QStringLiteral("Database is closed"));
-  if (auto it = statements_.constFind(sql); it != statements_.constEnd()) return *it;
+namespace {
+
+int bindText(sqlite3_stmt* st, int idx, QStringView v, std::string& buffer,
+             sqlite3_destructor_type keep = SQLITE_STATIC);
+
+sqlite3_stmt* prepareText(Database& d, sqlite3* h, const QString& sql) {
   sqlite3_stmt* st = nullptr;
   const QByteArray utf8 = sql.toUtf8();
-  const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-  if (rc != SQLITE_OK) fail(rc, sql);
-  statements_.insert(sql, st);
+  const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  if (rc != SQLITE_OK) d.fail(rc, sql);
   return st;
+}
+
+// Binds one value of any type; text goes through `buffer`.
+int bindVariant(sqlite3_stmt* st, int idx, const QVariant& v, std::string& buffer,
+                sqlite3_destructor_type keep = SQLITE_STATIC) {
+  if (v.isNull()) return sqlite3_bind_null(st, idx);
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(st, idx, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return sqlite3_bind_double(st, idx, v.toDouble());
+    case QMetaType::QDate: return bindText(st, idx, v.toDate().toString(Qt::ISODate), buffer, keep);
+    case QMetaType::QDateTime:
+      return bindText(st, idx, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), buffer, keep);
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      return sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: return bindText(st, idx, *static_cast<const QString*>(v.constData()), buffer, keep);
+    default: return bindText(st, idx, v.toString(), buffer, keep);
+  }
+}
+
+void bindAll(Database& d, CachedStatement* c, const QVariantList& params) {
+  if (c->texts.size() < std::size_t(params.size())) c->texts.resize(std::size_t(params.size()));
+  for (int i = 0; i < params.size(); ++i) {
+    const int rc = bindVariant(c->st, i + 1, params[i], c->texts[std::size_t(i)]);
+    if (rc != SQLITE_OK) d.fail(rc);
+  }
+}
+
+// UTF-16 to UTF-8 by hand into a buffer that keeps its capacity: no allocation per bind.
+int bindText(sqlite3_stmt* st, int idx, QStringView v, std::string& buffer, sqlite3_destructor_type keep) {
+  buffer.clear();
+  buffer.reserve(std::size_t(v.size()) * 3);
+  const char16_t* p = v.utf16();
+  const char16_t* const end = p + v.size();
+  while (p < end) {
+    char32_t c = *p++;
+    if (c < 0x80) {
+      buffer.push_back(char(c));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone surrogate, as Qt's own conversion writes it
+    }
+    if (c < 0x800) {
+      buffer.push_back(char(0xC0 | (c >> 6)));
+    } else if (c < 0x10000) {
+      buffer.push_back(char(0xE0 | (c >> 12)));
+      buffer.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    } else {
+      buffer.push_back(char(0xF0 | (c >> 18)));
+      buffer.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+      buffer.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    }
+    buffer.push_back(char(0x80 | (c & 0x3F)));
+  }
+  return sqlite3_bind_text(st, idx, buffer.data(), int(buffer.size()), keep);
+}
+
+}  // namespace
+
+sqlite3_stmt* Database::prepare(const QString& sql) { return cached(sql)->st; }
+
+CachedStatement* Database::cached(const QString& sql) {
+  if (!db_) throw RuntimeError(err::DbGeneric, QStringLiteral("Database is closed"));
+  if (auto it = statements_.constFind(sql); it != statements_.constEnd()) return *it;
+  auto* c = new CachedStatement;
+  c->sql = sql;
+  try {
+    c->st = prepareText(*this, db_, sql);
+  } catch (...) {
+    delete c;
+    throw;
+  }
+  c->texts.resize(std::size_t(sqlite3_bind_parameter_count(c->st)));
+  statements_.insert(sql, c);
+  return c;
+}
+
+CachedStatement* Database::cached(const Shape& shape) {
+  const std::size_t id = std::size_t(shape.id());
+  if (id < shapes_.size() && shapes_[id]) return shapes_[id];
+  CachedStatement* c = cached(shape.text());
+  if (!shape.table().isEmpty() && c->columns.empty()) {
+    const TableInfo& t = tableInfo(shape.table());
+    c->table = t.name;
+    for (const QString& col : shape.columns()) {
+      const int i = t.column(col);
+      if (i < 0) throw RuntimeError(err::FieldNotFound, QStringLiteral("Item not found in this collection: ") + col);
+      c->columns.push_back(t.columns[i]);
+    }
+  }
+  if (id >= shapes_.size()) shapes_.resize(id + 1, nullptr);
+  shapes_[id] = c;
+  return c;
 }
 
 void Database::bind(sqlite3_stmt* st, const QVariantList& params) {
   for (int i = 0; i < params.size(); ++i) {
-    const QVariant& v = params[i];
-    const int idx = i + 1;
-    int rc = SQLITE_OK;
-    if (v.isNull()) {
-      rc = sqlite3_bind_null(st, idx);
-    } else {
-      switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, idx, v.toLongLong()); break;
-        case QMetaType::Double:
-        case QMetaType::Float: rc = sqlite3_bind_double(st, idx, v.toDouble()); break;
-        case QMetaType::QDate: {
-          const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
-          rc = sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        case QMetaType::QDateTime: {
-          const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-          rc = sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        case QMetaType::QByteArray: {
-          const QByteArray b = v.toByteArray();
-          rc = sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        default: {
-          const QByteArray t = v.toString().toUtf8();
-          rc = sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-      }
-    }
+    std::string buffer;  // dies here: SQLite keeps a copy of the text
+    const int rc = bindVariant(st, i + 1, params[i], buffer, SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) fail(rc);
   }
+}
+
+void Database::openSavepoints(sqlite3_stmt* st) {
+  if (sqlite3_stmt_readonly(st) || sqlite3_stmt_busy(st)) return;
+  while (savepoints_ < depth_ - 1) {
+    control("SAVEPOINT", savepoints_ + 1);
+    ++savepoints_;
+  }
+}
+
+void Database::control(const char* verb, int level) {
+  CachedStatement*& c = controls_[qMakePair(static_cast<const void*>(verb), level)];
+  if (!c) {
+    QString sql = QString::fromLatin1(verb);
+    if (level >= 0) sql += QStringLiteral(" sp") + QString::number(level);
+    c = cached(sql);
+  }
+  const int rc = sqlite3_step(c->st);
+  sqlite3_reset(c->st);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc, c->sql);
 }
 
 QVariant columnValue(sqlite3_stmt* st, int col) {
@@ -227,23 +337,203 @@ QVariant columnValue(sqlite3_stmt* st, int col) {
 }
 
 StatementUse::StatementUse(Database& db, const QString& sql, const QVariantList& params)
-    : db_(db), st_(db.prepare(sql)) {
-  sqlite3_reset(st_);
-  sqlite3_clear_bindings(st_);
-  db.bind(st_, params);
+    : StatementUse(db, db.cached(sql), params) {}
+
+StatementUse::StatementUse(Database& db, CachedStatement* c, const QVariantList& params) : db_(db), c_(c) {
+  if (c_->inUse) {
+    // The same statement is being stepped further up the stack: this use gets its own.
+    c_ = nullptr;
+    st_ = prepareText(db, db.db_, c->sql);
+    try {
+      db.bind(st_, params);
+    } catch (...) {
+      sqlite3_finalize(st_);
+      throw;
+    }
+    return;
+  }
+  c_->inUse = true;
+  st_ = c_->st;
+  try {
+    bindAll(db, c_, params);
+  } catch (...) {
+    sqlite3_clear_bindings(st_);
+    c_->inUse = false;
+    throw;
+  }
 }
 
 StatementUse::~StatementUse() {
+  if (!c_) {
+    sqlite3_finalize(st_);
+    return;
+  }
   sqlite3_reset(st_);
   sqlite3_clear_bindings(st_);
+  c_->inUse = false;
 }
 
 bool StatementUse::step() {
+  db_.beforeStep(st_);
   const int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   db_.fail(rc);
 }
+
+// ---- Shapes
+
+namespace {
+int nextShapeId() {
+  static int next = 0;
+  return next++;
+}
+
+QString columnList(std::initializer_list<const char*> columns, const char* separator, const char* suffix = "") {
+  QString r;
+  for (const char* c : columns) {
+    if (!r.isEmpty()) r += QLatin1String(separator);
+    const QString name = QString::fromUtf8(c);
+    r += (name == QLatin1String("rowid") ? name : quoteIdent(name)) + QLatin1String(suffix);
+  }
+  return r;
+}
+}  // namespace
+
+Shape::Shape(QString sql, QString table, QStringList columns)
+    : id_(nextShapeId()), sql_(std::move(sql)), table_(std::move(table)), columns_(std::move(columns)) {}
+
+Shape Shape::insert(const QString& table, std::initializer_list<const char*> columns) {
+  QString marks;
+  QStringList names;
+  for (const char* c : columns) {
+    marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+    names << QString::fromUtf8(c);
+  }
+  return Shape(QStringLiteral("INSERT INTO ") + quoteIdent(table) + QStringLiteral(" (") + columnList(columns, ",") +
+                   QStringLiteral(") VALUES (") + marks + QLatin1Char(')'),
+               table, names);
+}
+
+Shape Shape::select(const QString& table, std::initializer_list<const char*> columns,
+                    std::initializer_list<const char*> equal, const char* orderBy, int limit) {
+  QString sql = QStringLiteral("SELECT ") + columnList(columns, ", ") + QStringLiteral(" FROM ") + quoteIdent(table);
+  if (equal.size() > 0) sql += QStringLiteral(" WHERE ") + columnList(equal, " AND ", " = ?");
+  if (orderBy) {
+    QString order;
+    for (const QString& c : QString::fromUtf8(orderBy).split(QLatin1Char(','))) {
+      const QString t = c.trimmed();
+      if (!order.isEmpty()) order += QStringLiteral(", ");
+      order += t == QLatin1String("rowid") ? t : quoteIdent(t);
+    }
+    sql += QStringLiteral(" ORDER BY ") + order;
+  }
+  if (limit > 0) sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+  return Shape(sql);
+}
+
+Shape Shape::sql(const QString& text) { return Shape(text); }
+
+// ---- Statement
+
+Statement::Statement(Database& db, const Shape& shape) : db_(db), c_(db.cached(shape)) {
+  if (c_->inUse) {
+    own_.sql = c_->sql;
+    own_.st = prepareText(db, db.db_, c_->sql);
+    own_.texts.resize(c_->texts.size());
+    own_.columns = c_->columns;
+    own_.table = c_->table;
+    c_ = &own_;
+  }
+  c_->inUse = true;
+}
+
+Statement::~Statement() {
+  if (c_ == &own_) {
+    sqlite3_finalize(own_.st);
+    return;
+  }
+  sqlite3_reset(c_->st);
+  sqlite3_clear_bindings(c_->st);
+  c_->inUse = false;
+}
+
+const ColumnInfo* Statement::column(int i) const {
+  return i >= 1 && std::size_t(i) <= c_->columns.size() ? &c_->columns[std::size_t(i - 1)] : nullptr;
+}
+
+Statement& Statement::bind(int i, long long v) {
+  if (const ColumnInfo* col = column(i); col && col->kind != ColumnInfo::Kind::Integer) {
+    if (col->kind == ColumnInfo::Kind::SmallInt) {
+      if (v < -32768 || v > 32767) throw RuntimeError(err::Overflow, QStringLiteral("Overflow: ") + col->name);
+    } else {
+      return bind(i, QVariant(static_cast<qlonglong>(v)));
+    }
+  }
+  const int rc = sqlite3_bind_int64(c_->st, i, v);
+  if (rc != SQLITE_OK) db_.fail(rc);
+  return *this;
+}
+
+Statement& Statement::bind(int i, double v) {
+  if (const ColumnInfo* col = column(i); col && col->kind != ColumnInfo::Kind::Real)
+    return bind(i, QVariant(v));
+  const int rc = sqlite3_bind_double(c_->st, i, v);
+  if (rc != SQLITE_OK) db_.fail(rc);
+  return *this;
+}
+
+Statement& Statement::bind(int i, QStringView v) {
+  if (const ColumnInfo* col = column(i)) {
+    if (col->kind != ColumnInfo::Kind::Text) return bind(i, QVariant(v.toString()));
+    if (col->width > 0 && v.size() > col->width)
+      throw RuntimeError(err::FieldTooSmall, QStringLiteral("The field is too small to accept the amount of data: ") +
+                                                 c_->table + QLatin1Char('.') + col->name);
+  }
+  if (std::size_t(i) > c_->texts.size()) c_->texts.resize(std::size_t(i));
+  const int rc = bindText(c_->st, i, v, c_->texts[std::size_t(i - 1)]);
+  if (rc != SQLITE_OK) db_.fail(rc);
+  return *this;
+}
+
+Statement& Statement::bind(int i, const QVariant& v) {
+  QVariant value = v;
+  if (const ColumnInfo* col = column(i)) value = convertForColumn(*col, c_->table, v);
+  if (std::size_t(i) > c_->texts.size()) c_->texts.resize(std::size_t(i));
+  const int rc = bindVariant(c_->st, i, value, c_->texts[std::size_t(i - 1)]);
+  if (rc != SQLITE_OK) db_.fail(rc);
+  return *this;
+}
+
+Statement& Statement::bindNull(int i) {
+  const int rc = sqlite3_bind_null(c_->st, i);
+  if (rc != SQLITE_OK) db_.fail(rc);
+  return *this;
+}
+
+bool Statement::step() {
+  db_.beforeStep(c_->st);
+  const int rc = sqlite3_step(c_->st);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  db_.fail(rc);
+}
+
+void Statement::run() {
+  while (step()) {
+  }
+}
+
+bool Statement::isNull(int col) const { return sqlite3_column_type(c_->st, col) == SQLITE_NULL; }
+
+long long Statement::integer(int col) const { return sqlite3_column_int64(c_->st, col); }
+
+QString Statement::text(int col) const {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c_->st, col)),
+                           sqlite3_column_bytes(c_->st, col));
+}
+
+QVariant Statement::value(int col) const { return columnValue(c_->st, col); }
 
 bool Database::hasTable(const QString& table) {
   if (tables_.contains(asciiLower(table))) return true;
@@ -264,6 +554,7 @@ const TableInfo& Database::tableInfo(const QString& table) {
   }
   auto info = std::make_shared<TableInfo>();
   info->name = stored;
+  info->quoted = quoteIdent(stored);
   StatementUse cols(*this, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {stored});
   while (cols.step()) {
     ColumnInfo c;

@@ -4,9 +4,13 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVector>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/db/recordset.h"
 
@@ -22,15 +26,55 @@ struct ColumnInfo {
   int width = -1;  // declared width of a text column, -1 when none
 };
 
+struct CachedStatement;
+
 struct TableInfo {
   QString name;  // as stored in the schema
+  QString quoted;  // the name as an SQL identifier
   QVector<ColumnInfo> columns;
   QHash<QString, int> byName;  // ASCII-lower-cased column name -> index
   int column(const QString& name) const;  // -1 when unknown
+  mutable QHash<QString, int> asWritten;  // names as the code writes them, found without lower-casing
+  // Statements of the record sets on this table, built at their first use: reading and
+  // deleting a row by rowid, and adding or changing a row, by the set of columns written.
+  mutable CachedStatement* selectRow = nullptr;
+  mutable CachedStatement* deleteRow = nullptr;
+  mutable QHash<QByteArray, CachedStatement*> inserts, updates;
 };
 
 // Lower-cases ASCII letters only: field and table names are matched ignoring ASCII case.
 QString asciiLower(const QString& s);
+// A table or column name as an SQL identifier: between double quotes, quotes doubled.
+QString quoteIdent(const QString& name);
+
+// The shape of a statement that code runs again and again: its table, the columns it writes
+// or reads, its condition (columns compared for equality with a parameter each), its order.
+// No value ever goes into the text. The text is built once; each connection prepares it at
+// its first use and finds it again by the shape's number, without hashing the text.
+class Shape {
+ public:
+  // INSERT INTO table (columns) VALUES (?, ...); the parameters are checked against the
+  // columns (width of a text, range of a small integer) as a record set checks its fields.
+  static Shape insert(const QString& table, std::initializer_list<const char*> columns);
+  // SELECT columns FROM table WHERE eq1 = ? AND ... [ORDER BY orderBy] [LIMIT limit].
+  // `orderBy` names columns (or "rowid"), comma-separated, without quotes.
+  static Shape select(const QString& table, std::initializer_list<const char*> columns,
+                      std::initializer_list<const char*> equal, const char* orderBy = nullptr, int limit = 0);
+  // A statement written by the caller: a constant text with ? placeholders.
+  static Shape sql(const QString& text);
+
+  int id() const { return id_; }
+  const QString& text() const { return sql_; }
+  const QString& table() const { return table_; }  // insert shapes: the table written
+  const QStringList& columns() const { return columns_; }  // insert shapes: one per parameter
+
+ private:
+  Shape(QString sql, QString table = {}, QStringList columns = {});
+  int id_;
+  QString sql_;
+  QString table_;
+  QStringList columns_;
+};
 
 class Database {
  public:
@@ -54,6 +98,8 @@ class Database {
   // (either may be empty). Dynasets can be changed; snapshots are read-only.
   Recordset select(const QString& table, const QString& where = {}, const QVariantList& params = {},
                    const QString& orderBy = {}, Recordset::Mode mode = Recordset::Mode::Dynaset);
+  // An editable result on `table` that holds no row, for adding rows: it reads nothing.
+  Recordset forAdding(const QString& table);
   // Any read-only query (joins, aggregates), materialised.
   Recordset query(const QString& sql, const QVariantList& params = {});
   // A statement that returns no rows (DDL, bulk deletes of whole tables).
@@ -63,7 +109,8 @@ class Database {
   long long lastInsertRowid() const;
   int changes() const;
 
-  // Statements are prepared once and kept; the caller resets after use (StatementUse).
+  // Statements are prepared once and kept, by their text; the caller resets after use
+  // (StatementUse).
   sqlite3_stmt* prepare(const QString& sql);
   void bind(sqlite3_stmt* st, const QVariantList& params);
   [[noreturn]] void fail(int rc, const QString& context = {}) const;
@@ -72,27 +119,95 @@ class Database {
 
  private:
   friend class Transaction;
+  friend class Statement;
+  friend class StatementUse;
+  friend class Recordset;
   explicit Database(const QString& path);
   void configure();
+  CachedStatement* cached(const QString& sql);
+  CachedStatement* cached(const Shape& shape);
+  // Before a statement that writes: takes the savepoints of the nested guards still
+  // without one, so that each can undo this write on its own (see transaction.h).
+  void beforeStep(sqlite3_stmt* st) {
+    if (depth_ - 1 > savepoints_) openSavepoints(st);
+  }
+  void openSavepoints(sqlite3_stmt* st);
+  // Transaction statements (BEGIN, COMMIT, SAVEPOINT spN ...), found by their literal and level.
+  void control(const char* sql) { control(sql, -1); }
+  void control(const char* verb, int level);
 
   QString path_;
   sqlite3* db_ = nullptr;
-  QHash<QString, sqlite3_stmt*> statements_;
+  QHash<QString, CachedStatement*> statements_;  // by text, owns every cached statement
+  std::vector<CachedStatement*> shapes_;          // by shape number
+  QHash<QPair<const void*, int>, CachedStatement*> controls_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;  // by asciiLower(name)
-  int depth_ = 0;
+  int depth_ = 0;       // open Transaction guards
+  int savepoints_ = 0;  // nested guards whose savepoint is taken: levels 1 .. savepoints_
+};
+
+// One prepared statement of the cache, with the buffers its text parameters are bound from
+// (reused from one use to the next, so binding allocates nothing once they have grown).
+struct CachedStatement {
+  sqlite3_stmt* st = nullptr;
+  QString sql;
+  std::vector<std::string> texts;    // one per parameter
+  std::vector<ColumnInfo> columns;   // insert shapes: the column each parameter fills
+  QString table;                     // insert shapes: for messages
+  bool inUse = false;
+};
+
+// One use of a cached statement: binds straight from C++ values, steps, reads columns, and
+// resets the statement when the scope ends, whatever happened. A shape already in use
+// further up the stack gets a statement of its own for this use.
+class Statement {
+ public:
+  Statement(Database& db, const Shape& shape);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int i, long long v);
+  Statement& bind(int i, int v) { return bind(i, static_cast<long long>(v)); }
+  Statement& bind(int i, double v);
+  Statement& bind(int i, const QString& v) { return bind(i, QStringView(v)); }
+  Statement& bind(int i, QStringView v);
+  Statement& bind(int i, const QVariant& v);
+  Statement& bindNull(int i);
+
+  bool step();  // true while a row is available; errors raise RuntimeError
+  void run();   // a statement that returns no rows, run to its end
+
+  bool isNull(int col) const;
+  long long integer(int col) const;
+  QString text(int col) const;
+  QVariant value(int col) const;
+
+ private:
+  const ColumnInfo* column(int i) const;
+  Database& db_;
+  CachedStatement* c_;
+  CachedStatement own_;  // when the cached one is in use
 };
 
 // Resets a cached statement when the scope ends, whatever happened.
 class StatementUse {
  public:
   StatementUse(Database& db, const QString& sql, const QVariantList& params = {});
+  StatementUse(Database& db, CachedStatement* c, const QVariantList& params = {});
   ~StatementUse();
   sqlite3_stmt* get() const { return st_; }
   bool step();  // true while a row is available; errors raise RuntimeError
  private:
   Database& db_;
+  CachedStatement* c_;
   sqlite3_stmt* st_;
 };
+
+// A value made fit for a column before it is written: a text no longer than the column's
+// width (error 3163), a number within a small integer's range (6), a date as ISO text (13
+// when it is not one). `table` names the column in messages.
+QVariant convertForColumn(const ColumnInfo& col, const QString& table, const QVariant& v);
 
 QVariant columnValue(sqlite3_stmt* st, int col);
 

@@ -12,8 +12,6 @@
 
 namespace platform::db {
 
-QString quoteIdent(const QString& name);
-
 struct Recordset::Impl {
   enum class EditMode { None, Edit, Add };
 
@@ -45,7 +43,7 @@ struct Recordset::Impl {
   void load() {
     if (!info) return;
     rowids.clear();
-    QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdent(info->name);
+    QString sql = QStringLiteral("SELECT rowid FROM ") + info->quoted;
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
     else sql += QStringLiteral(" ORDER BY rowid");
@@ -79,8 +77,10 @@ struct Recordset::Impl {
     if (!info) return rows[pos];
     if (cachedPos != pos) {
       const qint64 id = rowids[pos];
-      StatementUse q(*db, QStringLiteral("SELECT * FROM ") + quoteIdent(info->name) + QStringLiteral(" WHERE rowid=?"),
-                     {QVariant(static_cast<qlonglong>(id))});
+      if (!info->selectRow)
+        info->selectRow =
+            db->cached(QStringLiteral("SELECT * FROM ") + info->quoted + QStringLiteral(" WHERE rowid=?"));
+      StatementUse q(*db, info->selectRow, {QVariant(static_cast<qlonglong>(id))});
       if (!q.step()) throw RuntimeError(err::RecordDeleted, QStringLiteral("Record is deleted"));
       cache.resize(info->columns.size());
       for (int c = 0; c < cache.size(); ++c) cache[c] = columnValue(q.get(), c);
@@ -100,62 +100,62 @@ struct Recordset::Impl {
     buffer.clear();
     dirty.clear();
   }
-
-  QVariant convert(const ColumnInfo& col, const QVariant& v) const {
-    if (v.isNull() || !v.isValid()) return {};
-    switch (col.kind) {
-      case ColumnInfo::Kind::Text: {
-        const QString s = v.toString();
-        if (col.width > 0 && s.size() > col.width)
-          throw RuntimeError(err::FieldTooSmall, QStringLiteral("The field is too small to accept the amount of data: ") +
-                                                     info->name + QLatin1Char('.') + col.name);
-        return s;
-      }
-      case ColumnInfo::Kind::Integer:
-      case ColumnInfo::Kind::SmallInt: {
-        long long n = 0;
-        bool ok = false;
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-          const double d = v.toDouble();
-          ok = std::isfinite(d) && std::fabs(d) < 9.2e18;
-          n = ok ? static_cast<long long>(std::nearbyint(d)) : 0;
-        } else if (v.typeId() == QMetaType::QString) {
-          n = v.toString().trimmed().toLongLong(&ok);
-        } else {
-          n = v.toLongLong(&ok);
-        }
-        if (!ok) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch: ") + col.name);
-        if (col.kind == ColumnInfo::Kind::SmallInt && (n < -32768 || n > 32767))
-          throw RuntimeError(err::Overflow, QStringLiteral("Overflow: ") + col.name);
-        return QVariant(static_cast<qlonglong>(n));
-      }
-      case ColumnInfo::Kind::Real: {
-        bool ok = false;
-        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-        if (!ok) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch: ") + col.name);
-        return d;
-      }
-      case ColumnInfo::Kind::Date: {
-        if (v.typeId() == QMetaType::QDate) {
-          const QDate d = v.toDate();
-          return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
-        }
-        if (v.typeId() == QMetaType::QDateTime) {
-          const QDateTime d = v.toDateTime();
-          return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
-        }
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty()) return {};
-        if (QDate::fromString(s, Qt::ISODate).isValid()) return s;
-        const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (dt.isValid()) return s;
-        throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch: ") + col.name);
-      }
-      case ColumnInfo::Kind::Blob: return v;
-    }
-    return v;
-  }
 };
+
+QVariant convertForColumn(const ColumnInfo& col, const QString& table, const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return {};
+  switch (col.kind) {
+    case ColumnInfo::Kind::Text: {
+      const QString s = v.toString();
+      if (col.width > 0 && s.size() > col.width)
+        throw RuntimeError(err::FieldTooSmall, QStringLiteral("The field is too small to accept the amount of data: ") +
+                                                   table + QLatin1Char('.') + col.name);
+      return s;
+    }
+    case ColumnInfo::Kind::Integer:
+    case ColumnInfo::Kind::SmallInt: {
+      long long n = 0;
+      bool ok = false;
+      if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        ok = std::isfinite(d) && std::fabs(d) < 9.2e18;
+        n = ok ? static_cast<long long>(std::nearbyint(d)) : 0;
+      } else if (v.typeId() == QMetaType::QString) {
+        n = v.toString().trimmed().toLongLong(&ok);
+      } else {
+        n = v.toLongLong(&ok);
+      }
+      if (!ok) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch: ") + col.name);
+      if (col.kind == ColumnInfo::Kind::SmallInt && (n < -32768 || n > 32767))
+        throw RuntimeError(err::Overflow, QStringLiteral("Overflow: ") + col.name);
+      return QVariant(static_cast<qlonglong>(n));
+    }
+    case ColumnInfo::Kind::Real: {
+      bool ok = false;
+      const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+      if (!ok) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch: ") + col.name);
+      return d;
+    }
+    case ColumnInfo::Kind::Date: {
+      if (v.typeId() == QMetaType::QDate) {
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+      }
+      if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime d = v.toDateTime();
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+      }
+      const QString s = v.toString().trimmed();
+      if (s.isEmpty()) return {};
+      if (QDate::fromString(s, Qt::ISODate).isValid()) return s;
+      const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      if (dt.isValid()) return s;
+      throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch: ") + col.name);
+    }
+    case ColumnInfo::Kind::Blob: return v;
+  }
+  return v;
+}
 
 namespace {
 QDateTime parseDateTime(const QVariant& v) {
@@ -308,7 +308,7 @@ void Recordset::setField(const QString& name, const QVariant& value) {
   if (!d_ || d_->editMode == Impl::EditMode::None)
     throw RuntimeError(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit"));
   const int i = d_->columnIndex(name);
-  d_->buffer[i] = d_->convert(d_->info->columns[i], value);
+  d_->buffer[i] = convertForColumn(d_->info->columns[i], d_->info->name, value);
   d_->dirty[i] = true;
 }
 
@@ -320,32 +320,43 @@ void Recordset::update() {
   if (!d_ || d_->editMode == Impl::EditMode::None)
     throw RuntimeError(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit"));
   const TableInfo& t = *d_->info;
-  QStringList cols;
+  // The statement of this set of columns is built and prepared at its first use only.
+  QByteArray mask(d_->dirty.size(), '0');
   QVariantList values;
   for (int i = 0; i < d_->dirty.size(); ++i)
     if (d_->dirty[i]) {
-      cols << quoteIdent(t.columns[i].name);
+      mask[i] = '1';
       values << d_->buffer[i];
     }
+  const auto columns = [&](const QString& suffix) {
+    QString r;
+    for (int i = 0; i < d_->dirty.size(); ++i)
+      if (d_->dirty[i]) r += (r.isEmpty() ? QString() : QStringLiteral(",")) + quoteIdent(t.columns[i].name) + suffix;
+    return r;
+  };
   if (d_->editMode == Impl::EditMode::Add) {
-    QString sql;
-    if (cols.isEmpty()) {
-      sql = QStringLiteral("INSERT INTO ") + quoteIdent(t.name) + QStringLiteral(" DEFAULT VALUES");
-    } else {
-      QStringList marks;
-      for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-      sql = QStringLiteral("INSERT INTO ") + quoteIdent(t.name) + QStringLiteral(" (") + cols.join(QLatin1Char(',')) +
-            QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    CachedStatement*& c = t.inserts[mask];
+    if (!c) {
+      if (values.isEmpty()) {
+        c = d_->db->cached(QStringLiteral("INSERT INTO ") + t.quoted + QStringLiteral(" DEFAULT VALUES"));
+      } else {
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < values.size(); ++i) marks += QStringLiteral(",?");
+        c = d_->db->cached(QStringLiteral("INSERT INTO ") + t.quoted + QStringLiteral(" (") + columns({}) +
+                           QStringLiteral(") VALUES (") + marks + QLatin1Char(')'));
+      }
     }
-    d_->db->exec(sql, values);
+    StatementUse q(*d_->db, c, values);
+    q.step();
     d_->rowids.push_back(d_->db->lastInsertRowid());
-  } else if (!cols.isEmpty()) {
-    QStringList sets;
-    for (const QString& c : cols) sets << c + QStringLiteral("=?");
+  } else if (!values.isEmpty()) {
+    CachedStatement*& c = t.updates[mask];
+    if (!c)
+      c = d_->db->cached(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") +
+                         columns(QStringLiteral("=?")) + QStringLiteral(" WHERE rowid=?"));
     values << QVariant(static_cast<qlonglong>(d_->rowids[d_->pos]));
-    d_->db->exec(QStringLiteral("UPDATE ") + quoteIdent(t.name) + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
-                     QStringLiteral(" WHERE rowid=?"),
-                 values);
+    StatementUse q(*d_->db, c, values);
+    q.step();
     d_->cachedPos = -2;
   }
   d_->leaveEdit();
@@ -356,8 +367,13 @@ void Recordset::deleteCurrent() {
   d_->leaveEdit();
   d_->current();  // raises 3021 / 3167 when there is no row to delete
   const qint64 id = d_->rowids[d_->pos];
-  d_->db->exec(QStringLiteral("DELETE FROM ") + quoteIdent(d_->info->name) + QStringLiteral(" WHERE rowid=?"),
-               {QVariant(static_cast<qlonglong>(id))});
+  const TableInfo& t = *d_->info;
+  if (!t.deleteRow)
+    t.deleteRow = d_->db->cached(QStringLiteral("DELETE FROM ") + t.quoted + QStringLiteral(" WHERE rowid=?"));
+  {
+    StatementUse q(*d_->db, t.deleteRow, {QVariant(static_cast<qlonglong>(id))});
+    q.step();
+  }
   d_->rowids.remove(d_->pos);
   d_->cachedPos = -2;
   d_->currentDeleted = true;
@@ -374,6 +390,17 @@ Recordset Database::openTable(const QString& table) {
   d->db = this;
   d->mode = Recordset::Mode::Table;
   d->info = &tableInfo(table);
+  return Recordset(d);
+}
+
+Recordset Database::forAdding(const QString& table) {
+  auto d = std::make_shared<Recordset::Impl>();
+  d->db = this;
+  d->mode = Recordset::Mode::Dynaset;
+  d->info = &tableInfo(table);
+  d->where = QStringLiteral("0 = 1");  // what a requery reads: no row
+  d->loaded = true;
+  d->pos = 0;
   return Recordset(d);
 }
 

@@ -5,7 +5,7 @@
 namespace platform::db {
 
 Transaction::Transaction(Database& db) : db_(db), level_(db.depth_) {
-  db_.exec(level_ == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(level_));
+  if (level_ == 0) db_.control("BEGIN IMMEDIATE");
   ++db_.depth_;
 }
 
@@ -14,11 +14,14 @@ Transaction::~Transaction() {
   --db_.depth_;
   try {
     if (level_ == 0) {
-      db_.exec(QStringLiteral("ROLLBACK"));
-    } else {
-      db_.exec(QStringLiteral("ROLLBACK TO sp%1").arg(level_));
-      db_.exec(QStringLiteral("RELEASE sp%1").arg(level_));
+      db_.savepoints_ = 0;
+      db_.control("ROLLBACK");
+    } else if (db_.savepoints_ >= level_) {
+      db_.savepoints_ = level_ - 1;
+      db_.control("ROLLBACK TO", level_);
+      db_.control("RELEASE", level_);
     }
+    // A nested guard without a savepoint saw no write: there is nothing to undo.
   } catch (...) {
     // A failed rollback leaves SQLite to undo the transaction when the connection closes.
   }
@@ -26,7 +29,13 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
   if (done_) return;
-  db_.exec(level_ == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(level_));
+  if (level_ == 0) {
+    db_.control("COMMIT");
+    db_.savepoints_ = 0;
+  } else if (db_.savepoints_ >= level_) {
+    db_.control("RELEASE", level_);
+    db_.savepoints_ = level_ - 1;
+  }
   done_ = true;
   --db_.depth_;
 }
