@@ -80,8 +80,8 @@ void NouvelleEntete() {
   ImprimerEntetePage();
 }
 
-void ControleImprimante(long long seuil) {
-  if (SortieEcran() || !ListeStandard() || LignesPage <= seuil) return;
+void ControleImprimante(long long seuil, bool touteListe) {
+  if (SortieEcran() || !(touteListe || ListeStandard()) || LignesPage <= seuil) return;
   NouvelleEntete();
   LignesPage = 0;
 }
