@@ -276,8 +276,4 @@ int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu) {
   return count;
 }
 
-void ImprimerFicheISBD() {
-  // The layout of cards on label sheets is not built yet: a label run prints no card.
-}
-
 }  // namespace printing

@@ -69,7 +69,7 @@ struct PiecesDetail {
 };
 QString LigneDetail(const PiecesDetail& pieces);
 
-// The catalogue card of the current document (label sheets).
+// The catalogue card of the current document (label sheets), in printing/cards.cpp.
 void ImprimerFicheISBD();
 
 }  // namespace printing

@@ -20,6 +20,7 @@
 #include "platform/ui/wait_cursor.h"
 #include "printing/heading_lists.h"
 #include "printing/lexoj31a.h"
+#include "printing/lexoj31b.h"
 #include "printing/state.h"
 #include "shell/lexora40.h"
 #include "shell/state.h"
@@ -244,6 +245,7 @@ void Lexoj31::Etiquettes_Click() {
     w->setEnabled(true);
   TxtLibre->setEnabled(false);
   ch_adh->setEnabled(false);
+  Screens::showModal<Lexoj31B>();
 }
 
 void Lexoj31::ChoixListe_Click() {}
