@@ -35,7 +35,7 @@ void ImprimerCarte(const QString& entete) {
   notice::FormaterNoticeISBD();
   Surface& s = Sortie();
 
-  if (++NoEtiquette > NbEtiquettesLarg * NbEtiquettesLong) {
+  if (++NoEtiquette > double(NbEtiquettesLarg) * double(NbEtiquettesLong)) {
     // A full sheet: on paper its own job, or a new page of the same job; on screen a new
     // preview page. Never printed over the sheet before.
     if (!SortieEcran() && SautFinPage == QLatin1String("O")) s.EndDoc();
