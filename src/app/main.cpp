@@ -21,6 +21,8 @@
 #include "authorities/lexoj41b.h"
 #include "authorities/lexoj41d.h"
 #include "statistics/lexoj41f.h"
+// batch deletion
+#include "statistics/lexoj41g.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
     DefinirCibleGestion(CibleGestion::Supports, [] { Screens::showModal<authorities::Lexoj41D>(); });
     DefinirCibleGestion(CibleGestion::ModificationsEnSerie, [] { Screens::show<statistics::Lexoj41F>(); });
   }
+
+  // Batch deletion, modal over the management menu.
+  statistics::DefinirCibleGestion(statistics::CibleGestion::SuppressionEnSerie,
+                                  [] { Screens::showModal<statistics::Lexoj41G>(); });
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();
