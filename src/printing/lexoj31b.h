@@ -24,6 +24,8 @@ class Lexoj31B : public QDialog {
   void Etiq_h_var_Click();
   void Etiq_l_var_Click();
   void OK_Click();
+  // Closing without OK keeps the values of the last OK.
+  void reject() override;
 
   QGroupBox* Frame1;
   QRadioButton *Etiq_h_A4, *Etiq_h_A4_2, *Etiq_h_11, *Etiq_h_12, *Etiq_h_var;
@@ -44,10 +46,6 @@ class Lexoj31B : public QDialog {
   QLabel* Label1;
   platform::ui::ListeDeroulante* Taille_Police;
   QPushButton* OK;
-
- protected:
-  // Closing without OK keeps the values of the last OK.
-  void reject() override;
 };
 
 // The eight custom sheet fields of the settings row, from and to the screen's boxes.

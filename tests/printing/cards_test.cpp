@@ -262,6 +262,25 @@ TEST_F(CardTest, BodyWidthFromThePrintWidthOrTheFontSize) {
   }
 }
 
+TEST_F(CardTest, EachOkOfThePrintDialogStartsTheSheetAgainAtTheDefaultsUntilAFormatIsGiven) {
+  livre(QStringLiteral("Alpha"));
+  livre(QStringLiteral("Beta"));
+  // The format screen closed without OK: the run prints at the screen's defaults.
+  Screens::setModalDriver([](QWidget* w) { static_cast<Lexoj31B*>(w)->reject(); });
+  shell::PresentationNormale = 1;
+  dialogue()->Etiquettes_Click();
+  EXPECT_FALSE(Screens::isLoaded<Lexoj31B>());
+  for (int run = 0; run < 2; ++run) {
+    papier->clear();
+    dialogue()->OK_Click();
+    QStringList cartes;
+    for (const QString& l : places(*papier))
+      if (l.contains(QStringLiteral(" / "))) cartes << l;
+    EXPECT_EQ(cartes, (QStringList{"1300,300 Alpha / Jean Dupont", "7420,300 Beta / Jean Dupont"})) << run;
+  }
+  EXPECT_EQ(shell::PresentationNormale, 9);
+}
+
 // ---- The label-format screen.
 
 TEST_F(CardTest, FormatScreenCaptionsAndDefaultsAtEveryOpening) {
