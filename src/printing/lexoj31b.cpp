@@ -232,27 +232,37 @@ void Lexoj31B::OK_Click() {
     return refuser(Largeur_impression, QStringLiteral("La largeur d'impression doit être un nombre."),
                    QStringLiteral("The print width must be a number."));
 
+  // The presets, down then across: sheet length or width in twips and the labels it holds.
+  struct Preset {
+    QRadioButton* option;
+    double twips;
+    long long etiquettes;
+  };
+  const Preset longueurs[] = {{Etiq_h_A4, 29.7 * 567, 6}, {Etiq_h_A4_2, 29.7 * 567, 7}, {Etiq_h_11, 11 * 1440, 5},
+                              {Etiq_h_12, 12 * 1440, 6}};
+  const Preset largeurs[] = {{Etiq_l_A4, 21 * 567, 2}, {Etiq_l_4, 4 * 1440, 1}, {Etiq_l_9, 8.5 * 1440, 2}};
   double margeHaut = 0, margeBas = 0, margeGauche = 0, margeDroite = 0;
-  double longueur = 0, largeur = 0;
-  long long nbLong = 0, nbLarg = 0;
-  if (Etiq_h_A4->isChecked()) longueur = 29.7 * 567, nbLong = 6;
-  else if (Etiq_h_A4_2->isChecked()) longueur = 29.7 * 567, nbLong = 7;
-  else if (Etiq_h_11->isChecked()) longueur = 11 * 1440, nbLong = 5;
-  else if (Etiq_h_12->isChecked()) longueur = 12 * 1440, nbLong = 6;
-  else {
-    longueur = ValDecimal(Long_feuil->text()) * 567;
-    nbLong = Compte(Nb_etiq_long);
+  double longueur = ValDecimal(Long_feuil->text()) * 567;
+  long long nbLong = Compte(Nb_etiq_long);
+  if (Etiq_h_var->isChecked()) {
     margeHaut = ValDecimal(Marge_haute->text()) * 567;
     margeBas = ValDecimal(Marge_basse->text()) * 567;
   }
-  if (Etiq_l_A4->isChecked()) largeur = 21 * 567, nbLarg = 2;
-  else if (Etiq_l_4->isChecked()) largeur = 4 * 1440, nbLarg = 1;
-  else if (Etiq_l_9->isChecked()) largeur = 8.5 * 1440, nbLarg = 2;
-  else {
-    largeur = ValDecimal(Larg_feuil->text()) * 567;
-    nbLarg = Compte(Nb_etiq_larg);
+  for (const Preset& p : longueurs) {
+    if (!p.option->isChecked()) continue;
+    longueur = p.twips;
+    nbLong = p.etiquettes;
+  }
+  double largeur = ValDecimal(Larg_feuil->text()) * 567;
+  long long nbLarg = Compte(Nb_etiq_larg);
+  if (Etiq_l_var->isChecked()) {
     margeGauche = ValDecimal(Marge_gauche->text()) * 567;
     margeDroite = ValDecimal(Marge_droite->text()) * 567;
+  }
+  for (const Preset& p : largeurs) {
+    if (!p.option->isChecked()) continue;
+    largeur = p.twips;
+    nbLarg = p.etiquettes;
   }
 
   // The values change only once the fields are saved, so a failed save changes nothing.
