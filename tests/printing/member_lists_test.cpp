@@ -105,6 +105,35 @@ TEST_F(ListesNumerosTest, MemberLinesInBothEditions) {
   EXPECT_EQ(compter_(trace(*papier), QStringLiteral("   Ecole")), 0);
 }
 
+TEST_F(ListesNumerosTest, MemberListOnThePreviewWithItsPositionsAndAPause) {
+  for (int i = 1; i <= 9; ++i) adherent(i, QStringLiteral("Nom %1").arg(i));
+  francais(true);
+  versEcran();
+  dialogs.answer(Answer::Yes);
+  ImprimerListeAdherents({}, {});
+  EXPECT_EQ(dialogs.messages(), QStringList{"Voulez-vous continuer la liste ?"});
+  const auto s = ecran();
+  // The first screen page: the header, then per member an empty line and its two lines.
+  const QVector<Operation> ops = [&] {
+    QVector<Operation> r;
+    for (const Operation& op : s->log)
+      if (op.kind == Operation::Kind::Text && !op.text.isEmpty()) r << op;
+    return r;
+  }();
+  ASSERT_EQ(ops.size(), 2 + 9 * 2);
+  EXPECT_EQ(ops[0].text, QStringLiteral("Liste des adhérents"));
+  EXPECT_EQ(ops[2].text, QStringLiteral("   Nom 1        Adhérent adulte"));
+  EXPECT_DOUBLE_EQ(ops[2].y, 680);  // after the date line and an empty line
+  EXPECT_DOUBLE_EQ(ops[3].y, 880);
+  EXPECT_DOUBLE_EQ(ops[4].y, 1280);
+  EXPECT_FALSE(ops[2].bold);
+  EXPECT_DOUBLE_EQ(ops[2].size, 10);
+  // Yes: a cleared screen page with no header holds the 9th member.
+  const QStringList t = trace(*s);
+  EXPECT_EQ(t.mid(t.lastIndexOf(QStringLiteral("<cls>"))),
+            (QStringList{"<cls>", "   Nom 9        Adhérent adulte", "   "}));
+}
+
 TEST_F(ListesNumerosTest, MemberListPagesAndItsEmptyMessage) {
   for (int i = 1; i <= 45; ++i) adherent(i, QStringLiteral("Nom %1").arg(i, 2, 10, QLatin1Char('0')));
   ImprimerListeAdherents({}, {});
