@@ -166,26 +166,37 @@ TEST_F(CardTest, OneCardPerAuthorOfRoleAWithTheHeadingMovingTheCardDown) {
 
 TEST_F(CardTest, AFullSheetStartsANewJobOrANewPageNeverTheSameSheet) {
   for (const char* t : {"Alpha", "Beta", "Gamma"}) livre(QString::fromLatin1(t));
-  NbEtiquettesLong = 1;  // a sheet of two labels
+  // Sheets of two labels: two across and one down, or one across and two down (rows of 8640).
   const struct {
     bool ecran;
     const char* saut;
+    long long travers;
     const char* entre;  // what comes between the full sheet and the third card
-  } cas[] = {{false, "O", "<end>"}, {false, "N", "<page>"}, {true, "O", "<page>"}, {true, "N", "<page>"}};
+    const char* deuxieme;
+    const char* premiere;  // where the first card of a sheet goes
+  } cas[] = {
+      {false, "O", 2, "<end>", "7420,300", "1300,300"},  {false, "N", 2, "<page>", "7420,300", "1300,300"},
+      {true, "O", 2, "<page>", "7420,300", "1300,300"},  {true, "N", 2, "<page>", "7420,300", "1300,300"},
+      {false, "O", 1, "<end>", "1200,8940", "1200,300"}, {false, "N", 1, "<page>", "1200,8940", "1200,300"},
+      {true, "N", 1, "<page>", "1200,8940", "1200,300"},
+  };
   for (const auto& c : cas) {
-    SCOPED_TRACE(std::string(c.ecran ? "screen " : "paper ") + c.saut);
+    SCOPED_TRACE(std::string(c.ecran ? "screen " : "paper ") + c.saut + " " + std::to_string(c.travers));
     papier->clear();
     NoEtiquette = 0;
     LignesEcran = LignesPage = NoPage = 0;
     SautFinPage = QString::fromLatin1(c.saut);
+    NbEtiquettesLarg = c.travers;
+    NbEtiquettesLong = 2 / c.travers;
     (c.ecran ? dialogue()->Ecran : dialogue()->Imprimante)->setChecked(true);
     ImprimerListeTitres({}, {});
     RecordingSurface& s = c.ecran ? *ecran() : *papier;
     QStringList cartes;
     for (const QString& l : places(s))
       if (l.contains(QStringLiteral(" / ")) || l.startsWith(QLatin1Char('<'))) cartes << l;
-    QStringList attendu{"1300,300 Alpha / Jean Dupont", "7420,300 Beta / Jean Dupont", QString::fromLatin1(c.entre),
-                        "1300,300 Gamma / Jean Dupont"};
+    const QString premiere = QString::fromLatin1(c.premiere);
+    QStringList attendu{premiere + " Alpha / Jean Dupont", QString::fromLatin1(c.deuxieme) + " Beta / Jean Dupont",
+                        QString::fromLatin1(c.entre), premiere + " Gamma / Jean Dupont"};
     if (!c.ecran) attendu << QStringLiteral("<end>");  // the list's own end of job
     EXPECT_EQ(cartes, attendu);
     ASSERT_EQ(s.pages.size(), 2);
