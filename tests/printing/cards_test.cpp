@@ -206,6 +206,24 @@ TEST_F(CardTest, AFullSheetStartsANewJobOrANewPageNeverTheSameSheet) {
   }
 }
 
+TEST_F(CardTest, ThePreviewPauseClearsTheWindowAndCardsGoOnAtTheirPositions) {
+  for (int i = 1; i <= 9; ++i) livre(QStringLiteral("D%1").arg(i));
+  versEcran();
+  dialogs.answer(Answer::Yes);
+  ImprimerListeTitres({}, {});
+  EXPECT_EQ(dialogs.messages(), QStringList{"Do you want to continue the list ?"});
+  QStringList cartes;
+  for (const QString& l : places(*ecran()))
+    if (l.contains(QStringLiteral(" / "))) cartes << l;
+  EXPECT_EQ(cartes.size(), 9);
+  // After the clear only the ninth card is shown, at position 9: left column, row 5.
+  ASSERT_EQ(ecran()->pages.size(), 1);
+  EXPECT_EQ(ecran()->pages[0].size(), 7);
+  EXPECT_EQ(ecran()->pages[0][2].text, QStringLiteral("D9 / Jean Dupont"));
+  EXPECT_EQ(ecran()->pages[0][2].x, 1300);
+  EXPECT_EQ(ecran()->pages[0][2].y, 2880 * 4 + 300);
+}
+
 TEST_F(CardTest, CardsBelowThePrintableAreaKeepTheirPlaces) {
   // Row 6 of the 12-inch sheet lies past the bottom of the page: its lines are not carried
   // to new pages one by one.
