@@ -165,6 +165,31 @@ TEST_F(Lexoj12Test, MoreThan200HeadingsAsksFirst) {
   EXPECT_FALSE(listeAffichee());
 }
 
+TEST_F(Lexoj12Test, MoreThan200DocumentsAsksBeforeListing) {
+  const long long no = document({.titre = QStringLiteral("Seul"), .editeur = QStringLiteral("Seuil")});
+  const long long seuil =
+      core::db().scalar(QStringLiteral("SELECT \"No_int_editeur\" FROM \"Editeur\"")).toLongLong();
+  {
+    // Links left behind by documents deleted since: counted, then skipped when listing.
+    platform::db::Transaction t(core::db());
+    for (int i = 1; i <= 200; ++i)
+      core::AjouterLigne(QStringLiteral("clled"), {{"No_editeur", seuil}, {"no_livre", 1000 + i}});
+    t.commit();
+  }
+  lexoj12C* l = construire(&lexoj12::Ch_Editeur);
+  dialogs.answer(Answer::Cancel);
+  consulter(l, 0);
+  EXPECT_EQ(dialogs.lastMessage(), QStringLiteral(" 201 documents found !! Continue ?"));
+  EXPECT_EQ(dialogs.log.last().icon, Icon::Question);
+  EXPECT_FALSE(listeAffichee());
+  EXPECT_TRUE(l->isVisible());
+  dialogs.answer(Answer::Ok);
+  consulter(l, 0);
+  ASSERT_TRUE(listeAffichee());
+  EXPECT_EQ(listes(), std::vector<long long>{no});
+  EXPECT_EQ(Screens::get<search::ListeHomonymes>()->Etiquette1->text(), QStringLiteral(" 1 /  201"));
+}
+
 TEST_F(Lexoj12Test, DocumentsAllFilteredOutKeepTheList) {
   document({.titre = QStringLiteral("Disque"), .support = QStringLiteral("D"), .editeur = QStringLiteral("Decca")});
   core::FiltreSupport = 1;  // books only, as the last simple search left it
