@@ -203,5 +203,39 @@ TEST_F(AutoriteTest, NothingBetweenTheBoundsGivesEachListsMessage) {
   EXPECT_TRUE(papier->log.isEmpty());  // not even a header
 }
 
+// OK reaches each of these lists by its options; the member option wins over the pick.
+TEST_F(PrintTest, OkDispatchesTheAuthorityMemberAndNumberLists) {
+  document({.titre = QStringLiteral("Alpha"), .matiere = QStringLiteral("Roman"), .editeur = QStringLiteral("Minuit"),
+            .collection = QStringLiteral("Double"), .codbarre = QStringLiteral("12")});
+  core::AjouterLigne(QStringLiteral("adher"), {{"no_int_adher", 1},
+                                               {"Typadher", QStringLiteral("A")},
+                                               {"NomAdher", QStringLiteral("Martin")},
+                                               {"NomAdherComp", core::CalculerComp(QStringLiteral("Martin"), 20, 0)}});
+  Lexoj31* d = dialogue();
+  const struct {
+    QRadioButton* critere;
+    bool autorite, adherents, choix;
+    const char* titre;
+  } cas[] = {
+      {d->Option3, true, false, false, "Collection Authority List"},
+      {d->Option4, true, false, false, "Publisher authority List"},
+      {d->Option9, true, false, false, "Subject Authority List"},
+      {d->Option8, false, false, false, "List by identification number"},
+      {d->Option10, false, false, false, "List by inside number"},
+      {d->Option1, false, true, true, "Members List "},
+  };
+  for (const auto& c : cas) {
+    papier->clear();
+    c.critere->setChecked(true);
+    (c.autorite ? d->Liste_autorite : d->Listestd)->setChecked(true);
+    (c.adherents ? d->ch_adh : d->Ch_doc)->setChecked(true);
+    d->ChoixListe->setChecked(c.choix);
+    d->OK_Click();
+    ASSERT_FALSE(papier->log.isEmpty()) << c.titre;
+    EXPECT_EQ(papier->log.first().text, QString::fromLatin1(c.titre));
+  }
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 }  // namespace
 }  // namespace printtest
