@@ -12,7 +12,6 @@
 #include "plan_check.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/screens.h"
-#include "platform/ui/scripted_dialogs.h"
 #include "statistics/batch_deletion.h"
 
 namespace {

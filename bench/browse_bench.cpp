@@ -37,18 +37,24 @@ void application() {
   });
 }
 
-platform::ui::ScriptedDialogs& dialogues() {
-  static platform::ui::ScriptedDialogs d;
+// Answers OK to every question (the one above 200 headings) and shows nothing.
+class Dialogues : public platform::ui::ScriptedDialogs {
+ public:
+  platform::ui::Answer message(const QString&, platform::ui::Icon, platform::ui::Buttons, const QString&,
+                               std::optional<platform::ui::Answer>) override {
+    return platform::ui::Answer::Ok;
+  }
+};
+
+void dialogues() {
+  static Dialogues d;
   platform::ui::setDialogs(&d);
-  return d;
 }
 
-// Builds the author list between "D" and "H" through the parameter screen (the question
-// above 200 headings answered OK).
+// Builds the author list between "D" and "H" through the parameter screen.
 search::lexoj12C* construire() {
   application();
-  dialogues().clear();
-  dialogues().answer(platform::ui::Answer::Ok);
+  dialogues();
   Screens::unload<search::lexoj12C>();
   auto* p = Screens::show<search::lexoj12>();
   p->ch_Auteur->setChecked(true);
