@@ -24,6 +24,8 @@
 #include "authorities/lexoj41b.h"
 #include "authorities/lexoj41d.h"
 #include "statistics/lexoj41f.h"
+// batch deletion
+#include "statistics/lexoj41g.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
 
   // The lending desk behind "Transactions".
   shell::DefinirCible(shell::Cible::Transactions, [] { Screens::show<circulation::Lexoj21>(); });
+
+  // Batch deletion, modal over the management menu.
+  statistics::DefinirCibleGestion(statistics::CibleGestion::SuppressionEnSerie,
+                                  [] { Screens::showModal<statistics::Lexoj41G>(); });
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();

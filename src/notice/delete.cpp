@@ -211,10 +211,13 @@ void supprimer(long long no) {
 
 bool SupprimerDocument(long long noLivre, bool depuisNotice) {
   core::NoLivreCourant = noLivre;
-  Screens::show<shell::PatienceFrm>()->Print(
-      core::FrEn(QStringLiteral("    Suppression en cours"), QStringLiteral("    suppress data in files")));
-  const auto echec = [](const auto& erreur) {
-    Screens::unload<shell::PatienceFrm>();
+  // A batch of deletions holds its own progress window over its list: that one stays.
+  std::optional<shell::Patience> patience;
+  if (!Screens::isLoaded<shell::PatienceFrm>())
+    patience.emplace(core::FrEn(QStringLiteral("    Suppression en cours"), QStringLiteral("    suppress data in files")));
+  const auto echec = [&patience](const auto& erreur) {
+    patience.reset();
+    Screens::hide<shell::PatienceFrm>();  // a batch's window must not cover the report
     // The rollback has put every row back; the current document is read again as stored.
     core::runTrapped([] { core::LireFicheLivre(); });
     core::TraiterErreur(erreur);
@@ -222,10 +225,7 @@ bool SupprimerDocument(long long noLivre, bool depuisNotice) {
   };
   try {
     platform::db::Transaction t(core::db());
-    if (core::LireFicheLivre() == 0) {
-      Screens::unload<shell::PatienceFrm>();
-      return false;
-    }
+    if (core::LireFicheLivre() == 0) return false;
     supprimer(noLivre);
     etape("commit");
     t.commit();
@@ -235,7 +235,7 @@ bool SupprimerDocument(long long noLivre, bool depuisNotice) {
     return echec(e);
   }
 
-  Screens::unload<shell::PatienceFrm>();
+  patience.reset();
   Screens::unload<NoticeISBD>();
   Screens::unload<NoticeUtilisateur>();
   if (depuisNotice) Screens::show<search::Rechdoc>();

@@ -80,8 +80,8 @@ void NouvelleEntete() {
   ImprimerEntetePage();
 }
 
-void ControleImprimante(long long seuil) {
-  if (SortieEcran() || !ListeStandard() || LignesPage <= seuil) return;
+void ControleImprimante(long long seuil, bool touteListe) {
+  if (SortieEcran() || !(touteListe || ListeStandard()) || LignesPage <= seuil) return;
   NouvelleEntete();
   LignesPage = 0;
 }
@@ -274,10 +274,6 @@ int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu) {
   auteur = champ("Auteur1");
   exclu = core::FiltrerSupportSection(champ("support"), champ("Section"), exclu);
   return count;
-}
-
-void ImprimerFicheISBD() {
-  // The layout of cards on label sheets is not built yet: a label run prints no card.
 }
 
 }  // namespace printing

@@ -28,9 +28,9 @@ void MontrerApercu(bool cacherDialogue = true, bool effacer = true);
 // (kept for the headers of the pages that follow).
 void NouvelleEntete(const QString& titre);
 void NouvelleEntete();
-// Printer check: on the printer, in a standard list, when LignesPage exceeds `seuil`, a
-// page header and LignesPage := 0.
-void ControleImprimante(long long seuil);
+// Printer check: on the printer, in a standard list (in any list when `touteListe`: the
+// authority lists), when LignesPage exceeds `seuil`, a page header and LignesPage := 0.
+void ControleImprimante(long long seuil, bool touteListe = false);
 // Preview check: on the preview, when LignesEcran exceeds 25, asks whether to go on. No
 // shows the dialog, unloads the preview and returns false: the run ends. Yes clears the
 // preview for a new screen page, with no header.
@@ -69,7 +69,7 @@ struct PiecesDetail {
 };
 QString LigneDetail(const PiecesDetail& pieces);
 
-// The catalogue card of the current document (label sheets).
+// The catalogue card of the current document (label sheets), in printing/cards.cpp.
 void ImprimerFicheISBD();
 
 }  // namespace printing

@@ -18,8 +18,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
+#include "printing/authority_lists.h"
 #include "printing/heading_lists.h"
 #include "printing/lexoj31a.h"
+#include "printing/lexoj31b.h"
+#include "printing/lexoj31e.h"
+#include "printing/member_lists.h"
 #include "printing/state.h"
 #include "shell/lexora40.h"
 #include "shell/state.h"
@@ -154,6 +158,7 @@ Lexoj31::Lexoj31() {
 
 void Lexoj31::Form_Load() {
   core::IndiceTravail = 0;
+  NbNumerosChoisis = 0;  // the pick list starts empty
   TaillePolice = QStringLiteral("10");
 
   Polices->viderListe();
@@ -244,9 +249,12 @@ void Lexoj31::Etiquettes_Click() {
     w->setEnabled(true);
   TxtLibre->setEnabled(false);
   ch_adh->setEnabled(false);
+  Screens::showModal<Lexoj31B>();
 }
 
-void Lexoj31::ChoixListe_Click() {}
+void Lexoj31::ChoixListe_Click() {
+  if (ChoixListe->isChecked()) Screens::show<Lexoj31E>();
+}
 
 void Lexoj31::Support_DropDown() {
   Support->viderListe();
@@ -317,21 +325,19 @@ bool Lexoj31::FiltrerSupports() {
 }
 
 Lexoj31::ListePrinter Lexoj31::RoutineChoisie() const {
-  // Entries for the member, pick, authority and number lists are empty until those lists
-  // exist: their options print nothing.
   const bool autorite = Liste_autorite->isChecked();
-  if (ch_adh->isChecked()) return {};
-  if (ChoixListe->isChecked()) return {};
+  if (ch_adh->isChecked()) return ImprimerListeAdherents;
+  if (ChoixListe->isChecked()) return ImprimerListeSelection;
   if (Option1->isChecked()) return ImprimerListeTitres;
-  if (Option2->isChecked()) return autorite ? ListePrinter{} : ListePrinter{ImprimerListeAuteurs};
-  if (Option3->isChecked()) return autorite ? ListePrinter{} : ListePrinter{ImprimerListeCollections};
-  if (Option4->isChecked()) return autorite ? ListePrinter{} : ListePrinter{ImprimerListeEditeurs};
+  if (Option2->isChecked()) return autorite ? ImprimerAutoriteAuteurs : ImprimerListeAuteurs;
+  if (Option3->isChecked()) return autorite ? ImprimerAutoriteCollections : ImprimerListeCollections;
+  if (Option4->isChecked()) return autorite ? ImprimerAutoriteEditeurs : ImprimerListeEditeurs;
   if (Option5->isChecked()) return ImprimerListeClassements;
   if (Option6->isChecked()) return ImprimerListeDeweyLivre;
   if (Option7->isChecked()) return ImprimerListeDeweyAudiovisuel;
-  if (Option8->isChecked()) return {};
-  if (Option9->isChecked()) return autorite ? ListePrinter{} : ListePrinter{ImprimerListeMatieres};
-  if (Option10->isChecked()) return {};
+  if (Option8->isChecked()) return ImprimerListeIdentifiants;
+  if (Option9->isChecked()) return autorite ? ImprimerAutoriteMatieres : ImprimerListeMatieres;
+  if (Option10->isChecked()) return ImprimerListeNumerosInternes;
   if (Option11->isChecked()) return ImprimerListeProprietaires;
   return {};
 }
@@ -377,6 +383,7 @@ void Lexoj31::OK_Click() {
 }
 
 void Lexoj31::Retour_Click() {
+  Screens::unload<Lexoj31E>();
   Screens::unload<Lexoj31>();
   Screens::show<shell::Lexora40>();
 }

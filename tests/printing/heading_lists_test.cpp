@@ -290,7 +290,12 @@ TEST_F(PrintTest, LabelsGetNoHeadingsAndNoPageHeaders) {
   ImprimerListeAuteurs({}, {});
   EXPECT_EQ(LignesPage, 6);  // the heading and the document are counted all the same
   ImprimerListeTitres({}, {});
-  EXPECT_EQ(trace(*papier), (QStringList{"<end>", "<end>"}));
+  // A card from each run, each run ended; no heading and no page header among them.
+  const QStringList t = trace(*papier);
+  EXPECT_EQ(t.count(QStringLiteral("<end>")), 2);
+  EXPECT_EQ(t.count(QStringLiteral("Alpha / Jean Dupont")), 2);
+  for (const QString& l : t)
+    EXPECT_FALSE(l.startsWith(QStringLiteral("Dupont")) || l.startsWith(QStringLiteral("Printed"))) << l.toStdString();
 }
 
 }  // namespace

@@ -171,14 +171,11 @@ TEST_F(PrintTest, OkKeysTheBoundsAndDispatchesByCriterion) {
   EXPECT_EQ(compter_(t, QStringLiteral("   L  A   ")), 1);
   EXPECT_TRUE(d->Debut_lst->text().isEmpty());
 
-  // Lists of later issues print nothing yet.
+  // The same criterion under an authority list gives the authority list.
   papier->clear();
   d->Liste_autorite->setChecked(true);
   d->OK_Click();
-  d->Listestd->setChecked(true);
-  d->Option10->setChecked(true);
-  d->OK_Click();
-  EXPECT_TRUE(papier->log.isEmpty());
+  EXPECT_EQ(trace(*papier).first(), QStringLiteral("Author Authority List"));
 }
 
 TEST_F(PrintTest, ThePreviewsFrameDoesWhatQuitDoes) {

@@ -11,7 +11,7 @@ void Surface::Print(const QString& text) {
   const QStringList lines = t.split(QLatin1Char('\n'));
   for (const QString& line : lines) {
     const double h = LineHeight();
-    if (CurrentY > 0 && CurrentY + h > ScaleHeight()) {
+    if (AutoPageBreak && CurrentY > 0 && CurrentY + h > ScaleHeight()) {
       const double x = CurrentX;
       NewPage();
       CurrentX = x;

@@ -19,10 +19,14 @@ class Surface {
   double FontSize = 10;
   bool FontBold = false;
   bool FontUnderline = false;
+  // Off while texts are placed at fixed spots (label sheets): a line past the bottom is
+  // drawn where it was put instead of being carried to a new page.
+  bool AutoPageBreak = true;
 
   // Prints the text at the current position, then CurrentX is 0 and CurrentY one line of
   // the current font lower; CR LF (or a lone CR or LF) starts a further line. An empty text
-  // only advances. A line that would pass the bottom of the page goes to the top of a new one.
+  // only advances. A line that would pass the bottom of the page goes to the top of a new one
+  // (unless AutoPageBreak is off).
   void Print(const QString& text = {});
   // Width of the text in the current font.
   virtual double TextWidth(const QString& text) = 0;
