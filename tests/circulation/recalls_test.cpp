@@ -15,6 +15,7 @@
 #include "platform/office/office.h"
 #include "platform/print/recording_surface.h"
 #include "platform/rtf/rtf.h"
+#include "platform/runtime_error.h"
 #include "printing/lexoj31.h"
 #include "printing/lexoj31a.h"
 #include "printing/state.h"
@@ -430,6 +431,30 @@ TEST_F(RecallTest, CancelInThePrinterChoicePrintsNothingAndStays) {
   EXPECT_TRUE(papier->log.isEmpty());
   EXPECT_TRUE(Screens::isLoaded<Lexoj21G>());
   EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// A printer that fails at its third line.
+class ImprimanteEnPanne : public RecordingSurface {
+ protected:
+  void drawText(double x, double y, const QString& ligne) override {
+    if (++lignes_ == 3) throw platform::RuntimeError(platform::err::DiskFull, QStringLiteral("Disk full"));
+    RecordingSurface::drawText(x, y, ligne);
+  }
+
+ private:
+  int lignes_ = 0;
+};
+
+TEST_F(RecallTest, APrinterErrorAbortsTheJobAndIsReported) {
+  catalogue();
+  auto panne = std::make_shared<ImprimanteEnPanne>();
+  printing::ChoisirImprimante = [panne] { return panne; };
+  Lexoj21G* g = ecran();
+  g->Command3D1_Click();
+  ASSERT_FALSE(panne->log.isEmpty());
+  EXPECT_EQ(panne->log.last().kind, Operation::Kind::Abort);
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Disk full")});
+  EXPECT_TRUE(Screens::isLoaded<Lexoj21G>());
 }
 
 TEST_F(RecallTest, PrinterRunEndsTheJobAndReturnsByWhereItCameFrom) {
