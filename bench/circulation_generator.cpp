@@ -22,6 +22,13 @@ HistoriqueCirculation GenererCirculation(int documents, int adherents, std::uint
   auto& base = core::db();
   platform::db::Transaction t(base);
   h.adherents = int(base.scalar(QStringLiteral("SELECT MAX(no_int_adher) FROM adher")).toLongLong());
+  // A catalogue whose history another benchmark of the run already made keeps it as it is.
+  const bool dejaFait = base.scalar(QStringLiteral("SELECT COUNT(*) FROM Pret")).toLongLong() > 0;
+  if (dejaFait) {
+    h.pretsEnCours = int(base.scalar(QStringLiteral("SELECT COUNT(*) FROM Pret")).toLongLong());
+    h.lignesHistorique = int(base.scalar(QStringLiteral("SELECT COUNT(*) FROM AdherDoc")).toLongLong());
+    h.reservations = int(base.scalar(QStringLiteral("SELECT COUNT(*) FROM reservation")).toLongLong());
+  }
 
   // Current loans on about 4% of the documents, a reservation queue on a third of them;
   // history rows: a few loans per member spread over two years.
@@ -33,7 +40,7 @@ HistoriqueCirculation GenererCirculation(int documents, int adherents, std::uint
   const QString ajoutHist = QStringLiteral("INSERT INTO AdherDoc (Adher, no_livre, Date_Pret) VALUES (?, ?, ?)");
   const QString ajoutResa = QStringLiteral("INSERT INTO reservation (no_livre, No_adher, date_demande) VALUES (?, ?, ?)");
   const QString majAdher = QStringLiteral("UPDATE adher SET NbDocEmprunt = NbDocEmprunt + 1 WHERE no_int_adher = ?");
-  for (int doc = 1; doc <= documents; ++doc) {
+  for (int doc = 1; !dejaFait && doc <= documents; ++doc) {
     if (!a.pourcent(4)) continue;
     const int membre = 1 + a.entier(h.adherents);
     const QDateTime pret = maintenant.addSecs(-qint64(a.entier(40 * 24 * 3600)));
@@ -59,7 +66,7 @@ HistoriqueCirculation GenererCirculation(int documents, int adherents, std::uint
     ++h.pretsEnCours;
     ++h.lignesHistorique;
   }
-  const int historique = h.adherents * 6;
+  const int historique = dejaFait ? 0 : h.adherents * 6;
   for (int i = 0; i < historique; ++i) {
     base.exec(ajoutHist, {1 + a.entier(h.adherents), 1 + a.entier(documents),
                           maintenant.addSecs(-qint64(40 * 24 * 3600) - qint64(a.entier(700)) * 24 * 3600)});
@@ -71,7 +78,7 @@ HistoriqueCirculation GenererCirculation(int documents, int adherents, std::uint
       "INSERT INTO statistiques (\"année\", mois, support, Fonds, genre_dewey, Nb_Livre, Nb_adh_jeune, Nb_adh_adult, "
       "Nb_adh_collect) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0)");
   const QDate jour = maintenant.date();
-  for (int m = 0; m < 24; ++m) {
+  for (int m = 0; !dejaFait && m < 24; ++m) {
     const QDate mois = jour.addMonths(-m);
     for (const char* support : {"L", "D", "V", "C"})
       for (const char* fonds : {"A", "J"})

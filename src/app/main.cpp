@@ -26,6 +26,9 @@
 #include "statistics/lexoj41f.h"
 // batch deletion
 #include "statistics/lexoj41g.h"
+// recalls of late documents
+#include "circulation/lexoj21g.h"
+#include "circulation/recalls.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -73,6 +76,12 @@ int main(int argc, char** argv) {
   circulation::InstallerEcransAdherents();
   // The document status and reservation screens behind the desk's buttons and its title chooser.
   circulation::InstallerEcransEtat();
+
+  // The recall of late documents, modal over the management menu; the preview's Quit brings
+  // it back after a screen run.
+  circulation::InstallerRelances();
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Relances,
+                                  [] { Screens::showModal<circulation::Lexoj21G>(); });
 
   // The lending desk behind "Transactions".
   shell::DefinirCible(shell::Cible::Transactions, [] { Screens::show<circulation::Lexoj21>(); });
