@@ -1,5 +1,7 @@
 #include "authorities/class_places.h"
 
+#include "core/indexing.h"
+
 #include <QLineEdit>
 #include <algorithm>
 
@@ -14,11 +16,7 @@ namespace authorities {
 
 using platform::db::Transaction;
 
-QString FormeCodeGenre(const QString& saisie) {
-  // Mode 2 leaves digits alone: the number padding of heading keys would turn every code
-  // of one or two digits into "000".
-  return core::CalculerComp(core::Pad(saisie, kLongueurCodeGenre), kLongueurCodeGenre, 2);
-}
+QString FormeCodeGenre(const QString& saisie) { return core::FormeCodeGenre(saisie); }
 
 bool AjouterGenre(const QString& code, const QString& libelle) {
   if (core::isBlank(code)) return false;
