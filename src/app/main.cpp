@@ -16,6 +16,7 @@
 #include "statistics/targets.h"
 // settings and maintenance
 #include "maintenance/lxrecons.h"
+#include "maintenance/rebuild.h"
 // Dewey tables, media codes, batch replacement
 #include "authorities/lexoj41b.h"
 #include "authorities/lexoj41d.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   // from its Tools.
   statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, [] { maintenance::OuvrirLxreconsGestion(); });
   shell::DefinirCible(shell::Cible::Outils, [] { maintenance::OuvrirLxreconsQuitter(); });
+  // The index rebuild that the settings screen's OK runs.
+  maintenance::DefinirReconstruction([](maintenance::Lxrecons& w) { maintenance::ReconstruireIndex(w); });
 
   // Dewey tables and media codes modal over the menu; the batch replacement modeless, the
   // menu hidden behind it.
