@@ -21,6 +21,8 @@
 #include "authorities/lexoj41b.h"
 #include "authorities/lexoj41d.h"
 #include "statistics/lexoj41f.h"
+// import
+#include "exchange/import.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -64,6 +66,10 @@ int main(int argc, char** argv) {
     DefinirCibleGestion(CibleGestion::Supports, [] { Screens::showModal<authorities::Lexoj41D>(); });
     DefinirCibleGestion(CibleGestion::ModificationsEnSerie, [] { Screens::show<statistics::Lexoj41F>(); });
   }
+
+  // Import: from the management menu, which it replaces, and from the quit dialog.
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Import, [] { exchange::OuvrirImport(); });
+  shell::DefinirCible(shell::Cible::Importer, [] { exchange::OuvrirImport(); });
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();
