@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +28,12 @@ using core::FrEn;
 using platform::ui::Screens;
 
 namespace {
+// A name without a folder lies in the data directory.
+QString cheminImport() {
+  const QString nom = core::Trim(NomFichierImport);
+  return QFileInfo(nom).isRelative() ? QDir(core::RepertoireDonnees).filePath(nom) : nom;
+}
+
 const QString kFiltreDonnees = QStringLiteral("Data Files (*.dat)");
 constexpr int kLongueurDon = 1;           // the owner column as the editor stores it
 constexpr int kLongueurObservation = 50;  // `Observation`
@@ -122,7 +129,7 @@ void Import::NomFichier_Click() {
 }
 
 QString Import::VerifierSaisie() const {
-  const QFileInfo f(NomFichierImport);
+  const QFileInfo f(cheminImport());
   if (core::isBlank(NomFichierImport))
     return FrEn(QStringLiteral("Choisissez d'abord le fichier à importer."),
                 QStringLiteral("Choose the file to import first."));
@@ -149,7 +156,7 @@ void Import::OK_Click() {
   o.autreProprietaire = Propriete_autre->isChecked();
   o.don = Don->text();
   o.observation = Observation->text();
-  const QString chemin = NomFichierImport;
+  const QString chemin = cheminImport();
   const ResultatImport r =
       Unimarc->isChecked() ? ImporterFichierUnimarc(chemin, o) : ImporterFichierEchange(chemin, CR->isChecked(), LF->isChecked(), o);
 
