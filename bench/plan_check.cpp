@@ -181,6 +181,8 @@ void VerifierPlansPrepares(const QString& quoi) {
     // The empty cursor through which rows are added selects "WHERE 0 = 1": SQLite tests the
     // constant before the loop, so it reads no row (the full-scan counter proves it).
     if (sql.contains(" WHERE 0 = 1 ") && sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) == 0) continue;
+    // Emptying a table (the index rebuild's steps) goes through every row by definition.
+    if (sql.startsWith("DELETE FROM ") && !sql.contains(" WHERE ")) continue;
     std::fprintf(stderr, "\nFULL SCAN of catalogue table %s:\n  %s\n%s  (%d rows stepped in full scans so far)\n",
                  qPrintable(parcourue), sql.constData(), qPrintable(texte),
                  sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0));

@@ -69,12 +69,11 @@ class Avance {
   long long prochain_ = 0;
 };
 
-// Empties a derived table with one statement; gauge 2 shows its rows going.
+// Empties a derived table with one statement; gauge 2 then shows its rows gone.
 void vider(const char* table, const JaugesReconstruction& j) {
-  const long long n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(q(table))).toLongLong();
-  Avance a(j, n);
   db().exec(QStringLiteral("DELETE FROM %1").arg(q(table)));
-  a.fin(n);
+  Avance a(j, db().changes());
+  a.fin(db().changes());
 }
 
 // The document pass: every document numbered 1 to the last number given, in number order,
@@ -112,12 +111,12 @@ const Sorte kMatieres{TypeRenvoi::Matiere, "Matière", "No_int_mat", "vedette", 
                       "cllmr", "no_mat_Renvoi", "no_mat_dest"};
 
 // The links of the accepted headings the save pass visits to see-from headings that exist,
-// once per pair: `sql` is put after them.
+// once per pair. Read from the headings through the indexes, in that order.
 QString liensSauves(const Sorte& s) {
   return QStringLiteral(
-             "SELECT DISTINCT l.%1 AS renvoi, l.%2 AS dest, r.%3 AS texte FROM %4 l "
-             "JOIN %5 a ON a.%6 = l.%2 AND a.%7 = ? AND a.%6 BETWEEN 1 AND ? "
-             "JOIN %5 r ON r.%6 = l.%1")
+             "SELECT DISTINCT l.%1 AS renvoi, l.%2 AS dest, r.%3 AS texte FROM %5 a "
+             "CROSS JOIN %4 l ON l.%2 = a.%6 CROSS JOIN %5 r ON r.%6 = l.%1 "
+             "WHERE a.%6 BETWEEN 1 AND ?2 AND a.%7 = ?1")
       .arg(q(s.colRenvoi), q(s.colDestination), q(s.colTexte), q(s.liens), q(s.table), q(s.colNumero), q(s.colCode));
 }
 
@@ -301,7 +300,8 @@ QString etapeAvecRenvois(E e, const Sorte& s, const std::function<void()>& vider
 // The places' labels by code, so that a place made again gets back the label typed for it.
 QHash<QString, QString> libellesLieux() {
   QHash<QString, QString> r;
-  StatementUse l(db(), QStringLiteral("SELECT \"Lieustock\", \"Libelle\" FROM \"Localisation\" ORDER BY rowid"));
+  StatementUse l(db(), QStringLiteral("SELECT \"Lieustock\", \"Libelle\" FROM \"Localisation\" WHERE \"no_int_lieu\" IS "
+                                     "NOT NULL ORDER BY \"no_int_lieu\""));
   while (l.step()) {
     const QString code = core::RTrim(platform::db::columnValue(l.get(), 0).toString()).toUpper();
     const QString libelle = platform::db::columnValue(l.get(), 1).toString();
