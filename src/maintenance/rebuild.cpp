@@ -76,26 +76,64 @@ void vider(const char* table, const JaugesReconstruction& j) {
   a.fin(db().changes());
 }
 
+// The columns of `Livre` each step's filing reads; the sort columns come from the title and
+// the first author.
+QString colonnesEtape(E e) {
+  static const QString tri = QStringLiteral("\"titre\", \"Auteur1\"");
+  switch (e) {
+    case E::Titres: return tri + QStringLiteral(", \"Stitre1\", \"Stitre2\"");
+    case E::Auteurs:
+      return tri + QStringLiteral(", \"Auteur2\", \"Auteur3\", \"Auteur4\", \"Auteur5\", \"CodeAuteur1\", "
+                                  "\"CodeAuteur2\", \"CodeAuteur3\", \"CodeAuteur4\", \"CodeAuteur5\"");
+    case E::Editeurs: return tri + QStringLiteral(", \"editeur\", \"Editeur2\"");
+    case E::Collections: return tri + QStringLiteral(", \"Collection\", \"numcollec\"");
+    case E::Matieres: return tri + QStringLiteral(", \"Matière1\", \"matière2\", \"Matière3\", \"Matière4\"");
+    case E::Genres: return tri + QStringLiteral(", \"codegenre\"");
+    case E::DeweyLivre:
+    case E::DeweyAudiovisuel: return tri + QStringLiteral(", \"Dewey\", \"support\"");
+    case E::Localisations: return tri + QStringLiteral(", \"Lieustock\"");
+    case E::Origines: return tri + QStringLiteral(", \"Don\"");
+    case E::Prets: return QStringLiteral("\"Emprunteur\", \"DatePret\", \"DuréePret\"");
+    case E::Reservations:
+      return QStringLiteral("\"AdhResa1\", \"AdhResa2\", \"AdhResa3\", \"AdhResa4\", \"AdhResa5\", \"DateResa1\", "
+                            "\"DateResa2\", \"DateResa3\", \"DateResa4\", \"DateResa5\"");
+  }
+  return {};
+}
+
 // The document pass: every document numbered 1 to the last number given, in number order,
-// through one statement; `filtre` narrows it to the documents the step concerns.
+// through one statement run over blocks of numbers, reading only the step's columns;
+// `filtre` narrows it to the documents the step concerns.
 void parcourirDocuments(E e, const JaugesReconstruction& j, const QString& filtre,
                         const std::function<void(const Recordset&, long long)>& deposer) {
+  constexpr long long kBloc = 1000;
   const long long dernier = compteur("live");
   Avance a(j, dernier);
-  QString where = QStringLiteral("\"No_int_livre\" BETWEEN 1 AND ?");
-  if (!filtre.isEmpty()) where += QStringLiteral(" AND (") + filtre + QLatin1Char(')');
-  Recordset livres = db().select(QStringLiteral("Livre"), where, {dernier}, q("No_int_livre"), Mode::Snapshot);
-  const int n = livres.count();
-  for (int i = 0; i < n; ++i) {
-    livres.moveTo(i);
-    const long long no = livres.number(QStringLiteral("No_int_livre"));
-    a(no);
-    if (CrochetReconstruction) CrochetReconstruction(e, no);
-    core::NoLivreCourant = no;
-    core::IndiceTravail = no;
-    deposer(livres, no);
+  const QString sql = QStringLiteral("SELECT \"No_int_livre\", %1 FROM \"Livre\" WHERE \"No_int_livre\" BETWEEN ? AND ?%2 "
+                                     "ORDER BY \"No_int_livre\"")
+                          .arg(colonnesEtape(e), filtre.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(filtre));
+  for (long long debut = 1; debut <= dernier; debut += kBloc) {
+    Recordset livres = db().query(sql, {debut, std::min(dernier, debut + kBloc - 1)});
+    const int n = livres.count();
+    for (int i = 0; i < n; ++i) {
+      livres.moveTo(i);
+      const long long no = livres.number(QStringLiteral("No_int_livre"));
+      a(no);
+      if (CrochetReconstruction) CrochetReconstruction(e, no);
+      core::NoLivreCourant = no;
+      core::IndiceTravail = no;
+      deposer(livres, no);
+    }
   }
   a.fin(dernier);
+}
+
+// The documents that have other titles: the others need no look-up of them.
+QSet<long long> documentsAvecAutresTitres() {
+  QSet<long long> r;
+  StatementUse d(db(), QStringLiteral("SELECT DISTINCT \"no_livre\" FROM \"Autre_titre\" WHERE \"no_livre\" >= 1"));
+  while (d.step()) r.insert(platform::db::columnValue(d.get(), 0).toLongLong());
+  return r;
 }
 
 // ---- See-references kept through the work file
@@ -322,8 +360,9 @@ QString executer(E e, const JaugesReconstruction& j) {
   switch (e) {
     case E::Titres:
       vider("cllti", j);
-      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) {
+      parcourirDocuments(e, j, {}, [autres = documentsAvecAutresTitres()](const Recordset& l, long long no) {
         IndexerTitresLivre(l, no);
+        if (!autres.contains(no)) return;
         IndexerAutresTitresLivre(no);
         IndexerAuteursAutresTitres(no);
       });
@@ -336,9 +375,9 @@ QString executer(E e, const JaugesReconstruction& j) {
             vider("cllau", j);
             vider("cllar", j);
           },
-          [](const Recordset& l, long long no) {
+          [autres = documentsAvecAutresTitres()](const Recordset& l, long long no) {
             IndexerAuteursLivre(l, no, TriLivre(l));
-            IndexerAuteursAutresTitres(no);
+            if (autres.contains(no)) IndexerAuteursAutresTitres(no);
           },
           j);
     case E::Editeurs:
