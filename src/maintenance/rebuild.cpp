@@ -216,11 +216,11 @@ long long sauverRenvois(const Sorte& s, FichierSauvRenvois& f, const JaugesRecon
   const bool toutes = acceptees <= kMaxFichesSauv;
   if (!toutes && avecRenvois.size() > kMaxFichesSauv)
     throw platform::RuntimeError(
-        platform::err::Overflow,
-        FrEn(QStringLiteral("Trop de vedettes avec renvois pour le fichier de sauvegarde (%1, 99999 au plus)"),
-             QStringLiteral("Too many headings with cross references for the save file (%1, 99999 at most)"))
-            .arg(avecRenvois.size()),
-        CheminSauvRenvois());
+        platform::err::Overflow, QStringLiteral("Overflow"),
+        FrEn(QStringLiteral("trop de vedettes avec renvois pour le fichier %1 (%2, 99999 au plus)"),
+             QStringLiteral("too many headings with cross references for the file %1 (%2, 99999 at most)"))
+            .arg(QString::fromLatin1(kNomSauvRenvois))
+            .arg(avecRenvois.size()));
 
   Avance a(j, n);
   std::array<QString, authorities::kNbRenvoisParLigne + 1> ligne;
