@@ -139,13 +139,38 @@ TEST_F(ImportTest, EndMessageInBothEditions) {
 TEST_F(ImportTest, TheFilesOwnStopsKeepWhatWasImportedAndSayWhere) {
   ChampsEchange vide = livre("");
   vide.ExtTitre.clear();
-  const ResultatImport r =
-      ImporterFichierEchange(ecrire({livre("Un"), livre("Deux"), vide, livre("Quatre")}), false, false, {});
-  EXPECT_FALSE(r.annule);
-  EXPECT_EQ(EtatImport, 2);
-  EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 2);
-  ASSERT_EQ(r.lignes.size(), 1);
-  EXPECT_EQ(r.lignes[0], "Import stopped at record 3 (byte 2341): its title is blank.");
+  const QByteArray un = CoderFicheEchange(livre("Un")), deux = CoderFicheEchange(livre("Deux"));
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    bool cr, lf;
+    int documents;
+    const char* langue;
+    QString ligne;
+  } cas[] = {
+      {"blank title", un + deux + CoderFicheEchange(vide) + un, false, false, 2, "3",
+       "Import stopped at record 3 (byte 2341): its title is blank."},
+      {"blank title, French", un + CoderFicheEchange(vide) + un, false, false, 1, "1",
+       QString::fromUtf8("Importation arrêtée à l'enregistrement n° 2 (octet 1171) : son titre est vide.")},
+      {"trailing part", un + deux + QByteArray(160, 'x'), false, false, 2, "3",
+       "The last 160 bytes of the file (from byte 2341) are no whole record: they were not read."},
+      {"line end missing", un + "\r\n" + deux + un, true, true, 1, "3",
+       "Import stopped at record 2 (byte 1173): it does not end with the ticked line ends (CR, LF)."},
+      {"blank record 0 only skipped", CoderFicheEchange(vide) + un, false, false, 1, "3", {}},
+  };
+  for (const Cas& c : cas) {
+    core::db().exec("DELETE FROM Livre");
+    core::Langue = c.langue;
+    QFile f(dataPath("Lexorium.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.octets);
+    f.close();
+    const ResultatImport r = ImporterFichierEchange(dataPath("Lexorium.dat"), c.cr, c.lf, {});
+    EXPECT_FALSE(r.annule) << c.nom;
+    EXPECT_EQ(EtatImport, c.documents) << c.nom;
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), c.documents) << c.nom;
+    EXPECT_EQ(r.lignes.join('\n'), c.ligne) << c.nom;
+  }
 }
 
 TEST_F(ImportTest, ARefusedRecordTakesTheWholeRunBackAndIsNamed) {
