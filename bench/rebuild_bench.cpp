@@ -11,9 +11,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -87,35 +90,69 @@ void preparer(int documents) {
   core::LireParametres();
 }
 
-void reconstruireTout() {
-  for (int e = 1; e <= maintenance::kNbEtapesReconstruction; ++e)
-    maintenance::ReconstruireEtape(maintenance::EtapeReconstruction(e));
+// The twelve steps as the settings screen runs them, each committing; the step times are
+// printed when asked.
+void reconstruireTout(bool detailler = false) {
+  QElapsedTimer chrono;
+  chrono.start();
+  maintenance::JaugesReconstruction j;
+  for (int e = 1; e <= maintenance::kNbEtapesReconstruction; ++e) {
+    maintenance::ReconstruireEtape(maintenance::EtapeReconstruction(e), j);
+    if (detailler) std::fprintf(stderr, "  step %d done at %.2f s\n", e, double(chrono.elapsed()) / 1000.0);
+  }
 }
 
-// Each iteration rolls back, so the next meets the catalogue as prepared and no disk sync
-// is timed.
+// Each iteration rebuilds a fresh copy of the prepared catalogue with the steps' own
+// commits, as a user's rebuild runs; making the copy is not timed.
+class Copie {
+ public:
+  explicit Copie(const benchsupport::Catalogue& c) : source_(c.path()) {
+    core::FermerBase();
+    QFile::remove(dir_.filePath(QStringLiteral("Lexora.mdb")));
+    if (!QFile::copy(QDir(source_).filePath(QStringLiteral("Lexora.mdb")), dir_.filePath(QStringLiteral("Lexora.mdb"))))
+      throw std::runtime_error("cannot copy the catalogue");
+    QDir::setCurrent(dir_.path());
+    core::RepertoireDonnees = dir_.path() + QDir::separator();
+    core::OuvrirBase();
+    core::LireParametres();
+  }
+  ~Copie() {
+    core::FermerBase();
+    QDir::setCurrent(source_);
+    core::RepertoireDonnees = source_ + QDir::separator();
+    core::OuvrirBase();
+    core::LireParametres();
+  }
+
+ private:
+  QString source_;
+  QTemporaryDir dir_;
+};
+
 void BM_ReconstructionComplete(benchmark::State& state) {
   const int taille = int(state.range(0));
   preparer(taille);
+  benchsupport::Catalogue& catalogue = benchsupport::CatalogueGenere(taille);
   static std::set<int> plansVerifies;
   if (plansVerifies.insert(taille).second) {
-    {
-      Transaction essai(db());
-      reconstruireTout();
-    }
+    Copie c(catalogue);
+    std::fprintf(stderr, "Rebuild of %d documents, step by step:\n", taille);
+    reconstruireTout(true);
     benchsupport::VerifierPlansPrepares(QStringLiteral("Rebuild plans at %1 documents").arg(taille));
   }
   for (auto _ : state) {
-    auto t = std::make_unique<Transaction>(db());
+    state.PauseTiming();
+    auto c = std::make_unique<Copie>(catalogue);
+    state.ResumeTiming();
     reconstruireTout();
     state.PauseTiming();
-    t.reset();
+    c.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * taille);
   state.counters["documents"] = taille;
 }
-BENCHMARK(BM_ReconstructionComplete)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReconstructionComplete)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- Baseline
 
@@ -170,12 +207,16 @@ void BM_ReconstructionReference(benchmark::State& state) {
   static std::map<int, std::vector<Table>> captures;
   auto& tables = captures[taille];
   if (tables.empty()) {
-    Transaction t(db());
+    Copie c(benchsupport::CatalogueGenere(taille));
     reconstruireTout();
     tables = capturer();
   }
   sqlite3* h = db().handle();
   for (auto _ : state) {
+    state.PauseTiming();
+    auto copie = std::make_unique<Copie>(benchsupport::CatalogueGenere(taille));
+    h = db().handle();
+    state.ResumeTiming();
     auto t = std::make_unique<Transaction>(db());
     for (const Table& tb : tables) db().exec(QStringLiteral("DELETE FROM \"%1\"").arg(tb.nom));
     // The rebuild reads the documents once per step.
@@ -211,13 +252,15 @@ void BM_ReconstructionReference(benchmark::State& state) {
         sqlite3_reset(ins);
       }
     }
+    t->commit();
     state.PauseTiming();
     t.reset();
+    copie.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * taille);
   state.counters["documents"] = taille;
 }
-BENCHMARK(BM_ReconstructionReference)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReconstructionReference)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
