@@ -192,6 +192,8 @@ void VerifierPlansPrepares(const QString& quoi) {
     }
     if (tout) std::fprintf(stderr, "%s\n%s", sql.constData(), qPrintable(texte));
     if (parcourue.isEmpty()) continue;
+    // Emptying a table (the index rebuild's steps) goes through every row by definition.
+    if (sql.startsWith("DELETE FROM ") && !sql.contains(" WHERE ")) continue;
     std::fprintf(stderr, "\nFULL SCAN of catalogue table %s:\n  %s\n%s  (%d rows stepped in full scans so far)\n",
                  qPrintable(parcourue), sql.constData(), qPrintable(texte),
                  sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0));

@@ -20,6 +20,7 @@
 #include "statistics/targets.h"
 // settings and maintenance
 #include "maintenance/lxrecons.h"
+#include "maintenance/rebuild.h"
 // Dewey tables, media codes, batch replacement
 #include "authorities/lexoj41b.h"
 #include "authorities/lexoj41d.h"
@@ -29,6 +30,8 @@
 // recalls of late documents
 #include "circulation/lexoj21g.h"
 #include "circulation/recalls.h"
+// import
+#include "exchange/import.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
   // from its Tools.
   statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, [] { maintenance::OuvrirLxreconsGestion(); });
   shell::DefinirCible(shell::Cible::Outils, [] { maintenance::OuvrirLxreconsQuitter(); });
+  // The index rebuild that the settings screen's OK runs.
+  maintenance::DefinirReconstruction([](maintenance::Lxrecons& w) { maintenance::ReconstruireIndex(w); });
 
   // Dewey tables and media codes modal over the menu; the batch replacement modeless, the
   // menu hidden behind it.
@@ -89,6 +94,10 @@ int main(int argc, char** argv) {
   // Batch deletion, modal over the management menu.
   statistics::DefinirCibleGestion(statistics::CibleGestion::SuppressionEnSerie,
                                   [] { Screens::showModal<statistics::Lexoj41G>(); });
+
+  // Import: from the management menu, which it replaces, and from the quit dialog.
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Import, [] { exchange::OuvrirImport(); });
+  shell::DefinirCible(shell::Cible::Importer, [] { exchange::OuvrirImport(); });
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "authorities/class_places.h"
 
+#include "core/indexing.h"
+
 #include <QLineEdit>
 #include <algorithm>
 

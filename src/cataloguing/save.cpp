@@ -185,7 +185,7 @@ QString libelleGenre() {
                                                           authorities::kLongueurLibelle));
 }
 
-void ecrireColonnes(Recordset& r, bool creation) {
+void ecrireColonnes(Recordset& r, bool creation, const ColonnesHorsFiche& autres) {
   const core::TypeFicheLivre& f = core::FicheLivre;
   const auto set = [&r](const char* col, const QVariant& v) { r.setField(QString::fromUtf8(col), v); };
   set("identif", f.identif.str());
@@ -239,12 +239,8 @@ void ecrireColonnes(Recordset& r, bool creation) {
   set("adrliv2", f.adrliv2.str());
   set("adrst3", f.adrst3.str());
   set("dispo", f.dispo.str());
-  // The volume box is on the book page, whatever the medium.
-  set("Tome", Pad(Trim(Screens::get<Lexoj11A>()->Tome->text()), 10));
-
-  const DateSaisie acquis = LireDateAcquisition(PageEnUsage()->Date_acquis->text());
-  if (creation) set("DateAcquis", acquis.vide || !acquis.valide ? QVariant() : QVariant(acquis.iso));
-  else if (!acquis.vide && acquis.valide) set("DateAcquis", acquis.iso);
+  set("Tome", Pad(autres.tome, 10));
+  if (creation || autres.dateAcquisFixee) set("DateAcquis", autres.dateAcquis);
 
   if (creation) {
     // A new document is on no loan; the loan routines own these columns from then on.
@@ -253,6 +249,18 @@ void ecrireColonnes(Recordset& r, bool creation) {
     set("Emprunteur", 0);
     set("DuréePret", 0);
   }
+}
+
+// The columns the editor pages hold beside the document record.
+ColonnesHorsFiche colonnesEcran(bool creation) {
+  ColonnesHorsFiche c;
+  // The volume box is on the book page, whatever the medium.
+  c.tome = Trim(Screens::get<Lexoj11A>()->Tome->text());
+  const DateSaisie acquis = LireDateAcquisition(PageEnUsage()->Date_acquis->text());
+  const bool utilisable = !acquis.vide && acquis.valide;
+  c.dateAcquisFixee = creation || utilisable;
+  if (utilisable) c.dateAcquis = acquis.iso;
+  return c;
 }
 
 // ---- Creation
@@ -283,7 +291,7 @@ long long creer() {
 
   etape("Livre");
   long long no = 0;
-  CreerLivre(no);
+  CreerLivre(no, colonnesEcran(true));
   NoLivreCreeTexte = core::Str(no);
 
   etape("cllti");
@@ -401,7 +409,7 @@ long long modifier(VedettesAReviser& v) {
                                                                   core::EstJeunesse(f.Section.str());
   etape("Livre");
   if (comptageChange) core::MajStatFonds(QStringLiteral("S"));
-  ModifierLivre(no);
+  ModifierLivre(no, colonnesEcran(false));
   core::LireFicheLivre();
   if (comptageChange) core::MajStatFonds(QStringLiteral("C"));
   NoLivreTexte = QString::number(no).rightJustified(5, QLatin1Char(' '));
@@ -575,23 +583,23 @@ void placerTexte(long long no) {
 
 }  // namespace
 
-long long CreerLivre(long long& numero) {
+long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres) {
   const long long n = core::PrendreNumero(QStringLiteral("live"));
   Recordset r = core::OuvrirPourAjout(QStringLiteral("Livre"));
   r.addNew();
   r.setField(QStringLiteral("No_int_livre"), n);
-  ecrireColonnes(r, true);
+  ecrireColonnes(r, true, autres);
   r.update();
   numero = n;
   return n;
 }
 
-void ModifierLivre(long long numero) {
+void ModifierLivre(long long numero, const ColonnesHorsFiche& autres) {
   Recordset r = core::db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {numero});
   if (r.count() == 0) throw platform::RuntimeError(platform::err::NoCurrentRecord, QStringLiteral("No current record"));
   r.moveFirst();
   r.edit();
-  ecrireColonnes(r, false);
+  ecrireColonnes(r, false, autres);
   r.update();
 }
 

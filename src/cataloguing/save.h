@@ -6,6 +6,7 @@
 // duplication of a notice's document all go through EnregistrerDocument.
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace cataloguing {
@@ -30,11 +31,20 @@ inline std::function<void(int contexte)> AfficherNoticeDocument;
 // progress window is gone on every way out. Returns true when the document was saved.
 bool EnregistrerDocument();
 
-// Adds a `Livre` row from core::FicheLivre with the next number of the settings counter
-// `live`, taken in the caller's transaction. Returns the number (also in `numero`).
-long long CreerLivre(long long& numero);
-// Rewrites the `Livre` row of document `numero` from core::FicheLivre. The circulation
-// columns (borrower, loan dates and duration, loan count, reservations) are left as they are.
-void ModifierLivre(long long numero);
+// The columns of a `Livre` row that core::FicheLivre does not carry.
+struct ColonnesHorsFiche {
+  QString tome;                // volume (10)
+  bool dateAcquisFixee = true;  // false leaves the stored acquisition date as it is
+  QVariant dateAcquis;         // Null, or the date (or date and time) to store
+};
+
+// Adds a `Livre` row from core::FicheLivre and `autres` with the next number of the
+// settings counter `live`, taken in the caller's transaction. The editor and the imports
+// all write through it. Returns the number (also in `numero`).
+long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres);
+// Rewrites the `Livre` row of document `numero` from core::FicheLivre and `autres`. The
+// circulation columns (borrower, loan dates and duration, loan count, reservations) are
+// left as they are.
+void ModifierLivre(long long numero, const ColonnesHorsFiche& autres);
 
 }  // namespace cataloguing

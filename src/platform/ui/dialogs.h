@@ -16,6 +16,16 @@ enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
+// An Open dialog's start: its folder, the name already in its name box (none when empty),
+// its filters ("All Files (*.*);;Data Files (*.dat)") and the one chosen at first.
+struct OpenFileRequest {
+  QString title;
+  QString dir;
+  QString fileName;
+  QString filter;
+  QString selectedFilter;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -25,6 +35,7 @@ class Dialogs {
   // Input box; nullopt when cancelled.
   virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText = {}) = 0;
   virtual std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+  virtual std::optional<QString> openFileName(const OpenFileRequest& r) = 0;
   virtual std::optional<QString> saveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
   virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
   virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;

@@ -85,6 +85,16 @@ std::optional<QString> QtDialogs::openFileName(const QString& title, const QStri
   return f;
 }
 
+std::optional<QString> QtDialogs::openFileName(const OpenFileRequest& r) {
+  QFileDialog d(parentWindow(), r.title, r.dir, r.filter);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  if (!r.selectedFilter.isEmpty()) d.selectNameFilter(r.selectedFilter);
+  if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return d.selectedFiles().constFirst();
+}
+
 std::optional<QString> QtDialogs::saveFileName(const QString& title, const QString& dir, const QString& filter) {
   // Overwriting is confirmed by the callers, which know what the file is for.
   const QString f = QFileDialog::getSaveFileName(parentWindow(), title, dir, filter, nullptr,

@@ -13,6 +13,7 @@ class QtDialogs : public Dialogs {
                  std::optional<Answer> defaultAnswer) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
   std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) override;
+  std::optional<QString> openFileName(const OpenFileRequest& r) override;
   std::optional<QString> saveFileName(const QString& title, const QString& dir, const QString& filter) override;
   std::optional<QFont> chooseFont(const QFont& initial) override;
   std::optional<QColor> chooseColor(const QColor& initial) override;

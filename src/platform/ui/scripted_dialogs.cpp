@@ -60,6 +60,13 @@ std::optional<QString> ScriptedDialogs::openFileName(const QString& title, const
   return a ? a->text : std::nullopt;
 }
 
+std::optional<QString> ScriptedDialogs::openFileName(const OpenFileRequest& r) {
+  log.push_back({Request::Kind::OpenFile, r.dir + QLatin1Char('|') + r.fileName + QLatin1Char('|') + r.selectedFilter,
+                 r.title, Icon::None, Buttons::Ok});
+  const auto a = take<TextAnswer>(QStringLiteral("file to open \"%1\"").arg(r.title));
+  return a ? a->text : std::nullopt;
+}
+
 std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString&) {
   log.push_back({Request::Kind::SaveFile, {}, title, Icon::None, Buttons::Ok});
   const auto a = take<TextAnswer>(QStringLiteral("file to save \"%1\"").arg(title));

@@ -1,0 +1,391 @@
+#include "exchange/import_run.h"
+
+#include <QElapsedTimer>
+
+#include "cataloguing/save.h"
+#include "core/codes.h"
+#include "core/database.h"
+#include "core/documents.h"
+#include "core/errors.h"
+#include "core/headings.h"
+#include "core/indexing.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "exchange/unimarc.h"
+#include "platform/clock/clock.h"
+#include "platform/db/transaction.h"
+#include "platform/files/record_file.h"
+#include "platform/runtime_error.h"
+#include "platform/ui/dialogs.h"
+#include "shell/patiencefrm.h"
+
+namespace exchange {
+
+using core::FrEn;
+using platform::files::RecordFile;
+
+namespace {
+
+// In-memory copies a run changes; a run taken back puts them back with the rows.
+struct Memoire {
+  long long livres = core::CompteurLivres, lieux = core::CompteurLocalisations, dewey = core::CompteurDewey,
+            deweyD = core::CompteurDeweyD, genres = core::CompteurGenres;
+  void restaurer() const {
+    core::CompteurLivres = livres;
+    core::CompteurLocalisations = lieux;
+    core::CompteurDewey = dewey;
+    core::CompteurDeweyD = deweyD;
+    core::CompteurGenres = genres;
+  }
+};
+
+// The progress bar follows the run a few times a second, not at every record.
+class Progression {
+ public:
+  Progression(shell::Patience& p, long long maximum) : fenetre_(p.fenetre()) {
+    if (fenetre_) fenetre_->ProgressBar1->setMaximum(int(std::min<long long>(maximum, INT_MAX)));
+    minuteur_.start();
+  }
+  void avancer(long long valeur) {
+    if (!fenetre_ || minuteur_.elapsed() < 250) return;
+    minuteur_.restart();
+    fenetre_->Avancer(int(std::min<long long>(valeur, INT_MAX)));
+  }
+
+ private:
+  shell::PatienceFrm* fenetre_;
+  QElapsedTimer minuteur_;
+};
+
+QString numero(long long n) { return QString::number(n); }
+
+void compter(long long no) {
+  if (EtatImport == 0) PremierNoImporte = QString::number(no);
+  ++EtatImport;
+}
+
+// Creates and files one document inside its savepoint; a refusal is kept for the report.
+struct Refus {
+  bool survenu = false;
+  long long enregistrement = 0, octet = 0;
+  platform::RuntimeError erreur{0, {}};
+};
+
+template <class F>
+bool enregistrer(long long enregistrement, long long octet, Refus& refus, F&& creer) {
+  try {
+    platform::db::Transaction point(core::db());
+    if (CrochetEnregistrementImport) CrochetEnregistrementImport(enregistrement, octet);
+    const long long no = creer();
+    core::NoLivreCourant = no;
+    core::LireLivreNumero();
+    IndexerDocumentImporte();
+    point.commit();
+    compter(no);
+    return true;
+  } catch (const platform::RuntimeError& e) {
+    refus = {true, enregistrement, octet, e};
+  } catch (const std::exception& e) {
+    refus = {true, enregistrement, octet, platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what()))};
+  }
+  return false;
+}
+
+QString ligneRefus(const Refus& r) {
+  return FrEn(QStringLiteral("L'enregistrement n° %1 (octet %2) a été refusé : %3. Aucun document n'a été importé."),
+              QStringLiteral("Record %1 (byte %2) was refused: %3. No document was imported."))
+      .arg(numero(r.enregistrement + 1), numero(r.octet), core::TexteErreur(r.erreur));
+}
+
+QString sujetRefus(const Refus& r) {
+  return FrEn(QStringLiteral("enregistrement n° %1, octet %2"), QStringLiteral("record %1, byte %2"))
+      .arg(numero(r.enregistrement + 1), numero(r.octet));
+}
+
+LecteurOctets lecteur(RecordFile& f) {
+  return [&f](std::int64_t position, std::int64_t longueur, std::int64_t verrou, QByteArray& out, QString& erreur) {
+    const bool ok = f.readAt(position, longueur, out, verrou);
+    if (!ok) erreur = f.error();
+    return ok;
+  };
+}
+
+void reinitialiser() {
+  EtatImport = 0;
+  PremierNoImporte.clear();
+}
+
+// A run taken back: counts, numbers and in-memory counters as before it.
+void annuler(ResultatImport& r, const Memoire& m) {
+  m.restaurer();
+  reinitialiser();
+  r.annule = true;
+}
+
+}  // namespace
+
+void RemplirFicheEchange(const ChampsEchange& c) {
+  core::TypeFicheLivre& f = core::FicheLivre;
+  f = core::TypeFicheLivre{};
+  f.codbarre = c.codbarre;
+  f.ISBN = c.ISBN;
+  f.titre = c.titre;
+  f.ExtTitre = c.ExtTitre;
+  f.Ext2_Titre = c.Ext2_Titre;
+  f.Stitre1 = c.Stitre1;
+  f.Stitre2 = c.Stitre2;
+  f.Auteur1 = c.auteurs[0];
+  f.Auteur2 = c.auteurs[1];
+  f.Auteur3 = c.auteurs[2];
+  f.Auteur4 = c.auteurs[3];
+  f.Auteur5 = c.auteurs[4];
+  f.CodeAuteur1 = c.roles[0];
+  f.CodeAuteur2 = c.roles[1];
+  f.CodeAuteur3 = c.roles[2];
+  f.CodeAuteur4 = c.roles[3];
+  f.CodeAuteur5 = c.roles[4];
+  f.Mention = c.Mention;
+  f.Mention_2 = c.Mention_2;
+  f.annee = c.annee;
+  f.Ext_annee = c.Ext_annee;
+  f.lieu = c.lieu;
+  f.editeur = c.editeur;
+  f.Lieu2 = c.Lieu2;
+  f.Editeur2 = c.Editeur2;
+  f.Cote = c.Cote;
+  f.Ext_Cote2 = c.Ext_Cote2;
+  f.CoteNo3 = c.CoteNo3;
+  f.numcollec = c.numcollec;
+  f.Collection = c.Collection.left(30);
+  f.CollectionSuite = c.Collection.mid(30, 29);
+  f.Dewey = c.Dewey;
+  f.codegenre = core::FormeCodeGenre(c.codegenre);
+  f.illustrat = c.illustrat;
+  f.Matiere1 = c.matieres[0].left(30);
+  f.Matiere1Suite = c.matieres[0].mid(30, 40);
+  f.matiere2 = c.matieres[1];
+  f.Matiere3 = c.matieres[2];
+  f.Matiere4 = c.matieres[3];
+  f.Notes = c.Notes;
+  f.PrixLivre = c.PrixLivre;
+  f.NBREPAGES = c.NBREPAGES;
+  f.Ext_Nbpage = c.Ext_Nbpage;
+  f.frmat = c.frmat;
+  f.Lieustock = c.Lieustock;
+  f.DureeMaxPret = c.DureeMaxPret;
+  f.Observation = c.Observation;
+  f.Vitesse = c.Vitesse;
+  f.support = c.support;
+  f.Section = c.Section;
+  f.Inventaire = c.Inventaire.left(5);
+  f.InventaireSuite = c.Inventaire.mid(5, 3);
+}
+
+long long CreerDocumentImporte(const OptionsImport& o, const QDateTime& dateAcquis) {
+  core::TypeFicheLivre& f = core::FicheLivre;
+  if (!core::isBlank(o.observation)) f.Observation = core::Trim(o.observation);
+  f.Don = o.autreProprietaire ? core::Trim(o.don) : QString();
+  f.dispo = core::kDispoDisponible;
+  f.Fonds = core::CalculerFonds(f.support.str(), f.Section.str());
+  cataloguing::ColonnesHorsFiche autres;
+  autres.dateAcquis = dateAcquis.isValid() ? QVariant(dateAcquis) : QVariant();
+  long long no = 0;
+  cataloguing::CreerLivre(no, autres);
+  core::IndiceTravail = no;
+  core::NoLivreCourant = no;
+  return no;
+}
+
+long long ImporterDocumentEchange(const ChampsEchange& c, const OptionsImport& o) {
+  RemplirFicheEchange(c);
+  return CreerDocumentImporte(o, c.DateAcquis);
+}
+
+void IndexerDocumentImporte() {
+  const core::Recordset& livre = core::LivreCourant;
+  const long long no = livre.field(QStringLiteral("No_int_livre")).toLongLong();
+  const core::TriLiens tri = core::TriLivre(livre);
+  core::IndexerTitresLivre(livre, no);
+  core::IndexerAuteursLivre(livre, no, tri);
+  core::IndexerEditeursLivre(livre, no, tri);
+  core::IndexerCollectionLivre(livre, no, tri);
+  core::IndexerMatieresLivre(livre, no, tri);
+  core::IndexerGenreLivre(livre, no, tri);
+  core::IndexerDeweyLivre(livre, no, tri);
+  core::IndexerLocalisationLivre(livre, no, tri);
+  if (core::EstLivre(livre.str(QStringLiteral("support")))) core::IndexerOrigineLivre(livre, no, tri);
+}
+
+ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, const OptionsImport& o) {
+  reinitialiser();
+  ResultatImport r;
+  RecordFile fichier;
+  if (!fichier.open(chemin, RecordFile::Mode::Read)) {
+    r.annule = true;
+    r.lignes << FrEn(QStringLiteral("Lecture du fichier impossible : %1"), QStringLiteral("The file cannot be read: %1"))
+                    .arg(fichier.error());
+    return r;
+  }
+  shell::Patience patience(FrEn(QStringLiteral("Importation des données en cours "), QStringLiteral("Running data import ")));
+  const std::int64_t taille = fichier.size();
+  Progression progression(patience, taille / LongueurEmplacement(cr, lf) + 1);
+
+  const Memoire memoire;
+  Refus refus;
+  BilanEchange bilan;
+  {
+    platform::db::Transaction run(core::db());
+    bilan = LireFichierEchange(taille, cr, lf, lecteur(fichier),
+                               [&](std::int64_t i, std::int64_t octet, const QByteArray& fiche) {
+                                 const bool ok = enregistrer(i, octet, refus, [&] {
+                                   return ImporterDocumentEchange(DecoderFicheEchange(fiche, platform::clock::now()), o);
+                                 });
+                                 progression.avancer(EtatImport);
+                                 return ok;
+                               });
+    if (bilan.arret != ArretEchange::Refus && bilan.arret != ArretEchange::ErreurLecture) run.commit();
+  }
+
+  const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
+  switch (bilan.arret) {
+    case ArretEchange::Fin: break;
+    case ArretEchange::TitreVide:
+      r.lignes << FrEn(QStringLiteral("Importation arrêtée à l'enregistrement n° %1 (octet %2) : son titre est vide."),
+                       QStringLiteral("Import stopped at record %1 (byte %2): its title is blank."))
+                      .arg(n, octet);
+      break;
+    case ArretEchange::FinDeLigneManquante:
+      r.lignes << FrEn(QStringLiteral("Importation arrêtée à l'enregistrement n° %1 (octet %2) : il ne se termine pas "
+                                      "par les fins de ligne cochées (CR, LF)."),
+                       QStringLiteral("Import stopped at record %1 (byte %2): it does not end with the ticked line "
+                                      "ends (CR, LF)."))
+                      .arg(n, octet);
+      break;
+    case ArretEchange::PartieFinale:
+      r.lignes << FrEn(QStringLiteral("Les %1 derniers octets du fichier (à partir de l'octet %2) ne forment pas un "
+                                      "enregistrement : ils n'ont pas été lus."),
+                       QStringLiteral("The last %1 bytes of the file (from byte %2) are no whole record: they were "
+                                      "not read."))
+                      .arg(numero(bilan.octetsRestants), octet);
+      break;
+    case ArretEchange::ErreurLecture:
+      annuler(r, memoire);
+      r.lignes << FrEn(QStringLiteral("Lecture du fichier impossible à l'enregistrement n° %1 (octet %2) : %3. Aucun "
+                                      "document n'a été importé."),
+                       QStringLiteral("The file could not be read at record %1 (byte %2): %3. No document was "
+                                      "imported."))
+                      .arg(n, octet, bilan.erreur);
+      break;
+    case ArretEchange::Refus:
+      annuler(r, memoire);
+      core::TraiterErreur(platform::RuntimeError(refus.erreur.number(), refus.erreur.text(), sujetRefus(refus)));
+      r.lignes << ligneRefus(refus);
+      break;
+  }
+  return r;
+}
+
+ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport& o) {
+  reinitialiser();
+  ResultatImport r;
+  RecordFile fichier;
+  if (!fichier.open(chemin, RecordFile::Mode::Read)) {
+    r.annule = true;
+    r.lignes << FrEn(QStringLiteral("Lecture du fichier impossible : %1"), QStringLiteral("The file cannot be read: %1"))
+                    .arg(fichier.error());
+    return r;
+  }
+  shell::Patience patience(FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
+  const std::int64_t taille = fichier.size();
+  Progression progression(patience, taille / 1000 + 1);
+  const bool francais = core::Francais();
+
+  const Memoire memoire;
+  Refus refus;
+  BilanUnimarc bilan;
+  {
+    platform::db::Transaction run(core::db());
+    std::int64_t dernierOctet = 0;
+    bilan = LireFichierUnimarc(taille, lecteur(fichier),
+                               [&](std::int64_t i, std::int64_t octet, const NoticeUnimarc& notice) {
+                                 const bool ok = enregistrer(i, octet, refus, [&] {
+                                   RemplirFicheEchange(ConvertirUnimarcFiche(notice, francais, platform::clock::now()));
+                                   return CreerDocumentImporte(o, QDateTime(platform::clock::today(), QTime(0, 0)));
+                                 });
+                                 dernierOctet = octet;
+                                 progression.avancer(dernierOctet / 1000);
+                                 return ok;
+                               });
+    if (bilan.arret != ArretUnimarc::Refus && bilan.arret != ArretUnimarc::ErreurLecture) run.commit();
+  }
+
+  for (const auto& [i, octet] : bilan.sautes)
+    r.lignes << FrEn(QStringLiteral("Notice n° %1 (octet %2) ignorée : son répertoire est invalide."),
+                     QStringLiteral("Record %1 (byte %2) skipped: its directory is invalid."))
+                    .arg(numero(i + 1), numero(octet));
+  const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
+  switch (bilan.arret) {
+    case ArretUnimarc::Fin: break;
+    case ArretUnimarc::NonChiffre:
+      r.lignes << FrEn(QStringLiteral("Importation arrêtée à l'octet %1 : la suite du fichier n'est pas une notice "
+                                      "UNIMARC."),
+                       QStringLiteral("Import stopped at byte %1: the rest of the file is no UNIMARC record."))
+                      .arg(octet);
+      break;
+    case ArretUnimarc::SansTerminateur:
+      r.lignes << FrEn(QStringLiteral("Importation arrêtée à la notice n° %1 (octet %2) : le fichier se termine avant "
+                                      "la fin de la notice."),
+                       QStringLiteral("Import stopped at record %1 (byte %2): the file ends before the end of the "
+                                      "record."))
+                      .arg(n, octet);
+      break;
+    case ArretUnimarc::Limite: {
+      QString fr, en;
+      switch (bilan.limite) {
+        case EtatNotice::TropEntrees:
+          fr = QStringLiteral("plus de 200 entrées de répertoire");
+          en = QStringLiteral("more than 200 directory entries");
+          break;
+        case EtatNotice::TropAuteurs:
+          fr = QStringLiteral("plus de 20 auteurs");
+          en = QStringLiteral("more than 20 authors");
+          break;
+        default:
+          fr = QStringLiteral("plus de 50 matières");
+          en = QStringLiteral("more than 50 subjects");
+          break;
+      }
+      const QString sujet =
+          FrEn(QStringLiteral("notice n° %1, octet %2 : %3"), QStringLiteral("record %1, byte %2: %3")).arg(n, octet, FrEn(fr, en));
+      platform::ui::dialogs().beep();
+      core::TraiterErreur(platform::RuntimeError(platform::err::InvalidArgument, {}, sujet));
+      r.lignes << FrEn(QStringLiteral("Importation arrêtée à la notice n° %1 (octet %2) : %3."),
+                       QStringLiteral("Import stopped at record %1 (byte %2): %3."))
+                      .arg(n, octet, FrEn(fr, en));
+      break;
+    }
+    case ArretUnimarc::ErreurLecture:
+      annuler(r, memoire);
+      r.lignes << FrEn(QStringLiteral("Lecture du fichier impossible à l'octet %1 : %2. Aucun document n'a été "
+                                      "importé."),
+                       QStringLiteral("The file could not be read at byte %1: %2. No document was imported."))
+                      .arg(octet, bilan.erreur);
+      break;
+    case ArretUnimarc::Refus:
+      annuler(r, memoire);
+      platform::ui::dialogs().beep();
+      core::TraiterErreur(platform::RuntimeError(refus.erreur.number(), refus.erreur.text(), sujetRefus(refus)));
+      r.lignes << ligneRefus(refus);
+      break;
+  }
+  return r;
+}
+
+QString MessageFinImport() {
+  return QLatin1Char(' ') + QString::number(EtatImport) +
+         FrEn(QStringLiteral(" documents importés avec succès à partir du numéro "),
+              QStringLiteral(" import documents successful from inside number ")) +
+         PremierNoImporte;
+}
+
+}  // namespace exchange

@@ -1,0 +1,521 @@
+#include "maintenance/rebuild.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHash>
+#include <QProgressBar>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+
+#include "authorities/see_reference_maintenance.h"
+#include "authorities/see_reference_requests.h"
+#include "core/codes.h"
+#include "core/comparison_key.h"
+#include "core/database.h"
+#include "core/documents.h"
+#include "core/due_date.h"
+#include "core/errors.h"
+#include "core/headings.h"
+#include "core/indexing.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "maintenance/lxrecons.h"
+#include "maintenance/see_reference_file.h"
+#include "platform/db/transaction.h"
+#include "platform/runtime_error.h"
+#include "platform/ui/dialogs.h"
+
+namespace maintenance {
+
+using authorities::TypeRenvoi;
+using core::db;
+using core::FrEn;
+using core::Recordset;
+using platform::db::StatementUse;
+using platform::db::Transaction;
+using E = EtapeReconstruction;
+using Mode = platform::db::Recordset::Mode;
+
+namespace {
+
+QString q(const char* nom) { return QLatin1Char('"') + QString::fromUtf8(nom) + QLatin1Char('"'); }
+
+long long compteur(const char* champ) {
+  return db().scalar(QStringLiteral("SELECT %1 FROM \"Paramètres\"").arg(q(champ))).toLongLong();
+}
+
+// Gauge 2 moves a couple of hundred times per pass at most, not at every row.
+class Avance {
+ public:
+  Avance(const JaugesReconstruction& j, long long max) : j_(j), pas_(std::max<long long>(1, max / 200)) {
+    if (j_.plage) j_.plage(max);
+    if (j_.valeur) j_.valeur(0);
+  }
+  void operator()(long long n) {
+    if (j_.valeur && n >= prochain_) {
+      j_.valeur(n);
+      prochain_ = n + pas_;
+    }
+  }
+  void fin(long long n) {
+    if (j_.valeur) j_.valeur(n);
+  }
+
+ private:
+  const JaugesReconstruction& j_;
+  long long pas_;
+  long long prochain_ = 0;
+};
+
+// Empties a derived table with one statement; gauge 2 then shows its rows gone.
+void vider(const char* table, const JaugesReconstruction& j) {
+  db().exec(QStringLiteral("DELETE FROM %1").arg(q(table)));
+  Avance a(j, db().changes());
+  a.fin(db().changes());
+}
+
+// The columns of `Livre` each step's filing reads; the sort columns come from the title and
+// the first author.
+QString colonnesEtape(E e) {
+  static const QString tri = QStringLiteral("\"titre\", \"Auteur1\"");
+  switch (e) {
+    case E::Titres: return tri + QStringLiteral(", \"Stitre1\", \"Stitre2\"");
+    case E::Auteurs:
+      return tri + QStringLiteral(", \"Auteur2\", \"Auteur3\", \"Auteur4\", \"Auteur5\", \"CodeAuteur1\", "
+                                  "\"CodeAuteur2\", \"CodeAuteur3\", \"CodeAuteur4\", \"CodeAuteur5\"");
+    case E::Editeurs: return tri + QStringLiteral(", \"editeur\", \"Editeur2\"");
+    case E::Collections: return tri + QStringLiteral(", \"Collection\", \"numcollec\"");
+    case E::Matieres: return tri + QStringLiteral(", \"Matière1\", \"matière2\", \"Matière3\", \"Matière4\"");
+    case E::Genres: return tri + QStringLiteral(", \"codegenre\"");
+    case E::DeweyLivre:
+    case E::DeweyAudiovisuel: return tri + QStringLiteral(", \"Dewey\", \"support\"");
+    case E::Localisations: return tri + QStringLiteral(", \"Lieustock\"");
+    case E::Origines: return tri + QStringLiteral(", \"Don\"");
+    case E::Prets: return QStringLiteral("\"Emprunteur\", \"DatePret\", \"DuréePret\"");
+    case E::Reservations:
+      return QStringLiteral("\"AdhResa1\", \"AdhResa2\", \"AdhResa3\", \"AdhResa4\", \"AdhResa5\", \"DateResa1\", "
+                            "\"DateResa2\", \"DateResa3\", \"DateResa4\", \"DateResa5\"");
+  }
+  return {};
+}
+
+// The document pass: every document numbered 1 to the last number given, in number order,
+// through one statement run over blocks of numbers, reading only the step's columns;
+// `filtre` narrows it to the documents the step concerns.
+void parcourirDocuments(E e, const JaugesReconstruction& j, const QString& filtre,
+                        const std::function<void(const Recordset&, long long)>& deposer) {
+  constexpr long long kBloc = 1000;
+  const long long dernier = compteur("live");
+  Avance a(j, dernier);
+  const QString sql = QStringLiteral("SELECT \"No_int_livre\", %1 FROM \"Livre\" WHERE \"No_int_livre\" BETWEEN ? AND ?%2 "
+                                     "ORDER BY \"No_int_livre\"")
+                          .arg(colonnesEtape(e), filtre.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(filtre));
+  for (long long debut = 1; debut <= dernier; debut += kBloc) {
+    Recordset livres = db().query(sql, {debut, std::min(dernier, debut + kBloc - 1)});
+    const int n = livres.count();
+    for (int i = 0; i < n; ++i) {
+      livres.moveTo(i);
+      const long long no = livres.number(QStringLiteral("No_int_livre"));
+      a(no);
+      if (CrochetReconstruction) CrochetReconstruction(e, no);
+      core::NoLivreCourant = no;
+      core::IndiceTravail = no;
+      deposer(livres, no);
+    }
+  }
+  a.fin(dernier);
+}
+
+// The documents that have other titles: the others need no look-up of them.
+QSet<long long> documentsAvecAutresTitres() {
+  QSet<long long> r;
+  StatementUse d(db(), QStringLiteral("SELECT DISTINCT \"no_livre\" FROM \"Autre_titre\" WHERE \"no_livre\" >= 1"));
+  while (d.step()) r.insert(platform::db::columnValue(d.get(), 0).toLongLong());
+  return r;
+}
+
+// ---- See-references kept through the work file
+
+struct Sorte {
+  TypeRenvoi type;
+  const char *table, *colNumero, *colTexte, *colCode, *codeAccepte, *compteur, *liens, *colRenvoi, *colDestination;
+};
+
+const Sorte kAuteurs{TypeRenvoi::Auteur, "Auteur", "No_int_auteur", "auteur", "CodeAR", "A", "no_auteur",
+                     "cllar", "no_auteur_Renvoi", "no_auteur_destination"};
+const Sorte kMatieres{TypeRenvoi::Matiere, "Matière", "No_int_mat", "vedette", "CodeMR", "M", "no_matière",
+                      "cllmr", "no_mat_Renvoi", "no_mat_dest"};
+
+// The links of the accepted headings the save pass visits to see-from headings that exist,
+// once per pair. Read from the headings through the indexes, in that order.
+QString liensSauves(const Sorte& s) {
+  return QStringLiteral(
+             "SELECT DISTINCT l.%1 AS renvoi, l.%2 AS dest, r.%3 AS texte FROM %5 a "
+             "CROSS JOIN %4 l ON l.%2 = a.%6 CROSS JOIN %5 r ON r.%6 = l.%1 "
+             "WHERE a.%6 BETWEEN 1 AND ?2 AND a.%7 = ?1")
+      .arg(q(s.colRenvoi), q(s.colDestination), q(s.colTexte), q(s.liens), q(s.table), q(s.colNumero), q(s.colCode));
+}
+
+// What the save file would lose: see-from texts longer than its 30-character lines, and
+// see-from headings past the tenth of an accepted heading. Asked before anything changes.
+bool accepterPertes(const Sorte& s) {
+  const QVariantList p{QString::fromUtf8(s.codeAccepte), compteur(s.compteur)};
+  const long long coupes =
+      db().scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE length(rtrim(texte)) > %2")
+                      .arg(liensSauves(s))
+                      .arg(kLongueurLigneSauv),
+                  p)
+          .toLongLong();
+  const long long perdus =
+      db().scalar(QStringLiteral("SELECT COALESCE(SUM(n - %2), 0) FROM (SELECT COUNT(*) AS n FROM (%1) GROUP BY dest) "
+                                 "WHERE n > %2")
+                      .arg(liensSauves(s))
+                      .arg(kNbLignesSauv),
+                  p)
+          .toLongLong();
+  if (coupes == 0 && perdus == 0) return true;
+  const bool auteurs = s.type == TypeRenvoi::Auteur;
+  const QString texte =
+      FrEn(QStringLiteral("Reconstruction des %1 : %2 renvoi(s) de plus de 30 caractères seront coupés à 30 "
+                          "caractères et %3 renvoi(s) au-delà du dixième d'une vedette seront perdus. "
+                          "Reconstruire quand même ?"),
+           QStringLiteral("Rebuilding of %1: %2 cross reference(s) longer than 30 characters will be cut to 30 "
+                          "characters and %3 cross reference(s) past the tenth of a heading will be lost. "
+                          "Rebuild anyway?"))
+          .arg(auteurs ? FrEn(QStringLiteral("auteurs"), QStringLiteral("authors"))
+                       : FrEn(QStringLiteral("matières"), QStringLiteral("subjects")))
+          .arg(coupes)
+          .arg(perdus);
+  return platform::ui::dialogs().message(texte, platform::ui::Icon::Question, platform::ui::Buttons::YesNo,
+                                         core::TitreMessages, platform::ui::Answer::No) == platform::ui::Answer::Yes;
+}
+
+// Writes every accepted heading numbered 1 to the counter, with the first 30 characters of
+// each of its see-from headings (at most 10), listed by the heading's number. Returns the
+// number of records.
+long long sauverRenvois(const Sorte& s, FichierSauvRenvois& f, const JaugesReconstruction& j) {
+  f.ecrire(0, EncoderEnteteSauvRenvois(0));
+  const long long n = compteur(s.compteur);
+  if (n <= 0) return 0;
+  const QVariantList p{QString::fromUtf8(s.codeAccepte), n};
+
+  QSet<long long> avecRenvois;
+  {
+    StatementUse d(db(), QStringLiteral("SELECT DISTINCT dest FROM (%1)").arg(liensSauves(s)), p);
+    while (d.step()) avecRenvois.insert(platform::db::columnValue(d.get(), 0).toLongLong());
+  }
+  // The header counts in 5 characters: past that many headings, only those with
+  // see-references are written (the others would restore nothing).
+  const long long acceptees =
+      db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 BETWEEN 1 AND ?")
+                      .arg(q(s.table), q(s.colCode), q(s.colNumero)),
+                  p)
+          .toLongLong();
+  const bool toutes = acceptees <= kMaxFichesSauv;
+  if (!toutes && avecRenvois.size() > kMaxFichesSauv)
+    throw platform::RuntimeError(
+        platform::err::Overflow, QStringLiteral("Overflow"),
+        FrEn(QStringLiteral("trop de vedettes avec renvois pour le fichier %1 (%2, 99999 au plus)"),
+             QStringLiteral("too many headings with cross references for the file %1 (%2, 99999 at most)"))
+            .arg(QString::fromLatin1(kNomSauvRenvois))
+            .arg(avecRenvois.size()));
+
+  Avance a(j, n);
+  std::array<QString, authorities::kNbRenvoisParLigne + 1> ligne;
+  long long nombre = 0;
+  Recordset vedettes =
+      db().query(QStringLiteral("SELECT %1 AS no, %2 AS texte FROM %3 WHERE %4 = ? AND %1 BETWEEN 1 AND ? ORDER BY %1")
+                     .arg(q(s.colNumero), q(s.colTexte), q(s.table), q(s.colCode)),
+                 p);
+  for (int i = 0; i < vedettes.count(); ++i) {
+    vedettes.moveTo(i);
+    const long long no = vedettes.number(QStringLiteral("no"));
+    a(no);
+    const bool renvois = avecRenvois.contains(no);
+    if (!toutes && !renvois) continue;
+    FicheSauvRenvoi fiche;
+    fiche.vedette = vedettes.str(QStringLiteral("texte"));
+    if (renvois) {
+      const int nb = authorities::ChargerRenvoisVers(s.type, no, ligne);
+      for (int k = 1; k <= nb && k <= kNbLignesSauv; ++k) fiche.lignes[k - 1] = ligne[k].left(kLongueurLigneSauv);
+    }
+    f.ecrire(PositionFicheSauv(++nombre), EncoderFicheSauvRenvoi(fiche));
+  }
+  f.ecrire(0, EncoderEnteteSauvRenvois(nombre));
+  a.fin(n);
+  return nombre;
+}
+
+// Reads the records back and links each line to its heading where the document pass made
+// it again. A header announcing more records than the file holds stops at the file's end;
+// the text returned says so (empty otherwise).
+QString restaurerRenvois(const Sorte& s, FichierSauvRenvois& f, const JaugesReconstruction& j) {
+  const long long annoncees = std::max<long long>(0, DecoderEnteteSauvRenvois(f.lire(0, kLongueurSauvRenvoi)).n1);
+  if (annoncees == 0) return {};
+  const long long lues = std::min(annoncees, f.nombreFiches());
+  Avance a(j, annoncees);
+  auto& requetes = s.type == TypeRenvoi::Auteur ? authorities::RenvoisAuteurs[1] : authorities::RenvoisMatieres[1];
+  for (long long k = 1; k <= lues; ++k) {
+    a(k);
+    const FicheSauvRenvoi fiche = DecoderFicheSauvRenvoi(f.lire(PositionFicheSauv(k), kLongueurSauvRenvoi));
+    const QString vedette = core::Pad(fiche.vedette, kLongueurVedetteSauv);
+    const QString cle = core::CalculerComp(vedette, 20, 0);
+    for (int l = 1; l <= kNbLignesSauv; ++l) {
+      requetes[l] = fiche.lignes[l - 1];
+      if (core::isBlank(requetes[l])) continue;
+      if (s.type == TypeRenvoi::Auteur) authorities::AjouterRenvoiAuteur(vedette, cle, l);
+      else authorities::AjouterRenvoiMatiere(vedette, cle, l);
+    }
+  }
+  a.fin(annoncees);
+  if (lues == annoncees) return {};
+  return FrEn(QStringLiteral("Le fichier %1 annonce %2 fiches mais n'en contient que %3 : les renvois des fiches "
+                             "manquantes n'ont pas été rétablis."),
+              QStringLiteral("The file %1 announces %2 records but holds only %3: the cross references of the missing "
+                             "records were not restored."))
+      .arg(QString::fromLatin1(kNomSauvRenvois))
+      .arg(annoncees)
+      .arg(lues);
+}
+
+// ---- Members' counts
+
+// Every member numbered 1 to the last member number gets 0 in `champ`.
+void remettreAZero(const char* champ, const JaugesReconstruction& j) {
+  const long long m = compteur("Adher");
+  Avance a(j, m);
+  db().exec(QStringLiteral("UPDATE \"adher\" SET %1 = 0 WHERE \"no_int_adher\" BETWEEN 1 AND ?").arg(q(champ)), {m});
+  a.fin(m);
+}
+
+// One more in the member's `champ`. A member number without its row gets a blank row of
+// that number, so the loan or reservation keeps a member; no counter moves for it.
+void compterAdherent(long long adherent, const char* champ) {
+  db().exec(QStringLiteral("UPDATE \"adher\" SET %1 = COALESCE(%1, 0) + 1 WHERE \"no_int_adher\" = ?").arg(q(champ)),
+            {adherent});
+  if (db().changes() > 0) return;
+  Recordset r = core::OuvrirPourAjout(QStringLiteral("adher"));
+  r.addNew();
+  for (const platform::db::ColumnInfo& c : db().tableInfo(QStringLiteral("adher")).columns)
+    if (c.kind == platform::db::ColumnInfo::Kind::Text) r.setField(c.name, core::Space(std::max(1, c.width)));
+  r.setField(QStringLiteral("no_int_adher"), adherent);
+  r.setField(QStringLiteral("NbDocEmprunt"), 0);
+  r.setField(QStringLiteral("NbDocReserv"), 0);
+  r.setField(QString::fromUtf8(champ), 1);
+  r.update();
+}
+
+// ---- The steps
+
+bool livreOuBrochure(const Recordset& livre) { return core::EstLivre(livre.str(QStringLiteral("support"))); }
+
+// In-memory copies a step may move before it commits; a rolled-back step puts them back.
+struct Copies {
+  long long genres = core::CompteurGenres, lieux = core::CompteurLocalisations, dewey = core::CompteurDewey,
+            deweyD = core::CompteurDeweyD;
+  void remettre() const {
+    core::CompteurGenres = genres;
+    core::CompteurLocalisations = lieux;
+    core::CompteurDewey = dewey;
+    core::CompteurDeweyD = deweyD;
+  }
+};
+
+// See-references saved before the tables go, restored after the document pass.
+QString etapeAvecRenvois(E e, const Sorte& s, const std::function<void()>& viderTables,
+                         const std::function<void(const Recordset&, long long)>& deposer,
+                         const JaugesReconstruction& j) {
+  FichierSauvRenvois f(CheminSauvRenvois());
+  sauverRenvois(s, f, j);
+  viderTables();
+  core::EcrireParametre(QString::fromUtf8(s.compteur), 0);
+  parcourirDocuments(e, j, {}, deposer);
+  return restaurerRenvois(s, f, j);
+}
+
+// The places' labels by code, so that a place made again gets back the label typed for it.
+QHash<QString, QString> libellesLieux() {
+  QHash<QString, QString> r;
+  StatementUse l(db(), QStringLiteral("SELECT \"Lieustock\", \"Libelle\" FROM \"Localisation\" WHERE \"no_int_lieu\" IS "
+                                     "NOT NULL ORDER BY \"no_int_lieu\""));
+  while (l.step()) {
+    const QString code = core::RTrim(platform::db::columnValue(l.get(), 0).toString()).toUpper();
+    const QString libelle = platform::db::columnValue(l.get(), 1).toString();
+    if (!core::isBlank(libelle) && !r.contains(code)) r.insert(code, libelle);
+  }
+  return r;
+}
+
+void remettreLibellesLieux(const QHash<QString, QString>& libelles) {
+  for (auto it = libelles.cbegin(); it != libelles.cend(); ++it)
+    db().exec(QStringLiteral("UPDATE \"Localisation\" SET \"Libelle\" = ? WHERE \"Lieustock\" = ?"),
+              {it.value(), it.key()});
+}
+
+// The step's work inside its transaction; returns a warning to show once it is committed.
+QString executer(E e, const JaugesReconstruction& j) {
+  using namespace core;
+  switch (e) {
+    case E::Titres:
+      vider("cllti", j);
+      parcourirDocuments(e, j, {}, [autres = documentsAvecAutresTitres()](const Recordset& l, long long no) {
+        IndexerTitresLivre(l, no);
+        if (!autres.contains(no)) return;
+        IndexerAutresTitresLivre(no);
+        IndexerAuteursAutresTitres(no);
+      });
+      return {};
+    case E::Auteurs:
+      return etapeAvecRenvois(
+          e, kAuteurs,
+          [&j] {
+            vider("Auteur", j);
+            vider("cllau", j);
+            vider("cllar", j);
+          },
+          [autres = documentsAvecAutresTitres()](const Recordset& l, long long no) {
+            IndexerAuteursLivre(l, no, TriLivre(l));
+            if (autres.contains(no)) IndexerAuteursAutresTitres(no);
+          },
+          j);
+    case E::Editeurs:
+      vider("Editeur", j);
+      vider("clled", j);
+      EcrireParametre(QStringLiteral("No_editeur"), 0);
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerEditeursLivre(l, no, TriLivre(l)); });
+      return {};
+    case E::Collections:
+      vider("Collection", j);
+      vider("cllco", j);
+      EcrireParametre(QStringLiteral("no_collection"), 0);
+      parcourirDocuments(e, j, {},
+                         [](const Recordset& l, long long no) { IndexerCollectionLivre(l, no, TriLivre(l)); });
+      return {};
+    case E::Matieres:
+      return etapeAvecRenvois(
+          e, kMatieres,
+          [&j] {
+            vider("Matière", j);
+            vider("cllma", j);
+            vider("cllmr", j);
+          },
+          [](const Recordset& l, long long no) { IndexerMatieresLivre(l, no, TriLivre(l)); }, j);
+    case E::Genres:
+      vider("cllcg", j);
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerGenreLivre(l, no, TriLivre(l)); });
+      return {};
+    case E::DeweyLivre:
+      vider("cllrf", j);
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) {
+        if (livreOuBrochure(l)) IndexerDeweyLivre(l, no, TriLivre(l));
+      });
+      return {};
+    case E::DeweyAudiovisuel:
+      vider("cldrf", j);
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) {
+        if (!livreOuBrochure(l)) IndexerDeweyLivre(l, no, TriLivre(l));
+      });
+      return {};
+    case E::Localisations: {
+      const QHash<QString, QString> libelles = libellesLieux();
+      vider("Localisation", j);
+      vider("cllst", j);
+      EcrireParametre(QStringLiteral("No_localisation"), 0);
+      parcourirDocuments(e, j, {},
+                         [](const Recordset& l, long long no) { IndexerLocalisationLivre(l, no, TriLivre(l)); });
+      remettreLibellesLieux(libelles);
+      return {};
+    }
+    case E::Origines:
+      vider("cllor", j);
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerOrigineLivre(l, no, TriLivre(l)); });
+      return {};
+    case E::Prets:
+      vider("Pret", j);
+      remettreAZero("NbDocEmprunt", j);
+      parcourirDocuments(e, j, QStringLiteral("\"Emprunteur\" <> 0"), [](const Recordset& l, long long no) {
+        const long long adherent = l.number(QStringLiteral("Emprunteur"));
+        const QDateTime retour =
+            DateRetour(l.dateTime(QStringLiteral("DatePret")), l.field(QStringLiteral("DuréePret")).toLongLong());
+        AjouterLigne(QStringLiteral("Pret"), {{"no_livre", no},
+                                              {"No_adher", adherent},
+                                              {"date_retour", retour.isValid() ? QVariant(retour) : QVariant()}});
+        compterAdherent(adherent, "NbDocEmprunt");
+      });
+      return {};
+    case E::Reservations:
+      vider("reservation", j);
+      remettreAZero("NbDocReserv", j);
+      parcourirDocuments(e, j,
+                         QStringLiteral("\"AdhResa1\" <> 0 OR \"AdhResa2\" <> 0 OR \"AdhResa3\" <> 0 OR "
+                                        "\"AdhResa4\" <> 0 OR \"AdhResa5\" <> 0"),
+                         [](const Recordset& l, long long no) {
+                           for (int i = 1; i <= 5; ++i) {
+                             const QVariant adherent = l.field(QStringLiteral("AdhResa%1").arg(i));
+                             if (adherent.isNull() || adherent.toLongLong() == 0) continue;
+                             AjouterLigne(QStringLiteral("reservation"),
+                                          {{"no_livre", no},
+                                           {"No_adher", adherent.toLongLong()},
+                                           {"date_demande", l.field(QStringLiteral("DateResa%1").arg(i))}});
+                             compterAdherent(adherent.toLongLong(), "NbDocReserv");
+                           }
+                         });
+      return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+int ValeurGauge1(EtapeReconstruction e) {
+  static constexpr int valeurs[kNbEtapesReconstruction] = {1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 11};
+  return valeurs[int(e) - 1];
+}
+
+QString CheminSauvRenvois() {
+  const QString repertoire = core::Trim(core::RepertoireDonnees);
+  return (repertoire.isEmpty() ? QDir::currentPath() + QDir::separator() : repertoire) +
+         QString::fromLatin1(kNomSauvRenvois);
+}
+
+IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& j) {
+  if (e == E::Auteurs && !accepterPertes(kAuteurs)) return IssueEtape::Refusee;
+  if (e == E::Matieres && !accepterPertes(kMatieres)) return IssueEtape::Refusee;
+  if (j.etape) j.etape(ValeurGauge1(e));
+  QString avertissement;
+  const Copies copies;
+  try {
+    Transaction t(db());
+    avertissement = executer(e, j);
+    t.commit();
+  } catch (...) {
+    copies.remettre();
+    throw;
+  }
+  if (!avertissement.isEmpty())
+    platform::ui::dialogs().message(avertissement, platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok,
+                                    core::TitreMessages);
+  return IssueEtape::Faite;
+}
+
+void ReconstruireIndex(Lxrecons& w) {
+  QCheckBox* const boites[kNbEtapesReconstruction] = {
+      w.Ch_Titre,  w.Ch_Auteur, w.Ch_Editeur, w.Ch_Collection,   w.Ch_Matiere, w.Ch_Classement,
+      w.Ch_dewey1, w.Ch_Dewey2, w.Ch_local,   w.ch_appartenance, w.Ch_pret,    w.Ch_Resa};
+  const auto borne = [](long long v) { return int(std::min<long long>(v, INT_MAX)); };
+  JaugesReconstruction j;
+  j.etape = [&w](int v) { w.Gauge1->setValue(v); };
+  j.plage = [&w, borne](long long max) {
+    w.Gauge2->setRange(0, std::max(1, borne(max)));
+    w.Gauge2->setValue(0);
+  };
+  j.valeur = [&w, borne](long long n) { w.Gauge2->setValue(std::min(borne(n), w.Gauge2->maximum())); };
+  for (int i = 0; i < kNbEtapesReconstruction; ++i) {
+    if (!boites[i]->isChecked()) continue;
+    if (ReconstruireEtape(EtapeReconstruction(i + 1), j) == IssueEtape::Faite) boites[i]->setChecked(false);
+  }
+}
+
+}  // namespace maintenance

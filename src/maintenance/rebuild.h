@@ -1,0 +1,61 @@
+#pragma once
+// The index rebuild: twelve steps, each emptying derived tables and filing every document
+// again under one kind of heading, with the see-references of authors and subjects kept
+// through "SavRenv.dat". Each step is one transaction: a step that fails is rolled back
+// and reported, and the steps before it stay done.
+
+#include <QString>
+#include <functional>
+
+namespace maintenance {
+
+class Lxrecons;
+
+enum class EtapeReconstruction {
+  Titres = 1,
+  Auteurs,
+  Editeurs,
+  Collections,
+  Matieres,
+  Genres,
+  DeweyLivre,
+  DeweyAudiovisuel,
+  Localisations,
+  Origines,
+  Prets,
+  Reservations,
+};
+inline constexpr int kNbEtapesReconstruction = 12;
+
+// Where a step shows its progress: the step's value on the first gauge, then the range and
+// the value of the second one (rows deleted, then documents read).
+struct JaugesReconstruction {
+  std::function<void(int)> etape;
+  std::function<void(long long max)> plage;
+  std::function<void(long long n)> valeur;
+};
+
+// Called with the step and each document number before the document is filed; tests use it
+// to make a step fail part-way.
+inline std::function<void(EtapeReconstruction, long long noLivre)> CrochetReconstruction;
+
+// How a step ended.
+enum class IssueEtape {
+  Faite,
+  Refusee,  // the user declined the see-reference question: nothing was changed
+};
+
+// The value the first gauge takes when the step starts.
+int ValeurGauge1(EtapeReconstruction e);
+
+// Runs one step in its own transaction. An error rolls the step back and is raised.
+IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& jauges = {});
+
+// The settings screen's OK: every ticked step in order, each box unticked once its step is
+// done. The first step that fails is reported and ends the rebuild; the earlier steps stay.
+void ReconstruireIndex(Lxrecons& w);
+
+// The path of the work file in the data directory.
+QString CheminSauvRenvois();
+
+}  // namespace maintenance

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "exchange/fiche_echange.h"
+
+using namespace exchange;
+
+namespace {
+
+const QDateTime kMaintenant(QDate(2026, 12, 12), QTime(10, 30));
+
+ChampsEchange exemple() {
+  ChampsEchange c;
+  c.codbarre = "0001234";
+  c.ISBN = "2070360024";
+  c.titre = QString(60, 'T');
+  c.ExtTitre = "suite";
+  c.Stitre1 = "Sous-titre";
+  c.auteurs = {"Camus, Albert", "Durand", "", "", ""};
+  c.roles = {"A", "T", "", "", ""};
+  c.Mention = "2";
+  c.annee = "1957";
+  c.Ext_annee = "-1958";
+  c.editeur = QString::fromUtf8("Éditions Galax");
+  c.Cote = "R";
+  c.Ext_Cote2 = "CAM";
+  c.Collection = QString(40, 'C');
+  c.Dewey = "843";
+  c.codegenre = "R";
+  c.matieres = {"Roman", "Algérie", "", ""};
+  c.DateAcquis = QDateTime(QDate(1997, 3, 5), QTime(0, 0));
+  c.NBREPAGES = "253";
+  c.Ext_Nbpage = "p.";
+  c.support = "L";
+  c.Section = "A";
+  return c;
+}
+
+QByteArray at(const QByteArray& f, int offset, int n) { return f.mid(offset, n); }
+
+TEST(FicheEchange, EachFieldAtItsOffsetInWindows1252) {
+  const QByteArray f = CoderFicheEchange(exemple());
+  ASSERT_EQ(f.size(), 1170);
+  EXPECT_EQ(at(f, 0, 13), "0001234      ");
+  EXPECT_EQ(at(f, 26, 60), QByteArray(60, 'T'));
+  EXPECT_EQ(at(f, 86, 60), QByteArray("suite").leftJustified(60, ' ')) << "each title part padded to its width";
+  EXPECT_EQ(at(f, 326, 51), QByteArray("Camus, Albert").leftJustified(50, ' ') + "A");
+  EXPECT_EQ(at(f, 427, 1), "T");
+  EXPECT_EQ(at(f, 581, 2), "2 ") << "a Null second edition character is a blank";
+  EXPECT_EQ(at(f, 583, 9), "1957-1958");
+  EXPECT_EQ(at(f, 612, 40), QByteArray("\xC9" "ditions Galax").leftJustified(40, ' ')) << "1252 bytes";
+  EXPECT_EQ(at(f, 722, 8), "R  CAM  ");
+  EXPECT_EQ(at(f, 750, 30), QByteArray(30, 'C')) << "the series is cut to the record's width";
+  EXPECT_EQ(at(f, 863, 30), QByteArray("Alg\xE9rie").leftJustified(30, ' '));
+  EXPECT_EQ(at(f, 1053, 3), QByteArray("\x05\x03\x61", 3)) << "day, month, year as raw codes";
+  EXPECT_EQ(at(f, 1064, 14), "253 p.        ");
+  EXPECT_EQ(at(f, 1149, 2), "LA");
+  EXPECT_EQ(at(f, 1151, 8), "        ") << "a Null inventory number writes 8 blanks";
+  EXPECT_EQ(at(f, 1159, 11), QByteArray(11, '\0')) << "NUL bytes in the reserved tail";
+
+  ChampsEchange sansDate = exemple();
+  sansDate.DateAcquis = {};
+  EXPECT_EQ(at(CoderFicheEchange(sansDate), 1053, 3), "   ");
+}
+
+TEST(FicheEchange, ReadBackWithTheReadersConversions) {
+  ChampsEchange c = exemple();
+  c.titre = QString(60, 'a');
+  c.ExtTitre = QString(40, 'b');
+  c.auteurs[0] = "";
+  c.Section = "";
+  c.Dewey = "123.45";
+  const ChampsEchange r = DecoderFicheEchange(CoderFicheEchange(c), kMaintenant);
+  EXPECT_EQ(r.titre, QString(60, 'a'));
+  EXPECT_EQ(r.ExtTitre, QString(40, 'b') + QString(20, ' '));
+  EXPECT_EQ(r.Ext2_Titre, QString(60, ' '));
+  EXPECT_EQ(r.auteurs[0], "A") << "a blank first author is an anonymous work";
+  EXPECT_EQ(r.Section, "A");
+  EXPECT_EQ(r.Dewey, "12345 ");
+  EXPECT_EQ(r.editeur.trimmed(), QString::fromUtf8("Éditions Galax"));
+  EXPECT_EQ(r.annee, "1957");
+  EXPECT_EQ(r.Ext_annee, "-1958");
+  EXPECT_EQ(r.Cote, "R  ");
+  EXPECT_EQ(r.Ext_Cote2, "CAM  ");
+  EXPECT_EQ(r.DateAcquis, QDateTime(QDate(1997, 3, 5), QTime(0, 0)));
+}
+
+TEST(FicheEchange, AcquisitionDates) {
+  struct Cas {
+    QByteArray octets;
+    QDateTime attendu;
+  } cas[] = {
+      {"   ", kMaintenant},
+      {QByteArray("\0\0\0", 3), kMaintenant},
+      {QByteArray("\x05\x03\x61", 3), QDateTime(QDate(1997, 3, 5), QTime(0, 0))},
+      {QByteArray("\x01\x01\x00", 3), QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+      {QByteArray("\x01\x01\x1A", 3), QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
+      {QByteArray("\x01\x01\x1B", 3), QDateTime(QDate(1927, 1, 1), QTime(0, 0))},  // 27: the last hundred years
+      {QByteArray("\x1F\x02\x01", 3), QDateTime()},                                 // 31 February
+      {QByteArray("\x00\x05\x01", 3), QDateTime()},                                 // day 0
+      {QByteArray("\x05\x03\xC8", 3), QDateTime()},                                 // year code 200
+  };
+  for (const Cas& c : cas) {
+    QByteArray f(1170, ' ');
+    f.replace(1053, 3, c.octets);
+    EXPECT_EQ(DecoderFicheEchange(f, kMaintenant).DateAcquis, c.attendu) << c.octets.toHex().toStdString();
+  }
+}
+
+TEST(FicheEchange, AShortOrEmptyBufferNeverReadsPastIt) {
+  const ChampsEchange r = DecoderFicheEchange(QByteArray("ABC"), kMaintenant);
+  EXPECT_EQ(r.codbarre, "ABC          ");
+  EXPECT_TRUE(TitreVide(QByteArray()));
+}
+
+// A file of `n` records, record `blanc` (if any) with a blank title, each followed by `fin`.
+QByteArray fichier(int n, const QByteArray& fin, int blanc = -1) {
+  QByteArray f;
+  for (int i = 0; i < n; ++i) {
+    ChampsEchange c = exemple();
+    c.titre = i == blanc ? QString() : QStringLiteral("Titre %1").arg(i);
+    if (i == blanc) c.ExtTitre.clear();
+    f += CoderFicheEchange(c) + fin;
+  }
+  return f;
+}
+
+struct Lecture {
+  BilanEchange bilan;
+  std::vector<std::int64_t> octets;
+};
+
+Lecture lire(const QByteArray& f, bool cr, bool lf) {
+  Lecture l;
+  l.bilan = LireFichierEchange(
+      f.size(), cr, lf,
+      [&f](std::int64_t pos, std::int64_t n, std::int64_t, QByteArray& out, QString&) {
+        out = f.mid(qsizetype(pos), qsizetype(n));
+        return true;
+      },
+      [&l](std::int64_t, std::int64_t octet, const QByteArray& fiche) {
+        EXPECT_EQ(fiche.size(), 1170);
+        l.octets.push_back(octet);
+        return true;
+      });
+  return l;
+}
+
+TEST(FichierEchange, RecordSlots) {
+  struct Cas {
+    const char* nom;
+    QByteArray fichier;
+    bool cr, lf;
+    std::vector<std::int64_t> octets;
+    ArretEchange arret;
+  } cas[] = {
+      {"CR LF, 3 records, 3,516 bytes", fichier(3, "\r\n"), true, true, {1, 1173, 2345}, ArretEchange::Fin},
+      {"no line ends", fichier(2, ""), false, false, {1, 1171}, ArretEchange::Fin},
+      {"LF only", fichier(2, "\n"), false, true, {1, 1172}, ArretEchange::Fin},
+      {"last record without its line end", fichier(3, "\r\n").chopped(2), true, true, {1, 1173, 2345},
+       ArretEchange::Fin},
+      {"2,500 bytes: 160 trailing bytes", fichier(3, "").left(2500), false, false, {1, 1171},
+       ArretEchange::PartieFinale},
+      // The records slide by two bytes each: the reader cannot tell, the last bytes are left over.
+      {"line ends in the file, none ticked", fichier(2, "\r\n"), false, false, {1, 1171}, ArretEchange::PartieFinale},
+      {"ticked line ends missing", fichier(3, ""), true, true, {}, ArretEchange::FinDeLigneManquante},
+      {"record 0 blank: skipped", fichier(3, "", 0), false, false, {1171, 2341}, ArretEchange::Fin},
+      {"later blank title stops", fichier(4, "", 2), false, false, {1, 1171}, ArretEchange::TitreVide},
+      {"empty file", QByteArray(), false, false, {}, ArretEchange::Fin},
+  };
+  for (const Cas& c : cas) {
+    const Lecture l = lire(c.fichier, c.cr, c.lf);
+    EXPECT_EQ(l.octets, c.octets) << c.nom;
+    EXPECT_EQ(l.bilan.arret, c.arret) << c.nom;
+  }
+  const Lecture partie = lire(fichier(3, "").left(2500), false, false);
+  EXPECT_EQ(partie.bilan.octet, 2341);
+  EXPECT_EQ(partie.bilan.octetsRestants, 160);
+  const Lecture titre = lire(fichier(4, "", 2), false, false);
+  EXPECT_EQ(titre.bilan.enregistrement, 2);
+  EXPECT_EQ(titre.bilan.octet, 2341);
+}
+
+}  // namespace

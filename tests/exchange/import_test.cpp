@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "core/database.h"
+#include "core/settings.h"
+#include "exchange/fiche_echange.h"
+#include "exchange/import.h"
+#include "exchange/import_run.h"
+#include "fixture.h"
+#include "platform/runtime_error.h"
+#include "platform/ui/screens.h"
+#include "statistics/lexoj41.h"
+
+using namespace exchange;
+using platform::ui::Screens;
+
+namespace {
+
+ChampsEchange livre(const QString& titre, const QString& support = "L") {
+  ChampsEchange c;
+  c.codbarre = "123";
+  c.titre = titre;
+  c.Stitre1 = "Sous-titre";
+  c.auteurs = {"Camus, Albert", "Durand, Marie", "", "", ""};
+  c.roles = {"A", "T", " ", " ", " "};
+  c.editeur = "Galax";
+  c.Editeur2 = "Poche Plus";
+  c.Collection = "Folio";
+  c.numcollec = "12";
+  c.Dewey = "843.914";
+  c.codegenre = "1";
+  c.matieres = {"Roman", "Algérie", "", ""};
+  c.Lieustock = "RAY1";
+  c.Observation = "propre remarque";
+  c.DateAcquis = QDateTime(QDate(1997, 3, 5), QTime(0, 0));
+  c.support = support;
+  c.Section = "";
+  c.Inventaire = "12345678";
+  return c;
+}
+
+class ImportTest : public testsupport::DbTest {
+ protected:
+  void TearDown() override {
+    CrochetEnregistrementImport = nullptr;
+    NomFichierImport.clear();
+    testsupport::DbTest::TearDown();
+  }
+  QString ecrire(const QList<ChampsEchange>& fiches, const QByteArray& fin = {}) {
+    QByteArray octets;
+    for (const ChampsEchange& c : fiches) octets += CoderFicheEchange(c) + fin;
+    const QString chemin = dataPath("Lexorium.dat");
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+    return chemin;
+  }
+  int compte(const QString& sql, const QVariantList& p = {}) { return core::db().scalar(sql, p).toInt(); }
+  QString valeur(const QString& sql, const QVariantList& p = {}) { return core::db().scalar(sql, p).toString(); }
+  // Every row of the tables an import writes, to compare a database before and after.
+  QString instantane() {
+    QString s;
+    for (const char* t : {"Livre", "cllti", "Auteur", "cllau", "Editeur", "clled", "Collection", "cllco", "Matière",
+                          "cllma", "Genre", "cllcg", "classif", "cllrf", "classifd", "cldrf", "Localisation", "cllst",
+                          "cllor", "Paramètres"}) {
+      core::Recordset r = core::db().query(QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromUtf8(t)));
+      for (int i = 0; i < r.count(); ++i) {
+        r.moveTo(i);
+        for (int c = 0; c < r.fieldCount(); ++c) s += r.field(c).toString() + '|';
+        s += '\n';
+      }
+    }
+    return s;
+  }
+};
+
+TEST_F(ImportTest, CreatesEachDocumentAndFilesItUnderEveryHeading) {
+  OptionsImport o;
+  o.autreProprietaire = true;
+  o.don = "B";
+  o.observation = "  Don 2026 ";
+  const ResultatImport r =
+      ImporterFichierEchange(ecrire({livre("L'Etranger"), livre("La Peste", "D")}, "\r\n"), true, true, o);
+  EXPECT_FALSE(r.annule);
+  EXPECT_TRUE(r.lignes.isEmpty()) << r.lignes.join('\n').toStdString();
+  EXPECT_EQ(EtatImport, 2);
+  EXPECT_EQ(PremierNoImporte, "1");
+  EXPECT_EQ(core::CompteurLivres, 2);
+
+  core::Recordset l = core::db().query("SELECT * FROM Livre WHERE No_int_livre = 1");
+  ASSERT_EQ(l.count(), 1);
+  l.moveFirst();
+  EXPECT_EQ(l.str("titre").trimmed(), "L'Etranger");
+  EXPECT_EQ(l.str("Dewey").trimmed(), "843914");
+  EXPECT_EQ(l.str("codegenre"), "1  ") << "the class code keeps its digit";
+  EXPECT_EQ(l.str("Don"), "B");
+  EXPECT_EQ(l.str("Observation").trimmed(), "Don 2026") << "the general remark replaces the record's";
+  EXPECT_EQ(l.str("dispo"), "1");
+  EXPECT_EQ(l.str("Section"), "A");
+  EXPECT_EQ(l.str("Fonds"), "A");
+  EXPECT_EQ(l.str("Inventaire"), "12345678");
+  EXPECT_EQ(l.str("Matière1").trimmed(), "Roman");
+  EXPECT_EQ(l.date("DateAcquis"), QDate(1997, 3, 5));
+  EXPECT_EQ(valeur("SELECT Fonds FROM Livre WHERE No_int_livre = 2"), "D");
+
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti"), 4) << "title and sub-title of each";
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Auteur"), 2);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllau"), 4);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM clled"), 4);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllco WHERE Num_collec = '12        '"), 2);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllma"), 4);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllcg WHERE codegenre = '1  '"), 2);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllrf"), 1) << "the book under the book Dewey table";
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cldrf"), 1) << "the recording under the audiovisual one";
+  EXPECT_EQ(valeur("SELECT Dewey FROM classif"), "843914   ");
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllst"), 2);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllor WHERE origine = 'B' AND no_livre = 1"), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllor"), 1) << "a recording gets its owner but no owner entry";
+}
+
+TEST_F(ImportTest, EndMessageInBothEditions) {
+  EtatImport = 12;
+  PremierNoImporte = "341";
+  core::Langue = "1";
+  EXPECT_EQ(MessageFinImport(), QString::fromUtf8(" 12 documents importés avec succès à partir du numéro 341"));
+  core::Langue = "3";
+  EXPECT_EQ(MessageFinImport(), " 12 import documents successful from inside number 341");
+  EtatImport = 0;
+  PremierNoImporte.clear();
+  EXPECT_EQ(MessageFinImport(), " 0 import documents successful from inside number ");
+}
+
+TEST_F(ImportTest, TheFilesOwnStopsKeepWhatWasImportedAndSayWhere) {
+  ChampsEchange vide = livre("");
+  vide.ExtTitre.clear();
+  const QByteArray un = CoderFicheEchange(livre("Un")), deux = CoderFicheEchange(livre("Deux"));
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    bool cr, lf;
+    int documents;
+    const char* langue;
+    QString ligne;
+  } cas[] = {
+      {"blank title", un + deux + CoderFicheEchange(vide) + un, false, false, 2, "3",
+       "Import stopped at record 3 (byte 2341): its title is blank."},
+      {"blank title, French", un + CoderFicheEchange(vide) + un, false, false, 1, "1",
+       QString::fromUtf8("Importation arrêtée à l'enregistrement n° 2 (octet 1171) : son titre est vide.")},
+      {"trailing part", un + deux + QByteArray(160, 'x'), false, false, 2, "3",
+       "The last 160 bytes of the file (from byte 2341) are no whole record: they were not read."},
+      {"line end missing", un + "\r\n" + deux + un, true, true, 1, "3",
+       "Import stopped at record 2 (byte 1173): it does not end with the ticked line ends (CR, LF)."},
+      {"blank record 0 only skipped", CoderFicheEchange(vide) + un, false, false, 1, "3", {}},
+  };
+  for (const Cas& c : cas) {
+    core::db().exec("DELETE FROM Livre");
+    core::Langue = c.langue;
+    QFile f(dataPath("Lexorium.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.octets);
+    f.close();
+    const ResultatImport r = ImporterFichierEchange(dataPath("Lexorium.dat"), c.cr, c.lf, {});
+    EXPECT_FALSE(r.annule) << c.nom;
+    EXPECT_EQ(EtatImport, c.documents) << c.nom;
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), c.documents) << c.nom;
+    EXPECT_EQ(r.lignes.join('\n'), c.ligne) << c.nom;
+  }
+}
+
+TEST_F(ImportTest, ARefusedRecordTakesTheWholeRunBackAndIsNamed) {
+  ecrire({livre("Un")});
+  ImporterFichierEchange(dataPath("Lexorium.dat"), false, false, {});  // a first run stays
+  const QString avant = instantane();
+  const long long livres = core::CompteurLivres, genres = core::CompteurGenres;
+
+  CrochetEnregistrementImport = [](long long i, long long) {
+    if (i == 2) throw platform::RuntimeError(platform::err::DuplicateKey, "Duplicate value", "Livre");
+  };
+  dialogs.answer(platform::ui::Answer::Ok);  // the error routine's message
+  const ResultatImport r =
+      ImporterFichierEchange(ecrire({livre("Deux"), livre("Trois", "V"), livre("Quatre")}), false, false, {});
+  EXPECT_TRUE(r.annule);
+  EXPECT_EQ(instantane(), avant) << "nothing of the run stays";
+  EXPECT_EQ(core::CompteurLivres, livres);
+  EXPECT_EQ(core::CompteurGenres, genres);
+  EXPECT_EQ(EtatImport, 0);
+  ASSERT_FALSE(dialogs.log.isEmpty());
+  EXPECT_TRUE(dialogs.log.back().text.contains("record 3, byte 2341")) << dialogs.log.back().text.toStdString();
+  ASSERT_EQ(r.lignes.size(), 1);
+  EXPECT_TRUE(r.lignes[0].startsWith("Record 3 (byte 2341) was refused")) << r.lignes[0].toStdString();
+
+  // Running the same file again is clean.
+  CrochetEnregistrementImport = nullptr;
+  ImporterFichierEchange(dataPath("Lexorium.dat"), false, false, {});
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 4);
+  EXPECT_EQ(compte("SELECT MAX(No_int_livre) FROM Livre"), 4);
+}
+
+class ImportScreenTest : public ImportTest {
+ protected:
+  Import* ecran() { return Screens::show<Import>(); }
+};
+
+TEST_F(ImportScreenTest, RefusedInputsChangeNothing) {
+  const QString fichier = ecrire({livre("Un")});
+  struct Cas {
+    const char* nom;
+    QString fichier;
+    bool autre;
+    QString don, observation, message;
+  } cas[] = {
+      {"no file", "", false, "", "", "Choose the file to import first."},
+      {"unreadable file", dataPath("absent.dat"), false, "", "",
+       "The file " + dataPath("absent.dat") + " cannot be read."},
+      {"a directory", dir.path(), false, "", "", "The file " + dir.path() + " cannot be read."},
+      {"owner too long", fichier, true, "BDP", "", "The owner must be 1 character long at most."},
+      {"remark too long", fichier, false, "", QString(51, 'x'), "The general remark must be 50 characters long at most."},
+  };
+  for (const Cas& c : cas) {
+    Import* e = ecran();
+    NomFichierImport = c.fichier;
+    (c.autre ? e->Propriete_autre : e->Propriete_Bib)->setChecked(true);
+    e->Don->setText(c.don);
+    e->Observation->setText(c.observation);
+    dialogs.answer(platform::ui::Answer::Ok);
+    e->OK_Click();
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    EXPECT_EQ(dialogs.log.back().text, c.message) << c.nom;
+    EXPECT_EQ(dialogs.log.back().icon, platform::ui::Icon::Information) << c.nom;
+    EXPECT_TRUE(Screens::isLoaded<Import>()) << c.nom;
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 0) << c.nom;
+  }
+  // An owner of one character with "You" chosen is not looked at.
+  Import* e = ecran();
+  e->Propriete_Bib->setChecked(true);
+  e->Don->setText("BDP");
+  e->Observation->clear();
+  NomFichierImport = fichier;
+  dialogs.answer(platform::ui::Answer::Ok);
+  e->OK_Click();
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 1);
+  EXPECT_EQ(valeur("SELECT Don FROM Livre").trimmed(), "");
+}
+
+TEST_F(ImportScreenTest, FileChoiceThenRunEndsOnTheManagementMenu) {
+  core::Langue = "1";
+  const QString fichier = ecrire({livre("Un"), livre("Deux")}, "\n");
+  Import* e = ecran();
+  EXPECT_EQ(e->Frame2->title(), QString::fromUtf8("Appartient à ?"));
+  EXPECT_TRUE(e->Lexora->isChecked());
+  EXPECT_TRUE(e->Propriete_Bib->isChecked());
+
+  dialogs.answerText(fichier);
+  e->NomFichier_Click();
+  EXPECT_EQ(dialogs.log.back().text, "|" + QString() + "|Data Files (*.dat)") << "the data filter chosen at first";
+  EXPECT_EQ(e->Fichier->text(), fichier);
+  dialogs.answerText(fichier);
+  e->NomFichier_Click();
+  EXPECT_EQ(dialogs.log.back().text, fichier + "|" + fichier + "|") << "the last file, in its name box";
+
+  e->LF->setChecked(true);
+  dialogs.answer(platform::ui::Answer::Ok);
+  e->OK_Click();
+  EXPECT_EQ(dialogs.log.back().text, QString::fromUtf8(" 2 documents importés avec succès à partir du numéro 1"));
+  EXPECT_FALSE(Screens::isLoaded<Import>());
+  ASSERT_TRUE(Screens::isLoaded<statistics::Lexoj41>());
+  EXPECT_TRUE(Screens::get<statistics::Lexoj41>()->isVisible());
+}
+
+}  // namespace

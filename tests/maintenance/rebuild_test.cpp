@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+
+#include "authorities/see_reference_maintenance.h"
+#include "core/database.h"
+#include "core/headings.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "fixture.h"
+#include "maintenance/lxrecons.h"
+#include "maintenance/rebuild.h"
+#include "maintenance/see_reference_file.h"
+#include "platform/runtime_error.h"
+#include "platform/ui/screens.h"
+
+using namespace maintenance;
+using authorities::TypeRenvoi;
+using core::db;
+using E = EtapeReconstruction;
+
+namespace {
+
+class RebuildTest : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    core::RepertoireDonnees = dir.path() + QDir::separator();
+  }
+  void TearDown() override {
+    CrochetReconstruction = {};
+    DefinirReconstruction({});
+    core::RepertoireDonnees.clear();
+    DbTest::TearDown();
+  }
+
+  static void livre(long long no, std::initializer_list<std::pair<const char*, QVariant>> champs) {
+    core::Recordset r = core::OuvrirPourAjout(QStringLiteral("Livre"));
+    r.addNew();
+    r.setField(QStringLiteral("No_int_livre"), no);
+    for (const auto& [c, v] : champs) r.setField(QString::fromUtf8(c), v);
+    r.update();
+    if (no > core::TableParametres.number(QStringLiteral("live"))) core::EcrireParametre(QStringLiteral("live"), no);
+  }
+  static void adherent(long long no, int emprunts, int reservations) {
+    core::AjouterLigne(QStringLiteral("adher"),
+                       {{"no_int_adher", no}, {"NbDocEmprunt", emprunts}, {"NbDocReserv", reservations}});
+    core::EcrireParametre(QStringLiteral("Adher"), no);
+  }
+  static long long n(const QString& sql, const QVariantList& p = {}) { return db().scalar(sql, p).toLongLong(); }
+  static QStringList colonne(const QString& sql, const QVariantList& p = {}) {
+    QStringList r;
+    core::Recordset q = db().query(sql, p);
+    for (int i = 0; i < q.count(); ++i) {
+      q.moveTo(i);
+      QStringList champs;
+      for (int c = 0; c < q.fieldCount(); ++c) champs << core::RTrim(q.field(c).toString());
+      r << champs.join(QLatin1Char('|'));
+    }
+    return r;
+  }
+  static long long parametre(const char* champ) {
+    core::TableParametres.moveFirst();
+    return core::TableParametres.number(QString::fromUtf8(champ));
+  }
+  // An accepted author's see-from forms, as they come back after a rebuild.
+  static QStringList renvoisVers(const QString& vedette, TypeRenvoi type = TypeRenvoi::Auteur) {
+    std::array<QString, authorities::kNbRenvoisParLigne + 1> ligne;
+    const long long no = type == TypeRenvoi::Auteur ? authorities::TrouverAuteurAccepte(vedette)
+                                                    : authorities::TrouverMatiereAcceptee(vedette);
+    QStringList r;
+    const int nb = authorities::ChargerRenvoisVers(type, no, ligne);
+    for (int i = 1; i <= nb; ++i) r << core::RTrim(ligne[i].left(70));
+    return r;
+  }
+  static long long renvoi(TypeRenvoi type, const QString& vedette, const QString& texte) {
+    const long long no = type == TypeRenvoi::Auteur ? authorities::TrouverAuteurAccepte(vedette)
+                                                    : authorities::TrouverMatiereAcceptee(vedette);
+    long long r = 0;
+    EXPECT_EQ(authorities::CreerRenvoiVers(type, no, texte, r), authorities::CreationRenvoi::Cree) << texte.toStdString();
+    return r;
+  }
+
+  // Three documents and a gap: a book, a video with another title, a sound recording.
+  void catalogue() {
+    livre(1, {{"titre", "Le jardin"}, {"Stitre1", "Potager"}, {"Auteur1", "Martin, Paul"}, {"CodeAuteur1", "A"},
+              {"Auteur2", "Durand, Ann"}, {"CodeAuteur2", "T"}, {"editeur", "Galax"}, {"Collection", "Poche"},
+              {"numcollec", "12"}, {"Matière1", "Jardins"}, {"matière2", "Botanique"}, {"codegenre", "1"},
+              {"Dewey", "635"}, {"Lieustock", "RAY1"}, {"Don", " "}, {"support", "L"}, {"Emprunteur", 0}});
+    livre(3, {{"titre", "Les oiseaux"}, {"Auteur1", "Bernard, Luc"}, {"CodeAuteur1", "A"}, {"editeur", "Vox"},
+              {"Editeur2", "Galax"}, {"Matière1", "Oiseaux"}, {"codegenre", "ROM"}, {"Dewey", "598"},
+              {"Lieustock", "VID"}, {"Don", "M"}, {"support", "V"}, {"Emprunteur", 0}});
+    core::AjouterLigne(QStringLiteral("Autre_titre"), {{"No_int_aut_titre", 1},
+                                                       {"no_livre", 3},
+                                                       {"No_seq_titre", 1},
+                                                       {"titre", "Les canards"},
+                                                       {"auteur", "Petit, Eve"},
+                                                       {"CodeAuteur", "A"}});
+    livre(4, {{"titre", "Chants"}, {"Auteur1", "Martin, Paul"}, {"CodeAuteur1", "A"}, {"Dewey", "780"},
+              {"Lieustock", "RAY1"}, {"support", "D"}, {"Don", "B"}, {"Emprunteur", 0}});
+  }
+};
+
+TEST_F(RebuildTest, HeadingStepsRefillTheirTablesFromTheDocumentsInNumberOrder) {
+  catalogue();
+  // Stale rows the rebuild must replace, a class code with its label, places with labels.
+  core::AjouterLigne(QStringLiteral("Auteur"), {{"No_int_auteur", 40}, {"auteur", "Vieux"}, {"CodeAR", "A"}});
+  core::EcrireParametre(QStringLiteral("no_auteur"), 40);
+  core::AjouterLigne(QStringLiteral("Genre"), {{"codegenre", "ROM"}, {"Libelle", "Romans"}});
+  core::AjouterLigne(QStringLiteral("Localisation"), {{"no_int_lieu", 7}, {"Lieustock", "VID"}, {"Libelle", "Vidéos"}});
+  core::AjouterLigne(QStringLiteral("Localisation"), {{"no_int_lieu", 8}, {"Lieustock", "OLD"}, {"Libelle", "Vide"}});
+  core::AjouterLigne(QStringLiteral("cllti"), {{"titre", "PERIME"}, {"Adrliv", 9}});
+
+  for (int e = 1; e <= 10; ++e) ASSERT_EQ(ReconstruireEtape(EtapeReconstruction(e)), IssueEtape::Faite);
+
+  EXPECT_EQ(colonne("SELECT titre, auteur, codetit, NoStit, Adrliv, No_aut_titre FROM cllti ORDER BY Adrliv, codetit, NoStit"),
+            (QStringList{"JARDIN|MARTIN, PAUL||0|1|", "POTAGER|MARTIN, PAUL|S|1|1|", "OISEAUX|BERNARD, LUC||0|3|",
+                         "CANARDS|PETIT, EVE|A|0|3|1", "CHANTS|MARTIN, PAUL||0|4|"}));
+  EXPECT_EQ(n("SELECT COUNT(*) FROM Autre_titre"), 1);
+  // Numbered again from 1 in order of first appearance; the other title's author is kept.
+  EXPECT_EQ(colonne("SELECT No_int_auteur, auteur, Codauteur FROM Auteur ORDER BY No_int_auteur"),
+            (QStringList{"1|Martin, Paul|A", "2|Durand, Ann|T", "3|Bernard, Luc|A", "4|Petit, Eve|A"}));
+  EXPECT_EQ(parametre("no_auteur"), 4);
+  EXPECT_EQ(colonne("SELECT no_auteur, no_livre, titrecomp FROM cllau ORDER BY no_livre, no_auteur"),
+            (QStringList{"1|1|JARDIN", "2|1|JARDIN", "3|3|OISEAUX", "4|3|CANARDS", "1|4|CHANTS"}));
+  EXPECT_EQ(colonne("SELECT No_int_editeur, editeur FROM Editeur ORDER BY 1"), (QStringList{"1|Galax", "2|Vox"}));
+  EXPECT_EQ(n("SELECT COUNT(*) FROM clled"), 3);
+  EXPECT_EQ(colonne("SELECT No_collec, no_livre, Num_collec FROM cllco"), (QStringList{"1|1|12"}));
+  EXPECT_EQ(colonne("SELECT No_int_mat, vedette, CodeMR FROM \"Matière\" ORDER BY 1"),
+            (QStringList{"1|Jardins|M", "2|Botanique|M", "3|Oiseaux|M"}));
+  // One or two digits stay a code of their own, not "000"; a known code keeps its label.
+  EXPECT_EQ(colonne("SELECT codegenre, no_livre FROM cllcg ORDER BY no_livre"), (QStringList{"1|1", "ROM|3"}));
+  EXPECT_EQ(colonne("SELECT codegenre, Libelle FROM Genre ORDER BY codegenre"), (QStringList{"1|", "ROM|Romans"}));
+  // Books under the book table only, the other media under the audiovisual one.
+  EXPECT_EQ(colonne("SELECT c.Dewey, l.no_livre FROM cllrf l JOIN classif c ON c.No_int_dewey = l.No_dewey"),
+            (QStringList{"635|1"}));
+  EXPECT_EQ(colonne("SELECT c.Dewey, l.no_livre FROM cldrf l JOIN classifd c ON c.No_int_dewey = l.No_dewey "
+                    "ORDER BY l.no_livre"),
+            (QStringList{"598|3", "780|4"}));
+  // Places renumbered from 1, an unused one gone, a typed label back on its code.
+  EXPECT_EQ(colonne("SELECT no_int_lieu, Lieustock, Libelle FROM Localisation ORDER BY 1"),
+            (QStringList{"1|RAY1|", "2|VID|Vidéos"}));
+  EXPECT_EQ(parametre("No_localisation"), 2);
+  EXPECT_EQ(colonne("SELECT No_lieu, no_livre FROM cllst ORDER BY no_livre"), (QStringList{"1|1", "2|3", "1|4"}));
+  // Owners of every medium.
+  EXPECT_EQ(colonne("SELECT origine, no_livre FROM cllor ORDER BY no_livre"), (QStringList{"M|3", "B|4"}));
+}
+
+TEST_F(RebuildTest, LoansAndReservationsComeBackFromTheDocumentsWithTheirMembers) {
+  adherent(1, 5, 5);
+  adherent(2, 0, 0);
+  adherent(3, 2, 2);  // holds nothing any more
+  livre(1, {{"titre", "Un"}, {"Emprunteur", 1}, {"DatePret", "2026-03-01 10:00:00"}, {"DuréePret", 21},
+            {"AdhResa1", 2}, {"DateResa1", "2026-03-02"}, {"AdhResa2", 9}, {"DateResa2", "2026-03-05"},
+            {"AdhResa3", 0}});
+  livre(2, {{"titre", "Deux"}, {"Emprunteur", 9}, {"DatePret", "2026-02-27 16:45:00"}, {"DuréePret", 3}});
+  livre(3, {{"titre", "Trois"}, {"Emprunteur", 0}, {"AdhResa1", 1}, {"DateResa1", "2026-01-09"}});
+
+  ASSERT_EQ(ReconstruireEtape(E::Prets), IssueEtape::Faite);
+  ASSERT_EQ(ReconstruireEtape(E::Reservations), IssueEtape::Faite);
+
+  EXPECT_EQ(colonne("SELECT no_livre, No_adher, date_retour FROM Pret ORDER BY no_livre"),
+            (QStringList{"1|1|2026-03-22 10:00:00", "2|9|2026-03-02 16:45:00"}));
+  EXPECT_EQ(colonne("SELECT no_livre, No_adher, date_demande FROM reservation ORDER BY no_livre, No_adher"),
+            (QStringList{"1|2|2026-03-02", "1|9|2026-03-05", "3|1|2026-01-09"}));
+  // A borrower without a member row gets one, and the member counter stays.
+  EXPECT_EQ(colonne("SELECT no_int_adher, NbDocEmprunt, NbDocReserv FROM adher ORDER BY 1"),
+            (QStringList{"1|1|1", "2|0|1", "3|0|0", "9|1|1"}));
+  EXPECT_EQ(parametre("Adher"), 3);
+}
+
+TEST_F(RebuildTest, SeeReferencesSurviveTheAuthorAndSubjectStepsByHeadingNumber) {
+  catalogue();
+  ASSERT_EQ(ReconstruireEtape(E::Auteurs), IssueEtape::Faite);
+  ASSERT_EQ(ReconstruireEtape(E::Matieres), IssueEtape::Faite);
+  renvoi(TypeRenvoi::Auteur, "Martin, Paul", "Martin, P.");
+  renvoi(TypeRenvoi::Auteur, "Martin, Paul", "Martinus, Paulus");
+  renvoi(TypeRenvoi::Auteur, "Bernard, Luc", "Martin, P.");  // one form under two headings
+  renvoi(TypeRenvoi::Matiere, "Oiseaux", "Ornithologie");
+  // Durand and Bernard share the key's first characters with no other heading's forms.
+  ASSERT_EQ(ReconstruireEtape(E::Auteurs), IssueEtape::Faite);
+
+  EXPECT_EQ(renvoisVers("Martin, Paul"), (QStringList{"Martin, P.", "Martinus, Paulus"}));
+  EXPECT_EQ(renvoisVers("Bernard, Luc"), (QStringList{"Martin, P."}));
+  EXPECT_TRUE(renvoisVers("Durand, Ann").isEmpty());
+  EXPECT_EQ(n("SELECT COUNT(*) FROM Auteur WHERE CodeAR = 'R'"), 2);
+  EXPECT_EQ(n("SELECT COUNT(*) FROM cllar"), 3);
+
+  // The file of the last step: four accepted authors in number order, then the subjects'.
+  QFile f(CheminSauvRenvois());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray octets = f.readAll();
+  ASSERT_EQ(octets.size(), 5 * kLongueurSauvRenvoi);
+  EXPECT_EQ(octets.left(kLongueurSauvRenvoi), "    4    4" + QByteArray(360, ' '));
+  EXPECT_EQ(octets.mid(370, 370),
+            QByteArray("Martin, Paul").leftJustified(70, ' ') + QByteArray("Martin, P.").leftJustified(30, ' ') +
+                QByteArray("Martinus, Paulus").leftJustified(30, ' ') + QByteArray(240, ' '));
+
+  ASSERT_EQ(ReconstruireEtape(E::Matieres), IssueEtape::Faite);
+  EXPECT_EQ(renvoisVers("Oiseaux", TypeRenvoi::Matiere), (QStringList{"Ornithologie"}));
+  EXPECT_EQ(n("SELECT COUNT(*) FROM cllmr"), 1);
+}
+
+TEST_F(RebuildTest, LongAndSurplusSeeFromsAreAskedAboutAndNoLeavesTheStepUndone) {
+  catalogue();
+  ASSERT_EQ(ReconstruireEtape(E::Auteurs), IssueEtape::Faite);
+  const QString long45 = QStringLiteral("Martin, Paul Alexandre Jean-Baptiste Marie X");
+  renvoi(TypeRenvoi::Auteur, "Martin, Paul", long45);
+  for (int i = 1; i <= 11; ++i) renvoi(TypeRenvoi::Auteur, "Bernard, Luc", QStringLiteral("Forme %1").arg(i));
+  const QStringList avant = colonne("SELECT * FROM Auteur ORDER BY No_int_auteur");
+
+  dialogs.answer(platform::ui::Answer::No);
+  EXPECT_EQ(ReconstruireEtape(E::Auteurs), IssueEtape::Refusee);
+  EXPECT_EQ(dialogs.lastMessage(),
+            "Rebuilding of authors: 1 cross reference(s) longer than 30 characters will be cut to 30 characters and "
+            "1 cross reference(s) past the tenth of a heading will be lost. Rebuild anyway?");
+  EXPECT_EQ(colonne("SELECT * FROM Auteur ORDER BY No_int_auteur"), avant);
+
+  dialogs.answer(platform::ui::Answer::Yes);
+  ASSERT_EQ(ReconstruireEtape(E::Auteurs), IssueEtape::Faite);
+  EXPECT_EQ(renvoisVers("Martin, Paul"), (QStringList{long45.left(30)}));
+  EXPECT_EQ(renvoisVers("Bernard, Luc").size(), 10);
+  EXPECT_EQ(renvoisVers("Bernard, Luc").last(), "Forme 10");
+}
+
+TEST_F(RebuildTest, AFailingStepIsRolledBackReportedAndEndsTheRunKeepingEarlierSteps) {
+  catalogue();
+  ASSERT_EQ(ReconstruireEtape(E::Auteurs), IssueEtape::Faite);
+  renvoi(TypeRenvoi::Auteur, "Martin, Paul", "Martin, P.");
+  core::AjouterLigne(QStringLiteral("Localisation"), {{"no_int_lieu", 5}, {"Lieustock", "RAY1"}, {"Libelle", "Rayon"}});
+  core::EcrireParametre(QStringLiteral("No_localisation"), 5);
+  core::AjouterLigne(QStringLiteral("cllti"), {{"titre", "PERIME"}, {"Adrliv", 9}});
+  const QStringList auteurs = colonne("SELECT * FROM Auteur ORDER BY 1");
+  const QStringList lieux = colonne("SELECT * FROM Localisation ORDER BY 1");
+
+  // The author step fails on the last document, after its save, emptying and most filing.
+  CrochetReconstruction = [](E e, long long no) {
+    if ((e == E::Auteurs || e == E::Localisations) && no == 4)
+      throw platform::RuntimeError(platform::err::DiskFull, QStringLiteral("Disk full"));
+  };
+  auto* w = platform::ui::Screens::get<Lxrecons>();
+  DefinirReconstruction([](Lxrecons& l) { ReconstruireIndex(l); });
+  w->Form_Load();
+  w->Ch_Titre->setChecked(true);
+  w->Ch_Auteur->setChecked(true);
+  w->Ch_Editeur->setChecked(true);
+  w->OK_Click();
+
+  EXPECT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Disk full"))) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(n("SELECT COUNT(*) FROM cllti WHERE titre = 'PERIME'"), 0);  // the title step stays done
+  EXPECT_EQ(colonne("SELECT * FROM Auteur ORDER BY 1"), auteurs);
+  EXPECT_EQ(renvoisVers("Martin, Paul"), (QStringList{"Martin, P."}));
+  EXPECT_EQ(n("SELECT COUNT(*) FROM Editeur"), 0);  // not reached
+
+  // The same in a step that counts in memory as well.
+  EXPECT_THROW(ReconstruireEtape(E::Localisations), platform::RuntimeError);
+  EXPECT_EQ(colonne("SELECT * FROM Localisation ORDER BY 1"), lieux);
+  EXPECT_EQ(parametre("No_localisation"), 5);
+}
+
+TEST_F(RebuildTest, TheScreenRunsTheTickedStepsInOrderUntickingEachAndDrivingTheGauges) {
+  catalogue();
+  auto* w = platform::ui::Screens::get<Lxrecons>();
+  DefinirReconstruction([](Lxrecons& l) { ReconstruireIndex(l); });
+  w->Form_Load();
+  ASSERT_TRUE(w->Ch_Resa->isEnabled());
+  std::vector<int> gauge1;
+  JaugesReconstruction j;
+  j.etape = [&gauge1](int v) { gauge1.push_back(v); };
+  long long max2 = -1, dernier2 = -1;
+  j.plage = [&max2](long long m) { max2 = m; };
+  j.valeur = [&dernier2](long long v) { dernier2 = v; };
+  for (int e = 1; e <= kNbEtapesReconstruction; ++e) ReconstruireEtape(EtapeReconstruction(e), j);
+  EXPECT_EQ(gauge1, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 11}));
+  EXPECT_EQ(max2, 4);  // the document pass of the last step runs to the last number
+  EXPECT_EQ(dernier2, 4);
+
+  for (QCheckBox* b : {w->Ch_Classement, w->Ch_local, w->Ch_Resa}) b->setChecked(true);
+  ReconstruireIndex(*w);
+  EXPECT_FALSE(w->Ch_Classement->isChecked());
+  EXPECT_FALSE(w->Ch_local->isChecked());
+  EXPECT_FALSE(w->Ch_Resa->isChecked());
+  EXPECT_EQ(w->Gauge1->value(), 11);
+  EXPECT_EQ(w->Gauge2->maximum(), 4);
+  EXPECT_EQ(w->Gauge2->value(), 4);
+}
+
+// ---- The save file's bytes
+
+TEST(SeeReferenceFileTest, HeaderAndRecordsAreFixedWindows1252Bytes) {
+  EXPECT_EQ(EncoderEnteteSauvRenvois(0), "    0    0" + QByteArray(360, ' '));
+  EXPECT_EQ(EncoderEnteteSauvRenvois(12), "   12   12" + QByteArray(360, ' '));
+  EXPECT_EQ(EncoderEnteteSauvRenvois(99999).left(10), "9999999999");
+
+  FicheSauvRenvoi f;
+  f.vedette = QStringLiteral("Gérard, Œuf €");
+  f.lignes[0] = QStringLiteral("Ωmega");  // no Windows-1252 code
+  f.lignes[9] = QString(45, QLatin1Char('x'));
+  const QByteArray o = EncoderFicheSauvRenvoi(f);
+  ASSERT_EQ(o.size(), 370);
+  EXPECT_EQ(o.left(13), QByteArray("G\xE9rard, \x8C" "uf \x80"));
+  EXPECT_EQ(o.mid(70, 30), QByteArray("?mega").leftJustified(30, ' '));
+  EXPECT_EQ(o.mid(340, 30), QByteArray(30, 'x'));
+  const FicheSauvRenvoi lu = DecoderFicheSauvRenvoi(o);
+  EXPECT_EQ(core::RTrim(lu.vedette), f.vedette);
+  EXPECT_EQ(lu.lignes[9], QString(30, QLatin1Char('x')));
+
+  EXPECT_EQ(PositionFicheSauv(89) + 1, 32931);  // byte positions count from 1
+  EXPECT_EQ(PositionFicheSauv(30000000), 11100000000LL);
+}
+
+TEST(SeeReferenceFileTest, AHeaderCountingMoreRecordsThanTheFileHoldsStopsAtItsEnd) {
+  struct Cas {
+    QByteArray fichier;
+    long long fiches, manquantes;
+  };
+  FicheSauvRenvoi f;
+  f.vedette = QStringLiteral("Un");
+  const QByteArray fiche = EncoderFicheSauvRenvoi(f);
+  const Cas cas[] = {
+      {QByteArray(), 0, 0},
+      {EncoderEnteteSauvRenvois(0), 0, 0},
+      {EncoderEnteteSauvRenvois(2) + fiche + fiche, 2, 0},
+      {EncoderEnteteSauvRenvois(3) + fiche + fiche + fiche.left(100), 2, 1},
+      {EncoderEnteteSauvRenvois(1) + fiche + fiche, 1, 0},
+      {QByteArray("  -4"), 0, 0},
+      {QByteArray("99999"), 0, 99999},
+  };
+  for (const Cas& c : cas) {
+    const LectureSauvRenvois l = DecoderSauvRenvois(c.fichier);
+    EXPECT_EQ(qsizetype(l.fiches.size()), c.fiches) << c.fichier.left(10).toStdString();
+    EXPECT_EQ(l.manquantes, c.manquantes) << c.fichier.left(10).toStdString();
+  }
+}
+
+TEST_F(RebuildTest, ARestoreFromAShortFileRestoresWhatItHoldsAndSaysSo) {
+  catalogue();
+  ASSERT_EQ(ReconstruireEtape(E::Auteurs), IssueEtape::Faite);
+  renvoi(TypeRenvoi::Auteur, "Martin, Paul", "Martin, P.");
+  // Another copy of the program cut the file between the save and the restore.
+  CrochetReconstruction = [this](E, long long no) {
+    if (no != 1) return;
+    QFile f(CheminSauvRenvois());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.resize(2 * kLongueurSauvRenvoi + 10);
+  };
+  ASSERT_EQ(ReconstruireEtape(E::Auteurs), IssueEtape::Faite);
+  EXPECT_EQ(renvoisVers("Martin, Paul"), (QStringList{"Martin, P."}));
+  EXPECT_EQ(dialogs.lastMessage(),
+            "The file SavRenv.dat announces 4 records but holds only 1: the cross references of the missing records "
+            "were not restored.");
+}
+
+}  // namespace
