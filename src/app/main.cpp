@@ -24,6 +24,8 @@
 #include "authorities/lexoj41b.h"
 #include "authorities/lexoj41d.h"
 #include "statistics/lexoj41f.h"
+// export
+#include "exchange/export.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -74,6 +76,9 @@ int main(int argc, char** argv) {
 
   // The lending desk behind "Transactions".
   shell::DefinirCible(shell::Cible::Transactions, [] { Screens::show<circulation::Lexoj21>(); });
+
+  // Export: the whole catalogue from the management menu, a list or a notice from theirs.
+  exchange::InstallerExport();
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();
