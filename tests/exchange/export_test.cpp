@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "core/database.h"
 #include "core/settings.h"
@@ -190,6 +192,49 @@ TEST_F(ExportTest, AFailedWriteIsReportedAndTheScreenStays) {
     Screens::unload<Export>();
   }
   EXPECT_FALSE(QDir(dataPath("absent")).exists());
+}
+
+// Writes past `limite` bytes fail as on a full disk.
+class LimiteFichier {
+ public:
+  explicit LimiteFichier(rlim_t limite) {
+    getrlimit(RLIMIT_FSIZE, &avant_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = avant_;
+    r.rlim_cur = limite;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~LimiteFichier() {
+    setrlimit(RLIMIT_FSIZE, &avant_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit avant_{};
+  void (*signal_)(int) = nullptr;
+};
+
+TEST_F(ExportTest, AWriteFailingMidwayLeavesTheFileAsItWas) {
+  for (long long n : {1, 2, 3}) document(n, QStringLiteral("Titre %1").arg(n));
+  const QByteArray ancien = QByteArray(1170, 'a') + QByteArray(10, 'x');
+  for (bool auDebut : {false, true}) {
+    SCOPED_TRACE(auDebut);
+    ecrire(dataPath("Lexorium.dat"), ancien);
+    dialogs.clear();
+    Export* e = ouvrir(Portee::Catalogue, &Export::Lexora);
+    (auDebut ? e->AuDebut : e->ALaFin)->setChecked(true);
+    if (auDebut) dialogs.answer(Answer::Yes);  // replace it
+    {
+      LimiteFichier limite(1170 * 2 + 500);  // the second new record does not fit
+      e->Valider2_Click();
+    }
+    EXPECT_EQ(lire(dataPath("Lexorium.dat")), ancien);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("Lexorium").size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith("Le fichier ")) << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(Screens::isLoaded<Export>());
+    EXPECT_EQ(retours, 0);
+    Screens::unload<Export>();
+  }
 }
 
 TEST_F(ExportTest, TextLines) {
