@@ -32,6 +32,8 @@
 #include "circulation/recalls.h"
 // import
 #include "exchange/import.h"
+// export
+#include "exchange/export.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -98,6 +100,9 @@ int main(int argc, char** argv) {
   // Import: from the management menu, which it replaces, and from the quit dialog.
   statistics::DefinirCibleGestion(statistics::CibleGestion::Import, [] { exchange::OuvrirImport(); });
   shell::DefinirCible(shell::Cible::Importer, [] { exchange::OuvrirImport(); });
+
+  // Export: the whole catalogue from the management menu, a list or a notice from theirs.
+  exchange::InstallerExport();
 
   Screens::show<shell::Lexora40>();
   return QApplication::exec();

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -313,7 +314,10 @@ void Notice::Export_not_Click() {
   WaitCursor sablier;
   search::OrigineExport = QString::fromLatin1(d_.origineExport);
   hide();
-  search::AfficherExport();
+  QPointer<Notice> ecran(this);
+  search::AfficherExport({search::DemandeExport::Portee::Document, noAffiche_, [ecran] {
+                            if (ecran) ecran->show();
+                          }});
 }
 
 void Notice::Multimedia_Click() {

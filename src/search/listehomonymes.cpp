@@ -123,7 +123,7 @@ void ListeHomonymes::Exportdata_Click() {
   platform::ui::WaitCursor sablier;
   OrigineExport = QStringLiteral("1");
   hide();
-  AfficherExport();
+  AfficherExport({DemandeExport::Portee::Liste, 0, [] { Screens::show<ListeHomonymes>(); }});
 }
 
 void ListeHomonymes::Retour_Click() {

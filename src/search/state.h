@@ -96,8 +96,20 @@ using core::ListeNoLivresCritere;
 // Shows the notice of the current document, indexed by PresentationNormale: [0] NoticeISBD,
 // [1] NoticeUtilisateur. An empty one shows nothing.
 inline std::array<std::function<void()>, 2> AfficherNotice;
-// Shows the export screen; while unset the list's Export button stays disabled.
-inline std::function<void()> AfficherExport;
+// What an export writes, and the screen it goes back to. The opener says both, so no flag
+// left by an earlier screen can change them.
+struct DemandeExport {
+  enum class Portee {
+    Catalogue,  // every document, in number order
+    Liste,      // ListeNoLivres[1..NbLivresTrouves], in list order
+    Document,   // the document `noLivre`
+  };
+  Portee portee = Portee::Catalogue;
+  long long noLivre = 0;
+  std::function<void()> retour;  // shows the opening screen again
+};
+// Shows the export screen for a request; while unset the list's Export button stays disabled.
+inline std::function<void(const DemandeExport&)> AfficherExport;
 // The authority list parameters (lexoj12): shown by Rechdoc's authority button (disabled
 // while unset) and unloaded by the menu buttons.
 inline std::function<void()> AfficherListeAutorite;

@@ -63,7 +63,7 @@ bool fichierDuProgramme(const QString& p) {
 
 }  // namespace
 
-std::optional<QString> CheminFichierExport(const QString& saisi) {
+std::optional<QString> CheminFichierExport(const QString& saisi, bool demanderRemplacement) {
   const QString nom = core::Trim(saisi);
   if (nom.isEmpty()) {
     platform::ui::dialogs().message(FrEn(QStringLiteral("Indiquez le nom du fichier d'export."),
@@ -81,7 +81,7 @@ std::optional<QString> CheminFichierExport(const QString& saisi) {
         Icon::Exclamation, Buttons::Ok, core::TitreMessages);
     return std::nullopt;
   }
-  if (QFileInfo::exists(p)) {
+  if (demanderRemplacement && QFileInfo::exists(p)) {
     const Answer a =
         platform::ui::dialogs().message(FrEn(QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?"),
                                              QStringLiteral("The file %1 already exists. Do you want to replace it?"))

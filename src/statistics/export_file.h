@@ -10,8 +10,9 @@ namespace statistics {
 
 // The absolute path of the file named `saisi`, a relative name lying in the data directory.
 // Refused with a message (nullopt): a blank name, the database and its journals or another
-// file of the program. An existing file is replaced only when the user says so.
-std::optional<QString> CheminFichierExport(const QString& saisi);
+// file of the program. An existing file is replaced only when the user says so; with
+// `demanderRemplacement` false (a file to be continued) nothing is asked.
+std::optional<QString> CheminFichierExport(const QString& saisi, bool demanderRemplacement = true);
 
 // Writes the whole file or nothing: on failure a message names the file and the cause, an
 // earlier file stays as it was, and false is returned.

@@ -150,7 +150,7 @@ TEST_F(NoticeTest, RestrictedModeDisablesTheCommandsThatWrite) {
   for (const char* etat : {"N", "O"}) {
     SCOPED_TRACE(etat);
     shell::EtatMotPasse = QString::fromLatin1(etat);
-    search::AfficherExport = [&exports] { ++exports; };
+    search::AfficherExport = [&exports](const search::DemandeExport&) { ++exports; };
     const bool actif = QLatin1String(etat) == QLatin1String("O");
     NoticeISBD* i = ouvrirNotice<NoticeISBD>({1}, 1);
     NoticeUtilisateur* u = ouvrirNotice<NoticeUtilisateur>({1}, 1);
@@ -163,11 +163,22 @@ TEST_F(NoticeTest, RestrictedModeDisablesTheCommandsThatWrite) {
     Screens::unload<NoticeUtilisateur>();
   }
   // Export opens the registered screen and remembers which notice opened it.
+  search::DemandeExport demande;
+  search::AfficherExport = [&](const search::DemandeExport& d) {
+    ++exports;
+    demande = d;
+  };
   NoticeUtilisateur* u = ouvrirNotice<NoticeUtilisateur>({1}, 1);
   u->Export_not_Click();
   EXPECT_EQ(exports, 1);
   EXPECT_EQ(search::OrigineExport, "3");
   EXPECT_FALSE(u->isVisible());
+  // The notice asks for its own document and is shown again on the way back.
+  EXPECT_EQ(demande.portee, search::DemandeExport::Portee::Document);
+  EXPECT_EQ(demande.noLivre, 1);
+  ASSERT_TRUE(demande.retour);
+  demande.retour();
+  EXPECT_TRUE(u->isVisible());
   // With no export screen registered the command stays disabled.
   Screens::unload<NoticeUtilisateur>();
   search::AfficherExport = {};

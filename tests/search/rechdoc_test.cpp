@@ -434,6 +434,23 @@ TEST_F(RechdocTest, NoticeFromTheListAndBackToTheSearch) {
   EXPECT_TRUE(Screens::get<Rechdoc>()->isVisible());
 }
 
+TEST_F(RechdocTest, ExportOfTheListComesBackToIt) {
+  for (const char* t : {"Cas un", "Cas deux"}) document({.titre = QString::fromUtf8(t)});
+  search::DemandeExport demande;
+  search::AfficherExport = [&demande](const search::DemandeExport& d) { demande = d; };
+  Rechdoc* r = ouvrir();
+  chercher(r, r->Titre, QStringLiteral("cas"));
+  ListeHomonymes* l = liste();
+  ASSERT_TRUE(l->Exportdata->isEnabled());
+  l->Exportdata_Click();
+  search::AfficherExport = {};
+  EXPECT_FALSE(l->isVisible());
+  EXPECT_EQ(demande.portee, search::DemandeExport::Portee::Liste);
+  ASSERT_TRUE(demande.retour);
+  demande.retour();
+  EXPECT_TRUE(listeAffichee());
+}
+
 TEST_F(RechdocTest, MoreThan200RowsAskFirst) {
   {
     platform::db::Transaction t(core::db());

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "core/database.h"
+#include "core/settings.h"
+#include "exchange/export.h"
+#include "exchange/export2.h"
+#include "exchange/export_rows.h"
+#include "exchange/fiche_echange.h"
+#include "fixture.h"
+#include "platform/files/cp1252.h"
+#include "platform/ui/screens.h"
+#include "search/state.h"
+#include "statistics/lexoj41.h"
+#include "statistics/targets.h"
+
+using namespace exchange;
+using platform::ui::Answer;
+using platform::ui::Screens;
+using Portee = search::DemandeExport::Portee;
+
+namespace {
+
+QByteArray lire(const QString& chemin) {
+  QFile f(chemin);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ecrire(const QString& chemin, const QByteArray& octets) {
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(octets);
+}
+
+// The title field of record k.
+QByteArray titre(const QByteArray& fichier, int k) {
+  return fichier.mid(qsizetype(k) * kLongueurFiche + 26, 180).trimmed();
+}
+
+class ExportTest : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    testsupport::DbTest::SetUp();
+    core::Langue = QStringLiteral("1");
+    core::RepertoireDonnees = QDir(dir.path()).path() + QLatin1Char('/');
+    NbExportes = -1;
+    ExportConfirme.clear();
+    NoLigneFichier = 0;
+    ClasseurExporte = {};
+    FabriqueClasseur = [this] {
+      enregistrements.push_back(std::make_unique<platform::office::RecordingOutput>());
+      classeur = enregistrements.back().get();
+      return std::unique_ptr<platform::office::Output>(std::make_unique<Relais>(classeur));
+    };
+    InstallerExport();
+  }
+  void TearDown() override {
+    FabriqueClasseur = &platform::office::makeWorkbookWriter;
+    search::AfficherExport = {};
+    statistics::DefinirCibleGestion(statistics::CibleGestion::Export, {});
+    testsupport::DbTest::TearDown();
+  }
+
+  // Document `no` with its title and a few columns.
+  void document(long long no, const QString& titre, const QString& support = "L", const QString& section = "A") {
+    core::db().exec(QStringLiteral("INSERT INTO Livre (No_int_livre, titre, Auteur1, CodeAuteur1, editeur, Collection, "
+                                   "support, Section, codegenre, Lieustock, Dewey, DateAcquis, Don) "
+                                   "VALUES (?, ?, 'Camus, Albert', 'T', 'Galax', 'Folio', ?, ?, 'R', 'RAY1', "
+                                   "'843', '1997-03-05 00:00:00', 'L')"),
+                    {no, titre, support, section});
+    core::CompteurLivres = std::max(core::CompteurLivres, no);
+  }
+  void liste(std::initializer_list<long long> numeros) {
+    int k = 0;
+    for (long long n : numeros) search::ListeNoLivres[std::size_t(++k)] = QString::number(n);
+    search::NbLivresTrouves = k;
+  }
+  // Opens the screen as the list would, choosing a destination.
+  Export* ouvrir(Portee portee, QRadioButton* Export::*destination, long long noLivre = 0) {
+    retours = 0;
+    search::AfficherExport({portee, noLivre, [this] { ++retours; }});
+    Export* e = Screens::get<Export>();
+    (e->*destination)->setChecked(true);
+    (e->*destination)->click();
+    return e;
+  }
+
+  // The screen destroys its writer; the test keeps what it recorded.
+  struct Relais : platform::office::Output {
+    explicit Relais(platform::office::RecordingOutput* r) : r(r) {}
+    void open(const QString& p) override { r->open(p); }
+    void putCell(int row, int column, const QString& v) override { r->putCell(row, column, v); }
+    void putText(const QString& t) override { r->putText(t); }
+    void close() override { r->close(); }
+    platform::office::RecordingOutput* r;
+  };
+  std::vector<std::unique_ptr<platform::office::RecordingOutput>> enregistrements;
+  platform::office::RecordingOutput* classeur = nullptr;
+  int retours = 0;
+};
+
+TEST_F(ExportTest, OwnFormatStartsAFileThenContinuesIt) {
+  for (long long n : {1, 2, 3}) document(n, QStringLiteral("Titre %1").arg(n));
+  liste({3, 1, 2});
+  Export* e = ouvrir(Portee::Liste, &Export::Lexora);
+  EXPECT_EQ(e->NomFichier->text(), core::RepertoireDonnees + "Lexorium.dat");
+  e->Valider2_Click();
+  EXPECT_EQ(retours, 1);
+  EXPECT_FALSE(Screens::isLoaded<Export>());
+  QByteArray f = lire(dataPath("Lexorium.dat"));
+  ASSERT_EQ(f.size(), 3510);
+  EXPECT_EQ(titre(f, 0), "Titre 3");  // list order
+  EXPECT_EQ(titre(f, 2), "Titre 2");
+  EXPECT_EQ(f.mid(1159, 11), QByteArray(11, '\0'));
+  EXPECT_EQ(NbExportes, 2);
+
+  // "A la fin" appends after them, the one document of a notice.
+  e = ouvrir(Portee::Document, &Export::Lexora, 1);
+  e->ALaFin->setChecked(true);
+  e->Valider2_Click();
+  f = lire(dataPath("Lexorium.dat"));
+  ASSERT_EQ(f.size(), 4 * 1170);
+  EXPECT_EQ(titre(f, 3), "Titre 1");
+  EXPECT_EQ(NbExportes, 3);
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(ExportTest, AtTheEndKeepsTheRecordsOfAFileThisRunDidNotWrite) {
+  for (long long n : {1, 2, 4, 5}) document(n, QStringLiteral("Titre %1").arg(n));  // 3 was deleted
+  core::CompteurLivres = 5;
+  // Two records from elsewhere and a cut third one: the new records follow the whole ones.
+  const QByteArray ancien = QByteArray(1170, 'a') + QByteArray(1170, 'b') + QByteArray(100, 'c');
+  ecrire(dataPath("Lexorium.dat"), ancien);
+  Export* e = ouvrir(Portee::Catalogue, &Export::Lexora);
+  e->ALaFin->setChecked(true);
+  e->Valider2_Click();
+  const QByteArray f = lire(dataPath("Lexorium.dat"));
+  ASSERT_EQ(f.size(), 6 * 1170);
+  EXPECT_EQ(f.left(2340), ancien.left(2340));
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(titre(f, 2 + k), QStringLiteral("Titre %1").arg(QList{1, 2, 4, 5}[k]).toLatin1());
+}
+
+TEST_F(ExportTest, ListedDocumentsDeletedSinceTheSearchAreSkipped) {
+  document(1, "Un");
+  document(3, "Trois");
+  liste({1, 2, 3});
+  ouvrir(Portee::Liste, &Export::Lexora)->Valider2_Click();
+  const QByteArray f = lire(dataPath("Lexorium.dat"));
+  ASSERT_EQ(f.size(), 2340);
+  EXPECT_EQ(titre(f, 1), "Trois");
+}
+
+TEST_F(ExportTest, ReplacingAFileIsAskedAndProgramFilesAreRefused) {
+  document(1, "Un");
+  ecrire(dataPath("Lexorium.dat"), "garder");
+  Export* e = ouvrir(Portee::Document, &Export::Lexora, 1);
+  dialogs.answer(Answer::No);
+  e->Valider2_Click();
+  EXPECT_EQ(lire(dataPath("Lexorium.dat")), "garder");
+  EXPECT_TRUE(Screens::isLoaded<Export>());
+  EXPECT_EQ(retours, 0);
+
+  const QByteArray base = lire(core::db().path());
+  for (const QString& nom : {core::db().path(), dataPath("SavRenv.dat"), dataPath("LX000001.RTF")}) {
+    SCOPED_TRACE(nom.toStdString());
+    dialogs.clear();
+    e->NomFichier->setText(nom);
+    e->Valider2_Click();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(Screens::isLoaded<Export>());
+  }
+  EXPECT_EQ(lire(core::db().path()), base);
+  EXPECT_FALSE(QFile::exists(dataPath("SavRenv.dat")));
+}
+
+TEST_F(ExportTest, AFailedWriteIsReportedAndTheScreenStays) {
+  document(1, "Un");
+  for (QRadioButton* Export::*destination : {&Export::Lexora, &Export::Works3, &Export::Excel}) {
+    dialogs.clear();
+    Export* e = ouvrir(Portee::Document, destination, 1);
+    FabriqueClasseur = &platform::office::makeWorkbookWriter;
+    e->NomFichier->setText(dataPath("absent/Lexorium.dat"));
+    e->Valider2_Click();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith("Le fichier ")) << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(Screens::isLoaded<Export>());
+    EXPECT_EQ(retours, 0);
+    Screens::unload<Export>();
+  }
+  EXPECT_FALSE(QDir(dataPath("absent")).exists());
+}
+
+// Writes past `limite` bytes fail as on a full disk.
+class LimiteFichier {
+ public:
+  explicit LimiteFichier(rlim_t limite) {
+    getrlimit(RLIMIT_FSIZE, &avant_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = avant_;
+    r.rlim_cur = limite;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~LimiteFichier() {
+    setrlimit(RLIMIT_FSIZE, &avant_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit avant_{};
+  void (*signal_)(int) = nullptr;
+};
+
+TEST_F(ExportTest, AWriteFailingMidwayLeavesTheFileAsItWas) {
+  for (long long n : {1, 2, 3}) document(n, QStringLiteral("Titre %1").arg(n));
+  const QByteArray ancien = QByteArray(1170, 'a') + QByteArray(10, 'x');
+  for (bool auDebut : {false, true}) {
+    SCOPED_TRACE(auDebut);
+    ecrire(dataPath("Lexorium.dat"), ancien);
+    dialogs.clear();
+    Export* e = ouvrir(Portee::Catalogue, &Export::Lexora);
+    (auDebut ? e->AuDebut : e->ALaFin)->setChecked(true);
+    if (auDebut) dialogs.answer(Answer::Yes);  // replace it
+    {
+      LimiteFichier limite(1170 * 2 + 500);  // the second new record does not fit
+      e->Valider2_Click();
+    }
+    EXPECT_EQ(lire(dataPath("Lexorium.dat")), ancien);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("Lexorium").size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith("Le fichier ")) << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(Screens::isLoaded<Export>());
+    EXPECT_EQ(retours, 0);
+    Screens::unload<Export>();
+  }
+}
+
+TEST_F(ExportTest, TextLines) {
+  struct Cas {
+    QStringList valeurs;
+    QString separateur;
+    bool cr, lf;
+    QByteArray attendu;
+  };
+  const Cas cas[] = {
+      {{"a", "b"}, ";", false, false, "a;b\r\n"},
+      {{"", "", "c"}, ";", false, false, ";;c\r\n"},  // leading blanks keep their columns
+      {{"a", "", "c"}, "\t", true, true, "a\t\tc\r\n\r\n"},
+      {{"x;y", "dit \"oui\"", "l1\nl2"}, ";", false, false, "\"x;y\";\"dit \"\"oui\"\"\";\"l1\nl2\"\r\n"},
+      {{"M. X", "y"}, ".", false, true, "\"M. X\".y\n\r\n"},
+      {{"Noël €"}, ",", true, false, "No\xebl \x80\r\r\n"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.attendu.toStdString());
+    EXPECT_EQ(LigneTexte(c.valeurs, c.separateur, c.cr, c.lf), c.attendu);
+  }
+}
+
+TEST_F(ExportTest, MediumAndSectionWords) {
+  struct Cas {
+    const char* langue;
+    const char* support;
+    const char* section;
+    const char* motSupport;
+    const char* motSection;
+  };
+  const Cas cas[] = {
+      {"1", "L", "A", "Livre     ", "Adulte    "}, {"1", "D", "J", "Disque    ", "Jeune     "},
+      {"3", "D", "C", "Disc      ", "Children  "}, {"3", "B", "J", "Book      ", "J         "},
+      {"1", "C", "C", "CD-ROM    ", "C         "}, {"1", "K", "A", "K         ", "Adulte    "},
+  };
+  for (const Cas& c : cas) {
+    core::Langue = QString::fromLatin1(c.langue);
+    EXPECT_EQ(MotSupport(c.support), c.motSupport);
+    EXPECT_EQ(MotSection(c.section), c.motSection);
+  }
+}
+
+TEST_F(ExportTest, TextFileHasAHeadingLineAndAppendsAtTheEnd) {
+  document(1, "Un", "K", "A");
+  document(2, "Deux");
+  liste({1, 2});
+  Export* e = ouvrir(Portee::Liste, &Export::Works3);
+  EXPECT_EQ(e->NomFichier->text(), "Lexorium.txt");
+  e->Valider2_Click();
+  const QByteArray attendu =
+      "TITRE 1;AUTEUR 1;EDITEUR;COLLECTION;SUPPORT;SECTION;CODE GENRE;LOCALISATION;DEWEY;DATE ACQUISITION\r\n"
+      "Un;Camus, Albert;Galax;Folio;K         ;Adulte    ;R;RAY1;843;05/03/97\r\n"
+      "Deux;Camus, Albert;Galax;Folio;Livre     ;Adulte    ;R;RAY1;843;05/03/97\r\n";
+  EXPECT_EQ(lire(dataPath("Lexorium.txt")), attendu);
+
+  // "A la fin" in another run of the screen appends, role labels ticked, no heading line.
+  e = ouvrir(Portee::Document, &Export::Works3, 2);
+  e->ALaFin->setChecked(true);
+  e->Separateur->setCurrentText("Tab");
+  e->LF->setChecked(true);
+  Export2* choix = Screens::get<Export2>();
+  choix->CodeAuteur1->setChecked(true);
+  for (QCheckBox* b : {choix->Auteur1, choix->Editeur, choix->Collection, choix->Support, choix->Section,
+                       choix->CodeGenre, choix->Localisation, choix->Dewey})
+    b->setChecked(false);
+  e->Valider2_Click();
+  EXPECT_EQ(lire(dataPath("Lexorium.txt")), attendu + "Deux\tTraducteur\t05/03/97\n\r\n");
+  // The completed export unloaded the choice: the next one starts from the design ticks.
+  EXPECT_FALSE(Screens::isLoaded<Export2>());
+}
+
+TEST_F(ExportTest, WorkbookRowsHeadingsAndContinuation) {
+  document(1, "Un");
+  core::db().exec("UPDATE Livre SET DateAcquis = NULL, Dewey = '   ' WHERE No_int_livre = 1");
+  document(2, "Deux");
+  Export* e = ouvrir(Portee::Document, &Export::Excel, 1);
+  e->ExecutionProg->setChecked(true);
+  e->Valider2_Click();
+  ASSERT_NE(classeur, nullptr);
+  EXPECT_EQ(classeur->path, dataPath("Lexorium.xlsx"));
+  EXPECT_TRUE(classeur->closed);
+  QStringList ligne1;
+  QMap<int, QString> ligne2;
+  for (const auto& c : classeur->cells) {
+    if (c.row == 1) ligne1 << QString::number(c.column) + "=" + c.value;
+    if (c.row == 2) ligne2[c.column] = c.value;
+  }
+  EXPECT_EQ(ligne1.join(','),
+            "1=TITRE 1,2=AUTEUR 1,3=EDITEUR,4=COLLECTION,5=SUPPORT,6=SECTION,7=CODE GENRE,8=LOCALISATION,9=DEWEY,"
+            "10=DATE ACQUISITION");
+  EXPECT_EQ(ligne2.value(1), "Un");
+  EXPECT_EQ(ligne2.value(8), "RAY1");
+  EXPECT_FALSE(ligne2.contains(9));   // a blank value is not put, its column stays
+  EXPECT_FALSE(ligne2.contains(10));  // nor a missing date
+  EXPECT_EQ(dialogs.openedDocuments, QStringList{dataPath("Lexorium.xlsx")});
+
+  // "A la fin" rewrites the workbook with its rows and the new one under them.
+  e = ouvrir(Portee::Document, &Export::Excel, 2);
+  e->ALaFin->setChecked(true);
+  e->Valider2_Click();
+  int lignes = 0;
+  for (const auto& c : classeur->cells) lignes = std::max(lignes, c.row);
+  EXPECT_EQ(lignes, 3);
+  EXPECT_EQ(classeur->cells.front().value, "TITRE 1");
+  EXPECT_EQ(classeur->cells.back().value, "05/03/97");
+  EXPECT_EQ(NoLigneFichier, 3);
+}
+
+TEST_F(ExportTest, FirstWorkbookOfTheRunAtTheEndHasNoHeadings) {
+  document(1, "Un");
+  Export* e = ouvrir(Portee::Document, &Export::Excel, 1);
+  e->ALaFin->setChecked(true);
+  e->Valider2_Click();
+  ASSERT_NE(classeur, nullptr);
+  for (const auto& c : classeur->cells) EXPECT_EQ(c.row, 1);
+  EXPECT_EQ(classeur->cells.front().value, "Un");
+}
+
+TEST_F(ExportTest, RealWorkbookIsWritten) {
+  FabriqueClasseur = &platform::office::makeWorkbookWriter;
+  document(1, "Un");
+  ouvrir(Portee::Document, &Export::Excel, 1)->Valider2_Click();
+  const QByteArray f = lire(dataPath("Lexorium.xlsx"));
+  EXPECT_TRUE(f.startsWith("PK"));
+}
+
+TEST_F(ExportTest, EachOpenerSetsScopeAndReturn) {
+  document(1, "Un");
+  document(2, "Deux");
+  liste({2});
+  // The menu's option: the whole catalogue, back to the menu, even after a list set its flags.
+  search::OrigineExport = QStringLiteral("1");
+  const auto& menu = statistics::cibleGestion(statistics::CibleGestion::Export);
+  ASSERT_TRUE(menu);
+  menu();
+  Export* e = Screens::get<Export>();
+  EXPECT_EQ(e->demande.portee, Portee::Catalogue);
+  e->Lexora->click();
+  e->Valider2_Click();
+  EXPECT_EQ(lire(dataPath("Lexorium.dat")).size(), 2340);
+  EXPECT_TRUE(Screens::isLoaded<statistics::Lexoj41>());
+  EXPECT_TRUE(Screens::get<statistics::Lexoj41>()->isVisible());
+  Screens::unload<statistics::Lexoj41>();
+
+  // Back from a list, with the menu's flag still standing: back to the list, nothing written.
+  search::ExportDepuisGestion = QStringLiteral("1");
+  e = ouvrir(Portee::Liste, &Export::Lexora);
+  e->Retour_Click();
+  EXPECT_EQ(retours, 1);
+  EXPECT_FALSE(Screens::isLoaded<Export>());
+  EXPECT_FALSE(Screens::isLoaded<statistics::Lexoj41>());
+}
+
+TEST_F(ExportTest, CaptionsOfBothEditions) {
+  for (const char* langue : {"2", "3"}) {
+    core::Langue = QString::fromLatin1(langue);
+    Screens::unload<Export>();
+    Export* e = ouvrir(Portee::Document, &Export::Excel, 1);
+    const bool fr = core::Langue == "2";
+    EXPECT_EQ(e->Lexora->text(), fr ? "Tavelo" : "Lexora");
+    EXPECT_EQ(e->FormatLx->text(), fr ? "Format Tavelo" : "Lexora Format");
+    EXPECT_EQ(e->Cadre2->title(), fr ? "Transfert de données" : "Data transfert");
+    EXPECT_EQ(e->Retour->text(), fr ? "Retour" : "back");
+    EXPECT_EQ(e->NomFichier->text(), "Lexorium.xls");
+    EXPECT_FALSE(e->Lotus123->isEnabled());
+  }
+}
+
+}  // namespace
