@@ -51,26 +51,26 @@ Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons,
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&) {
   log.push_back({Request::Kind::Input, prompt, title, Icon::None, Buttons::Ok});
   const auto a = take<TextAnswer>(QStringLiteral("input \"%1\"").arg(prompt));
-  return a ? a->text : std::nullopt;
+  return a ? a->value() : std::nullopt;
 }
 
 std::optional<QString> ScriptedDialogs::openFileName(const QString& title, const QString&, const QString&) {
   log.push_back({Request::Kind::OpenFile, {}, title, Icon::None, Buttons::Ok});
   const auto a = take<TextAnswer>(QStringLiteral("file to open \"%1\"").arg(title));
-  return a ? a->text : std::nullopt;
+  return a ? a->value() : std::nullopt;
 }
 
 std::optional<QString> ScriptedDialogs::openFileName(const OpenFileRequest& r) {
   log.push_back({Request::Kind::OpenFile, r.dir + QLatin1Char('|') + r.fileName + QLatin1Char('|') + r.selectedFilter,
                  r.title, Icon::None, Buttons::Ok});
   const auto a = take<TextAnswer>(QStringLiteral("file to open \"%1\"").arg(r.title));
-  return a ? a->text : std::nullopt;
+  return a ? a->value() : std::nullopt;
 }
 
 std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString&) {
   log.push_back({Request::Kind::SaveFile, {}, title, Icon::None, Buttons::Ok});
   const auto a = take<TextAnswer>(QStringLiteral("file to save \"%1\"").arg(title));
-  return a ? a->text : std::nullopt;
+  return a ? a->value() : std::nullopt;
 }
 
 std::optional<QFont> ScriptedDialogs::chooseFont(const QFont&) {

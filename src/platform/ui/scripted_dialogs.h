@@ -25,7 +25,9 @@ class ScriptedDialogs : public Dialogs {
 
   // Queue the answers of the next questions, in order.
   void answer(Answer a) { queue_.push_back(a); }
-  void answerText(std::optional<QString> s) { queue_.push_back(TextAnswer{std::move(s)}); }
+  void answerText(const std::optional<QString>& s) {
+    queue_.push_back(TextAnswer{s.value_or(QString()), s.has_value()});
+  }
   void answerFont(std::optional<QFont> f) { queue_.push_back(f); }
   void answerColor(std::optional<QColor> c) { queue_.push_back(c); }
   // The next printer choice: a PDF file to print to, or nullopt for Cancel.
@@ -60,8 +62,12 @@ class ScriptedDialogs : public Dialogs {
   void endProgram() override;
 
  private:
+  // A text and whether one was given, rather than an optional: GCC 12 takes an optional
+  // QString moved through the variant for "maybe uninitialized".
   struct TextAnswer {
-    std::optional<QString> text;
+    QString text;
+    bool given;
+    std::optional<QString> value() const { return given ? std::optional<QString>(text) : std::nullopt; }
   };
   struct PrinterAnswer {
     QString pdfPath;
