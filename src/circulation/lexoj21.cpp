@@ -260,6 +260,18 @@ QString TexteCodeBarreMultiple() {
 
 }  // namespace
 
+// The documents carrying the bar code typed: with one, it becomes the current document; with
+// several, nothing is lent or returned and the line says so.
+int Lexoj21::DocumentParCodeBarre() {
+  long long numero = 0;
+  QString titre, auteur;
+  int docs = 0;
+  core::RechercherCodeBarre(CodeBarreSaisi, numero, titre, auteur, docs);
+  if (docs == 1) NoLivreCourant = numero;
+  if (docs > 1) Message_erreur->setText(TexteCodeBarreMultiple());
+  return docs;
+}
+
 void Lexoj21::TraiterCodeBarre() {
   Message_erreur->clear();
   int n = 0;
@@ -276,19 +288,12 @@ void Lexoj21::TraiterCodeBarre() {
     Screens::showModal<Lexoj21C>();
     return;
   }
-  long long numero = 0;
-  QString titre, auteur;
-  int docs = 0;
-  core::RechercherCodeBarre(CodeBarreSaisi, numero, titre, auteur, docs);
+  const int docs = DocumentParCodeBarre();
   if (docs == 1) {
-    NoLivreCourant = numero;
     EffectuerRetour();
     return;
   }
-  if (docs > 1) {
-    Message_erreur->setText(TexteCodeBarreMultiple());
-    return;
-  }
+  if (docs > 1) return;
   Message_erreur->setText(FrEn(QStringLiteral("Pas d'adhérent ou de document pour le code barre "),
                                QStringLiteral("No member or document for that bar code ")) +
                           Trim(CodeBarreSaisi));
@@ -343,19 +348,12 @@ void Lexoj21::TraiterNom() {
 
 void Lexoj21::PretParCodeBarre() {
   Message_erreur->clear();
-  long long numero = 0;
-  QString titre, auteur;
-  int docs = 0;
-  core::RechercherCodeBarre(CodeBarreSaisi, numero, titre, auteur, docs);
+  const int docs = DocumentParCodeBarre();
   if (docs == 1) {
-    NoLivreCourant = numero;
     EffectuerPret();
     return;
   }
-  if (docs > 1) {
-    Message_erreur->setText(TexteCodeBarreMultiple());
-    return;
-  }
+  if (docs > 1) return;
   Message_erreur->setText(FrEn(QStringLiteral("Pas de document pour le code barre "),
                                QStringLiteral("No document for that bar code ")) +
                           Trim(CodeBarreSaisi));

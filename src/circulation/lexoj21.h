@@ -37,6 +37,7 @@ class Lexoj21 : public QWidget {
   void Command3D6_Click();
 
   // The dispatch of the two fields, given the entry (bar code or name/title).
+  int DocumentParCodeBarre();
   void TraiterCodeBarre();
   void TraiterNom();
   void PretParCodeBarre();

@@ -122,6 +122,15 @@ void annuler(ResultatImport& r, const Memoire& m) {
   r.annule = true;
 }
 
+// Opens the file to import, read-only; a file that cannot be opened cancels the run and says why.
+bool ouvrirFichier(RecordFile& fichier, const QString& chemin, ResultatImport& r) {
+  if (fichier.open(chemin, RecordFile::Mode::Read)) return true;
+  r.annule = true;
+  r.lignes << FrEn(QStringLiteral("Lecture du fichier impossible : %1"), QStringLiteral("The file cannot be read: %1"))
+                  .arg(fichier.error());
+  return false;
+}
+
 }  // namespace
 
 void RemplirFicheEchange(const ChampsEchange& c) {
@@ -220,12 +229,7 @@ ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, c
   reinitialiser();
   ResultatImport r;
   RecordFile fichier;
-  if (!fichier.open(chemin, RecordFile::Mode::Read)) {
-    r.annule = true;
-    r.lignes << FrEn(QStringLiteral("Lecture du fichier impossible : %1"), QStringLiteral("The file cannot be read: %1"))
-                    .arg(fichier.error());
-    return r;
-  }
+  if (!ouvrirFichier(fichier, chemin, r)) return r;
   shell::Patience patience(FrEn(QStringLiteral("Importation des données en cours "), QStringLiteral("Running data import ")));
   const std::int64_t taille = fichier.size();
   Progression progression(patience, taille / LongueurEmplacement(cr, lf) + 1);
@@ -289,12 +293,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   reinitialiser();
   ResultatImport r;
   RecordFile fichier;
-  if (!fichier.open(chemin, RecordFile::Mode::Read)) {
-    r.annule = true;
-    r.lignes << FrEn(QStringLiteral("Lecture du fichier impossible : %1"), QStringLiteral("The file cannot be read: %1"))
-                    .arg(fichier.error());
-    return r;
-  }
+  if (!ouvrirFichier(fichier, chemin, r)) return r;
   shell::Patience patience(FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
   const std::int64_t taille = fichier.size();
   Progression progression(patience, taille / 1000 + 1);

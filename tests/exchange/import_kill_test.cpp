@@ -4,18 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core/database.h"
 #include "core/settings.h"
 #include "exchange/fiche_echange.h"
 #include "exchange/import_run.h"
 #include "fixture.h"
+#include "kill_child.h"
 #include "platform/db/database.h"
 
 using namespace exchange;
@@ -25,20 +21,9 @@ namespace {
 constexpr int kFiches = 150;
 
 QString instantane(const QString& base) {
-  auto db = platform::db::Database::open(base);
-  QString s;
-  for (const char* t : {"Livre", "cllti", "Auteur", "cllau", "Editeur", "clled", "Collection", "cllco", "Matière",
-                        "cllma", "Genre", "cllcg", "classif", "cllrf", "classifd", "cldrf", "Localisation", "cllst",
-                        "cllor", "Paramètres"}) {
-    platform::db::Recordset r = db->query(QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromUtf8(t)));
-    s += QString::fromUtf8(t) + '\n';
-    for (int i = 0; i < r.count(); ++i) {
-      r.moveTo(i);
-      for (int c = 0; c < r.fieldCount(); ++c) s += r.field(c).toString() + '|';
-      s += '\n';
-    }
-  }
-  return s;
+  return testsupport::InstantaneTables(
+      base, {"Livre", "cllti", "Auteur", "cllau", "Editeur", "clled", "Collection", "cllco", "Matière", "cllma", "Genre",
+             "cllcg", "classif", "cllrf", "classifd", "cldrf", "Localisation", "cllst", "cllor", "Paramètres"});
 }
 
 class ImportKillTest : public testsupport::DbTest {
@@ -46,31 +31,17 @@ class ImportKillTest : public testsupport::DbTest {
   // Runs the import of `fichier` on the catalogue of `dossier` in a child process; with a
   // delay, the child is killed after it. Returns true when the child finished on its own.
   bool importerDansEnfant(const QString& dossier, const QString& fichier, int delaiUs) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      core::FermerBase();
-      QDir::setCurrent(dossier);
-      core::OuvrirBase();
-      core::LireParametres();
-      const ResultatImport r = ImporterFichierEchange(fichier, false, false, {});
-      _exit(r.annule || EtatImport != kFiches ? 2 : 0);
-    }
-    if (delaiUs >= 0) {
-      usleep(useconds_t(delaiUs));
-      kill(pid, SIGKILL);
-    }
-    int statut = 0;
-    waitpid(pid, &statut, 0);
-    if (WIFEXITED(statut)) {
-      EXPECT_EQ(WEXITSTATUS(statut), 0);
-      return true;
-    }
-    return false;
+    return testsupport::ExecuterDansEnfant(
+        dossier,
+        [&] {
+          const ResultatImport r = ImporterFichierEchange(fichier, false, false, {});
+          return r.annule || EtatImport != kFiches ? 2 : 0;
+        },
+        delaiUs);
   }
   QString copier(const QString& base, const QString& nom) {
     const QString d = dataPath(nom);
-    QDir().mkpath(d);
-    EXPECT_TRUE(QFile::copy(base, d + "/Lexora.mdb"));
+    EXPECT_TRUE(testsupport::CopierBase(base, d));
     return d;
   }
 };

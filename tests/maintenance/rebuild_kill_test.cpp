@@ -4,18 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "authorities/see_reference_maintenance.h"
 #include "core/database.h"
 #include "core/headings.h"
 #include "core/settings.h"
 #include "fixture.h"
+#include "kill_child.h"
 #include "maintenance/rebuild.h"
 #include "platform/db/database.h"
 
@@ -26,18 +22,7 @@ namespace {
 constexpr int kDocuments = 300;
 
 QString instantane(const QString& base) {
-  auto db = platform::db::Database::open(base);
-  QString s;
-  for (const char* t : {"cllti", "Auteur", "cllau", "cllar", "Paramètres"}) {
-    platform::db::Recordset r = db->query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QString::fromUtf8(t)));
-    s += QString::fromUtf8(t) + '\n';
-    for (int i = 0; i < r.count(); ++i) {
-      r.moveTo(i);
-      for (int c = 0; c < r.fieldCount(); ++c) s += r.field(c).toString() + '|';
-      s += '\n';
-    }
-  }
-  return s;
+  return testsupport::InstantaneTables(base, {"cllti", "Auteur", "cllau", "cllar", "Paramètres"});
 }
 
 class RebuildKillTest : public testsupport::DbTest {
@@ -45,33 +30,18 @@ class RebuildKillTest : public testsupport::DbTest {
   // Rebuilds the titles, then the authors, in a child process on the catalogue of `dossier`;
   // with a delay, the child is killed after it. True when the child finished on its own.
   bool reconstruireDansEnfant(const QString& dossier, int delaiUs) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      core::FermerBase();
-      QDir::setCurrent(dossier);
-      core::RepertoireDonnees = dossier + QDir::separator();
-      core::OuvrirBase();
-      core::LireParametres();
-      ReconstruireEtape(EtapeReconstruction::Titres);
-      ReconstruireEtape(EtapeReconstruction::Auteurs);
-      _exit(0);
-    }
-    if (delaiUs >= 0) {
-      usleep(useconds_t(delaiUs));
-      kill(pid, SIGKILL);
-    }
-    int statut = 0;
-    waitpid(pid, &statut, 0);
-    if (WIFEXITED(statut)) {
-      EXPECT_EQ(WEXITSTATUS(statut), 0);
-      return true;
-    }
-    return false;
+    return testsupport::ExecuterDansEnfant(
+        dossier,
+        [] {
+          ReconstruireEtape(EtapeReconstruction::Titres);
+          ReconstruireEtape(EtapeReconstruction::Auteurs);
+          return 0;
+        },
+        delaiUs);
   }
   QString copier(const QString& base, const QString& nom) {
     const QString d = dataPath(nom);
-    QDir().mkpath(d);
-    EXPECT_TRUE(QFile::copy(base, d + "/Lexora.mdb"));
+    EXPECT_TRUE(testsupport::CopierBase(base, d));
     return d;
   }
 };
