@@ -22,6 +22,7 @@
 #include "generator.h"
 #include "iso2709_writer.h"
 #include "plan_check.h"
+#include "replay.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -157,14 +158,7 @@ BENCHMARK(BM_ImportUnimarc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 
 // ---- Baseline
 
-struct Table {
-  QString nom;
-  QString colonneCle;  // the key or number the filing looks up first; empty for none
-  QString tableCle;
-  QString colonneLue;  // the column of this row giving the value looked up
-  QStringList colonnes;
-  std::vector<QVariantList> lignes;
-};
+using Table = benchsupport::TableRejouee;
 
 std::vector<Table> capturer() {
   std::vector<Table> r = {
@@ -188,16 +182,7 @@ std::vector<Table> capturer() {
       {"cllst", "no_int_lieu", "Localisation", "No_lieu", {}, {}},
       {"cllor", {}, {}, {}, {}, {}},
   };
-  for (Table& t : r) {
-    core::Recordset q = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t.nom));
-    for (int c = 0; c < q.fieldCount(); ++c) t.colonnes << q.fieldName(c);
-    for (int i = 0; i < q.count(); ++i) {
-      q.moveTo(i);
-      QVariantList l;
-      for (int c = 0; c < q.fieldCount(); ++c) l << q.field(c);
-      t.lignes.push_back(l);
-    }
-  }
+  benchsupport::CapturerTables(r);
   return r;
 }
 
@@ -217,31 +202,7 @@ void BM_ImportReference(benchmark::State& state) {
     state.ResumeTiming();
     {
       Transaction t(db());
-      sqlite3* h = db().handle();
-      for (const Table& tb : tables) {
-        QStringList marques, noms;
-        for (const QString& c : tb.colonnes) {
-          marques << QStringLiteral("?");
-          noms << QLatin1Char('"') + c + QLatin1Char('"');
-        }
-        sqlite3_stmt* ins = db().prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                             .arg(tb.nom, noms.join(QLatin1Char(',')), marques.join(QLatin1Char(','))));
-        sqlite3_stmt* cherche = tb.colonneCle.isEmpty() ? nullptr
-                                                        : db().prepare(QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%2\" = ?")
-                                                                           .arg(tb.tableCle, tb.colonneCle));
-        const int lue = int(tb.colonnes.indexOf(tb.colonneLue));
-        for (const QVariantList& l : tb.lignes) {
-          if (cherche) {
-            db().bind(cherche, {l.value(lue)});
-            while (sqlite3_step(cherche) == SQLITE_ROW) {
-            }
-            sqlite3_reset(cherche);
-          }
-          db().bind(ins, l);
-          if (sqlite3_step(ins) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
-          sqlite3_reset(ins);
-        }
-      }
+      benchsupport::RejouerTables(tables);
       t.commit();
     }
     state.PauseTiming();

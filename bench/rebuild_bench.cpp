@@ -28,6 +28,7 @@
 #include "core/text.h"
 #include "maintenance/rebuild.h"
 #include "plan_check.h"
+#include "replay.h"
 #include "platform/db/transaction.h"
 
 namespace {
@@ -156,14 +157,7 @@ BENCHMARK(BM_ReconstructionComplete)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 
 // ---- Baseline
 
-struct Table {
-  QString nom;
-  QString colonneCle;  // the heading's key or number the filing looks up first; empty for none
-  QString tableCle;    // where that look-up goes
-  QString colonneLue;  // the column of this row giving the value looked up
-  QStringList colonnes;
-  std::vector<QVariantList> lignes;
-};
+using Table = benchsupport::TableRejouee;
 
 // The rows the rebuild writes, read back from a rebuilt catalogue.
 std::vector<Table> capturer() {
@@ -188,16 +182,7 @@ std::vector<Table> capturer() {
       {"Pret", "no_int_adher", "adher", "No_adher", {}, {}},
       {"reservation", "no_int_adher", "adher", "No_adher", {}, {}},
   };
-  for (Table& t : r) {
-    core::Recordset q = db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t.nom));
-    for (int c = 0; c < q.fieldCount(); ++c) t.colonnes << q.fieldName(c);
-    for (int i = 0; i < q.count(); ++i) {
-      q.moveTo(i);
-      QVariantList l;
-      for (int c = 0; c < q.fieldCount(); ++c) l << q.field(c);
-      t.lignes.push_back(l);
-    }
-  }
+  benchsupport::CapturerTables(r);
   return r;
 }
 
@@ -211,11 +196,9 @@ void BM_ReconstructionReference(benchmark::State& state) {
     reconstruireTout();
     tables = capturer();
   }
-  sqlite3* h = db().handle();
   for (auto _ : state) {
     state.PauseTiming();
     auto copie = std::make_unique<Copie>(benchsupport::CatalogueGenere(taille));
-    h = db().handle();
     state.ResumeTiming();
     auto t = std::make_unique<Transaction>(db());
     for (const Table& tb : tables) db().exec(QStringLiteral("DELETE FROM \"%1\"").arg(tb.nom));
@@ -228,30 +211,7 @@ void BM_ReconstructionReference(benchmark::State& state) {
       while (livres.step()) lus += sqlite3_column_count(livres.get()) > 0;
       benchmark::DoNotOptimize(lus);
     }
-    for (const Table& tb : tables) {
-      QStringList marques;
-      for (int i = 0; i < tb.colonnes.size(); ++i) marques << QStringLiteral("?");
-      QStringList noms;
-      for (const QString& c : tb.colonnes) noms << QLatin1Char('"') + c + QLatin1Char('"');
-      sqlite3_stmt* ins = db().prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                           .arg(tb.nom, noms.join(QLatin1Char(',')), marques.join(QLatin1Char(','))));
-      sqlite3_stmt* cherche =
-          tb.colonneCle.isEmpty()
-              ? nullptr
-              : db().prepare(QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%2\" = ?").arg(tb.tableCle, tb.colonneCle));
-      const int lue = tb.colonnes.indexOf(tb.colonneLue);
-      for (const QVariantList& l : tb.lignes) {
-        if (cherche) {
-          db().bind(cherche, {l.value(lue)});
-          while (sqlite3_step(cherche) == SQLITE_ROW) {
-          }
-          sqlite3_reset(cherche);
-        }
-        db().bind(ins, l);
-        if (sqlite3_step(ins) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
-        sqlite3_reset(ins);
-      }
-    }
+    benchsupport::RejouerTables(tables);
     t->commit();
     state.PauseTiming();
     t.reset();
