@@ -2,7 +2,8 @@
 // written by the exchange record's encoder, and the same documents as UNIMARC records written
 // by the ISO 2709 writer. Each run is one transaction; the baseline replays the rows an import
 // wrote (documents, title index, headings and links) as raw prepared inserts in one
-// transaction, each after the look-up of its heading. Goals: each import within 1.5 times the
+// transaction, each after the look-up of its heading, and makes the word index of the new
+// titles once at the end, as the import does. Goals: each import within 1.5 times the
 // baseline, records per second flat from 10,000 to 100,000.
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include "bench_support.h"
 #include "core/database.h"
 #include "core/settings.h"
+#include "core/bulk_writing.h"
 #include "exchange/fiche_echange.h"
 #include "exchange/import_run.h"
 #include "generator.h"
@@ -33,7 +35,6 @@ using benchsupport::Catalogue;
 using benchsupport::DocumentSynthetique;
 using benchsupport::Generateur;
 using core::db;
-using platform::db::Transaction;
 
 namespace {
 
@@ -201,7 +202,9 @@ void BM_ImportReference(benchmark::State& state) {
     auto catalogue = std::make_unique<Catalogue>();
     state.ResumeTiming();
     {
-      Transaction t(db());
+      // The word index made once at the end, as the import makes it.
+      core::EcritureEnBloc t;
+      t.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
       benchsupport::RejouerTables(tables);
       t.commit();
     }

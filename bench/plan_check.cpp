@@ -173,6 +173,9 @@ void VerifierPlansPrepares(const QString& quoi) {
   int verifiees = 0;
   QStringList tris;
   for (const auto& [sql, st] : instructions) {
+    // Schema statements (a batch setting the word index's triggers aside and back) have no
+    // plan, and a CREATE cannot be explained while its object exists.
+    if (sql.startsWith("CREATE ") || sql.startsWith("DROP ")) continue;
     const auto plan = lignes(h, "EXPLAIN QUERY PLAN " + sql);
     if (plan.empty()) continue;  // BEGIN, SAVEPOINT, PRAGMA...
     ++verifiees;

@@ -4,7 +4,8 @@
 // subject in fifty. Goals: under 10 s at 100,000 documents, a cost per document flat from
 // 10,000 to 100,000, and within 1.5 times the baseline: the same derived rows written back
 // as raw prepared inserts in one transaction, each after the look-up of its heading, with
-// the document table read once per step as the rebuild reads it.
+// the document table read once per step as the rebuild reads it, and the word index made
+// again once at the end, as the title step makes it.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -26,6 +27,7 @@
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/bulk_writing.h"
 #include "maintenance/rebuild.h"
 #include "plan_check.h"
 #include "replay.h"
@@ -200,7 +202,9 @@ void BM_ReconstructionReference(benchmark::State& state) {
     state.PauseTiming();
     auto copie = std::make_unique<Copie>(benchsupport::CatalogueGenere(taille));
     state.ResumeTiming();
-    auto t = std::make_unique<Transaction>(db());
+    // The word index made again whole at the end, as the title step makes it.
+    auto t = std::make_unique<core::EcritureEnBloc>();
+    t->differerIndexMots(core::EcritureEnBloc::Portee::Tout);
     for (const Table& tb : tables) db().exec(QStringLiteral("DELETE FROM \"%1\"").arg(tb.nom));
     // The rebuild reads the documents once per step.
     for (int e = 0; e < maintenance::kNbEtapesReconstruction; ++e) {

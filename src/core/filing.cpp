@@ -203,15 +203,9 @@ long long LierLocalisationDocument() {
 }
 
 void LierGenreDocument() {
-  static const Shape forme = Shape::select(QStringLiteral("Genre"), {"rowid"}, {"codegenre"}, nullptr, 1);
   TransactionSiAucune t;
   // The code is the key: a row found by the code is that class code.
-  bool existe = false;
-  {
-    Statement q(db(), forme);
-    existe = q.bind(1, Pad(CodeGenreCourant, 3)).step();
-  }
-  if (existe) {
+  if (GenreExiste(CodeGenreCourant)) {
     CreerLienGenre(CodeGenreCourant, IndiceTravail, AuteurCourant, TitreCourant);
   } else {
     Transaction creation(db());

@@ -179,6 +179,12 @@ int RechercherGenres(const QString& code, int& count) {
   return compter(ResultatA, count);
 }
 
+bool GenreExiste(const QString& code) {
+  static const Shape forme = Shape::select(QStringLiteral("Genre"), {"rowid"}, {"codegenre"}, nullptr, 1);
+  Statement q(db(), forme);
+  return q.bind(1, Pad(code, 3)).step();
+}
+
 int RechercherSupports(const QString& code, int& count) {
   if (code == QLatin1String("*"))
     return listerCodes(QStringLiteral("Support"), QStringLiteral("\"codesupport\""), count, [] {

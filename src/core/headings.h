@@ -86,6 +86,8 @@ int RechercherDeweyAudiovisuel(const QString& cle, int n, int& count);
 // "*": every class code by code, ListeAffichage := code on 3 characters + label. Any other
 // code: the row of that code (padded or cut to 3), no list.
 int RechercherGenres(const QString& code, int& count);
+// Whether class code `code` (padded to 3) has its row: one indexed probe, no record set.
+bool GenreExiste(const QString& code);
 // "*": every medium by code, ListeAffichage := code followed directly by its label.
 int RechercherSupports(const QString& code, int& count);
 // "*": every storage place by code, ListeAffichage := code on 15 characters + label.

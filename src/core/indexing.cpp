@@ -141,12 +141,10 @@ void IndexerMatieresLivre(const Recordset& livre, long long no, const TriLiens& 
 void IndexerGenreLivre(const Recordset& livre, long long no, const TriLiens& tri) {
   const QString code = FormeCodeGenre(champ(livre, "codegenre"));
   if (isBlank(code)) return;
-  int count = 0;
-  RechercherGenres(code, count);
   trier(no, tri);
   CodeGenreCourant = code;
   LibelleGenreCourant = QString(30, QLatin1Char(' '));
-  if (count == 0) {
+  if (!GenreExiste(code)) {
     // Created as the class-code screens create one: the count follows the rows.
     CreerGenre();
     ++CompteurGenres;

@@ -11,6 +11,7 @@
 #include "core/indexing.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/bulk_writing.h"
 #include "exchange/unimarc.h"
 #include "platform/clock/clock.h"
 #include "platform/db/transaction.h"
@@ -64,7 +65,10 @@ void compter(long long no) {
   ++EtatImport;
 }
 
-// Creates and files one document inside its savepoint; a refusal is kept for the report.
+// Creates and files one document; a refusal is kept for the report. A refused document stops
+// the run and the run's transaction takes everything back, so no savepoint of its own is
+// taken: one would undo nothing more, and SQLite would copy every page the document touches
+// into the savepoint's journal (an eighth of the run's time).
 struct Refus {
   bool survenu = false;
   long long enregistrement = 0, octet = 0;
@@ -74,13 +78,11 @@ struct Refus {
 template <class F>
 bool enregistrer(long long enregistrement, long long octet, Refus& refus, F&& creer) {
   try {
-    platform::db::Transaction point(core::db());
     if (CrochetEnregistrementImport) CrochetEnregistrementImport(enregistrement, octet);
     const long long no = creer();
     core::NoLivreCourant = no;
     core::LireLivreNumero();
     IndexerDocumentImporte();
-    point.commit();
     compter(no);
     return true;
   } catch (const platform::RuntimeError& e) {
@@ -129,6 +131,18 @@ bool ouvrirFichier(RecordFile& fichier, const QString& chemin, ResultatImport& r
   r.lignes << FrEn(QStringLiteral("Lecture du fichier impossible : %1"), QStringLiteral("The file cannot be read: %1"))
                   .arg(fichier.error());
   return false;
+}
+
+// Commits the run, the word index brought up to date first; a failure there takes the whole
+// run back, in-memory counters included, and goes to the caller.
+void terminer(core::EcritureEnBloc& run, const Memoire& memoire) {
+  try {
+    run.commit();
+  } catch (...) {
+    memoire.restaurer();
+    reinitialiser();
+    throw;
+  }
 }
 
 }  // namespace
@@ -238,16 +252,19 @@ ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, c
   Refus refus;
   BilanEchange bilan;
   {
-    platform::db::Transaction run(core::db());
+    core::EcritureEnBloc run;
+    run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
+    // Taken once: every record of a run reads its two-digit years in the same hundred years.
+    const QDateTime maintenant = platform::clock::now();
     bilan = LireFichierEchange(taille, cr, lf, lecteur(fichier),
                                [&](std::int64_t i, std::int64_t octet, const QByteArray& fiche) {
                                  const bool ok = enregistrer(i, octet, refus, [&] {
-                                   return ImporterDocumentEchange(DecoderFicheEchange(fiche, platform::clock::now()), o);
+                                   return ImporterDocumentEchange(DecoderFicheEchange(fiche, maintenant), o);
                                  });
                                  progression.avancer(EtatImport);
                                  return ok;
                                });
-    if (bilan.arret != ArretEchange::Refus && bilan.arret != ArretEchange::ErreurLecture) run.commit();
+    if (bilan.arret != ArretEchange::Refus && bilan.arret != ArretEchange::ErreurLecture) terminer(run, memoire);
   }
 
   const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
@@ -303,19 +320,23 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   Refus refus;
   BilanUnimarc bilan;
   {
-    platform::db::Transaction run(core::db());
+    core::EcritureEnBloc run;
+    run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
+    // Taken once: every record of a run gets the same date and reads its years alike.
+    const QDateTime maintenant = platform::clock::now();
+    const QDateTime aujourdhui(platform::clock::today(), QTime(0, 0));
     std::int64_t dernierOctet = 0;
     bilan = LireFichierUnimarc(taille, lecteur(fichier),
                                [&](std::int64_t i, std::int64_t octet, const NoticeUnimarc& notice) {
                                  const bool ok = enregistrer(i, octet, refus, [&] {
-                                   RemplirFicheEchange(ConvertirUnimarcFiche(notice, francais, platform::clock::now()));
-                                   return CreerDocumentImporte(o, QDateTime(platform::clock::today(), QTime(0, 0)));
+                                   RemplirFicheEchange(ConvertirUnimarcFiche(notice, francais, maintenant));
+                                   return CreerDocumentImporte(o, aujourdhui);
                                  });
                                  dernierOctet = octet;
                                  progression.avancer(dernierOctet / 1000);
                                  return ok;
                                });
-    if (bilan.arret != ArretUnimarc::Refus && bilan.arret != ArretUnimarc::ErreurLecture) run.commit();
+    if (bilan.arret != ArretUnimarc::Refus && bilan.arret != ArretUnimarc::ErreurLecture) terminer(run, memoire);
   }
 
   for (const auto& [i, octet] : bilan.sautes)

@@ -1,6 +1,6 @@
 #pragma once
 // One import run: the documents of an exchange or UNIMARC file created and filed under
-// their headings, all in one transaction with a savepoint per document. A run ended by the
+// their headings, all in one transaction. A run ended by the
 // file's own stops (a blank title, a trailing part, a record limit) keeps what it imported;
 // a refused record or a read error takes the whole run back.
 
@@ -24,8 +24,8 @@ struct OptionsImport {
 inline long long EtatImport = 0;
 inline QString PremierNoImporte;
 
-// Called with each record about to be saved (index from 0 and byte position from 1), inside
-// its savepoint; an exception thrown from it fails the record. Tests use it.
+// Called with each record about to be saved (index from 0 and byte position from 1); an
+// exception thrown from it fails the record, and with it the run. Tests use it.
 inline std::function<void(long long enregistrement, long long octet)> CrochetEnregistrementImport;
 
 // Fills core::FicheLivre from a decoded exchange record.

@@ -21,6 +21,7 @@
 #include "core/indexing.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/bulk_writing.h"
 #include "maintenance/lxrecons.h"
 #include "maintenance/see_reference_file.h"
 #include "platform/db/transaction.h"
@@ -487,7 +488,8 @@ IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& 
   QString avertissement;
   const Copies copies;
   try {
-    Transaction t(db());
+    core::EcritureEnBloc t;
+    if (e == E::Titres) t.differerIndexMots(core::EcritureEnBloc::Portee::Tout);
     avertissement = executer(e, j);
     t.commit();
   } catch (...) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "core/database.h"
 #include "core/settings.h"
@@ -80,7 +82,11 @@ TEST_F(ImportKillTest, AKilledRunLeavesTheCatalogueAsBeforeAndARerunIsClean) {
   const QString avant = instantane(base);
 
   const QString complet = copier(base, "complet");
+  QElapsedTimer chrono;
+  chrono.start();
   ASSERT_TRUE(importerDansEnfant(complet, fichier, -1));
+  // The kills fall anywhere in a run, however fast this machine runs one.
+  const int dureeUs = int(std::max<qint64>(chrono.nsecsElapsed() / 1000, 2'000));
   const QString apres = instantane(complet + "/Lexora.mdb");
   ASSERT_NE(apres, avant);
 
@@ -88,13 +94,14 @@ TEST_F(ImportKillTest, AKilledRunLeavesTheCatalogueAsBeforeAndARerunIsClean) {
   int tues = 0;
   for (int essai = 0; essai < 8; ++essai) {
     const QString d = copier(base, QStringLiteral("essai%1").arg(essai));
-    const bool fini = importerDansEnfant(d, fichier, alea.bounded(5'000, 400'000));
+    const bool fini = importerDansEnfant(d, fichier, alea.bounded(dureeUs / 20, dureeUs));
     const QString etat = instantane(d + "/Lexora.mdb");
     if (fini) {
       EXPECT_EQ(etat, apres) << "essai " << essai;
       continue;
     }
     ++tues;
+    if (etat == apres) continue;  // killed between its commit and its end: the run is whole
     EXPECT_EQ(etat, avant) << "essai " << essai;
     ASSERT_TRUE(importerDansEnfant(d, fichier, -1));
     EXPECT_EQ(instantane(d + "/Lexora.mdb"), apres) << "essai " << essai;

@@ -122,6 +122,10 @@ TEST_F(ImportTest, CreatesEachDocumentAndFilesItUnderEveryHeading) {
   EXPECT_EQ(compte("SELECT COUNT(*) FROM cllst"), 2);
   EXPECT_EQ(compte("SELECT COUNT(*) FROM cllor WHERE origine = 'B' AND no_livre = 1"), 1);
   EXPECT_EQ(compte("SELECT COUNT(*) FROM cllor"), 1) << "a recording gets its owner but no owner entry";
+  // The word index of the titles, made at the end of the run, finds them; its triggers are back.
+  EXPECT_NO_THROW(core::db().exec("INSERT INTO cllti_mots(cllti_mots, rank) VALUES ('integrity-check', 1)"));
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH 'PESTE'"), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'cllti'"), 3);
 }
 
 TEST_F(ImportTest, EndMessageInBothEditions) {
@@ -187,6 +191,7 @@ TEST_F(ImportTest, ARefusedRecordTakesTheWholeRunBackAndIsNamed) {
       ImporterFichierEchange(ecrire({livre("Deux"), livre("Trois", "V"), livre("Quatre")}), false, false, {});
   EXPECT_TRUE(r.annule);
   EXPECT_EQ(instantane(), avant) << "nothing of the run stays";
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'cllti'"), 3);
   EXPECT_EQ(core::CompteurLivres, livres);
   EXPECT_EQ(core::CompteurGenres, genres);
   EXPECT_EQ(EtatImport, 0);

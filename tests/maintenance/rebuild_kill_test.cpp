@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "authorities/see_reference_maintenance.h"
 #include "core/database.h"
@@ -73,7 +75,11 @@ TEST_F(RebuildKillTest, AKilledStepIsFoundNotStartedOrComplete) {
   const QString avant = instantane(base);
 
   const QString complet = copier(base, "complet");
+  QElapsedTimer chrono;
+  chrono.start();
   ASSERT_TRUE(reconstruireDansEnfant(complet, -1));
+  // The kills fall anywhere in a run, however fast this machine runs one.
+  const int dureeUs = int(std::max<qint64>(chrono.nsecsElapsed() / 1000, 2'000));
   const QString apres = instantane(complet + "/Lexora.mdb");
   ASSERT_NE(apres, avant);
   ASSERT_TRUE(apres.contains(QStringLiteral("Cinquieme auteur")));
@@ -85,7 +91,7 @@ TEST_F(RebuildKillTest, AKilledStepIsFoundNotStartedOrComplete) {
   int tues = 0;
   for (int essai = 0; essai < 8; ++essai) {
     const QString d = copier(base, QStringLiteral("essai%1").arg(essai));
-    const bool fini = reconstruireDansEnfant(d, alea.bounded(5'000, 300'000));
+    const bool fini = reconstruireDansEnfant(d, alea.bounded(dureeUs / 20, dureeUs));
     const QString etat = instantane(d + "/Lexora.mdb");
     if (!fini) ++tues;
     EXPECT_TRUE(etat == avant || etat == titres || etat == apres) << "essai " << essai;

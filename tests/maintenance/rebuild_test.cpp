@@ -147,6 +147,11 @@ TEST_F(RebuildTest, HeadingStepsRefillTheirTablesFromTheDocumentsInNumberOrder) 
   EXPECT_EQ(colonne("SELECT No_lieu, no_livre FROM cllst ORDER BY no_livre"), (QStringList{"1|1", "2|3", "1|4"}));
   // Owners of every medium.
   EXPECT_EQ(colonne("SELECT origine, no_livre FROM cllor ORDER BY no_livre"), (QStringList{"M|3", "B|4"}));
+  // The word index follows the refilled title index; its triggers are back.
+  EXPECT_NO_THROW(db().exec("INSERT INTO cllti_mots(cllti_mots, rank) VALUES ('integrity-check', 1)"));
+  EXPECT_EQ(n("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH 'PERIME'"), 0);
+  EXPECT_EQ(n("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH 'POTAGER'"), 1);
+  EXPECT_EQ(n("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'cllti'"), 3);
 }
 
 TEST_F(RebuildTest, LoansAndReservationsComeBackFromTheDocumentsWithTheirMembers) {

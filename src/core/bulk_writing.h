@@ -1,0 +1,44 @@
+#pragma once
+// A batch's transaction (an import run, a rebuild step), with the upkeep of derived
+// structures put off to its end.
+//
+// Row by row, triggers keep the word index of the title keys in step with each insert into
+// `cllti`. For a batch that is the dearest way: each statement that touches the full-text
+// table makes it write its pending terms out as a new segment. Asked to, the batch sets the
+// triggers aside inside its transaction; commit() brings the word index up to date in one
+// pass, puts the triggers back, their text unchanged, and commits. A batch that does not
+// commit takes everything back, triggers included. (A table's own indexes stay: built again
+// at the end of a rebuild step they cost more than kept row by row.)
+//
+// Begun inside another transaction, the batch is a savepoint of it and works the same, only
+// slower: SQLite then copies every page the batch touches into the savepoint's journal.
+
+#include <QStringList>
+
+#include "platform/db/transaction.h"
+
+namespace core {
+
+class EcritureEnBloc {
+ public:
+  EcritureEnBloc();
+  EcritureEnBloc(const EcritureEnBloc&) = delete;
+  EcritureEnBloc& operator=(const EcritureEnBloc&) = delete;
+
+  enum class Portee {
+    Ajouts,  // the batch only adds rows to `cllti`
+    Tout,    // the batch may empty and refill `cllti`: the word index is made again whole
+  };
+  // The word index of the title keys (`cllti_mots`, `cllti_alphabet`), made at the end.
+  void differerIndexMots(Portee portee);
+  void commit();
+
+ private:
+  platform::db::Transaction t_;
+  QStringList declencheurs_;   // the word index's triggers, as stored
+  bool mots_ = false;
+  Portee portee_ = Portee::Ajouts;
+  long long dernier_ = 0;      // the last title-index row before the batch
+};
+
+}  // namespace core
