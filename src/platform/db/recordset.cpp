@@ -26,6 +26,7 @@ struct Recordset::Impl {
   // Materialised query results.
   QStringList names;
   QHash<QString, int> byName;
+  mutable QHash<QString, int> asWritten;  // names as the code writes them, found without lower-casing
   QVector<QVector<QVariant>> rows;
 
   int pos = -1;
@@ -62,8 +63,15 @@ struct Recordset::Impl {
   }
 
   int columnIndex(const QString& name) const {
-    const int i = info ? info->column(name) : byName.value(asciiLower(name), -1);
+    const int i = info ? info->column(name) : queryColumn(name);
     if (i < 0) throw RuntimeError(err::FieldNotFound, QStringLiteral("Item not found in this collection: ") + name);
+    return i;
+  }
+
+  int queryColumn(const QString& name) const {
+    if (const auto it = asWritten.constFind(name); it != asWritten.constEnd()) return *it;
+    const int i = byName.value(asciiLower(name), -1);
+    if (i >= 0) asWritten.insert(name, i);
     return i;
   }
 
