@@ -11,7 +11,8 @@
 // at the end of a rebuild step they cost more than kept row by row.)
 //
 // Begun inside another transaction, the batch is a savepoint of it and works the same, only
-// slower: SQLite then copies every page the batch touches into the savepoint's journal.
+// much slower: SQLite then copies every page the batch touches into the savepoint's journal,
+// and each savepoint released inside the batch (a new heading's guard) walks that journal.
 
 #include <QStringList>
 
