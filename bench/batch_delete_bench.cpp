@@ -18,23 +18,11 @@ namespace {
 
 constexpr int kListe = 2000;
 
-void application() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry does
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
-  });
-}
-
 // The batch runs inside a transaction that is rolled back afterwards (its own becomes a
 // savepoint), so each iteration meets the catalogue as generated and no disk sync is timed.
 void BM_SupprimerDocumentsEnSerie(benchmark::State& state) {
   const int taille = int(state.range(0));
-  application();
+  benchsupport::ApplicationQt();
   benchsupport::CatalogueGenere(taille);
   std::vector<long long> liste;
   for (int k = 0; k < kListe; ++k) liste.push_back(1 + static_cast<long long>(k) * (taille / kListe));

@@ -1,5 +1,6 @@
 #include "bench_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +22,25 @@ Catalogue* actif = nullptr;
 // Seed of every generated catalogue: a size always gives the same documents.
 constexpr std::uint64_t kGraineCatalogue = 20260314;
 }  // namespace
+
+void ApplicationQt() {
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char nom[] = "lexora_bench";
+  static char* argv[] = {nom, nullptr};
+  new QApplication(argc, argv);
+  // The offscreen platform warns at every window shown; only real errors are worth printing.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
+  });
+}
+
+platform::ui::ScriptedDialogs& DialoguesScripts() {
+  static platform::ui::ScriptedDialogs d;
+  platform::ui::setDialogs(&d);
+  return d;
+}
 
 Catalogue::Catalogue() : previous_(QDir::currentPath()) {
   QFile f(QStringLiteral(LEXORA_SCHEMA_PATH));

@@ -5,7 +5,16 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/ui/scripted_dialogs.h"
+
 namespace benchsupport {
+
+// The application the screens need, made once for the whole run on the offscreen platform
+// (nothing is drawn); only critical messages are printed. It lives to the end of the process:
+// destroyed among the other statics at exit, it would outlive the screens' registry.
+void ApplicationQt();
+// One set of scripted dialogs for the run, installed as the program's dialogs.
+platform::ui::ScriptedDialogs& DialoguesScripts();
 
 class Catalogue {
  public:

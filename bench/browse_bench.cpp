@@ -25,18 +25,6 @@ using platform::ui::Screens;
 
 namespace {
 
-void application() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry does
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
-  });
-}
-
 // Answers OK to every question (the one above 200 headings) and shows nothing.
 class Dialogues : public platform::ui::ScriptedDialogs {
  public:
@@ -53,7 +41,7 @@ void dialogues() {
 
 // Builds the author list between "D" and "H" through the parameter screen.
 search::lexoj12C* construire() {
-  application();
+  benchsupport::ApplicationQt();
   dialogues();
   Screens::unload<search::lexoj12C>();
   auto* p = Screens::show<search::lexoj12>();

@@ -61,18 +61,6 @@ void PiloterChoix(QWidget* w) {
   }
 }
 
-void applicationQt() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry does
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
-  });
-}
-
 // The catalogue of that size with its members and history, generated once per run; its
 // circulation statements go through the plan check once.
 // A member by name, as typed: the name alone; among homonyms the chooser picks the line.
@@ -84,7 +72,7 @@ void ouvrirParNom(Lexoj21* d, const QString& ligne) {
 
 const HistoriqueCirculation& Circulation(int taille) {
   static std::map<int, HistoriqueCirculation> faits;
-  applicationQt();
+  benchsupport::ApplicationQt();
   static ToujoursOui oui;
   platform::ui::setDialogs(&oui);
   Screens::setModalDriver(PiloterChoix);

@@ -25,15 +25,6 @@ using platform::ui::Screens;
 
 namespace {
 
-void applicationQt() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry does
-}
-
 // A message is a failed export: print it.
 class Messages : public platform::ui::ScriptedDialogs {
  public:
@@ -61,7 +52,7 @@ void exporter(Format format) {
 template <Format F>
 void BM_Export(benchmark::State& state) {
   const int taille = int(state.range(0));
-  applicationQt();
+  benchsupport::ApplicationQt();
   static Messages messages;
   platform::ui::setDialogs(&messages);
   CatalogueGenere(taille);

@@ -38,18 +38,6 @@ using core::db;
 
 namespace {
 
-void applicationQt() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
-  });
-}
-
 exchange::ChampsEchange versEchange(const DocumentSynthetique& d) {
   exchange::ChampsEchange c;
   c.codbarre = d.codbarre;
@@ -105,14 +93,9 @@ const Fichiers& fichiers(int taille) {
   return f;
 }
 
-platform::ui::ScriptedDialogs& dialogues() {
-  static platform::ui::ScriptedDialogs d;
-  return d;
-}
-
 void preparer() {
-  applicationQt();
-  platform::ui::setDialogs(&dialogues());
+  benchsupport::ApplicationQt();
+  benchsupport::DialoguesScripts();
   core::TitreMessages = QStringLiteral("LEXORA");
 }
 

@@ -29,18 +29,6 @@ namespace {
 
 constexpr int kListe = 200;  // documents of the result list the notices move through
 
-void applicationQt() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry does
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
-  });
-}
-
 void viderEvenements() {
   Screens::flushUnloaded();
   QCoreApplication::sendPostedEvents();
@@ -49,7 +37,7 @@ void viderEvenements() {
 
 // A result list of documents spread over the whole catalogue.
 void preparerListe(int taille) {
-  applicationQt();
+  benchsupport::ApplicationQt();
   core::TitreMessages = QStringLiteral("LEXORA");
   core::RepertoireDonnees = QDir::currentPath() + QLatin1Char('/');
   shell::EtatMotPasse = QStringLiteral("O");

@@ -16,33 +16,16 @@
 #include "printing/lexoj31.h"
 #include "printing/state.h"
 
+using benchsupport::DialoguesScripts;
 using platform::ui::Screens;
 
 namespace {
-
-void application() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry does
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
-  });
-}
-
-platform::ui::ScriptedDialogs& dialogues() {
-  static platform::ui::ScriptedDialogs d;
-  platform::ui::setDialogs(&d);
-  return d;
-}
 
 // Queuing an answer inlines the move of the queue's variant, in which GCC 12 sees a
 // QString or QFont alternative "maybe uninitialized": a false alarm.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-void repondre(platform::ui::Answer a) { dialogues().answer(a); }
+void repondre(platform::ui::Answer a) { DialoguesScripts().answer(a); }
 #pragma GCC diagnostic pop
 
 // A document list of the dialog, whatever an earlier run left ticked: standard list, all
@@ -62,13 +45,13 @@ void listeDocuments(printing::Lexoj31* d, QRadioButton* critere, bool ecran) {
 
 // One whole list to a PDF file; the list's entries.
 long long imprimerPdf(const std::function<QRadioButton*(printing::Lexoj31*)>& critere, const QString& pdf) {
-  application();
-  dialogues().clear();
-  dialogues().answerPrinter(pdf);
+  benchsupport::ApplicationQt();
+  DialoguesScripts().clear();
+  DialoguesScripts().answerPrinter(pdf);
   auto* d = Screens::get<printing::Lexoj31>();
   listeDocuments(d, critere(d), false);
   d->OK_Click();
-  if (!dialogues().messages().isEmpty()) throw std::runtime_error(dialogues().lastMessage().toStdString());
+  if (!DialoguesScripts().messages().isEmpty()) throw std::runtime_error(DialoguesScripts().lastMessage().toStdString());
   return printing::FinListe;
 }
 
@@ -99,15 +82,15 @@ BENCHMARK(BM_ListeAuteursPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 void BM_ApercuTitresPremierePage(benchmark::State& state) {
   const int taille = int(state.range(0));
   benchsupport::CatalogueGenere(taille);
-  application();
+  benchsupport::ApplicationQt();
   for (auto _ : state) {
-    dialogues().clear();
+    DialoguesScripts().clear();
     repondre(platform::ui::Answer::No);
     auto* d = Screens::get<printing::Lexoj31>();
     listeDocuments(d, d->Option1, true);
     d->OK_Click();
-    const QStringList messages = dialogues().messages();
-    if (messages.size() != 1 || !dialogues().allAnswered())
+    const QStringList messages = DialoguesScripts().messages();
+    if (messages.size() != 1 || !DialoguesScripts().allAnswered())
       throw std::runtime_error(("preview did not stop at its first question: " + messages.join(QLatin1Char('|')))
                                    .toStdString());
   }

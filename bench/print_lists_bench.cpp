@@ -23,29 +23,12 @@
 #include "printing/lexoj31.h"
 #include "printing/state.h"
 
+using benchsupport::DialoguesScripts;
 using platform::ui::Screens;
 
 namespace {
 
 constexpr int kMembres = 10000;
-
-void application() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry does
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
-  });
-}
-
-platform::ui::ScriptedDialogs& dialogues() {
-  static platform::ui::ScriptedDialogs d;
-  platform::ui::setDialogs(&d);
-  return d;
-}
 
 // Members up to kMembres, with names, added once to the catalogue in use.
 void membres() {
@@ -65,13 +48,13 @@ void membres() {
 
 // One run of the dialog to a PDF file; the list's entries.
 long long imprimer(const std::function<void(printing::Lexoj31*)>& choisir, const QString& pdf) {
-  application();
-  dialogues().clear();
-  dialogues().answerPrinter(pdf);
+  benchsupport::ApplicationQt();
+  DialoguesScripts().clear();
+  DialoguesScripts().answerPrinter(pdf);
   auto* d = Screens::get<printing::Lexoj31>();
   choisir(d);
   d->OK_Click();
-  if (!dialogues().messages().isEmpty()) throw std::runtime_error(dialogues().lastMessage().toStdString());
+  if (!DialoguesScripts().messages().isEmpty()) throw std::runtime_error(DialoguesScripts().lastMessage().toStdString());
   return printing::FinListe;
 }
 

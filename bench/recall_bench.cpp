@@ -26,20 +26,11 @@ namespace {
 
 constexpr int kAdherents = 10000;
 
-void applicationQt() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry does
-}
-
 // The catalogue of that size with its members and loans; the statements a recall runs per
 // member and per loan go through the plan check once.
 void Preparer(int taille) {
   static std::set<int> faits;
-  applicationQt();
+  benchsupport::ApplicationQt();
   core::Langue = QStringLiteral("3");
   benchsupport::CatalogueGenere(taille);
   if (faits.count(taille)) return;

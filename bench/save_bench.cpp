@@ -37,25 +37,8 @@ namespace {
 
 constexpr std::size_t kJeu = 512;
 
-// The editor's screens need an application; the benchmarks draw nothing.
-// It lives to the end of the process: destroying it among the other statics at exit would
-// outlive the screens' registry.
-void applicationQt() {
-  static QApplication* app = nullptr;
-  if (app || QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  app = new QApplication(argc, argv);
-  // The offscreen platform warns at every window shown; only real errors are worth printing.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
-  });
-}
-
 void preparerEditeur() {
-  applicationQt();
+  benchsupport::ApplicationQt();
   core::TitreMessages = QStringLiteral("LEXORA");
   core::RepertoireDonnees = QDir::currentPath() + QLatin1Char('/');
   core::Nbrechcar = 6;

@@ -39,19 +39,6 @@ namespace {
 
 constexpr std::size_t kJeu = 256;
 
-// The list screen needs an application; nothing is drawn. It lives to the end of the process.
-void application() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
-  });
-}
-
 // Title keys and author headings drawn as the documents were.
 struct Jeu {
   std::vector<QString> titres, auteurs;
@@ -81,7 +68,7 @@ QString mot(const QString& cle, int n) {
 void verifier(int taille) {
   static std::set<int> faits;
   if (!faits.insert(taille).second) return;
-  application();
+  benchsupport::ApplicationQt();
   const Jeu& j = jeu(taille);
   int n = 0;
   search::RechercherTitre(j.titres[0], 4, n);

@@ -30,21 +30,12 @@ constexpr long long kPremierAdherent = 900001;  // above any member the generato
 constexpr int kAdherents = 8;
 constexpr int kDocuments = 40;
 
-void applicationQt() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nom[] = "lexora_bench";
-  static char* argv[] = {nom, nullptr};
-  new QApplication(argc, argv);  // lives to the end of the process, as the screens' registry does
-}
-
 // A few members, and documents from the middle of the catalogue lent to them with a queue of
 // two, for the time of one benchmark; everything is put back as it was at the end.
 class Etat {
  public:
   explicit Etat(int taille) {
-    applicationQt();
+    benchsupport::ApplicationQt();
     benchsupport::CatalogueGenere(taille);
     platform::db::Transaction t(db());
     // One more member than the queues use: the one who reserves and cancels.
