@@ -14,8 +14,6 @@ using platform::db::StatementUse;
 
 namespace {
 
-QString identifiant(QString nom) { return QLatin1Char('"') + nom.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
-
 // Drops the triggers on `table`; returns their SQL, as stored.
 QStringList mettreDeCote(const QString& table) {
   QStringList noms, sql;
@@ -28,7 +26,7 @@ QStringList mettreDeCote(const QString& table) {
       sql << platform::db::columnValue(q.get(), 1).toString();
     }
   }
-  for (const QString& nom : noms) db().exec(QStringLiteral("DROP TRIGGER ") + identifiant(nom));
+  for (const QString& nom : noms) db().exec(QStringLiteral("DROP TRIGGER ") + platform::db::quoteIdent(nom));
   return sql;
 }
 

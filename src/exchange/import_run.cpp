@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "cataloguing/save.h"
+#include "core/bulk_writing.h"
 #include "core/codes.h"
 #include "core/database.h"
 #include "core/documents.h"
@@ -11,10 +12,8 @@
 #include "core/indexing.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/bulk_writing.h"
 #include "exchange/unimarc.h"
 #include "platform/clock/clock.h"
-#include "platform/db/transaction.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
@@ -65,16 +64,17 @@ void compter(long long no) {
   ++EtatImport;
 }
 
-// Creates and files one document; a refusal is kept for the report. A refused document stops
-// the run and the run's transaction takes everything back, so no savepoint of its own is
-// taken: one would undo nothing more, and SQLite would copy every page the document touches
-// into the savepoint's journal (an eighth of the run's time).
+// A refused record: where it stands in the file, and why.
 struct Refus {
   bool survenu = false;
   long long enregistrement = 0, octet = 0;
   platform::RuntimeError erreur{0, {}};
 };
 
+// Creates and files one document; a refusal is kept for the report. A refused document stops
+// the run and the run's transaction takes everything back, so no savepoint of its own is
+// taken: one would undo nothing more, and SQLite would copy every page the document touches
+// into the savepoint's journal (an eighth of the run's time).
 template <class F>
 bool enregistrer(long long enregistrement, long long octet, Refus& refus, F&& creer) {
   try {

@@ -1,8 +1,8 @@
 #pragma once
 // One import run: the documents of an exchange or UNIMARC file created and filed under
-// their headings, all in one transaction. A run ended by the
-// file's own stops (a blank title, a trailing part, a record limit) keeps what it imported;
-// a refused record or a read error takes the whole run back.
+// their headings, all in one transaction. A run ended by the file's own stops (a blank
+// title, a trailing part, a record limit) keeps what it imported; a refused record or a read
+// error takes the whole run back.
 
 #include <QString>
 #include <QStringList>

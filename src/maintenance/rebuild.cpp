@@ -11,6 +11,7 @@
 
 #include "authorities/see_reference_maintenance.h"
 #include "authorities/see_reference_requests.h"
+#include "core/bulk_writing.h"
 #include "core/codes.h"
 #include "core/comparison_key.h"
 #include "core/database.h"
@@ -21,10 +22,8 @@
 #include "core/indexing.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/bulk_writing.h"
 #include "maintenance/lxrecons.h"
 #include "maintenance/see_reference_file.h"
-#include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
 
@@ -35,7 +34,6 @@ using core::db;
 using core::FrEn;
 using core::Recordset;
 using platform::db::StatementUse;
-using platform::db::Transaction;
 using E = EtapeReconstruction;
 using Mode = platform::db::Recordset::Mode;
 

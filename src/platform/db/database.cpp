@@ -22,10 +22,15 @@ QString asciiLower(const QString& s) {
   return r;
 }
 
-int TableInfo::column(const QString& name) const {
-  if (const auto it = asWritten.constFind(name); it != asWritten.constEnd()) return *it;
-  const int i = byName.value(asciiLower(name), -1);
-  if (i >= 0) asWritten.insert(name, i);
+void ColumnNames::add(const QString& name, int index) {
+  lowered_.insert(asciiLower(name), index);
+  asWritten_.clear();
+}
+
+int ColumnNames::find(const QString& name) const {
+  if (const auto it = asWritten_.constFind(name); it != asWritten_.constEnd()) return *it;
+  const int i = lowered_.value(asciiLower(name), -1);
+  if (i >= 0) asWritten_.insert(name, i);
   return i;
 }
 
@@ -562,7 +567,7 @@ const TableInfo& Database::tableInfo(const QString& table) {
     const QString decl = columnValue(cols.get(), 1).toString();
     c.kind = kindOf(decl);
     c.width = c.kind == ColumnInfo::Kind::Text ? widthOf(decl) : -1;
-    info->byName.insert(asciiLower(c.name), int(info->columns.size()));
+    info->names.add(c.name, int(info->columns.size()));
     info->columns.push_back(c);
   }
   tables_.insert(key, info);

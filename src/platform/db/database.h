@@ -28,13 +28,24 @@ struct ColumnInfo {
 
 struct CachedStatement;
 
+// Column numbers by name, matched ignoring ASCII case. A name is lower-cased only the first
+// time the code writes it that way: record sets read fields by name at every row.
+class ColumnNames {
+ public:
+  void add(const QString& name, int index);  // a later column of the same name wins
+  int find(const QString& name) const;       // -1 when unknown
+
+ private:
+  QHash<QString, int> lowered_;
+  mutable QHash<QString, int> asWritten_;
+};
+
 struct TableInfo {
   QString name;  // as stored in the schema
   QString quoted;  // the name as an SQL identifier
   QVector<ColumnInfo> columns;
-  QHash<QString, int> byName;  // ASCII-lower-cased column name -> index
-  int column(const QString& name) const;  // -1 when unknown
-  mutable QHash<QString, int> asWritten;  // names as the code writes them, found without lower-casing
+  ColumnNames names;
+  int column(const QString& name) const { return names.find(name); }  // -1 when unknown
   // Statements of the record sets on this table, built at their first use: reading and
   // deleting a row by rowid, and adding or changing a row, by the set of columns written.
   mutable CachedStatement* selectRow = nullptr;

@@ -25,8 +25,7 @@ struct Recordset::Impl {
 
   // Materialised query results.
   QStringList names;
-  QHash<QString, int> byName;
-  mutable QHash<QString, int> asWritten;  // names as the code writes them, found without lower-casing
+  ColumnNames byName;
   QVector<QVector<QVariant>> rows;
 
   int pos = -1;
@@ -63,15 +62,8 @@ struct Recordset::Impl {
   }
 
   int columnIndex(const QString& name) const {
-    const int i = info ? info->column(name) : queryColumn(name);
+    const int i = info ? info->column(name) : byName.find(name);
     if (i < 0) throw RuntimeError(err::FieldNotFound, QStringLiteral("Item not found in this collection: ") + name);
-    return i;
-  }
-
-  int queryColumn(const QString& name) const {
-    if (const auto it = asWritten.constFind(name); it != asWritten.constEnd()) return *it;
-    const int i = byName.value(asciiLower(name), -1);
-    if (i >= 0) asWritten.insert(name, i);
     return i;
   }
 
@@ -436,7 +428,7 @@ Recordset Database::query(const QString& sql, const QVariantList& params) {
   for (int c = 0; c < n; ++c) {
     const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
     d->names << name;
-    d->byName.insert(asciiLower(name), c);
+    d->byName.add(name, c);
   }
   while (q.step()) {
     QVector<QVariant> row(n);
