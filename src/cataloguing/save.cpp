@@ -48,18 +48,13 @@ void etape(const char* nom) {
 // In-memory values a save changes before it commits; a failed save puts them back, as the
 // rollback puts back the rows.
 struct Memoire {
-  long long livres = core::CompteurLivres, lieux = core::CompteurLocalisations, dewey = core::CompteurDewey,
-            deweyD = core::CompteurDeweyD, genres = core::CompteurGenres;
+  core::CompteursEnMemoire compteurs;
   long long noLivre = core::NoLivreCourant, indice = core::IndiceTravail, nouveau = core::NouveauNumero;
   int noSeq = core::NoSeqTitre, nbAutres = NbAutresTitres;
   QString mode = shell::ModeDocument, duplication = Duplication, noCree = NoLivreCreeTexte, noTexte = NoLivreTexte;
 
   void restaurer() const {
-    core::CompteurLivres = livres;
-    core::CompteurLocalisations = lieux;
-    core::CompteurDewey = dewey;
-    core::CompteurDeweyD = deweyD;
-    core::CompteurGenres = genres;
+    compteurs.restaurer();
     core::NoLivreCourant = noLivre;
     core::IndiceTravail = indice;
     core::NouveauNumero = nouveau;

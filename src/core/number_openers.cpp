@@ -17,7 +17,7 @@ int compter(int& count) {
 }
 
 QString entre(const char* colonne) {
-  const QString c = QLatin1Char('"') + QLatin1String(colonne) + QLatin1Char('"');
+  const QString c = platform::db::quoteIdent(QLatin1String(colonne));
   return c + QStringLiteral(" >= ? AND ") + c + QStringLiteral(" <= ?");
 }
 

@@ -22,6 +22,20 @@ inline long long NbSupports = 0;
 inline long long CompteurDewey = 0;
 inline long long CompteurDeweyD = 0;
 inline long long CompteurAdherents = 0;
+// The in-memory counters a document's filing can move (documents, places, the Dewey entries
+// of both tables, class codes), as they were when this was made. A write rolled back puts
+// them back with restaurer(), so they follow the rows again.
+struct CompteursEnMemoire {
+  long long livres = CompteurLivres, lieux = CompteurLocalisations, dewey = CompteurDewey, deweyD = CompteurDeweyD,
+            genres = CompteurGenres;
+  void restaurer() const {
+    CompteurLivres = livres;
+    CompteurLocalisations = lieux;
+    CompteurDewey = dewey;
+    CompteurDeweyD = deweyD;
+    CompteurGenres = genres;
+  }
+};
 inline QString Modulbib2;  // "1": Dewey numbers typed and shown as typed
 inline QString Modulbib3;  // "1": Dewey numbers with a point after the third character
 

@@ -1,5 +1,6 @@
 #include "exchange/fiche_echange.h"
 
+#include "core/text.h"
 #include "platform/files/cp1252.h"
 
 namespace exchange {
@@ -36,7 +37,7 @@ void ecrire(QByteArray& fiche, Champ c, const QString& texte) {
 // Parts padded to their widths before they are joined, so the reader's fixed cuts find them.
 QString parties(std::initializer_list<std::pair<const QString*, int>> l) {
   QString r;
-  for (const auto& [t, w] : l) r += t->left(w).leftJustified(w, QLatin1Char(' '));
+  for (const auto& [t, w] : l) r += core::Pad(*t, w);
   return r;
 }
 
@@ -44,13 +45,6 @@ bool blanc(QByteArrayView b) {
   for (char c : b)
     if (c != ' ') return false;
   return true;
-}
-
-QString trim(const QString& s) {
-  qsizetype a = 0, z = s.size();
-  while (a < z && s.at(a) == QLatin1Char(' ')) ++a;
-  while (z > a && s.at(z - 1) == QLatin1Char(' ')) --z;
-  return s.mid(a, z - a);
 }
 
 QDateTime dateEchange(QByteArrayView b, const QDateTime& maintenant) {
@@ -71,7 +65,7 @@ QString deweyLu(const QString& brut) {
   bool premier = true;
   for (QChar c : brut) {
     if (c == QLatin1Char('.')) continue;
-    t = premier ? QString(c) : trim(t) + c;
+    t = premier ? QString(c) : core::Trim(t) + c;
     premier = false;
   }
   return t;
@@ -145,7 +139,7 @@ ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& mainten
     c.auteurs[std::size_t(i)] = lire(kAuteurs[i]);
     c.roles[std::size_t(i)] = lire({kAuteurs[i].offset + 50, 1});
   }
-  if (trim(c.auteurs[0]).isEmpty()) c.auteurs[0] = QStringLiteral("A");
+  if (core::isBlank(c.auteurs[0])) c.auteurs[0] = QStringLiteral("A");
   c.Mention = part(kMention, 0, 1);
   c.Mention_2 = part(kMention, 1, 1);
   c.annee = part(kAnnee, 0, 4);
@@ -175,7 +169,7 @@ ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& mainten
   c.Vitesse = lire(kVitesse);
   c.support = lire(kSupport);
   c.Section = lire(kSection);
-  if (trim(c.Section).isEmpty()) c.Section = QStringLiteral("A");
+  if (core::isBlank(c.Section)) c.Section = QStringLiteral("A");
   c.Inventaire = lire(kInventaire);
   return c;
 }

@@ -26,19 +26,6 @@ using platform::files::RecordFile;
 
 namespace {
 
-// In-memory copies a run changes; a run taken back puts them back with the rows.
-struct Memoire {
-  long long livres = core::CompteurLivres, lieux = core::CompteurLocalisations, dewey = core::CompteurDewey,
-            deweyD = core::CompteurDeweyD, genres = core::CompteurGenres;
-  void restaurer() const {
-    core::CompteurLivres = livres;
-    core::CompteurLocalisations = lieux;
-    core::CompteurDewey = dewey;
-    core::CompteurDeweyD = deweyD;
-    core::CompteurGenres = genres;
-  }
-};
-
 // The progress bar follows the run a few times a second, not at every record.
 class Progression {
  public:
@@ -118,7 +105,7 @@ void reinitialiser() {
 }
 
 // A run taken back: counts, numbers and in-memory counters as before it.
-void annuler(ResultatImport& r, const Memoire& m) {
+void annuler(ResultatImport& r, const core::CompteursEnMemoire& m) {
   m.restaurer();
   reinitialiser();
   r.annule = true;
@@ -135,7 +122,7 @@ bool ouvrirFichier(RecordFile& fichier, const QString& chemin, ResultatImport& r
 
 // Commits the run, the word index brought up to date first; a failure there takes the whole
 // run back, in-memory counters included, and goes to the caller.
-void terminer(core::EcritureEnBloc& run, const Memoire& memoire) {
+void terminer(core::EcritureEnBloc& run, const core::CompteursEnMemoire& memoire) {
   try {
     run.commit();
   } catch (...) {
@@ -248,7 +235,7 @@ ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, c
   const std::int64_t taille = fichier.size();
   Progression progression(patience, taille / LongueurEmplacement(cr, lf) + 1);
 
-  const Memoire memoire;
+  const core::CompteursEnMemoire memoire;
   Refus refus;
   BilanEchange bilan;
   {
@@ -316,7 +303,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   Progression progression(patience, taille / 1000 + 1);
   const bool francais = core::Francais();
 
-  const Memoire memoire;
+  const core::CompteursEnMemoire memoire;
   Refus refus;
   BilanUnimarc bilan;
   {
@@ -324,13 +311,11 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
     run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
     // Taken once: every record of a run gets the same date and reads its years alike.
     const QDateTime maintenant = platform::clock::now();
-    const QDateTime aujourdhui(platform::clock::today(), QTime(0, 0));
     std::int64_t dernierOctet = 0;
     bilan = LireFichierUnimarc(taille, lecteur(fichier),
                                [&](std::int64_t i, std::int64_t octet, const NoticeUnimarc& notice) {
                                  const bool ok = enregistrer(i, octet, refus, [&] {
-                                   RemplirFicheEchange(ConvertirUnimarcFiche(notice, francais, maintenant));
-                                   return CreerDocumentImporte(o, aujourdhui);
+                                   return ImporterDocumentEchange(ConvertirUnimarcFiche(notice, francais, maintenant), o);
                                  });
                                  dernierOctet = octet;
                                  progression.avancer(dernierOctet / 1000);

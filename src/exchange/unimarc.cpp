@@ -1,6 +1,7 @@
 #include "exchange/unimarc.h"
 
 #include "core/codepage.h"
+#include "core/text.h"
 #include "platform/files/cp1252.h"
 
 namespace exchange {
@@ -118,9 +119,6 @@ EtatNotice champ7xx(QByteArrayView f, NoticeUnimarc& n) {
   n.auteurs.push_back(QByteArray(1, role(sousChamp(f, '4'))) + '/' + vedette);
   return EtatNotice::Lue;
 }
-
-// Characters `debut` (from 0) to `debut + n` of a text, padded with blanks.
-QString piece(const QString& s, int debut, int n) { return s.mid(debut, n).leftJustified(n, QLatin1Char(' ')); }
 
 QString texte(const QByteArray& b) { return fromCp1252(b); }
 
@@ -283,7 +281,7 @@ ChampsEchange ConvertirUnimarcFiche(const NoticeUnimarc& n, bool francais, const
   c.Ext_Nbpage = pages.mid(4, 10);
   const QString dim = texte(n.dimensions);
   const qsizetype posC = dim.indexOf(QLatin1Char('c'));
-  c.frmat = (posC < 0 ? dim : dim.left(posC)).trimmed().left(2);
+  c.frmat = core::Trim(posC < 0 ? dim : dim.left(posC)).left(2);
   // The title is converted in three raw pieces of 60 bytes, one per column.
   const QByteArray& t1 = n.titres[1];
   c.titre = ConvertirIso5426(t1.mid(0, 60));
@@ -292,26 +290,26 @@ ChampsEchange ConvertirUnimarcFiche(const NoticeUnimarc& n, bool francais, const
   c.Stitre1 = ConvertirIso5426(n.titres[2]).left(60);
   c.Stitre2 = ConvertirIso5426(n.titres[3]).left(60);
   const QString t4 = ConvertirIso5426(n.titres[4]).left(60);
-  if (c.Stitre1.trimmed().isEmpty()) c.Stitre1 = t4;
-  else if (c.Stitre2.trimmed().isEmpty()) c.Stitre2 = t4;
+  if (core::isBlank(c.Stitre1)) c.Stitre1 = t4;
+  else if (core::isBlank(c.Stitre2)) c.Stitre2 = t4;
   for (std::size_t i = 0; i < 5; ++i) {
     if (i >= n.auteurs.size()) continue;
     const QByteArray& a = n.auteurs[i];
     c.auteurs[i] = conv(a.mid(2), 70).left(50);
     c.roles[i] = texte(a.left(1));
   }
-  if (c.auteurs[0].trimmed().isEmpty()) c.auteurs[0] = QStringLiteral("A");
+  if (core::isBlank(c.auteurs[0])) c.auteurs[0] = QStringLiteral("A");
   c.lieu = conv(n.lieu, 40).left(20);
   const QString date = conv(n.date, 6);
   c.annee = date.left(4);
   c.Ext_annee = date.mid(4, 5);
   c.editeur = conv(n.editeur, 70).left(40);
   const QString serie = conv(n.collection, 70);
-  c.Collection = piece(serie, 0, 30) + piece(serie, 30, 29);
+  c.Collection = core::Pad(serie.left(30), 30) + core::Pad(serie.mid(30, 29), 29);
   c.numcollec = texte(n.numcollec).left(10);
   if (!n.matieres.empty()) {
     const QString m1 = conv(n.matieres[0], 70);
-    c.matieres[0] = piece(m1, 0, 30) + piece(m1, 30, 40);
+    c.matieres[0] = core::Pad(m1.left(30), 30) + core::Pad(m1.mid(30, 40), 40);
   }
   for (std::size_t i = 1; i < 4 && i < n.matieres.size(); ++i) c.matieres[i] = ConvertirIso5426(n.matieres[i]).left(30);
   // Points and blanks are no part of a Dewey number: dropping them keeps every digit.

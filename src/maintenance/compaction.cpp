@@ -29,21 +29,6 @@ using platform::RuntimeError;
 namespace err = platform::err;
 using core::FrEn;
 
-int numero(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return err::Locked;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return err::UnrecognizedFormat;
-    case SQLITE_FULL: return err::DiskFull;
-    case SQLITE_IOERR: return err::DiskIo;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM: return err::CannotOpenFile;
-    case SQLITE_READONLY: return err::ReadOnly;
-    default: return err::DbGeneric;
-  }
-}
-
 [[noreturn]] void echecFichier(const QString& chemin) {
   const int e = errno;
   throw RuntimeError(e == ENOSPC ? err::DiskFull : err::PathFileAccess, QString::fromLocal8Bit(std::strerror(e)),
@@ -98,7 +83,7 @@ class Connexion {
  private:
   RuntimeError erreur(int rc) const {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return RuntimeError(numero(rc), msg, chemin_);
+    return RuntimeError(platform::db::numberFor(rc, msg), msg, chemin_);
   }
   // A failed statement keeps the connection, and with it the lock it may hold.
   [[noreturn]] void echouer(int rc) const { throw erreur(rc); }

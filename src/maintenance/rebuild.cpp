@@ -39,7 +39,7 @@ using Mode = platform::db::Recordset::Mode;
 
 namespace {
 
-QString q(const char* nom) { return QLatin1Char('"') + QString::fromUtf8(nom) + QLatin1Char('"'); }
+QString q(const char* nom) { return platform::db::quoteIdent(QString::fromUtf8(nom)); }
 
 long long compteur(const char* champ) {
   return db().scalar(QStringLiteral("SELECT %1 FROM \"Paramètres\"").arg(q(champ))).toLongLong();
@@ -310,18 +310,6 @@ void compterAdherent(long long adherent, const char* champ) {
 
 bool livreOuBrochure(const Recordset& livre) { return core::EstLivre(livre.str(QStringLiteral("support"))); }
 
-// In-memory copies a step may move before it commits; a rolled-back step puts them back.
-struct Copies {
-  long long genres = core::CompteurGenres, lieux = core::CompteurLocalisations, dewey = core::CompteurDewey,
-            deweyD = core::CompteurDeweyD;
-  void remettre() const {
-    core::CompteurGenres = genres;
-    core::CompteurLocalisations = lieux;
-    core::CompteurDewey = dewey;
-    core::CompteurDeweyD = deweyD;
-  }
-};
-
 // See-references saved before the tables go, restored after the document pass.
 QString etapeAvecRenvois(E e, const Sorte& s, const std::function<void()>& viderTables,
                          const std::function<void(const Recordset&, long long)>& deposer,
@@ -484,14 +472,14 @@ IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& 
   if (e == E::Matieres && !accepterPertes(kMatieres)) return IssueEtape::Refusee;
   if (j.etape) j.etape(ValeurGauge1(e));
   QString avertissement;
-  const Copies copies;
+  const core::CompteursEnMemoire copies;  // a rolled-back step puts them back
   try {
     core::EcritureEnBloc t;
     if (e == E::Titres) t.differerIndexMots(core::EcritureEnBloc::Portee::Tout);
     avertissement = executer(e, j);
     t.commit();
   } catch (...) {
-    copies.remettre();
+    copies.restaurer();
     throw;
   }
   if (!avertissement.isEmpty())

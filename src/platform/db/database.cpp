@@ -34,8 +34,6 @@ int ColumnNames::find(const QString& name) const {
   return i;
 }
 
-namespace {
-
 int numberFor(int rc, const QString& message) {
   switch (rc & 0xff) {
     case SQLITE_FULL: return err::DiskFull;
@@ -54,6 +52,8 @@ int numberFor(int rc, const QString& message) {
       return err::DbGeneric;
   }
 }
+
+namespace {
 
 ColumnInfo::Kind kindOf(const QString& declType) {
   const QString t = declType.toUpper();

@@ -53,6 +53,10 @@ struct TableInfo {
   mutable QHash<QByteArray, CachedStatement*> inserts, updates;
 };
 
+// The program's error number for an SQLite result code (and its message, which tells a
+// missing table from other errors).
+int numberFor(int rc, const QString& message);
+
 // Lower-cases ASCII letters only: field and table names are matched ignoring ASCII case.
 QString asciiLower(const QString& s);
 // A table or column name as an SQL identifier: between double quotes, quotes doubled.
