@@ -84,14 +84,16 @@ void Compter() {
 // when its link leads to a heading that no longer exists.
 QString LigneRenvoi(const QString& forme, long long noForme, const char* liens, const char* colRenvoi,
                     const char* colDest, const char* table, const char* colNumero, const char* colTexte) {
-  const Recordset lien = core::db().select(QString::fromUtf8(liens), QStringLiteral("\"%1\" = ?").arg(QLatin1String(colRenvoi)),
-                                           {noForme}, {}, Recordset::Mode::Snapshot);
+  const Recordset lien =
+      core::db().select(QString::fromUtf8(liens), platform::db::quoteIdent(QString::fromLatin1(colRenvoi)) + QStringLiteral(" = ?"),
+                        {noForme}, {}, Recordset::Mode::Snapshot);
   if (lien.count() == 0) return {};
   Recordset l = lien;
   l.moveFirst();
   const long long dest = l.number(QString::fromLatin1(colDest));
-  const Recordset cible = core::db().select(QString::fromUtf8(table), QStringLiteral("\"%1\" = ?").arg(QLatin1String(colNumero)),
-                                            {dest}, {}, Recordset::Mode::Snapshot);
+  const Recordset cible =
+      core::db().select(QString::fromUtf8(table), platform::db::quoteIdent(QString::fromLatin1(colNumero)) + QStringLiteral(" = ?"),
+                        {dest}, {}, Recordset::Mode::Snapshot);
   if (cible.count() == 0) return {};
   Recordset c = cible;
   c.moveFirst();

@@ -276,4 +276,17 @@ int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu) {
   return count;
 }
 
+bool LireDocument() {
+  QString titre, auteur;
+  int count = 0, exclu = 0;
+  LireLigneDocument(titre, auteur, count, exclu);
+  return count > 0 && exclu == 0;
+}
+
+void PasTrouve(const QString& fr, const QString& en) {
+  platform::ui::dialogs().beep();
+  platform::ui::dialogs().message(core::FrEn(fr, en), platform::ui::Icon::Critical, platform::ui::Buttons::Ok,
+                                  core::TitreMessages);
+}
+
 }  // namespace printing

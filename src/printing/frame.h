@@ -52,6 +52,10 @@ void ImprimerNoticeListe();
 // Opens document NoLivreCourant read-only as LivreCourant: its title, first author, the
 // rows found (0: it no longer exists) and the filter's verdict (1 excluded, 0 kept).
 int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu);
+// Reads document NoLivreCourant; false when it no longer exists or the filter leaves it out.
+bool LireDocument();
+// An empty list: a beep and the message, in the interface's language.
+void PasTrouve(const QString& fr, const QString& en);
 
 // Pieces of the lines of a document entry, from LivreCourant.
 QString PieceLieu();      // "    (Local. " place ")", or nothing

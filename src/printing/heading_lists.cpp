@@ -37,12 +37,6 @@ QString DeweyAffiche(const QString& cle) {
   return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char(' ') + d.mid(6, 3);
 }
 
-void PasTrouve(const QString& fr, const QString& en) {
-  platform::ui::dialogs().beep();
-  platform::ui::dialogs().message(FrEn(fr, en), platform::ui::Icon::Critical, platform::ui::Buttons::Ok,
-                                  core::TitreMessages);
-}
-
 void PoliceListe(Surface& s, bool gras, double points) {
   s.FontName = NomPolice;
   s.FontBold = gras;
@@ -69,14 +63,6 @@ void ImprimerDocument(const QString& ligne, const QString& detail) {
     ImprimerLigne();
   }
   if (TexteLibreDemande()) ImprimerTexteLibre();
-}
-
-// Reads document NoLivreCourant; false when it no longer exists or the filter leaves it out.
-bool LireDocument() {
-  QString titre, auteur;
-  int count = 0, exclu = 0;
-  LireLigneDocument(titre, auteur, count, exclu);
-  return count > 0 && exclu == 0;
 }
 
 // Counts a document, then the page checks before it; false when the user stops the run.

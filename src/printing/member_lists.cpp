@@ -24,11 +24,6 @@ namespace {
 
 bool rempli(const QString& s) { return !core::isBlank(s); }
 
-void PasTrouve(const QString& fr, const QString& en) {
-  dialogs().beep();
-  dialogs().message(FrEn(fr, en), platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
-}
-
 // The answer does not matter: either one ends the run.
 void SelectionVide() {
   dialogs().message(FrEn(QStringLiteral("La sélection à imprimer est vide"), QStringLiteral("The print selection is empty")),
@@ -104,14 +99,6 @@ void ImprimerAdherent(const Recordset& a) {
       ImprimerLigne();
     }
   }
-}
-
-// Reads document NoLivreCourant; false when it no longer exists or the filter leaves it out.
-bool LireDocument() {
-  QString titre, auteur;
-  int count = 0, exclu = 0;
-  LireLigneDocument(titre, auteur, count, exclu);
-  return count > 0 && exclu == 0;
 }
 
 // The lists by bar code and by internal number: each document number of ResultatC.

@@ -65,7 +65,7 @@ const Genre& genre(TypeVedette type) {
 
 QString s(const char* nom) { return QString::fromUtf8(nom); }
 
-QString q(const char* nom) { return QLatin1Char('"') + s(nom) + QLatin1Char('"'); }
+QString q(const char* nom) { return platform::db::quoteIdent(s(nom)); }
 
 // A new value that a field it must fill cannot hold stops the whole replacement.
 struct TropLong {
@@ -259,7 +259,7 @@ void deplacerLiens(const char* table, const char* col, const char* autre, long l
     autres << liens.number(s(autre));
   }
   const QString existe =
-      QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 = ? AND %3 = ? LIMIT 1").arg(t, q(col), q(autre));
+      QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(q(table), q(col), q(autre));
   for (long long a : autres) {
     Recordset r = db().select(t, q(col) + QStringLiteral(" = ? AND ") + q(autre) + QStringLiteral(" = ?"), {ancien, a});
     if (r.count() == 0) continue;  // a second row of the same pair, already handled

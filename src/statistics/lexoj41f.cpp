@@ -314,22 +314,24 @@ void Lexoj41F::OK_Click() {
       platform::ui::Answer::Ok)
     return;
 
-  core::IndiceTravail = 0;
   const Remplacement r{ancien, vedetteChoisie(ValRecherche), nouveau};
   IssueRemplacement issue;
-  const bool fait = core::runTrapped([&] {
-    shell::PatienceFrm* patience = Screens::show<shell::PatienceFrm>();
-    // The bar moves by hundredths: a repaint per document would cost more than the work.
-    int dernier = -1;
-    issue = ModifierEnSerie(t, r, [&](int fait, int total) {
-      const int pas = int(100LL * fait / total);
-      if (pas == dernier) return;
-      dernier = pas;
-      patience->ProgressBar1->setMaximum(100);
-      patience->Avancer(pas);
+  bool fait = false;
+  {
+    const shell::Patience patience(QString{});
+    fait = core::runTrapped([&] {
+      shell::PatienceFrm* fenetre = patience.fenetre();
+      // The bar moves by hundredths: a repaint per document would cost more than the work.
+      int dernier = -1;
+      issue = ModifierEnSerie(t, r, [&](int fait, int total) {
+        const int pas = int(100LL * fait / total);
+        if (pas == dernier) return;
+        dernier = pas;
+        fenetre->ProgressBar1->setMaximum(100);
+        fenetre->Avancer(pas);
+      });
     });
-  });
-  Screens::unload<shell::PatienceFrm>();
+  }
   if (!fait) return;
 
   using Etat = IssueRemplacement::Etat;

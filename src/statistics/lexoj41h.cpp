@@ -48,17 +48,6 @@ int colonneGrille(int colonneTableau) {
   return colonneTableau <= 4 ? colonneTableau : colonneTableau < 8 ? colonneTableau + 1 : colonneTableau + 2;
 }
 
-// The progress window for the length of a scope, however it ends.
-class FenetrePatience {
- public:
-  explicit FenetrePatience(const QString& texte) {
-    if (auto* p = Screens::show<shell::PatienceFrm>()) p->Print(texte);
-  }
-  ~FenetrePatience() { Screens::unload<shell::PatienceFrm>(); }
-  FenetrePatience(const FenetrePatience&) = delete;
-  FenetrePatience& operator=(const FenetrePatience&) = delete;
-};
-
 QRadioButton* option(QWidget* parent, QLayout* l) {
   auto* b = new QRadioButton(parent);
   l->addWidget(b);
@@ -409,7 +398,7 @@ void Lexoj41H::Affichage_Click() {
     return;
   }
   if (fichier) {
-    FenetrePatience patience(
+    const shell::Patience patience(
         FrEn(QStringLiteral("Exportation des données en cours "), QStringLiteral("Running Export Data")));
     EcrireFichierExport(*fichier, TexteExportStatistiques(Separateur->currentText(), CR->isChecked(), LF->isChecked()));
   }
