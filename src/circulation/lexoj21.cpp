@@ -12,6 +12,7 @@
 #include "circulation/lexoj21d.h"
 #include "circulation/loans.h"
 #include "circulation/members_lookup.h"
+#include "circulation/status.h"
 #include "core/codes.h"
 #include "core/comparison_key.h"
 #include "core/members.h"
@@ -28,23 +29,6 @@ namespace circulation {
 using core::FrEn;
 using core::Trim;
 using platform::ui::Screens;
-using platform::ui::dialogs;
-
-namespace {
-
-bool QueDesChiffres(const QString& s) {
-  for (const QChar c : s)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
-}
-
-// The bar-code limit of a field: beep and its critical message box.
-void RefuserCodeTropLong(const QString& fr, const QString& en) {
-  dialogs().beep();
-  dialogs().message(FrEn(fr, en), platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
-}
-
-}  // namespace
 
 Lexoj21::Lexoj21() {
   const QFont fixe = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -198,12 +182,10 @@ void Lexoj21::scanner(QLineEdit* champ, bool premierChamp) {
 void Lexoj21::validerPremierChamp(const QString& saisie) {
   const QString texte = Trim(saisie);
   if (texte.isEmpty()) return;
-  if (QueDesChiffres(texte)) {
-    if (texte.size() > core::kLargeurCodeBarre) {
-      RefuserCodeTropLong(QStringLiteral("Code barre trop long : 20 caractères maximum"),
-                          QStringLiteral("Bar Code too long : 20 caractères maximum"));
+  if (EntreeEstCodeBarre(texte)) {
+    if (RefuserCodeTropLong(texte, core::kLargeurCodeBarre, QStringLiteral("Code barre trop long : 20 caractères maximum"),
+                            QStringLiteral("Bar Code too long : 20 caractères maximum")))
       return;
-    }
     CodeBarreSaisi = core::Pad(texte, core::kLargeurCodeBarre);
     TraiterCodeBarre();
   } else {
@@ -217,12 +199,10 @@ void Lexoj21::validerChampDocument(const QString& saisie) {
   // Trimmed first: an entry with a leading blank keeps its last character.
   const QString texte = Trim(saisie);
   if (texte.isEmpty()) return;
-  if (QueDesChiffres(texte)) {
-    if (texte.size() > 13) {
-      RefuserCodeTropLong(QStringLiteral("Code barre trop long : 13 caractères maximum"),
-                          QStringLiteral("Bar Code too long : max 13 caractères"));
+  if (EntreeEstCodeBarre(texte)) {
+    if (RefuserCodeTropLong(texte, 13, QStringLiteral("Code barre trop long : 13 caractères maximum"),
+                            QStringLiteral("Bar Code too long : max 13 caractères")))
       return;
-    }
     CodeBarreSaisi = core::Pad(texte, core::kLargeurCodeBarre);
     PretParCodeBarre();
   } else {

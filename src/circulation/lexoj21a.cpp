@@ -30,15 +30,6 @@ namespace {
 
 const QString kMasqueDate = QStringLiteral("99/99/9999");
 
-// Unloads the progress window however the save ends.
-struct PatienceEnregistrement {
-  PatienceEnregistrement() {
-    Screens::show<shell::PatienceFrm>()->Print(
-        FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
-  }
-  ~PatienceEnregistrement() { Screens::unload<shell::PatienceFrm>(); }
-};
-
 }  // namespace
 
 Lexoj21A::Lexoj21A() {
@@ -363,7 +354,8 @@ bool ValiderFicheAdherent() {
   Lexoj21A* f = Screens::get<Lexoj21A>();
   const FicheAdherent fiche = f->EcrireChampsAdherent();
   if (ModeAdherent == QLatin1String("C")) {
-    const PatienceEnregistrement patience;
+    const shell::Patience patience(
+        FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
     return core::runTrapped([&] { CreerAdherent(fiche); });
   }
   return core::runTrapped([&] {

@@ -13,18 +13,12 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "notice/lexoj21k.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
-#include "shell/patiencefrm.h"
 
 namespace circulation {
 
 using core::FrEn;
-using platform::ui::Answer;
-using platform::ui::Buttons;
-using platform::ui::dialogs;
-using platform::ui::Icon;
 using platform::ui::Screens;
 
 Lexoj21F::Lexoj21F() {
@@ -97,24 +91,7 @@ void Lexoj21F::Historique_Click() {
   core::runTrapped([this] {
     core::NoLivreCourant = document_;
     if (core::LireFicheLivre() == 0) return;  // deleted since it was shown
-    int count = 0;
-    notice::ChercherHistoriqueDocument(document_, count);
-    if (count == 0) {
-      dialogs().message(FrEn(QStringLiteral("Le document n'est jamais sorti !"), QStringLiteral("Document had never taken out")),
-                        Icon::Question, Buttons::OkCancel, core::TitreMessages);
-      return;
-    }
-    {
-      shell::PatienceFrm* p = Screens::show<shell::PatienceFrm>();
-      p->Print(FrEn(QStringLiteral("Mise en forme de la liste : "), QStringLiteral("Formatting list : ")) + core::Str(count) +
-               FrEn(QStringLiteral(" trouvés"), QStringLiteral(" found")));
-      p->ProgressBar1->setRange(0, count);
-      struct Fermer {
-        ~Fermer() { Screens::unload<shell::PatienceFrm>(); }
-      } fermer;
-      notice::AfficherHistoriqueDocument();
-    }
-    Screens::showModal<notice::Lexoj21K>();
+    notice::MontrerHistoriqueDocument(document_);
   });
 }
 

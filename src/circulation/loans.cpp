@@ -27,9 +27,6 @@ using platform::ui::Icon;
 using platform::ui::Screens;
 using platform::ui::dialogs;
 
-namespace {
-
-// A number column as the editor and older writers leave it: Null or blank reads as 0.
 long long Entier(const Recordset& r, const QString& colonne) {
   const QVariant v = r.field(colonne);
   if (v.isNull()) return 0;
@@ -37,6 +34,8 @@ long long Entier(const Recordset& r, const QString& colonne) {
   const long long n = v.toString().trimmed().toLongLong(&ok);
   return ok ? n : 0;
 }
+
+namespace {
 
 // The duration of the desk's box, in whole days from 1 to 99; 0 when the box holds
 // anything else, which gives no due date and refuses the loan.

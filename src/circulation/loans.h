@@ -10,7 +10,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/db/recordset.h"
+
 namespace circulation {
+
+// A number column as the editor and older writers leave it: Null or blank reads as 0.
+long long Entier(const platform::db::Recordset& r, const QString& colonne);
 
 // Lends document NoLivreCourant to the member open at the desk. Returns true when lent.
 bool EffectuerPret();

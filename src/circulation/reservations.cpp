@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "circulation/lexoj21i.h"
+#include "circulation/loans.h"
 #include "core/codes.h"
 #include "core/documents.h"
+#include "core/headings.h"
 #include "core/members.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -22,15 +24,6 @@ namespace {
 
 QString colonneAdherent(int k) { return QStringLiteral("AdhResa") + QString::number(k); }
 QString colonneDate(int k) { return QStringLiteral("DateResa") + QString::number(k); }
-
-// A Null or blank number column reads as 0, as the editor leaves these columns empty.
-long long nombre(const Recordset& r, const QString& colonne) {
-  const QVariant v = r.field(colonne);
-  if (v.isNull()) return 0;
-  bool ok = false;
-  const long long n = v.toString().trimmed().toLongLong(&ok);
-  return ok ? n : 0;
-}
 
 Recordset ouvrirLivre(long long noLivre) {
   core::LivreCourant = db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {noLivre});
@@ -60,9 +53,9 @@ int FileReservation::position(long long adherent) const {
 
 FileReservation LireFileReservation(const Recordset& livre) {
   FileReservation f;
-  f.nombre = int(std::clamp<long long>(nombre(livre, QStringLiteral("NbreResa")), 0, kPlacesFile));
+  f.nombre = int(std::clamp<long long>(Entier(livre, QStringLiteral("NbreResa")), 0, kPlacesFile));
   for (int k = 1; k <= kPlacesFile; ++k) {
-    f.adherents[std::size_t(k - 1)] = nombre(livre, colonneAdherent(k));
+    f.adherents[std::size_t(k - 1)] = Entier(livre, colonneAdherent(k));
     f.dates[std::size_t(k - 1)] = livre.dateTime(colonneDate(k));
   }
   return f;
@@ -91,12 +84,8 @@ ResultatReservation AjouterReservation(long long noLivre, long long noAdherent) 
   livre.setField(colonneDate(k), maintenant);
   livre.setField(QStringLiteral("NbreResa"), k);
   livre.update();
-  Recordset r = reservationsDe(noLivre, noAdherent);
-  r.addNew();
-  r.setField(QStringLiteral("no_livre"), noLivre);
-  r.setField(QStringLiteral("No_adher"), noAdherent);
-  r.setField(QStringLiteral("date_demande"), maintenant);
-  r.update();
+  core::AjouterLigne(QStringLiteral("reservation"),
+                     {{"no_livre", noLivre}, {"No_adher", noAdherent}, {"date_demande", maintenant}});
   return ResultatReservation::Reserve;
 }
 
@@ -167,7 +156,7 @@ int OuvrirReservationsAdherent(long long adherent, int& count) {
   const int n = std::min(count, kCapaciteListeAffichage2);
   for (int i = 0; i < n; ++i) {
     core::ResultatB.moveTo(i);
-    ListeAffichage2[std::size_t(i + 1)] = nombre(core::ResultatB, QStringLiteral("no_livre"));
+    ListeAffichage2[std::size_t(i + 1)] = Entier(core::ResultatB, QStringLiteral("no_livre"));
   }
   if (count > 0) core::ResultatB.moveFirst();
   return count;

@@ -38,15 +38,6 @@ namespace {
 
 QString champ(const Recordset& r, const char* nom) { return r.str(QString::fromUtf8(nom)); }
 
-// A number column, Null or blank read as 0.
-long long nombre(const Recordset& r, const char* nom) {
-  const QVariant v = r.field(QString::fromUtf8(nom));
-  if (v.isNull()) return 0;
-  bool ok = false;
-  const long long n = v.toString().trimmed().toLongLong(&ok);
-  return ok ? n : 0;
-}
-
 // Medium, section, the first `titre` characters of the title and `auteur` of the author,
 // each part followed by its separator: the start of every line of these lists.
 QString debutLigne(const Recordset& livre, int titre, const QString& apresTitre, int auteur,
@@ -92,13 +83,17 @@ bool EntreeEstCodeBarre(const QString& entree) {
   return std::all_of(entree.begin(), entree.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-bool RefuserCodeBarreTropLong(const QString& code) {
-  if (code.size() <= core::kLargeurCodeBarre) return false;
+bool RefuserCodeTropLong(const QString& code, int largeur, const QString& fr, const QString& en) {
+  if (code.size() <= largeur) return false;
   platform::ui::dialogs().beep();
-  platform::ui::dialogs().message(FrEn(QStringLiteral("Code barre trop long : 20 caractères maximum"),
-                                       QStringLiteral("Bar code too long : 20 caractères maximum")),
-                                  platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+  platform::ui::dialogs().message(FrEn(fr, en), platform::ui::Icon::Critical, platform::ui::Buttons::Ok,
+                                  core::TitreMessages);
   return true;
+}
+
+bool RefuserCodeBarreTropLong(const QString& code) {
+  return RefuserCodeTropLong(code, core::kLargeurCodeBarre, QStringLiteral("Code barre trop long : 20 caractères maximum"),
+                             QStringLiteral("Bar code too long : 20 caractères maximum"));
 }
 
 QString LigneComptesEtat() {
@@ -123,7 +118,7 @@ void AfficherEtatDocument() {
   if (!code.isEmpty()) f->InfoDoc3->setText(QStringLiteral("    No ") + code);
 
   const long long courant = core::NoAdherentCourant;
-  const long long dernier = nombre(livre, "DernEmprunt");
+  const long long dernier = Entier(livre, QStringLiteral("DernEmprunt"));
   if (dernier != 0) {
     f->InfoPret1->setText(FrEn(QStringLiteral("Dernier Emprunteur : "), QStringLiteral("Last borrower : ")) +
                           PrenomNomAdherent(dernier) + FrEn(QStringLiteral("         le "), QStringLiteral("        the ")) +
@@ -131,7 +126,7 @@ void AfficherEtatDocument() {
   }
   const QString dispo = Trim(champ(livre, "dispo"));
   if (dispo == core::kDispoPrete) {
-    const QString nom = PrenomNomAdherent(nombre(livre, "Emprunteur"));
+    const QString nom = PrenomNomAdherent(Entier(livre, QStringLiteral("Emprunteur")));
     QDateTime datePret, dateRetour;
     core::CalculerDateRetour(datePret, dateRetour);
     f->InfoPret2->setText(FrEn(QStringLiteral("Emprunté par "), QStringLiteral("Loaned at ")) + nom +
@@ -144,7 +139,7 @@ void AfficherEtatDocument() {
     f->InfoPret2->setText(FrEn(QStringLiteral("Interdit de sortie"), QStringLiteral("No take out")));
   }
   f->InfoPret3->setText(FrEn(QStringLiteral("Nombre total de prêts : "), QStringLiteral("Total number of loans : ")) +
-                        core::Str(nombre(livre, "TotalPret")));
+                        core::Str(Entier(livre, QStringLiteral("TotalPret"))));
 
   QList<long long> adherents;
   const QStringList lignes = LignesFileReservation(LireFileReservation(livre), &adherents);
@@ -168,7 +163,7 @@ ComptesPrets AfficherEtatPretsAdherent() {
   Recordset prets = core::ResultatB;
   for (int i = 0; i < count; ++i) {
     prets.moveTo(i);
-    const long long document = nombre(prets, "no_livre");
+    const long long document = Entier(prets, QStringLiteral("no_livre"));
     core::NoLivreCourant = document;
     if (core::LireFicheLivre() == 0) {
       // A document deleted while on loan: its number and the due date the loan row holds.
@@ -187,7 +182,7 @@ ComptesPrets AfficherEtatPretsAdherent() {
   Recordset reservations = core::ResultatB;
   for (int i = 0; i < count; ++i) {
     reservations.moveTo(i);
-    const long long document = nombre(reservations, "no_livre");
+    const long long document = Entier(reservations, QStringLiteral("no_livre"));
     const QString date = DateCourte(reservations.dateTime(QStringLiteral("date_demande")));
     core::NoLivreCourant = document;
     const QString texte = core::LireFicheLivre() == 0
@@ -212,7 +207,7 @@ void AfficherHistoriqueAdherent() {
     historique.moveTo(i);
     // The bar moves at a bounded rate: each move repaints the window.
     if (patience && (i + 1 == n || (i + 1) % 64 == 0)) patience->Avancer(i + 1);
-    const long long document = nombre(historique, "no_livre");
+    const long long document = Entier(historique, QStringLiteral("no_livre"));
     const QString date = historique.dateTime(QStringLiteral("Date_Pret")).toString(format);
     core::NoLivreCourant = document;
     lignes << (core::LireFicheLivre() == 0

@@ -31,10 +31,13 @@ void AfficherEtatDocument();
 ComptesPrets AfficherEtatPretsAdherent();
 // Fills Lexoj21J from the rows left by OuvrirHistoriqueAdherent.
 void AfficherHistoriqueAdherent();
-// An entry of the status and reservation screens, trimmed, is a bar code when every
-// character is an ASCII digit; anything else is a title.
+// An entry of the desk, the status and the reservation screens, trimmed, is a bar code when
+// every character is an ASCII digit; anything else is a title.
 bool EntreeEstCodeBarre(const QString& entree);
-// A bar code over 20 characters: beep and the critical box; true when refused.
+// A bar code longer than `largeur`: beep and the critical box with this text; true when
+// refused.
+bool RefuserCodeTropLong(const QString& code, int largeur, const QString& fr, const QString& en);
+// The same for the 20 characters of the status and reservation screens.
 bool RefuserCodeBarreTropLong(const QString& code);
 
 // Installs what the desk's "Etat Doc" and "Reserv." buttons and the title chooser's

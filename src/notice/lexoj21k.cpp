@@ -9,12 +9,17 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "notice/ligne_livre.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
+#include "search/result_list.h"
 #include "shell/patiencefrm.h"
 
 namespace notice {
 
 using core::FrEn;
+using platform::ui::Buttons;
+using platform::ui::dialogs;
+using platform::ui::Icon;
 using platform::ui::Screens;
 
 Lexoj21K::Lexoj21K() {
@@ -76,6 +81,22 @@ void AfficherHistoriqueDocument() {
     ++NbAdherentsListe;
   }
   k->Liste_adherents->addItems(lignes);
+}
+
+void MontrerHistoriqueDocument(long long noLivre) {
+  int count = 0;
+  ChercherHistoriqueDocument(noLivre, count);
+  if (count == 0) {
+    dialogs().message(FrEn(QStringLiteral("Le document n'est jamais sorti !"), QStringLiteral("Document had never taken out")),
+                      Icon::Question, Buttons::OkCancel, core::TitreMessages);
+    return;
+  }
+  {
+    // The list is filled under the progress window, which goes before the modal opens.
+    const search::PatienceListe patience(count);
+    AfficherHistoriqueDocument();
+  }
+  Screens::showModal<Lexoj21K>();
 }
 
 }  // namespace notice

@@ -33,5 +33,8 @@ int ChercherHistoriqueDocument(long long noLivre, int& count);
 // Fills Lexoj21K from those rows and the current document core::LivreCourant, moving the
 // progress window's bar. A row whose member no longer exists shows the member's number.
 void AfficherHistoriqueDocument();
+// The history button of a document, with core::LivreCourant already read: searches the
+// loans of `noLivre`, says so if it never went out, else fills and opens Lexoj21K.
+void MontrerHistoriqueDocument(long long noLivre);
 
 }  // namespace notice

@@ -347,24 +347,7 @@ void Notice::TexteDoc_Click() {
 void Notice::Historique_Click() {
   core::NoLivreCourant = noAffiche_;
   core::LireFicheLivre();
-  int count = 0;
-  ChercherHistoriqueDocument(noAffiche_, count);
-  if (count == 0) {
-    dialogs().message(FrEn(QStringLiteral("Le document n'est jamais sorti !"), QStringLiteral("Document had never taken out")),
-                      Icon::Question, Buttons::OkCancel, core::TitreMessages);
-    return;
-  }
-  {
-    shell::PatienceFrm* p = Screens::show<shell::PatienceFrm>();
-    p->Print(FrEn(QStringLiteral("Mise en forme de la liste : "), QStringLiteral("Formatting list : ")) +
-             core::Str(count) + FrEn(QStringLiteral(" trouvés"), QStringLiteral(" found")));
-    p->ProgressBar1->setRange(0, count);
-    struct Fermer {
-      ~Fermer() { Screens::unload<shell::PatienceFrm>(); }
-    } fermer;
-    AfficherHistoriqueDocument();
-  }
-  Screens::showModal<Lexoj21K>();
+  MontrerHistoriqueDocument(noAffiche_);
 }
 
 void Notice::closeEvent(QCloseEvent* e) {
