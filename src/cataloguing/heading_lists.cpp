@@ -10,16 +10,11 @@ namespace cataloguing {
 
 using core::Trim;
 
-bool EstLigneRenvoi(const QString& ligne) {
-  const QString repere = ligne.mid(30, 8);
-  return repere == QLatin1String(" ( Voir ") || repere == QLatin1String("  ( See ");
-}
-
 namespace {
 
 // The heading number behind line i of the last list, for a see-reference line only.
 QVariant renvoiVers(int i) {
-  if (!EstLigneRenvoi(core::ListeAffichage[i])) return {};
+  if (!core::EstLigneRenvoi(core::ListeAffichage[i])) return {};
   return QVariant(core::Val(core::ListeNoLivresCritere[i]));
 }
 

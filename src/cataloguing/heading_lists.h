@@ -17,10 +17,6 @@ inline constexpr int kLargeurMatiere = 70;
 
 enum class TypeVedette { Auteur, Matiere };
 
-// True for a display line of a rejected form: " ( Voir " (English "  ( See ") from its 31st
-// character.
-bool EstLigneRenvoi(const QString& ligne);
-
 // Empties the box's list and fills it with the authors whose key starts with the trimmed
 // `cle`: the first `largeur` characters of each line, a line equal on those characters to
 // the one before it skipped when `sansDoublons` (an author under several roles is listed

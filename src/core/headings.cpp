@@ -185,6 +185,30 @@ bool GenreExiste(const QString& code) {
   return q.bind(1, Pad(code, 3)).step();
 }
 
+bool AuteurExiste(long long numero) {
+  static const Shape forme = Shape::select(QStringLiteral("Auteur"), {"rowid"}, {"No_int_auteur"}, nullptr, 1);
+  Statement q(db(), forme);
+  return q.bind(1, numero).step();
+}
+
+bool MatiereExiste(long long numero) {
+  static const Shape forme = Shape::select(QStringLiteral("Matière"), {"rowid"}, {"No_int_mat"}, nullptr, 1);
+  Statement q(db(), forme);
+  return q.bind(1, numero).step();
+}
+
+bool CollectionExiste(long long numero) {
+  static const Shape forme = Shape::select(QStringLiteral("Collection"), {"rowid"}, {"No_int_collec"}, nullptr, 1);
+  Statement q(db(), forme);
+  return q.bind(1, numero).step();
+}
+
+bool EditeurExiste(long long numero) {
+  static const Shape forme = Shape::select(QStringLiteral("Editeur"), {"rowid"}, {"No_int_editeur"}, nullptr, 1);
+  Statement q(db(), forme);
+  return q.bind(1, numero).step();
+}
+
 int RechercherSupports(const QString& code, int& count) {
   if (code == QLatin1String("*"))
     return listerCodes(QStringLiteral("Support"), QStringLiteral("\"codesupport\""), count, [] {

@@ -88,6 +88,12 @@ int RechercherDeweyAudiovisuel(const QString& cle, int n, int& count);
 int RechercherGenres(const QString& code, int& count);
 // Whether class code `code` (padded to 3) has its row: one indexed probe, no record set.
 bool GenreExiste(const QString& code);
+// Whether the heading numbered `numero` still has its row (a list line may outlive it): one
+// indexed probe, no record set.
+bool AuteurExiste(long long numero);
+bool MatiereExiste(long long numero);
+bool CollectionExiste(long long numero);
+bool EditeurExiste(long long numero);
 // "*": every medium by code, ListeAffichage := code followed directly by its label.
 int RechercherSupports(const QString& code, int& count);
 // "*": every storage place by code, ListeAffichage := code on 15 characters + label.

@@ -183,4 +183,9 @@ int RemplirListeAuteursRenvois(int count) { return remplirListeRenvois(auteurs()
 
 int RemplirListeMatieresRenvois(int count) { return remplirListeRenvois(matieres(), count); }
 
+bool EstLigneRenvoi(const QString& ligne) {
+  const QString repere = ligne.mid(30, 8);
+  return repere == QLatin1String(" ( Voir ") || repere == QLatin1String("  ( See ");
+}
+
 }  // namespace core

@@ -50,4 +50,8 @@ int ChercherRenvoisVersMatiere(QString texte, int& count);
 int RemplirListeAuteursRenvois(int count);
 int RemplirListeMatieresRenvois(int count);
 
+// True for such a display line of a rejected form: " ( Voir " or "  ( See " from its 31st
+// character, whichever edition wrote the list.
+bool EstLigneRenvoi(const QString& ligne);
+
 }  // namespace core

@@ -282,14 +282,16 @@ void Notice::Duplic_Click() {
   cataloguing::ContexteChoix = contexte;
   core::NoLivreCourant = noAffiche_;
   core::LireFicheLivre();
-  Screens::show<shell::PatienceFrm>()->Print(
-      FrEn(QStringLiteral("    Duplication en cours"), QStringLiteral("    Running Copy")));
-  cataloguing::Duplication = QStringLiteral("O");
-  shell::ModeDocument = QStringLiteral("C");
-  // A successful save unloads this screen and shows the copy's notice: from here on only
-  // that notice is touched.
-  const bool enregistre = cataloguing::EnregistrerDocument();
-  Screens::unload<shell::PatienceFrm>();
+  bool enregistre = false;
+  {
+    const shell::Patience patience(
+        FrEn(QStringLiteral("    Duplication en cours"), QStringLiteral("    Running Copy")));
+    cataloguing::Duplication = QStringLiteral("O");
+    shell::ModeDocument = QStringLiteral("C");
+    // A successful save unloads this screen and shows the copy's notice: from here on only
+    // that notice is touched.
+    enregistre = cataloguing::EnregistrerDocument();
+  }
   if (!enregistre) return;
   cataloguing::NoLivreTexte = cataloguing::NoLivreCreeTexte;
   dialogs().message(FrEn(QStringLiteral("Document dupliqué avec numéro "),

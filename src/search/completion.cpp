@@ -16,17 +16,12 @@ using core::Trim;
 
 namespace {
 
-bool estLigneRenvoi(const QString& ligne) {
-  const QString repere = ligne.mid(30, 8);
-  return repere == QLatin1String(" ( Voir ") || repere == QLatin1String("  ( See ");
-}
-
 template <class F>
 LignesCompletion lignesVedettes(int lignes, F&& ligneAcceptee) {
   LignesCompletion r;
   for (int i = 1; i <= lignes; ++i) {
     const QString& l = core::ListeAffichage[std::size_t(i)];
-    r.lignes << (estLigneRenvoi(l) ? l : ligneAcceptee(l));
+    r.lignes << (core::EstLigneRenvoi(l) ? l : ligneAcceptee(l));
     r.numeros << QVariant(core::Val(core::ListeNoLivresCritere[std::size_t(i)]));
   }
   return r;

@@ -9,6 +9,7 @@
 #include "core/headings.h"
 #include "core/list_openers.h"
 #include "core/role_codes.h"
+#include "core/see_references.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
@@ -50,11 +51,6 @@ const Sorte kSortes[] = {
 };
 
 QString fr(const char* s) { return QString::fromUtf8(s); }
-
-bool estLigneRenvoi(const QString& ligne) {
-  const QString repere = ligne.mid(30, 8);
-  return repere == QLatin1String(" ( Voir ") || repere == QLatin1String("  ( See ");
-}
 
 }  // namespace
 
@@ -162,7 +158,7 @@ void lexoj12::Command3D1_Click() {
     std::vector<QString> lignes(1);
     for (int k = 1; k <= count; ++k) {
       const QString& l = core::ListeAffichage[std::size_t(k)];
-      if (s->sorte == SorteAutorite::Auteur && !estLigneRenvoi(l))
+      if (s->sorte == SorteAutorite::Auteur && !core::EstLigneRenvoi(l))
         lignes.push_back(l.left(50) + core::Space(3) + core::LibelleFonctionAuteur(l.mid(70, 1)));
       else
         lignes.push_back(l.left(70));

@@ -9,6 +9,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/filing.h"
+#include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
@@ -38,7 +39,7 @@ struct Consultation {
   const char *titreFr, *titreEn;       // search title on the result list
   const char *absentFr, *absentEn;     // heading not found
   const char *videFr, *videEn;         // no document listed
-  const char* existe;                  // the heading row by number
+  bool (*existe)(long long);           // the heading row by number
   int (*ouvrirLiens)(long long, int&);
 };
 
@@ -47,21 +48,21 @@ const Consultation& consultation(SorteAutorite s) {
       {"Consultation de liste d'autorité Auteurs", "View of Author authority list", "Recherche par Auteur : ",
        "Search by Author : ", "Pas d'ouvrages trouvés pour l'auteur !!", "No documents found for the author !!",
        "Pas d'ouvrages trouvés pour l'auteur !!", "No documents found for the author !!",
-       "SELECT 1 FROM \"Auteur\" WHERE \"No_int_auteur\" = ?", core::OuvrirLiensAuteur},
+       core::AuteurExiste, core::OuvrirLiensAuteur},
       {"Consultation de liste d'autorité Matière - Sujet", "View of Subject authority list",
        "Recherche par Matière-Sujet : ", "Search by Subject : ", "Pas de sujet trouvé à ce nom !!",
        "No subject found with this name !!", "Pas d'ouvrages trouvés pour ce sujet !!",
-       "No documents found for the subject !!", "SELECT 1 FROM \"Matière\" WHERE \"No_int_mat\" = ?",
+       "No documents found for the subject !!", core::MatiereExiste,
        core::OuvrirLiensMatiere},
       {"Consultation de liste d'autorité Collection", "View of Collection authority list",
        "Recherche par Collection : ", "Search by Collection : ", "Pas d'ouvrages trouvés pour la collection !!",
        "No documents found for the collection !!", "Pas d'ouvrages trouvés pour la collection !!",
        "No documents found for the collection !!",
-       "SELECT 1 FROM \"Collection\" WHERE \"No_int_collec\" = ?", core::OuvrirLiensCollection},
+       core::CollectionExiste, core::OuvrirLiensCollection},
       {"Consultation de liste d'autorité Editeur", "View of Publisher authority list", "Recherche par Editeur : ",
        "Search by Publisher : ", "Pas d'ouvrages trouvés pour l'éditeur !!", "No documents found for the publisher !!",
        "Pas d'ouvrages trouvés pour l'éditeur !!", "No documents found for the publisher !!",
-       "SELECT 1 FROM \"Editeur\" WHERE \"No_int_editeur\" = ?", core::OuvrirLiensEditeur},
+       core::EditeurExiste, core::OuvrirLiensEditeur},
   };
   return c[int(s)];
 }
@@ -139,7 +140,7 @@ void lexoj12C::ConsulterAutorite() {
   const Consultation& c = consultation(sorte_);
   std::optional<platform::ui::WaitCursor> sablier(std::in_place);
 
-  if (core::db().scalar(QString::fromUtf8(c.existe), {numero}).isNull()) {
+  if (!c.existe(numero)) {
     sablier.reset();
     MessageRecherche(fr(c.absentFr), fr(c.absentEn));
     return;

@@ -272,10 +272,10 @@ void Rechdoc::ValRecherche_DropDown() { DeroulerValRecherche(); }
 
 void Rechdoc::ValRecherche_LostFocus() {
   if (!Numero->isChecked()) return;
-  const int n = int(core::Val(core::Nbzeraut));
-  if (n == 0) return;
-  const QString valeur = QString(13, QLatin1Char('0')) + core::LTrim(ValRecherche->currentText());
-  ValRecherche->setEditText(valeur.right(n));
+  // The editor fills codes through the same routine: padding here any other way would miss
+  // a stored code longer than the setting, or one that is not all digits.
+  const QString complete = core::CompleterCodeBarre(ValRecherche->currentText(), core::Nbzeraut);
+  if (complete != ValRecherche->currentText()) ValRecherche->setEditText(complete);
 }
 
 void Rechdoc::Support_DropDown() {

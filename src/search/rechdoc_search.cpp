@@ -9,6 +9,7 @@
 #include "core/filing.h"
 #include "core/headings.h"
 #include "core/role_codes.h"
+#include "core/see_references.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
@@ -62,11 +63,6 @@ const MessagesVedette& messagesVedette(int critere) {
 }
 
 QString fr(const char* s) { return QString::fromUtf8(s); }
-
-bool estLigneRenvoi(const QString& ligne) {
-  const QString repere = ligne.mid(30, 8);
-  return repere == QLatin1String(" ( Voir ") || repere == QLatin1String("  ( See ");
-}
 
 }  // namespace
 
@@ -208,7 +204,7 @@ void Rechdoc::rechercherVedette(int critere) {
   if (critere == 3) NoLivreCourant = 0;
   int count = 0;
   long long numero = 0;
-  const bool renvoi = (critere == 3 || critere == 6) && estLigneRenvoi(valeur);
+  const bool renvoi = (critere == 3 || critere == 6) && core::EstLigneRenvoi(valeur);
   if (renvoi) {
     // A see-reference line leads to the accepted heading stored with it.
     const int i = ValRecherche->findText(valeur, Qt::MatchExactly | Qt::MatchCaseSensitive);

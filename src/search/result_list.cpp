@@ -104,17 +104,6 @@ bool filtre(const LigneLivre& l) {
   return rejet == 0;
 }
 
-int copierNoLivres() {
-  const int lignes = std::min(core::NbTrouves, core::ResultatA.isOpen() ? core::ResultatA.count() : 0);
-  const int copies = std::min(lignes, core::kCapaciteNoLivresCritere);
-  for (int k = 1; k <= copies; ++k) {
-    core::ResultatA.moveTo(k - 1);
-    core::ListeNoLivresCritere[std::size_t(k)] = QString::number(core::ResultatA.number(QStringLiteral("no_livre")));
-  }
-  if (lignes > copies) core::SignalerListeTronquee(core::kCapaciteNoLivresCritere);
-  return copies;
-}
-
 }  // namespace
 
 QString LigneListeTrouves(const QString& support, const QString& section, const QString& titre,
@@ -194,16 +183,17 @@ bool AjouterLigneListeTrouves() {
   return true;
 }
 
-int CopierNoLivresTrouves() { return copierNoLivres(); }
-int CopierNoLivresTrouves2() { return copierNoLivres(); }
+namespace {
 
-PatienceListe::PatienceListe(int count) {
-  auto* p = Screens::show<shell::PatienceFrm>();
-  p->Print(core::FrEn(QStringLiteral("Mise en forme de la liste : ") + core::Str(count) + QStringLiteral(" trouvés"),
-                      QStringLiteral("Formatting list : ") + core::Str(count) + QStringLiteral(" found")));
-  p->ProgressBar1->setRange(0, std::max(count, 0));
+QString ligneMiseEnForme(int count) {
+  return core::FrEn(QStringLiteral("Mise en forme de la liste : ") + core::Str(count) + QStringLiteral(" trouvés"),
+                    QStringLiteral("Formatting list : ") + core::Str(count) + QStringLiteral(" found"));
 }
 
-PatienceListe::~PatienceListe() { Screens::unload<shell::PatienceFrm>(); }
+}  // namespace
+
+PatienceListe::PatienceListe(int count) : patience_(ligneMiseEnForme(count)) {
+  patience_.fenetre()->ProgressBar1->setRange(0, std::max(count, 0));
+}
 
 }  // namespace search

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "shell/patiencefrm.h"
+
 namespace search {
 
 class ListeHomonymes;
@@ -39,19 +41,15 @@ int RemplirListeTrouvesLivres(int count);
 // False when the document no longer exists (no line added).
 bool AjouterLigneListeTrouves();
 
-// Copy the `no_livre` of rows 1..NbTrouves of the current link result into
-// ListeNoLivresCritere (at most its capacity, and says so beyond). Return the number copied.
-int CopierNoLivresTrouves();
-int CopierNoLivresTrouves2();
-
 // Progress window of a list being formatted: "Mise en forme de la liste : n trouvés",
-// bar from 0 to n; unloaded when the guard ends, however the fill ends.
+// bar from 0 to n; the window goes when the outermost progress guard ends, however the
+// fill ends.
 class PatienceListe {
  public:
   explicit PatienceListe(int count);
-  ~PatienceListe();
-  PatienceListe(const PatienceListe&) = delete;
-  PatienceListe& operator=(const PatienceListe&) = delete;
+
+ private:
+  shell::Patience patience_;
 };
 
 }  // namespace search

@@ -82,7 +82,7 @@ QString messageSansDocument(TypeVedette type) {
 long long vedetteChoisie(ListeVedettes* box) {
   const int i = box->currentIndex();
   if (i < 0 || box->itemText(i) != box->currentText()) return 0;
-  if (cataloguing::EstLigneRenvoi(box->currentText())) return 0;
+  if (core::EstLigneRenvoi(box->currentText())) return 0;
   const QVariant n = box->itemData(i);
   return n.isValid() ? n.toLongLong() : 0;
 }
@@ -209,7 +209,7 @@ void Lexoj41F::recharger(ListeVedettes* box, QLabel* compte, const QString& cle)
       const int l = count > 0 ? core::RemplirListeAuteursRenvois(count) : 0;
       for (int i = 1; i <= l; ++i) {
         const QString& a = core::ListeAffichage[i];
-        if (cataloguing::EstLigneRenvoi(a)) lignes << a.left(kLargeurLigne);
+        if (core::EstLigneRenvoi(a)) lignes << a.left(kLargeurLigne);
         else
           lignes << core::Pad(a, kLargeurAuteur) + QStringLiteral("   ") +
                         core::LibelleFonctionAuteur(a.mid(kLargeurLigne, 1));
@@ -279,7 +279,7 @@ void Lexoj41F::ValModification_Click() {
   // A see-reference line stands for its accepted heading, which goes into the box as the
   // editor would put it; the line's own text is never a heading.
   const int i = ValModification->currentIndex();
-  if (i < 0 || !cataloguing::EstLigneRenvoi(ValModification->itemText(i))) return;
+  if (i < 0 || !core::EstLigneRenvoi(ValModification->itemText(i))) return;
   const long long numero = ValModification->itemData(i).toLongLong();
   std::optional<QString> acceptee;
   if (type() == TypeVedette::Auteur) acceptee = cataloguing::VedetteAuteur(numero);

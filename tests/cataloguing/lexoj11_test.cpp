@@ -424,7 +424,7 @@ TEST_F(EditorTest, PickingASeeReferenceLinePutsTheAcceptedAuthorInTheBox) {
   const int voir = indexOf(w->Auteur1, "Dumas pere");
   ASSERT_GE(voir, 0);
   EXPECT_EQ(w->Auteur1->itemText(voir), (core::Pad("Dumas pere", 30) + "  ( See " + "Dumas, Alexandre").left(50));
-  EXPECT_TRUE(EstLigneRenvoi(core::Pad("Dumas pere", 30) + "  ( See "));
+  EXPECT_TRUE(core::EstLigneRenvoi(core::Pad("Dumas pere", 30) + "  ( See "));
 
   w->Auteur1->setCurrentIndex(voir);
   EXPECT_EQ(w->Auteur1->currentText(), core::Pad("Dumas, Alexandre", 50));

@@ -124,6 +124,39 @@ TEST_F(Lexoj12Test, ConsultsTheHeadingOfTheLineNotAnotherSharingItsText) {
   EXPECT_EQ(listes(), std::vector<long long>{un});
 }
 
+// A heading removed while its list is on screen is reported, never consulted; one still
+// there lists its document.
+TEST_F(Lexoj12Test, HeadingGoneSinceTheListIsReported) {
+  struct Cas {
+    QRadioButton* lexoj12::*sorte;
+    Doc doc;
+    const char *table, *absent;
+  } cas[] = {
+      {&lexoj12::ch_Auteur, {.titre = QStringLiteral("A"), .auteur = QStringLiteral("Hugo")}, "Auteur",
+       "No documents found for the author !!"},
+      {&lexoj12::Matiere, {.titre = QStringLiteral("M"), .matiere = QStringLiteral("Mer")}, "Matière",
+       "No subject found with this name !!"},
+      {&lexoj12::Ch_Collection, {.titre = QStringLiteral("C"), .collection = QStringLiteral("Poche")}, "Collection",
+       "No documents found for the collection !!"},
+      {&lexoj12::Ch_Editeur, {.titre = QStringLiteral("E"), .editeur = QStringLiteral("Seuil")}, "Editeur",
+       "No documents found for the publisher !!"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.table);
+    const long long no = document(c.doc);
+    lexoj12C* l = construire(c.sorte);
+    ASSERT_TRUE(l);
+    consulter(l, 0);
+    EXPECT_EQ(listes(), std::vector<long long>{no});
+    Screens::get<search::ListeHomonymes>()->Retour_Click();
+    const int avant = int(dialogs.messages().size());
+    core::db().exec(QStringLiteral("DELETE FROM \"%1\"").arg(QString::fromUtf8(c.table)));
+    consulter(Screens::get<lexoj12C>(), 0);
+    ASSERT_EQ(dialogs.messages().size(), avant + 1);
+    EXPECT_EQ(dialogs.messages().last(), QString::fromUtf8(c.absent));
+  }
+}
+
 TEST_F(Lexoj12Test, NoHeadingInRangeStaysOnTheParameters) {
   editeurs({"Seuil"});
   lexoj12C* l = construire(&lexoj12::Ch_Editeur, QStringLiteral("T"));

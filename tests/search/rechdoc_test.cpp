@@ -361,18 +361,31 @@ TEST_F(RechdocTest, RestrictedRunHasNoInternalNumber) {
   EXPECT_FALSE(ouvrir()->No_Lexo->isEnabled());
 }
 
-TEST_F(RechdocTest, BarCodeFilledWithZerosAndComparedAsTyped) {
+// The search fills a typed code as the editor stored it: digits padded, a longer code or a
+// name kept whole, so each stored code is found.
+TEST_F(RechdocTest, BarCodeFilledAsTheEditorStoresIt) {
   core::Nbzeraut = QStringLiteral("6");
-  const long long no = document({.titre = QStringLiteral("Code"), .codbarre = QStringLiteral("000123")});
-  Rechdoc* r = ouvrir();
-  r->Numero->setChecked(true);
-  r->Critere_Click();
-  r->ValRecherche->setEditText(QStringLiteral(" 123"));
-  r->ValRecherche_LostFocus();
-  EXPECT_EQ(r->ValRecherche->currentText(), QStringLiteral("000123"));
-  r->Valider_Click();
-  EXPECT_EQ(notices, QStringList{QStringLiteral("Normale %1").arg(no)});
-  EXPECT_EQ(search::NbLivresTrouves, 1);
+  struct Cas {
+    const char *saisi, *attendu;
+  } cas[] = {
+      {" 123", "000123"},
+      {"12345678", "12345678"},
+      {"AB12", "AB12"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.saisi);
+    notices.clear();
+    const long long no = document({.titre = QStringLiteral("Code"), .codbarre = QString::fromUtf8(c.attendu)});
+    Rechdoc* r = ouvrir();
+    r->Numero->setChecked(true);
+    r->Critere_Click();
+    r->ValRecherche->setEditText(QString::fromUtf8(c.saisi));
+    r->ValRecherche_LostFocus();
+    EXPECT_EQ(r->ValRecherche->currentText(), QString::fromUtf8(c.attendu));
+    r->Valider_Click();
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Normale %1").arg(no)});
+    EXPECT_EQ(search::NbLivresTrouves, 1);
+  }
 }
 
 // Only a place whose code is the typed code counts, whatever an earlier search found.
