@@ -179,34 +179,44 @@ int RechercherGenres(const QString& code, int& count) {
   return compter(ResultatA, count);
 }
 
-bool GenreExiste(const QString& code) {
-  static const Shape forme = Shape::select(QStringLiteral("Genre"), {"rowid"}, {"codegenre"}, nullptr, 1);
+namespace {
+
+// Whether the probe finds a row for `valeur`: one indexed look-up, no record set.
+template <class Valeur>
+bool existe(const Shape& forme, const Valeur& valeur) {
   Statement q(db(), forme);
-  return q.bind(1, Pad(code, 3)).step();
+  return q.bind(1, valeur).step();
+}
+
+Shape sonde(const char* table, const char* colonne) {
+  return Shape::select(QString::fromUtf8(table), {"rowid"}, {colonne}, nullptr, 1);
+}
+
+}  // namespace
+
+bool GenreExiste(const QString& code) {
+  static const Shape forme = sonde("Genre", "codegenre");
+  return existe(forme, Pad(code, 3));
 }
 
 bool AuteurExiste(long long numero) {
-  static const Shape forme = Shape::select(QStringLiteral("Auteur"), {"rowid"}, {"No_int_auteur"}, nullptr, 1);
-  Statement q(db(), forme);
-  return q.bind(1, numero).step();
+  static const Shape forme = sonde("Auteur", "No_int_auteur");
+  return existe(forme, numero);
 }
 
 bool MatiereExiste(long long numero) {
-  static const Shape forme = Shape::select(QStringLiteral("Matière"), {"rowid"}, {"No_int_mat"}, nullptr, 1);
-  Statement q(db(), forme);
-  return q.bind(1, numero).step();
+  static const Shape forme = sonde("Matière", "No_int_mat");
+  return existe(forme, numero);
 }
 
 bool CollectionExiste(long long numero) {
-  static const Shape forme = Shape::select(QStringLiteral("Collection"), {"rowid"}, {"No_int_collec"}, nullptr, 1);
-  Statement q(db(), forme);
-  return q.bind(1, numero).step();
+  static const Shape forme = sonde("Collection", "No_int_collec");
+  return existe(forme, numero);
 }
 
 bool EditeurExiste(long long numero) {
-  static const Shape forme = Shape::select(QStringLiteral("Editeur"), {"rowid"}, {"No_int_editeur"}, nullptr, 1);
-  Statement q(db(), forme);
-  return q.bind(1, numero).step();
+  static const Shape forme = sonde("Editeur", "No_int_editeur");
+  return existe(forme, numero);
 }
 
 int RechercherSupports(const QString& code, int& count) {
