@@ -17,6 +17,7 @@
 #include "notice/ligne_livre.h"
 #include "notice/notice.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/dialogs.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/screens.h"
 #include "search/rechdoc.h"
@@ -187,6 +188,11 @@ void supprimer(long long no) {
     delierAuteur(no, auteur, role, v);
   }
 
+  // Its reservations go with it: the members waiting for it would wait for nothing. The
+  // queue itself is held on the row deleted below.
+  etape("reservation");
+  supprimerLignes(QStringLiteral("reservation"), QStringLiteral("\"no_livre\" = ?"), {no});
+
   etape("Livre");
   supprimerLignes(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {no});
 
@@ -209,6 +215,38 @@ void supprimer(long long no) {
 
 }  // namespace
 
+bool DocumentEnPret(long long noLivre) {
+  return !core::db()
+              .scalar(QStringLiteral("SELECT 1 FROM \"Livre\" WHERE \"No_int_livre\" = ? AND \"dispo\" = ? "
+                                     "UNION ALL SELECT 1 FROM \"Pret\" WHERE \"no_livre\" = ? LIMIT 1"),
+                      {noLivre, core::kDispoPrete, noLivre})
+              .isNull();
+}
+
+RefusSuppression RefusSuppressionDocument(long long noLivre) {
+  if (core::db().scalar(QStringLiteral("SELECT 1 FROM \"Livre\" WHERE \"No_int_livre\" = ?"), {noLivre}).isNull())
+    return RefusSuppression::Introuvable;
+  return DocumentEnPret(noLivre) ? RefusSuppression::EnPret : RefusSuppression::Aucun;
+}
+
+void SignalerRefusSuppression(RefusSuppression r) {
+  QString texte;
+  switch (r) {
+    case RefusSuppression::Aucun: return;
+    case RefusSuppression::Introuvable:
+      texte = core::FrEn(QStringLiteral("Document introuvable : rien n'est supprimé"),
+                         QStringLiteral("Document not found : nothing deleted"));
+      break;
+    case RefusSuppression::EnPret:
+      texte = core::FrEn(QStringLiteral("Document en prêt : il ne peut pas être supprimé avant son retour"),
+                         QStringLiteral("Document on loan : it cannot be deleted before its return"));
+      break;
+  }
+  platform::ui::dialogs().beep();
+  platform::ui::dialogs().message(texte, platform::ui::Icon::Information, platform::ui::Buttons::Ok,
+                                  core::TitreMessages);
+}
+
 bool SupprimerDocument(long long noLivre, bool depuisNotice) {
   core::NoLivreCourant = noLivre;
   // A batch of deletions holds its own progress window over its list: that one stays.
@@ -223,16 +261,29 @@ bool SupprimerDocument(long long noLivre, bool depuisNotice) {
     core::TraiterErreur(erreur);
     return false;
   };
+  RefusSuppression refus = RefusSuppression::Aucun;
   try {
     platform::db::Transaction t(core::db());
-    if (core::LireFicheLivre() == 0) return false;
-    supprimer(noLivre);
-    etape("commit");
-    t.commit();
+    // Another desk may have lent or deleted the document since the question.
+    refus = RefusSuppressionDocument(noLivre);
+    if (refus == RefusSuppression::Aucun) {
+      core::LireFicheLivre();
+      supprimer(noLivre);
+      etape("commit");
+      t.commit();
+    }
   } catch (const platform::RuntimeError& e) {
     return echec(e);
   } catch (const std::exception& e) {
     return echec(e);
+  }
+  if (refus != RefusSuppression::Aucun) {
+    // Told once the write lock is let go: a message box must not hold up the other desks.
+    patience.reset();
+    Screens::hide<shell::PatienceFrm>();
+    core::runTrapped([] { core::LireFicheLivre(); });
+    if (depuisNotice || refus == RefusSuppression::EnPret) SignalerRefusSuppression(refus);
+    return false;
   }
 
   patience.reset();

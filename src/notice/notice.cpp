@@ -19,6 +19,7 @@
 #include "core/codes.h"
 #include "core/database.h"
 #include "core/documents.h"
+#include "core/errors.h"
 #include "core/due_date.h"
 #include "core/headings.h"
 #include "core/settings.h"
@@ -302,6 +303,13 @@ void Notice::Duplic_Click() {
 }
 
 void Notice::Supprimer_Click() {
+  // A document out on loan is refused before the question, and again at the deletion.
+  RefusSuppression refus = RefusSuppression::Aucun;
+  if (!core::runTrapped([&] { refus = RefusSuppressionDocument(noAffiche_); })) return;
+  if (refus != RefusSuppression::Aucun) {
+    SignalerRefusSuppression(refus);
+    return;
+  }
   dialogs().beep();
   dialogs().beep();
   if (dialogs().message(FrEn(QStringLiteral("Vous voulez réellement supprimer le document"),

@@ -1,7 +1,8 @@
 // Deleting a document from its notice and from the batch deletion: no row of it is left in
-// the document, title-index, other-title and link tables, headings it alone used go, shared
-// ones and the code tables stay; loan rows outlive it; a failure at any step leaves every
-// table as it was and the notice on screen.
+// the document, title-index, other-title, link and reservation tables, headings it alone
+// used go, shared ones and the code tables stay; a document on loan is refused, also when
+// another copy lends it while the question is up; a failure at any step leaves every table
+// as it was and the notice on screen.
 
 #include "cataloguing/lexoj11c.h"
 #include "core/comparison_key.h"
@@ -9,6 +10,8 @@
 #include "core/headings.h"
 #include "core/text.h"
 #include "notice_fixture.h"
+#include "other_copy.h"
+#include "platform/db/database.h"
 #include "platform/runtime_error.h"
 #include "search/rechdoc.h"
 #include "shell/patiencefrm.h"
@@ -56,13 +59,12 @@ class DeleteTest : public NoticeTest {
 
 TEST_F(DeleteTest, FromTheNoticeEverythingOfTheDocumentGoesAndSharedHeadingsStay) {
   creerCatalogue();
-  // The document on loan and reserved, and a link and a title entry its stored values no
+  // The document returned and reserved, and a link and a title entry its stored values no
   // longer lead to (a heading retyped since, an entry filed under an older key).
-  executer(QStringLiteral("UPDATE \"Livre\" SET \"dispo\" = '2', \"Emprunteur\" = 5, \"DatePret\" = '2026-03-01 10:00:00', "
-                          "\"NbreResa\" = 1, \"AdhResa1\" = 6 WHERE \"No_int_livre\" = 1"));
-  executer(QStringLiteral("INSERT INTO \"Pret\" VALUES (1, 5, '2026-03-22 10:00:00')"));
+  executer(QStringLiteral("UPDATE \"Livre\" SET \"NbreResa\" = 1, \"AdhResa1\" = 6 WHERE \"No_int_livre\" = 1"));
   executer(QStringLiteral("INSERT INTO \"AdherDoc\" VALUES (5, 1, '2026-03-01 10:00:00')"));
   executer(QStringLiteral("INSERT INTO \"reservation\" VALUES (1, 6, '2026-03-02 10:00:00')"));
+  executer(QStringLiteral("INSERT INTO \"reservation\" VALUES (2, 6, '2026-03-02 10:00:00')"));
   core::MatiereCourante = Pad(QStringLiteral("Ancienne vedette"), 70);
   core::MatCompCourant = core::CalculerComp(core::MatiereCourante, 20, 0);
   core::CodeMRCourant = QStringLiteral("M");
@@ -98,8 +100,10 @@ TEST_F(DeleteTest, FromTheNoticeEverythingOfTheDocumentGoesAndSharedHeadingsStay
   EXPECT_EQ(compte(QStringLiteral("cllma"), QStringLiteral("\"no_livre\" = 2")), 1);
   EXPECT_EQ(compte(QStringLiteral("cllcg"), QStringLiteral("\"no_livre\" = 2")), 1);
   EXPECT_EQ(compte(QStringLiteral("cllti"), QStringLiteral("\"Adrliv\" = 2")), 1);
-  // Loans, history and reservations outlive the document.
-  for (const char* t : {"Pret", "AdherDoc", "reservation"}) EXPECT_EQ(compte(QString::fromLatin1(t)), 1) << t;
+  // Its reservations go with it; the loan history and the other document's reservation stay.
+  EXPECT_EQ(compte(QStringLiteral("AdherDoc")), 1);
+  EXPECT_EQ(compte(QStringLiteral("reservation")), 1);
+  EXPECT_EQ(compte(QStringLiteral("reservation"), QStringLiteral("\"no_livre\" = 2")), 1);
   EXPECT_EQ(val(QStringLiteral("SELECT \"nb_livre_adulte\" FROM \"stat_fonds\" WHERE \"support\" = 'B'")).toInt(), adultes - 1);
 
   EXPECT_FALSE(Screens::isLoaded<NoticeISBD>());
@@ -158,6 +162,75 @@ TEST_F(DeleteTest, TheBatchDeletionShowsNothingAndAMissingNumberDeletesNothing) 
   EXPECT_FALSE(notice::SupprimerDocument(2, false));
   EXPECT_EQ(dump(), avant);
   EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(DeleteTest, ADocumentOnLoanIsRefusedFromTheNoticeAndFromTheBatch) {
+  creerCatalogue();
+  const struct {
+    const char* cas;
+    const char* pret;
+  } cas[] = {
+      {"marked out", "UPDATE \"Livre\" SET \"dispo\" = '2', \"Emprunteur\" = 5 WHERE \"No_int_livre\" = 1"},
+      {"loan row only", "INSERT INTO \"Pret\" VALUES (1, 5, '2026-03-22 10:00:00')"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    const QString sain = dump();
+    executer(QString::fromUtf8(c.pret));
+    const QString avant = dump();
+    NoticeISBD* n = ouvrirNotice<NoticeISBD>({1}, 1);
+    dialogs.clear();
+    n->Supprimer_Click();  // refused before the question: none is asked
+    EXPECT_EQ(dialogs.messages(), QStringList{"Document on loan : it cannot be deleted before its return"});
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_FALSE(notice::SupprimerDocument(1, false));
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dump(), avant);
+    EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+    Screens::unload<NoticeISBD>();
+    executer(QStringLiteral("UPDATE \"Livre\" SET \"dispo\" = '1', \"Emprunteur\" = 0 WHERE \"No_int_livre\" = 1"));
+    executer(QStringLiteral("DELETE FROM \"Pret\""));
+    ASSERT_EQ(dump(), sain);
+  }
+}
+
+TEST_F(DeleteTest, ADocumentLentOrDeletedByAnotherCopyWhileTheQuestionIsUpIsNotDeleted) {
+  creerCatalogue();
+  const struct {
+    const char* cas;
+    QStringList sql;
+    const char* refus;
+  } cas[] = {
+      {"lent",
+       {"UPDATE \"Livre\" SET \"dispo\" = '2', \"Emprunteur\" = 5 WHERE \"No_int_livre\" = 1",
+        "INSERT INTO \"Pret\" VALUES (1, 5, '2026-03-22 10:00:00')"},
+       "Document on loan : it cannot be deleted before its return"},
+      {"deleted", {"DELETE FROM \"Livre\" WHERE \"No_int_livre\" = 1"}, "Document not found : nothing deleted"},
+  };
+  testsupport::DialogsWithOtherCopy d;
+  d.onUnexpected = [](const QString& what) { ADD_FAILURE() << "unexpected " << what.toStdString(); };
+  platform::ui::setDialogs(&d);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    NoticeISBD* n = ouvrirNotice<NoticeISBD>({1}, 1);
+    QString apres;
+    d.atQuestion = [&] {
+      auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+      for (const QString& sql : c.sql) autre->exec(sql);
+      apres = dump();
+    };
+    d.clear();
+    d.answer(Answer::Ok);
+    n->Supprimer_Click();
+    EXPECT_EQ(d.messages(), (QStringList{"Do you really want to suppress the document", QString::fromUtf8(c.refus)}));
+    EXPECT_EQ(dump(), apres);
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+    Screens::unload<NoticeISBD>();
+    executer(QStringLiteral("UPDATE \"Livre\" SET \"dispo\" = '1', \"Emprunteur\" = 0 WHERE \"No_int_livre\" = 1"));
+    executer(QStringLiteral("DELETE FROM \"Pret\""));
+  }
+  platform::ui::setDialogs(&dialogs);
 }
 
 }  // namespace
