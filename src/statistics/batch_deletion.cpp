@@ -1,13 +1,17 @@
 #include "statistics/batch_deletion.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <set>
 
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "notice/delete.h"
 #include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "shell/patiencefrm.h"
 
@@ -15,7 +19,16 @@ namespace statistics {
 
 namespace {
 
-IssueSuppressionEnSerie supprimer(const std::vector<long long>& numeros) {
+// A listed document as a refusal names it: its bar code and its title.
+QString designation(long long no) {
+  core::Recordset r = core::db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {no}, {},
+                                        core::Recordset::Mode::Snapshot);
+  if (r.count() == 0) return QStringLiteral("n° ") + QString::number(no);
+  r.moveFirst();
+  return core::Trim(r.str(QStringLiteral("codbarre"))) + QStringLiteral(" ") + core::Trim(r.str(QStringLiteral("titre")));
+}
+
+IssueSuppressionEnSerie supprimer(const std::vector<long long>& numeros, QString& refus) {
   shell::Patience patience(
       core::FrEn(QStringLiteral("    Suppression en cours"), QStringLiteral("    suppress data in files")));
   shell::PatienceFrm* fenetre = patience.fenetre();
@@ -25,6 +38,9 @@ IssueSuppressionEnSerie supprimer(const std::vector<long long>& numeros) {
   const int pas = std::max(1, n / 100);
   IssueSuppressionEnSerie issue;
   platform::db::Transaction t(core::db());
+  // Another desk may have lent or deleted a listed document since the question.
+  refus = RefusSuppressionEnSerie(numeros);
+  if (!refus.isEmpty()) return {};
   for (int k = 0; k < n; ++k) {
     const long long no = numeros[std::size_t(k)];
     const bool existe =
@@ -43,9 +59,44 @@ IssueSuppressionEnSerie supprimer(const std::vector<long long>& numeros) {
 
 }  // namespace
 
+void SignalerRefusEnSerie(const QString& refus) {
+  platform::ui::dialogs().beep();
+  platform::ui::dialogs().message(refus, platform::ui::Icon::Information, platform::ui::Buttons::Ok,
+                                  core::TitreMessages);
+}
+
+QString RefusSuppressionEnSerie(const std::vector<long long>& numeros) {
+  QStringList enPret, absents;
+  std::set<long long> vus;
+  for (long long no : numeros) {
+    if (!vus.insert(no).second) continue;
+    switch (notice::RefusSuppressionDocument(no)) {
+      case notice::RefusSuppression::Aucun: break;
+      case notice::RefusSuppression::Introuvable: absents << QStringLiteral("n° ") + QString::number(no); break;
+      case notice::RefusSuppression::EnPret: enPret << designation(no); break;
+    }
+  }
+  QString refus;
+  if (!enPret.isEmpty())
+    refus = core::FrEn(QStringLiteral("Documents en prêt : aucun document n'est supprimé"),
+                       QStringLiteral("Documents on loan : no document deleted")) +
+            QStringLiteral("\n") + enPret.join(QLatin1Char('\n'));
+  if (!absents.isEmpty()) {
+    if (!refus.isEmpty()) refus += QStringLiteral("\n\n");
+    refus += core::FrEn(QStringLiteral("Documents supprimés depuis leur ajout à la liste : aucun document n'est supprimé"),
+                        QStringLiteral("Documents deleted since they were listed : no document deleted")) +
+             QStringLiteral("\n") + absents.join(QLatin1Char('\n'));
+  }
+  return refus;
+}
+
 IssueSuppressionEnSerie SupprimerDocumentsEnSerie(const std::vector<long long>& numeros) {
+  QString refus;
   try {
-    return supprimer(numeros);
+    IssueSuppressionEnSerie issue = supprimer(numeros, refus);
+    // Told once the write lock is let go: a message box must not hold up the other desks.
+    if (!refus.isEmpty()) SignalerRefusEnSerie(refus);
+    return issue;
   } catch (const platform::RuntimeError& e) {
     core::TraiterErreur(e);
   } catch (const std::exception& e) {

@@ -15,6 +15,7 @@
 #include "core/codes.h"
 #include "core/database.h"
 #include "core/documents.h"
+#include "core/errors.h"
 #include "core/members.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -172,6 +173,14 @@ void Lexoj41G::Ajouter(long long numero, const QString& titre, const QString& au
 
 void Lexoj41G::OK_sortie_Click() {
   auto& d = platform::ui::dialogs();
+  // A list holding a document out on loan is refused before the question, and again at
+  // the deletion; the list stays for another try.
+  QString refus;
+  if (!core::runTrapped([&] { refus = RefusSuppressionEnSerie(numeros_); })) return;
+  if (!refus.isEmpty()) {
+    SignalerRefusEnSerie(refus);
+    return;
+  }
   d.beep();
   d.beep();
   if (d.message(FrEn(QStringLiteral("Vous voulez réellement supprimer ces documents"),

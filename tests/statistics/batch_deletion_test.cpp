@@ -9,6 +9,7 @@
 
 #include "../search/search_fixture.h"
 #include "notice/delete.h"
+#include "other_copy.h"
 #include "platform/db/database.h"
 #include "platform/runtime_error.h"
 #include "search/rechdoc.h"
@@ -137,14 +138,14 @@ TEST_F(BatchDeletionTest, RefusedNumbersLeaveTheListUnchanged) {
   EXPECT_EQ(ecran()->Message->text(), QStringLiteral(" 1 documents"));
 }
 
-TEST_F(BatchDeletionTest, OkDeletesTheListInOneGoAndSkipsADocumentGoneSince) {
+TEST_F(BatchDeletionTest, OkDeletesTheListInOneGo) {
   const long long un = livre("Premier", "111", "Seul, Auteur");
   const long long deux = livre("Second", "222");
-  const long long trois = livre("Troisieme", "333");
   const long long garde = livre("Garde", "444");
-  for (long long n : {un, deux, trois}) ajouter(QString::number(n), true);
-  // Deleted elsewhere after it was listed.
-  ASSERT_TRUE(notice::SupprimerDocument(deux, false));
+  for (long long n : {un, deux}) ajouter(QString::number(n), true);
+  // Their reservations go with them; the kept document's stays.
+  for (long long n : {un, garde})
+    core::db().exec(QStringLiteral("INSERT INTO \"reservation\" VALUES (?, 9, '2026-03-02 10:00:00')"), {n});
   int fenetres = 0;
   notice::CrochetEtapeSuppression = [&fenetres](const QString& etape) {
     if (etape == QLatin1String("commit") && Screens::isLoaded<shell::PatienceFrm>() &&
@@ -159,10 +160,76 @@ TEST_F(BatchDeletionTest, OkDeletesTheListInOneGoAndSkipsADocumentGoneSince) {
   EXPECT_EQ(fenetres, 2);
   EXPECT_EQ(livres(), 1);
   EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT \"No_int_livre\" FROM \"Livre\"")).toLongLong(), garde);
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT group_concat(\"no_livre\") FROM \"reservation\"")).toLongLong(), garde);
   EXPECT_EQ(numeroAuteur(core::Pad(QStringLiteral("Seul, Auteur"), 70)), 0);
   EXPECT_FALSE(Screens::isLoaded<Lexoj41G>());
   EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
   EXPECT_FALSE(Screens::isLoaded<search::Rechdoc>());
+}
+
+// A list holding a document out on loan, or one deleted since it was listed, is refused
+// whole, before the question: the message names them and the list stays.
+TEST_F(BatchDeletionTest, AListWithADocumentOnLoanOrGoneIsRefusedWhole) {
+  const QString enPret = QStringLiteral("Documents on loan : no document deleted\n");
+  const QString partis = QStringLiteral("Documents deleted since they were listed : no document deleted\n");
+  const struct {
+    const char* cas;
+    const char* sql;
+    bool supprime;
+  } cas[] = {
+      {"marked out", "UPDATE \"Livre\" SET \"dispo\" = '2', \"Emprunteur\" = 5 WHERE \"No_int_livre\" = ?", false},
+      {"loan row", "INSERT INTO \"Pret\" VALUES (?, 5, '2026-03-22 10:00:00')", false},
+      {"deleted since", "DELETE FROM \"Livre\" WHERE \"No_int_livre\" = ?", true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    const long long un = livre("Premier", "111");
+    const QString code = QStringLiteral("2") + QString::number(livres());
+    const long long deux = livre("Second", code.toUtf8().constData());
+    for (long long n : {un, deux}) ajouter(QString::number(n), true);
+    core::db().exec(QString::fromUtf8(c.sql), {deux});
+    const QString message = c.supprime ? partis + QStringLiteral("n° ") + QString::number(deux)
+                                       : enPret + code + QStringLiteral(" Second");
+    const QStringList avant = contenu();
+    dialogs.clear();
+    ecran()->OK_sortie_Click();
+    EXPECT_EQ(dialogs.messages(), QStringList{message});
+    EXPECT_EQ(contenu(), avant);
+    ASSERT_TRUE(Screens::isLoaded<Lexoj41G>());
+    EXPECT_EQ(ecran()->NumerosChoisis(), (std::vector<long long>{un, deux}));
+    // Straight to the routine, as when the state changed after the question: the same.
+    EXPECT_FALSE(statistics::SupprimerDocumentsEnSerie({un, deux}).reussi);
+    EXPECT_EQ(dialogs.lastMessage(), message);
+    EXPECT_EQ(contenu(), avant);
+    Screens::unload<Lexoj41G>();
+    core::db().exec(QStringLiteral("DELETE FROM \"Pret\""));
+    core::db().exec(QStringLiteral("UPDATE \"Livre\" SET \"dispo\" = '1'"));
+  }
+}
+
+TEST_F(BatchDeletionTest, ADocumentLentByAnotherCopyWhileTheQuestionIsUpStopsTheWholeBatch) {
+  const long long un = livre("Premier", "111");
+  const long long deux = livre("Second", "222");
+  for (long long n : {un, deux}) ajouter(QString::number(n), true);
+  testsupport::DialogsWithOtherCopy d;
+  d.onUnexpected = [](const QString& what) { ADD_FAILURE() << "unexpected " << what.toStdString(); };
+  platform::ui::setDialogs(&d);
+  QStringList apres;
+  d.atQuestion = [&] {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+    autre->exec(QStringLiteral("UPDATE \"Livre\" SET \"dispo\" = '2', \"Emprunteur\" = 5 WHERE \"No_int_livre\" = ?"), {deux});
+    autre->exec(QStringLiteral("INSERT INTO \"Pret\" VALUES (?, 5, '2026-03-22 10:00:00')"), {deux});
+    apres = contenu();
+  };
+  d.answer(Answer::Ok);
+  ecran()->OK_sortie_Click();
+  platform::ui::setDialogs(&dialogs);
+  EXPECT_EQ(d.messages(), (QStringList{QStringLiteral("Do you really want to remove these documents"),
+                                       QStringLiteral("Documents on loan : no document deleted\n222 Second")}));
+  EXPECT_EQ(contenu(), apres);
+  EXPECT_EQ(livres(), 2);
+  ASSERT_TRUE(Screens::isLoaded<Lexoj41G>());
+  EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
 }
 
 TEST_F(BatchDeletionTest, CancelDeletesNothing) {
