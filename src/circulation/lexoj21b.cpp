@@ -131,12 +131,23 @@ void Lexoj21B::Modifier_Click() {
     Screens::unload<Lexoj21B>();
     Screens::show<Lexoj21E>();
   } else if (Suppression->isChecked()) {
+    // A member with documents out is refused before the question, and again at the deletion.
+    RefusSuppressionAdherent refus;
+    if (!core::runTrapped([&] { refus = VerifierSuppressionAdherent(membre); })) return;
+    if (refus.refuse()) {
+      SignalerRefusSuppressionAdherent(refus);
+      return;
+    }
     if (platform::ui::dialogs().message(FrEn(QStringLiteral("Vous voulez réellement supprimer l'adhérent"),
                                              QStringLiteral("Do you really want to delete the member")),
                                         platform::ui::Icon::Question, platform::ui::Buttons::OkCancel,
                                         core::TitreMessages) != platform::ui::Answer::Ok)
       return;
-    if (!core::runTrapped([membre] { SupprimerAdherent(membre); })) return;
+    if (!core::runTrapped([&] { refus = SupprimerAdherent(membre); })) return;
+    if (refus.refuse()) {
+      SignalerRefusSuppressionAdherent(refus);
+      return;
+    }
     NomAdh->viderListe();
     NbrAdh->clear();
   } else if (Historique->isChecked()) {

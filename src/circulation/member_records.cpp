@@ -1,7 +1,9 @@
 #include "circulation/member_records.h"
 
+#include <QSet>
 #include <QStringList>
 
+#include "circulation/reservations.h"
 #include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/headings.h"
@@ -112,14 +114,61 @@ bool ModifierAdherent(long long numero, const FicheAdherent& fiche) {
   return true;
 }
 
-bool SupprimerAdherent(long long numero) {
+RefusSuppressionAdherent VerifierSuppressionAdherent(long long numero) {
+  RefusSuppressionAdherent r;
+  r.introuvable =
+      core::db().scalar(QStringLiteral("SELECT 1 FROM \"adher\" WHERE \"no_int_adher\" = ?"), {numero}).isNull();
+  r.enPret = core::db()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM \"Pret\" WHERE \"No_adher\" = ?"), {numero})
+                 .toInt();
+  return r;
+}
+
+void SignalerRefusSuppressionAdherent(const RefusSuppressionAdherent& refus) {
+  if (!refus.refuse()) return;
+  QString texte;
+  if (refus.introuvable)
+    texte = core::FrEn(QStringLiteral("Adhérent introuvable : rien n'est supprimé"),
+                       QStringLiteral("Member not found : nothing deleted"));
+  else if (refus.enPret == 1)
+    texte = core::FrEn(QStringLiteral("L'adhérent a 1 document en prêt : il ne peut pas être supprimé"),
+                       QStringLiteral("The member has 1 document on loan : he cannot be deleted"));
+  else
+    texte = core::FrEn(QStringLiteral("L'adhérent a %1 documents en prêt : il ne peut pas être supprimé"),
+                       QStringLiteral("The member has %1 documents on loan : he cannot be deleted"))
+                .arg(refus.enPret);
+  platform::ui::dialogs().beep();
+  platform::ui::dialogs().message(texte, platform::ui::Icon::Information, platform::ui::Buttons::Ok,
+                                  core::TitreMessages);
+}
+
+RefusSuppressionAdherent SupprimerAdherent(long long numero) {
   Transaction t(core::db());
+  // Another desk may have lent to the member, or deleted it, since the question.
+  const RefusSuppressionAdherent refus = VerifierSuppressionAdherent(numero);
+  if (refus.refuse()) return refus;
   core::NoAdherentCourant = numero;
-  if (core::LireAdherent() != 1) return false;
+  if (core::LireAdherent() != 1) return {true, 0};
   core::MajStatFondsAdherents(QStringLiteral("S"));
   core::TableAdher.deleteCurrent();
+
+  // The member leaves every queue, the members behind moving up; any row left without its
+  // slot goes too. The current document stays the one the screens had.
+  const Recordset livreCourant = core::LivreCourant;
+  Recordset resa = core::db().select(QStringLiteral("reservation"), QStringLiteral("\"No_adher\" = ?"), {numero}, {},
+                                     Recordset::Mode::Snapshot);
+  QSet<long long> livres;
+  for (int i = 0; i < resa.count(); ++i) {
+    resa.moveTo(i);
+    livres.insert(resa.number(QStringLiteral("no_livre")));
+  }
+  for (long long no : livres)
+    while (RetirerReservation(no, numero)) {
+    }
+  core::db().exec(QStringLiteral("DELETE FROM \"reservation\" WHERE \"No_adher\" = ?"), {numero});
+  core::LivreCourant = livreCourant;
   t.commit();
-  return true;
+  return {};
 }
 
 QString FormatDateAdherent(bool court) {

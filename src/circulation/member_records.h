@@ -35,9 +35,22 @@ long long CreerAdherent(const FicheAdherent& fiche);
 // the other types moves the member in stat_fonds, in the same transaction. False when no
 // such member exists.
 bool ModifierAdherent(long long numero, const FicheAdherent& fiche);
-// Deletes member `numero` and takes it out of stat_fonds, in one transaction. Its loans,
-// history and reservations keep the number. False when no such member exists.
-bool SupprimerAdherent(long long numero);
+// Why a member cannot be deleted now: gone, or documents still out (their recalls and
+// returns rest on the member).
+struct RefusSuppressionAdherent {
+  bool introuvable = false;
+  int enPret = 0;  // current-loan rows of the member
+  bool refuse() const { return introuvable || enPret > 0; }
+};
+// The check a member deletion rests on; the search screen runs it before its question, and
+// the deletion runs it again inside its transaction.
+RefusSuppressionAdherent VerifierSuppressionAdherent(long long numero);
+// Beep and the refusal's message box; nothing when there is no refusal.
+void SignalerRefusSuppressionAdherent(const RefusSuppressionAdherent& refus);
+// Deletes member `numero` and takes it out of stat_fonds, in one transaction: its
+// reservations go too, the queues they held moving up. Its loan history keeps the number.
+// Returns the refusal found inside the transaction (nothing is then written).
+RefusSuppressionAdherent SupprimerAdherent(long long numero);
 
 // Format of the member screens' dates: "dd/MM/yyyy" in French, "MM/dd/yyyy" in English;
 // the short form ("yy") of the fee screen's label.

@@ -13,6 +13,8 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "fixture.h"
+#include "other_copy.h"
+#include "platform/db/database.h"
 #include "platform/ui/screens.h"
 #include "shell/patiencefrm.h"
 
@@ -405,12 +407,20 @@ TEST_F(MemberScreensTest, SearchScreenListsAndPicksOneMember) {
   EXPECT_EQ(f->Prenom_adherent->text(), "Bruno");
 }
 
-TEST_F(MemberScreensTest, DeletionAfterItsQuestion) {
+TEST_F(MemberScreensTest, DeletionAfterItsQuestionTakesTheMemberOutOfEveryQueue) {
   const long long a = creer("Dupont", "Anne");
-  creer("Martin", "Paul");
+  const long long m = creer("Martin", "Paul");
   Screens::unload<Lexoj21A>();
-  db().exec("INSERT INTO Pret (no_livre, No_adher) VALUES (5, ?)", {a});
   db().exec("UPDATE \"Paramètres\" SET Adher = 2");
+  // Anne heads the queue of document 7 and is second of three in that of document 8.
+  db().exec("INSERT INTO Livre (No_int_livre, dispo, NbreResa, AdhResa1, DateResa1) VALUES (7, '2', 1, ?, '2026-03-01 09:00:00')", {a});
+  db().exec("INSERT INTO Livre (No_int_livre, dispo, NbreResa, AdhResa1, DateResa1, AdhResa2, DateResa2, AdhResa3, DateResa3) "
+            "VALUES (8, '2', 3, ?, '2026-03-01 09:00:00', ?, '2026-03-02 09:00:00', 12, '2026-03-03 09:00:00')",
+            {m, a});
+  db().exec("INSERT INTO reservation VALUES (7, ?, '2026-03-01 09:00:00'), (8, ?, '2026-03-01 09:00:00'), "
+            "(8, ?, '2026-03-02 09:00:00'), (8, 12, '2026-03-03 09:00:00')",
+            {a, m, a});
+  db().exec("INSERT INTO AdherDoc VALUES (?, 7, '2026-01-01 10:00:00')", {a});
 
   Lexoj21B* b = recherche("Dupont, Anne", &Lexoj21B::Suppression);
   EXPECT_EQ(b->NomAdh->count(), 1);
@@ -425,9 +435,52 @@ TEST_F(MemberScreensTest, DeletionAfterItsQuestion) {
   EXPECT_EQ(membres(), 1);
   EXPECT_EQ(comptes(), std::make_pair(0, 1));
   EXPECT_EQ(b->NomAdh->count(), 0);
-  // The loan keeps the deleted number; numbers are never given again.
-  EXPECT_EQ(valeur("SELECT No_adher FROM Pret").toLongLong(), a);
+  EXPECT_EQ(valeur("SELECT COUNT(*) FROM reservation WHERE No_adher = ?", {a}).toInt(), 0);
+  EXPECT_EQ(valeur("SELECT COUNT(*) FROM reservation").toInt(), 2);
+  EXPECT_EQ(valeur("SELECT NbreResa FROM Livre WHERE No_int_livre = 7").toInt(), 0);
+  // The member behind moves up with the date of the request.
+  EXPECT_EQ(valeur("SELECT NbreResa || ' ' || AdhResa1 || ' ' || AdhResa2 || ' ' || DateResa2 FROM Livre WHERE No_int_livre = 8")
+                .toString(),
+            QStringLiteral("2 %1 12 2026-03-03 09:00:00").arg(m));
+  // The loan history keeps the deleted number; numbers are never given again.
+  EXPECT_EQ(valeur("SELECT Adher FROM AdherDoc").toLongLong(), a);
   EXPECT_EQ(creer("Neuf", "Nina"), 3);
+}
+
+// A member with documents out is refused, before the question and, when another copy lends
+// to the member while the question is up, after it; nothing is written.
+TEST_F(MemberScreensTest, AMemberWithDocumentsOutIsNotDeleted) {
+  const long long a = creer("Dupont", "Anne");
+  Screens::unload<Lexoj21A>();
+  const QString un = QStringLiteral("L'adhérent a 1 document en prêt : il ne peut pas être supprimé");
+  const QString deux = QStringLiteral("L'adhérent a 2 documents en prêt : il ne peut pas être supprimé");
+  const QString avant = valeur("SELECT group_concat(no_int_adher) || '/' || (SELECT group_concat(nb_livre_adulte) FROM stat_fonds) FROM adher").toString();
+
+  db().exec("INSERT INTO Pret VALUES (5, ?, '2026-03-20'), (6, ?, '2026-03-20')", {a, a});
+  Lexoj21B* b = recherche("Dupont, Anne", &Lexoj21B::Suppression);
+  b->Modifier_Click();  // no question is asked
+  EXPECT_EQ(dialogs.messages(), QStringList{deux});
+  EXPECT_EQ(membres(), 1);
+  EXPECT_EQ(SupprimerAdherent(a).enPret, 2);
+  db().exec("DELETE FROM Pret WHERE no_livre = 6");
+  EXPECT_EQ(SupprimerAdherent(a).enPret, 1);
+  db().exec("DELETE FROM Pret");
+  Screens::unload<Lexoj21B>();
+
+  testsupport::DialogsWithOtherCopy d;
+  d.onUnexpected = [](const QString& what) { ADD_FAILURE() << "unexpected " << what.toStdString(); };
+  platform::ui::setDialogs(&d);
+  d.atQuestion = [&] {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+    autre->exec("INSERT INTO Pret VALUES (5, ?, '2026-03-20')", {a});
+  };
+  d.answer(Answer::Ok);
+  b = recherche("Dupont, Anne", &Lexoj21B::Suppression);
+  b->Modifier_Click();
+  platform::ui::setDialogs(&dialogs);
+  EXPECT_EQ(d.messages(), (QStringList{"Vous voulez réellement supprimer l'adhérent", un}));
+  EXPECT_EQ(valeur("SELECT group_concat(no_int_adher) || '/' || (SELECT group_concat(nb_livre_adulte) FROM stat_fonds) FROM adher").toString(), avant);
+  EXPECT_EQ(b->NomAdh->count(), 1);  // the list stays as it was
 }
 
 TEST_F(MemberScreensTest, StatusAndHistoryOptions) {
