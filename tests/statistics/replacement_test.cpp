@@ -16,6 +16,8 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "fixture.h"
+#include "other_copy.h"
+#include "platform/db/database.h"
 #include "platform/ui/screens.h"
 #include "shell/lexora40.h"
 #include "shell/patiencefrm.h"
@@ -324,6 +326,47 @@ TEST_F(ReplacementTest, NewTextOfAnExistingHeadingMergesLinksAndSeeReferences) {
                          QStringLiteral("%1|3").arg(victor)}));
   EXPECT_EQ(table("SELECT no_auteur_Renvoi, no_auteur_destination FROM cllar"),
             QStringList{QStringLiteral("%1|%2").arg(renvoi).arg(victor)});
+}
+
+// The headings are read inside the replacement's transaction: what another copy did while
+// the question was up decides, a heading of the new text made meanwhile is merged into, a
+// heading deleted meanwhile is not found and nothing is written.
+TEST_F(ReplacementTest, WhatAnotherCopyDidWhileTheQuestionWasUpDecides) {
+  document(1, {{"editeur", "Seuil"}});
+  testsupport::DialogsWithOtherCopy d;
+  d.onUnexpected = [](const QString& what) { ADD_FAILURE() << "unexpected " << what.toStdString(); };
+  platform::ui::setDialogs(&d);
+  auto autreCopie = [this](const QString& sql, const QVariantList& p) {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+    autre->exec(sql, p);
+  };
+  auto* f = ecran(TypeVedette::Editeur);
+
+  d.atQuestion = [&] {
+    autreCopie("INSERT INTO Editeur (No_int_editeur, editeur, editeurcomp) VALUES (99, ?, ?)",
+               {Pad("Editions du Seuil", 70), core::CalculerComp("Editions du Seuil", 20, 0)});
+  };
+  f->ValRecherche->setEditText("Seuil");
+  f->ValModification->setEditText("Editions du Seuil");
+  d.answer(Answer::Ok);
+  f->OK_Click();
+  EXPECT_EQ(f->Message->text(), " 1 document");
+  EXPECT_EQ(table("SELECT No_int_editeur FROM Editeur"), QStringList{"99"});
+  EXPECT_EQ(table("SELECT No_editeur, no_livre FROM clled"), QStringList{"99|1"});
+
+  QStringList apres;
+  d.atQuestion = [&] {
+    autreCopie("DELETE FROM Editeur", {});
+    autreCopie("DELETE FROM clled", {});
+    apres = etat();
+  };
+  f->ValRecherche->setEditText("Editions du Seuil");
+  f->ValModification->setEditText("Seuil");
+  d.answer(Answer::Ok);
+  f->OK_Click();
+  platform::ui::setDialogs(&dialogs);
+  EXPECT_EQ(d.lastMessage(), "No publisher found with this name !!");
+  EXPECT_EQ(etat(), apres);
 }
 
 TEST_F(ReplacementTest, AFailureMidwayLeavesEveryTableAsItWas) {
