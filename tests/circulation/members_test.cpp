@@ -483,6 +483,24 @@ TEST_F(MemberScreensTest, AMemberWithDocumentsOutIsNotDeleted) {
   EXPECT_EQ(b->NomAdh->count(), 1);  // the list stays as it was
 }
 
+// Another copy creating a member while the form is filled: each gets its own number and
+// both are counted.
+TEST_F(MemberScreensTest, CreationTakesItsNumberAsTheFileHoldsItAtTheSave) {
+  creer("Dupont", "Anne");
+  Lexoj21A* f = creation();
+  f->Nom_adherent->setTexte("Martin");
+  {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+    autre->exec("UPDATE \"Paramètres\" SET Adher = Adher + 1");
+    autre->exec("INSERT INTO adher (no_int_adher, NomAdher) VALUES (2, 'Autre')");
+    autre->exec("UPDATE stat_fonds SET nb_livre_adulte = nb_livre_adulte + 1 WHERE support = '0'");
+  }
+  f->Valider_Click();
+  EXPECT_EQ(core::NoAdherentCourant, 3);
+  EXPECT_EQ(valeur("SELECT Adher FROM \"Paramètres\"").toInt(), 3);
+  EXPECT_EQ(comptes(), std::make_pair(0, 3));
+}
+
 TEST_F(MemberScreensTest, StatusAndHistoryOptions) {
   const long long a = creer("Dupont", "Anne");
   const long long b = creer("Martin", "Paul");
