@@ -76,16 +76,26 @@ QString RefusSuppressionEnSerie(const std::vector<long long>& numeros) {
       case notice::RefusSuppression::EnPret: enPret << designation(no); break;
     }
   }
+  // A list of up to 2,000 documents: the box names the first ones and counts the others.
+  constexpr int kNommes = 30;
+  const auto liste = [](QStringList noms) {
+    const int autres = int(noms.size()) - kNommes;
+    if (autres > 0) {
+      noms = noms.mid(0, kNommes);
+      noms << core::FrEn(QStringLiteral("... et %1 autres"), QStringLiteral("... and %1 more")).arg(autres);
+    }
+    return noms.join(QLatin1Char('\n'));
+  };
   QString refus;
   if (!enPret.isEmpty())
     refus = core::FrEn(QStringLiteral("Documents en prêt : aucun document n'est supprimé"),
                        QStringLiteral("Documents on loan : no document deleted")) +
-            QStringLiteral("\n") + enPret.join(QLatin1Char('\n'));
+            QStringLiteral("\n") + liste(enPret);
   if (!absents.isEmpty()) {
     if (!refus.isEmpty()) refus += QStringLiteral("\n\n");
     refus += core::FrEn(QStringLiteral("Documents supprimés depuis leur ajout à la liste : aucun document n'est supprimé"),
                         QStringLiteral("Documents deleted since they were listed : no document deleted")) +
-             QStringLiteral("\n") + absents.join(QLatin1Char('\n'));
+             QStringLiteral("\n") + liste(absents);
   }
   return refus;
 }

@@ -207,6 +207,17 @@ TEST_F(BatchDeletionTest, AListWithADocumentOnLoanOrGoneIsRefusedWhole) {
   }
 }
 
+TEST_F(BatchDeletionTest, ARefusalNamesThirtyDocumentsAndCountsTheOthers) {
+  std::vector<long long> liste;
+  for (int i = 0; i < 32; ++i) liste.push_back(livre("Titre", QString::number(100 + i).toUtf8().constData()));
+  core::db().exec(QStringLiteral("UPDATE \"Livre\" SET \"dispo\" = '2'"));
+  const QStringList lignes = statistics::RefusSuppressionEnSerie(liste).split(QLatin1Char('\n'));
+  ASSERT_EQ(lignes.size(), 32);
+  EXPECT_EQ(lignes[1], "100 Titre");
+  EXPECT_EQ(lignes[30], "129 Titre");
+  EXPECT_EQ(lignes[31], "... and 2 more");
+}
+
 TEST_F(BatchDeletionTest, ADocumentLentByAnotherCopyWhileTheQuestionIsUpStopsTheWholeBatch) {
   const long long un = livre("Premier", "111");
   const long long deux = livre("Second", "222");
