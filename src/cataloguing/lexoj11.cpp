@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -541,6 +542,20 @@ void Lexoj11::Command3D4_Click() {
 }
 void Lexoj11::Parametres_Click() { Screens::showModal<authorities::Lexoj11Z>(); }
 
+// The chooser's filters: first the pictures the viewer can read (never the database and its
+// journals beside them), then every file.
+namespace {
+QString FiltreImages() {
+  QStringList motifs;
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    motifs << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+  motifs.removeDuplicates();
+  return FrEn(QStringLiteral("Images"), QStringLiteral("Pictures")) + QStringLiteral(" (") +
+         motifs.join(QLatin1Char(' ')) + QStringLiteral(");;") +
+         FrEn(QStringLiteral("Tous les fichiers (*)"), QStringLiteral("All Files (*)"));
+}
+}  // namespace
+
 // The picture file: only its name is kept with the document; the file is neither copied nor
 // opened.
 void Lexoj11::Command3D2_Click() {
@@ -550,8 +565,7 @@ void Lexoj11::Command3D2_Click() {
   // The picture already named is proposed where it lies.
   const QString chemin = core::isBlank(NomFichierImage) ? dossier : CheminImageDocument(NomFichierImage);
 
-  const std::optional<QString> choisi = platform::ui::dialogs().openFileName(
-      QString(), chemin, QStringLiteral("All Files (*.*);;Bitmap Files (*.bmp)"));
+  const std::optional<QString> choisi = platform::ui::dialogs().openFileName(QString(), chemin, FiltreImages());
   // Closing the dialog without a choice leaves the document's picture as it was.
   if (choisi && !core::isBlank(*choisi)) {
     NomFichierImage = NomImageDocument(*choisi);

@@ -10,6 +10,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/largeur_lignes.h"
 #include "platform/ui/screens.h"
 
 namespace circulation {
@@ -18,7 +19,7 @@ using core::FrEn;
 using platform::ui::Screens;
 
 Lexoj21D::Lexoj21D() {
-  ListeDocuments = new QListWidget;
+  ListeDocuments = new platform::ui::ListeLignesEntieres;  // titles whole
   ListeDocuments->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   SSCommand1 = new QPushButton;
   SSCommand2 = new QPushButton;

@@ -3,8 +3,11 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "circulation/lexoj21.h"
 #include "circulation/lexoj21a.h"
 #include "circulation/member_records.h"
 #include "circulation/members_lookup.h"
@@ -24,6 +27,18 @@ namespace circulation {
 
 using core::FrEn;
 using platform::ui::Screens;
+
+namespace {
+
+// The desk's lines of its open member, fee warning included, read again after a new date.
+void rafraichirBureau() {
+  Lexoj21* bureau = Screens::get<Lexoj21>();
+  bureau->Message_erreur->clear();
+  core::NoAdherentCourant = NoAdherentOuvert;
+  core::runTrapped([] { AfficherAdherentTransaction(); });
+}
+
+}  // namespace
 
 Lexoj21H::Lexoj21H() {
   Nom_adh = new cataloguing::ListeDeroulante(this);
@@ -68,6 +83,19 @@ void Lexoj21H::Form_Load() {
   Label2->setText(FrEn(QStringLiteral("Nouvelle validation"), QStringLiteral("New limit")));
   Back->setText(FrEn(QStringLiteral("Retour"), QStringLiteral("Back")));
   choisi_ = 0;
+  // Without a pick, OK stores for the member open at the desk: the screen says who that is
+  // and until when their fee runs. The name is shown, not looked up: no list loads.
+  if (NoAdherentOuvert == 0) return;
+  core::runTrapped([this] {
+    core::NoAdherentCourant = NoAdherentOuvert;
+    if (core::LireAdherent() <= 0) return;
+    {
+      const QSignalBlocker bloque(Nom_adh);
+      Nom_adh->setTexte(core::NomAdherentCourant);
+    }
+    Nom_adh->lineEdit()->setCursorPosition(0);
+    AfficherValiditeCotisation();
+  });
 }
 
 void Lexoj21H::chargerNoms() {
@@ -133,6 +161,7 @@ void Lexoj21H::OK_Click() {
   }
   Screens::unload<Lexoj21H>();
   RevenirAuBureau();
+  if (membre == NoAdherentOuvert) rafraichirBureau();
 }
 
 void Lexoj21H::Back_Click() {

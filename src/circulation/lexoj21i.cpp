@@ -47,10 +47,10 @@ Lexoj21I::Lexoj21I() {
   v->addWidget(Message_erreur);
   v->addWidget(List1, 1);
   v->addWidget(Retour, 0, Qt::AlignRight);
+  // The scanner's carriage return arrives as the Enter key, which the dialog gives to its
+  // default button: the entry box must not run the look-up a second time.
   OK->setDefault(true);
   connect(OK, &QPushButton::clicked, this, &Lexoj21I::OK_Click);
-  // The scanner's carriage return arrives as the Enter key.
-  connect(Codebarre, &QLineEdit::returnPressed, this, &Lexoj21I::OK_Click);
   connect(Retour, &QPushButton::clicked, this, &Lexoj21I::Retour_Click);
 }
 

@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "maintenance/compaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/qt_translations.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/chgmtp.h"
@@ -211,11 +212,13 @@ void Lxrecons::Form_Load() {
 void Lxrecons::French_Click() {
   if (core::Langue == QLatin1String("3")) core::Langue = QStringLiteral("1");
   else if (core::Langue == QLatin1String("4")) core::Langue = QStringLiteral("2");
+  platform::ui::AppliquerLangueQt(core::Francais());
 }
 
 void Lxrecons::English_Click() {
   if (core::Langue == QLatin1String("1")) core::Langue = QStringLiteral("3");
   else if (core::Langue == QLatin1String("2")) core::Langue = QStringLiteral("4");
+  platform::ui::AppliquerLangueQt(core::Francais());
 }
 
 // The two Dewey forms exclude each other; both may be off (the default form).
@@ -286,15 +289,27 @@ bool EnregistrerOptions() {
 }
 
 void Lxrecons::OK_Click() {
+  bool nouvelleEdition = false;
   {
     platform::ui::WaitCursor sablier;
+    QString editionEnregistree;
+    core::runTrapped([&editionEnregistree] {
+      core::TableParametres.moveFirst();
+      editionEnregistree = core::Trim(core::TableParametres.str(QStringLiteral("Logiciel")));
+    });
     bool enregistre = false;
     core::runTrapped([&enregistre] { enregistre = EnregistrerOptions(); });
     if (!enregistre) return;  // the screen stays, nothing saved
+    nouvelleEdition = editionEnregistree != core::Trim(core::Langue);
     if (const Reconstruction& r = reconstruction()) core::runTrapped([this, &r] { r(*this); });
     if (Compression->isChecked()) core::runTrapped([] { CompacterBase(); });
     if (reparation->isChecked()) core::runTrapped([] { ReparerBase(); });
   }
+  // Closing after a change of edition would otherwise look like a failure: say why first.
+  if (DepuisQuitter && nouvelleEdition)
+    platform::ui::dialogs().message(FrEn(QStringLiteral("Le programme se ferme pour changer d'édition."),
+                                         QStringLiteral("The program closes to change its edition.")),
+                                    platform::ui::Icon::Information, platform::ui::Buttons::Ok, core::TitreMessages);
   fermer();
 }
 

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "notice/ligne_livre.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/largeur_lignes.h"
 #include "platform/ui/screens.h"
 #include "search/result_list.h"
 #include "shell/patiencefrm.h"
@@ -24,7 +25,8 @@ using platform::ui::Screens;
 
 Lexoj21K::Lexoj21K() {
   Affiche_doc = new QLabel;
-  Liste_adherents = new QListWidget;
+  // The loan dates whole.
+  Liste_adherents = new platform::ui::ListeLignesEntieres;
   // Names are padded to a column: the dates line up in a fixed-pitch font.
   Liste_adherents->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   Retour = new QPushButton;

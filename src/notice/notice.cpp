@@ -340,9 +340,10 @@ void Notice::Multimedia_Click() {
   if (!ChargerImage(fichier, image)) return;  // told; the notice stays
   cataloguing::ContexteChoix = d_.contexteImage;
   hide();
-  Couverture* c = Screens::show<Couverture>();
+  Couverture* c = Screens::get<Couverture>();
+  c->MontrerImage(image);
+  Screens::show<Couverture>();
   c->setWindowTitle(TitreNotice);
-  c->Couverture1->setPixmap(QPixmap::fromImage(image));
 }
 
 void Notice::TexteDoc_Click() {

@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "cataloguing/frmeditor.h"
 #include "cataloguing/state.h"
@@ -14,6 +16,7 @@
 #include "notice/notice.h"
 #include "platform/rtf/rtf.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/largeur_lignes.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -73,12 +76,12 @@ bool ChargerTexteLibre(const QString& fichier, QTextDocument& doc) {
 Couverture::Couverture() {
   Couverture1 = new QLabel;
   Couverture1->setAlignment(Qt::AlignCenter);
-  auto* defilement = new QScrollArea;
-  defilement->setWidget(Couverture1);
-  defilement->setWidgetResizable(true);
+  defilement_ = new QScrollArea;
+  defilement_->setWidget(Couverture1);
+  defilement_->setWidgetResizable(true);
   Retour = new QPushButton;
   auto* v = new QVBoxLayout(this);
-  v->addWidget(defilement, 1);
+  v->addWidget(defilement_, 1);
   v->addWidget(Retour, 0, Qt::AlignRight);
   connect(Retour, &QPushButton::clicked, this, &Couverture::Retour_Click);
 }
@@ -86,6 +89,31 @@ Couverture::Couverture() {
 void Couverture::Form_Load() {
   setWindowTitle(FrEn(QStringLiteral("Image associée au document"), QStringLiteral("Image associated to the document")));
   Retour->setText(FrEn(QStringLiteral("Retour"), QStringLiteral("back")));
+}
+
+void Couverture::MontrerImage(const QImage& image) {
+  Couverture1->setPixmap(QPixmap::fromImage(image));
+  // The window is the picture plus what surrounds it: margins, the scroll area's frame and
+  // the button row. A picture larger than the screen gets the whole screen and scroll bars.
+  const QMargins marges = layout()->contentsMargins();
+  const int cadre = 2 * defilement_->frameWidth();
+  const QSize autour(marges.left() + marges.right() + cadre,
+                     marges.top() + marges.bottom() + cadre + std::max(layout()->spacing(), 0) +
+                         Retour->sizeHint().height());
+  // The window's frame: the real one once shown, else the style's title bar and a border.
+  QMargins cadreFenetre(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                        frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+  if (cadreFenetre.isNull()) {
+    const int bord = 4;
+    cadreFenetre = QMargins(bord, style()->pixelMetric(QStyle::PM_TitleBarHeight) + bord, bord, bord);
+  }
+  const QSize horsCadre(cadreFenetre.left() + cadreFenetre.right(), cadreFenetre.top() + cadreFenetre.bottom());
+  const QRect ecran = platform::ui::EcranDisponible(this);
+  const QSize taille = (image.size() + autour).boundedTo(ecran.size() - horsCadre);
+  resize(taille);
+  // Centred on the screen, frame included.
+  move(ecran.left() + (ecran.width() - taille.width() - horsCadre.width()) / 2,
+       ecran.top() + (ecran.height() - taille.height() - horsCadre.height()) / 2);
 }
 
 void Couverture::Retour_Click() {

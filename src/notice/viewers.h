@@ -22,12 +22,17 @@ class Couverture : public QWidget {
   Couverture();
   void Form_Load();
   void Retour_Click();
+  // Puts `image` in the viewer, sized to show it whole when the screen can hold it.
+  void MontrerImage(const QImage& image);
 
   QLabel* Couverture1;
   QPushButton* Retour;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QScrollArea* defilement_;
 };
 
 class frmEditeur2 : public QDialog {

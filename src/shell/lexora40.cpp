@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/temporary_text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/qt_translations.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/runtime_error.h"
@@ -206,6 +207,8 @@ void Lexora40::Form_Load() {
     if (InitFaite != QLatin1String("O")) return;  // the program is ending
   }
   core::runTrapped([] { DefinirNomLogiciel(); });
+  // Qt's own buttons and choosers follow the edition, as the program's texts do.
+  platform::ui::AppliquerLangueQt(core::Francais());
   core::runTrapped([] { core::RepertoireDonnees = QDir::currentPath() + QDir::separator(); });
   core::runTrapped([this] {
     setWindowTitle(TitreFenetre);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "cataloguing/free_text.h"
 #include "cataloguing/heading_lists.h"
@@ -691,6 +692,22 @@ TEST_F(EditorTest, PictureChoiceIsKeptCancellingKeepsItAndClearRemovesIt) {
   dialogs.answerText(QStringLiteral("/images/couverture.bmp"));
   w->Command3D2_Click();
   EXPECT_EQ(NomFichierImage, "/images/couverture.bmp");
+  {
+    // The chooser offers pictures first, never the database and its journals beside them.
+    const QString premier = dialogs.log.last().filter.section(QStringLiteral(";;"), 0, 0);
+    EXPECT_TRUE(premier.startsWith(QStringLiteral("Pictures (")));
+    const QStringList motifs = premier.section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(' '));
+    const auto offert = [&](const char* nom) {
+      for (const QString& m : motifs)
+        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(m), QRegularExpression::CaseInsensitiveOption)
+                .match(QString::fromLatin1(nom))
+                .hasMatch())
+          return true;
+      return false;
+    };
+    for (const char* nom : {"couverture.bmp", "PHOTO.JPG", "scan.png", "dos.jpeg", "logo.gif"}) EXPECT_TRUE(offert(nom)) << nom;
+    for (const char* nom : {"Lexora.mdb", "Lexora.mdb-wal", "Lexora.mdb-shm", "LX000001.RTF"}) EXPECT_FALSE(offert(nom)) << nom;
+  }
   EXPECT_EQ(RepertoireFichiers, "/images/couverture.bmp");
   dialogs.answerText(std::nullopt);
   w->Command3D2_Click();

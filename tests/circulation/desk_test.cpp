@@ -159,6 +159,7 @@ TEST_F(Desk, TitleInTheDocumentFieldGoesThroughTheChooser) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(circulation::ContexteChoix, circulation::kChoixPret);
     for (int i = 0; i < c->ListeDocuments->count(); ++i) lignes << c->ListeDocuments->item(i)->text();
+    EXPECT_TRUE(testsupport::lignesEntieres(c->ListeDocuments));  // titles and authors whole
     c->ListeDocuments->setCurrentRow(int(lignes.size()) - 1);
     c->SSCommand1_Click();
   });

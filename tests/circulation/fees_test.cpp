@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "circulation/lexoj21b.h"
 #include "circulation/lexoj21h.h"
 #include "circulation/member_records.h"
@@ -75,6 +77,39 @@ TEST_F(FeesTest, WithoutAChoiceTheMemberOpenAtTheDeskIsChanged) {
   EXPECT_EQ(validite(2), "2027-12-31");
   EXPECT_EQ(validite(1), "");
   EXPECT_TRUE(d->isVisible());
+}
+
+// The desk's member is shown with their validity at load; once their new date is stored, the
+// desk no longer warns.
+TEST_F(FeesTest, TheDesksMemberIsShownAndTheDeskForgetsTheLateFee) {
+  Lexoj21* d = guichet("1");
+  saisir(d, "222");
+  ASSERT_EQ(d->Message_erreur->text(), "Cotisation en retard");
+  Lexoj21H* h = cotisation(d);
+  EXPECT_EQ(h->Nom_adh->currentText(), "Martin, Paul");
+  EXPECT_EQ(h->Nom_adh->lineEdit()->cursorPosition(), 0);
+  EXPECT_EQ(h->Nom_adh->count(), 0);  // shown, not looked up
+  EXPECT_EQ(h->Valid_cotis->text(), "30/09/25");
+  h->Nouvel_valid->setText("31/12/2027");
+  h->OK_Click();
+  EXPECT_EQ(validite(2), "2027-12-31");
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(d->Message_erreur->text(), "");
+  EXPECT_EQ(NoAdherentOuvert, 2);
+
+  // A date already past warns at once.
+  h = cotisation(d);
+  EXPECT_EQ(h->Valid_cotis->text(), "31/12/27");
+  h->Nouvel_valid->setText("01/01/2026");
+  h->OK_Click();
+  EXPECT_EQ(d->Message_erreur->text(), "Cotisation en retard");
+
+  // With no member open at the desk, nothing is shown.
+  d->FinPret_Click();
+  h = cotisation(d);
+  EXPECT_EQ(h->Nom_adh->currentText(), "");
+  EXPECT_EQ(h->Valid_cotis->text(), "");
+  h->Back_Click();
 }
 
 TEST_F(FeesTest, RefusedWithoutMemberOrDate) {

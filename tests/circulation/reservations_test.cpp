@@ -260,6 +260,29 @@ TEST_F(ReservationTest, TheScreenReservesForTheMemberItShowedAtLoad) {
   EXPECT_FALSE(Screens::isLoaded<circulation::Lexoj21I>());
 }
 
+// One Enter in the entry box is one look-up: a second pass would open the chooser again and
+// answer that the member has already reserved the document.
+TEST_F(ReservationTest, OneEnterInTheEntryBoxRunsOneLookUp) {
+  document(1, QStringLiteral("Titre"), QStringLiteral("Auteur"), QStringLiteral("111"));
+  preteA(1, 7);
+  circulation::NoAdherentOuvert = 2;
+  auto* i = Screens::show<circulation::Lexoj21I>();
+  int choix = 0;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* d = qobject_cast<circulation::Lexoj21D*>(w);
+    ASSERT_NE(d, nullptr);
+    ++choix;
+    d->ListeDocuments->setCurrentRow(0);
+    d->SSCommand1_Click();
+  });
+  i->Codebarre->setFocus();
+  i->Codebarre->setText(QStringLiteral("Titre"));
+  QTest::keyClick(i->Codebarre, Qt::Key_Return);
+  EXPECT_EQ(choix, 1);
+  EXPECT_EQ(i->Message_erreur->text(), "");
+  EXPECT_EQ(file(1).lignes, std::vector<long long>{2});
+}
+
 TEST_F(ReservationTest, AFullQueueIsSaidAndFrenchTexts) {
   document(1, QStringLiteral("Titre"), QStringLiteral("Auteur"), QStringLiteral("111"));
   preteA(1, 7);

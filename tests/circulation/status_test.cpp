@@ -215,6 +215,7 @@ TEST_F(EtatTest, TheHistoryButtonListsTheBorrowers) {
     ASSERT_NE(k, nullptr);
     EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
     vues = lignes(k->Liste_adherents);
+    EXPECT_TRUE(testsupport::lignesEntieres(k->Liste_adherents));  // the loan dates whole
     k->Retour_Click();
   });
   f->Historique_Click();
@@ -309,6 +310,7 @@ TEST_F(EtatTest, MemberHistoryNewestFirst) {
   const QString deux = "D A " + core::Pad("Disque", 34) + " " + core::Pad("Chanteur", 24) + " ";
   EXPECT_EQ(lignes(j->Liste_documents),
             (QStringList{un + "03/01/2026", deux + "02/01/2026", un + "01/05/2026", "99 12/01/2025"}));
+  EXPECT_TRUE(testsupport::lignesEntieres(j->Liste_documents));  // author and date without scrolling
   Screens::unload<Lexoj21J>();
   core::Langue = QStringLiteral("1");
   circulation::OuvrirHistoriqueAdherent(1, count);

@@ -16,6 +16,7 @@
 #include "maintenance/compaction.h"
 #include "maintenance/lxrecons.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "shell/chgmtp.h"
 #include "shell/lexofin1.h"
 #include "shell/state.h"
@@ -273,6 +274,35 @@ TEST_F(LxreconsTest, FromTheQuitDialogItReplacesItAndEveryWayOutEndsTheProgram) 
 }  // namespace
 
 namespace {
+
+// From the quit dialog, OK ends the program; after a change of edition it says why first, in
+// the new edition's language.
+TEST_F(LxreconsTest, ClosingForAChangeOfEditionSaysSoFirst) {
+  using Kind = platform::ui::ScriptedDialogs::Request::Kind;
+  shell::DefinirCible(shell::Cible::Outils, [] { OuvrirLxreconsQuitter(); });
+  const struct {
+    const char *avant, *apres, *message;
+  } cas[] = {{"1", "3", "The program closes to change its edition."},
+             {"4", "2", "Le programme se ferme pour changer d'édition."}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.avant);
+    dialogs.clear();
+    dialogs.ended = false;
+    core::Langue = QString::fromLatin1(c.avant);
+    ecrire("Logiciel", core::Langue);
+    Screens::show<shell::Lexofin1>()->Outils->click();
+    auto* w = Screens::get<Lxrecons>();
+    (core::Francais() ? w->English : w->French)->click();
+    dialogs.answer(platform::ui::Answer::Ok);
+    w->OK->click();
+    EXPECT_EQ(champ("Logiciel"), c.apres);
+    ASSERT_EQ(dialogs.log.size(), 2);
+    EXPECT_EQ(dialogs.log[0].text, QString::fromUtf8(c.message));
+    EXPECT_EQ(dialogs.log[1].kind, Kind::End);
+    EXPECT_TRUE(dialogs.ended);
+    Screens::flushUnloaded();
+  }
+}
 
 TEST_F(LxreconsTest, TheManagementMenusToolsOpensItOverTheMenuAndComesBackToIt) {
   statistics::DefinirCibleGestion(statistics::CibleGestion::Utilitaires, [] { OuvrirLxreconsGestion(); });

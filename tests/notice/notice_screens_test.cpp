@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScreen>
+#include <QScrollArea>
 
 #include "cataloguing/free_text.h"
 #include "cataloguing/lexoj11c.h"
@@ -335,6 +337,30 @@ TEST_F(NoticeTest, PictureViewerAndItsMissingFile) {
   i->Multimedia_Click();
   ASSERT_TRUE(Screens::isLoaded<notice::Couverture>());
   EXPECT_EQ(Screens::get<notice::Couverture>()->Couverture1->pixmap().size(), QSize(8, 4));
+}
+
+// The viewer opens on the whole picture; one larger than the screen gets the screen, no more.
+TEST_F(NoticeTest, PictureViewerOpensSizedToThePictureWithinTheScreen) {
+  creer(QStringLiteral("Alpha"), QStringLiteral("Stendhal"));
+  const QString image = dataPath(QStringLiteral("alpha.png"));
+  executer(QStringLiteral("UPDATE \"Livre\" SET \"Image1\" = ?"), {image});
+  for (const QSize taille : {QSize(300, 200), QSize(3000, 2000)}) {
+    SCOPED_TRACE(taille.width());
+    QImage(taille, QImage::Format_RGB32).save(image, "PNG");
+    NoticeISBD* i = ouvrirNotice<NoticeISBD>({1}, 1);
+    i->Multimedia_Click();
+    notice::Couverture* c = Screens::get<notice::Couverture>();
+    ASSERT_TRUE(c->isVisible());
+    const QRect ecran = c->screen()->availableGeometry();
+    EXPECT_TRUE(ecran.contains(c->geometry())) << c->geometry().x() << "," << c->geometry().y() << " " << c->geometry().width() << "x" << c->geometry().height() << " in " << ecran.width() << "x" << ecran.height();
+    const QSize vue = c->findChild<QScrollArea*>()->viewport()->size();
+    if (taille.width() < ecran.width() / 2)
+      EXPECT_TRUE(vue.width() >= taille.width() && vue.height() >= taille.height()) << vue.width() << "x" << vue.height();
+    else EXPECT_LT(vue.width(), taille.width());
+    c->Retour_Click();
+    Screens::unload<NoticeISBD>();
+    Screens::flushUnloaded();
+  }
 }
 
 TEST_F(NoticeTest, FreeTextViewerIsReadOnlyAndItsFrameEndsTheProgram) {

@@ -1,6 +1,9 @@
 #include "fixture.h"
 
+#include <QAbstractItemView>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLayout>
 
 #include "core/database.h"
 #include "core/settings.h"
@@ -67,6 +70,24 @@ void DbTest::TearDown() {
   platform::ui::setDialogs(nullptr);
   platform::clock::setNow({});
   QDir::setCurrent(previousDir);
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+::testing::AssertionResult lignesEntieres(QAbstractItemView* liste) {
+  liste->window()->show();
+  if (QLayout* l = liste->window()->layout()) l->activate();
+  const int visible = liste->viewport()->width();
+  const QFontMetrics fm(liste->font());
+  QStringList coupees;
+  for (int r = 0; r < liste->model()->rowCount(); ++r) {
+    const QString ligne = liste->model()->index(r, 0).data().toString();
+    if (fm.horizontalAdvance(ligne) > visible) coupees << ligne;
+  }
+  if (coupees.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "wider than " << visible << " pixels: " << coupees.join(" | ").toStdString();
 }
 
 }  // namespace testsupport

@@ -10,6 +10,8 @@
 
 #include "platform/ui/scripted_dialogs.h"
 
+class QAbstractItemView;
+
 namespace testsupport {
 
 // The schema text, read once.
@@ -31,6 +33,10 @@ class DbTest : public ::testing::Test {
   // When false, SetUp leaves the database closed and the settings row absent.
   bool openDatabase = true;
 };
+
+// Shows the window of `liste` and says whether every line of the list fits its visible width,
+// so that no line needs scrolling sideways; the lines that do not fit go to the test's log.
+::testing::AssertionResult lignesEntieres(QAbstractItemView* liste);
 
 // Resets the module-level state of the shared services between tests.
 void resetCoreState();

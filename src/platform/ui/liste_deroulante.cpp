@@ -1,9 +1,14 @@
 #include "platform/ui/liste_deroulante.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
+
+#include "platform/ui/largeur_lignes.h"
 
 namespace platform::ui {
 
@@ -21,6 +26,12 @@ ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent) {
   setMaxVisibleItems(20);
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(10);
+  // A picked line begins with what the user looks for and often ends in padding: the box
+  // shows its beginning, not its blank end. Lines too long for the screen lose their end.
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int ligne) {
+    if (ligne >= 0) lineEdit()->setCursorPosition(0);
+  });
+  view()->setTextElideMode(Qt::ElideRight);
 }
 
 // QComboBox rewrites an editable box's text when its list is emptied or gets its first
@@ -52,6 +63,19 @@ void ListeDeroulante::ajouterLignes(const QStringList& lignes, const QVariantLis
 void ListeDeroulante::showPopup() {
   emit dropDown();
   QComboBox::showPopup();
+  // Qt opens the list as wide as the box; it is as wide as its longest line instead, within
+  // the screen.
+  QWidget* liste = view()->window();
+  if (liste == window()) return;  // no popup
+  const QRect ecran = EcranDisponible(this);
+  const int lignes = view()->sizeHintForColumn(0) + 2 * view()->frameWidth() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view()) +
+                     (liste->width() - view()->width());
+  QRect g = liste->geometry();
+  g.setWidth(std::min(std::max(g.width(), lignes), ecran.width()));
+  if (g.right() > ecran.right()) g.moveRight(ecran.right());
+  if (g.left() < ecran.left()) g.moveLeft(ecran.left());
+  liste->setGeometry(g);
 }
 
 namespace {

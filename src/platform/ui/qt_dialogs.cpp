@@ -45,17 +45,17 @@ QWidget* parentWindow() { return QApplication::activeWindow(); }
 
 }  // namespace
 
-Answer QtDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title,
-                          std::optional<Answer> defaultAnswer) {
-  QMessageBox box(parentWindow());
-  box.setText(text);
-  box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+std::unique_ptr<QMessageBox> QtDialogs::construireMessage(const QString& text, Icon icon, Buttons buttons,
+                                                         const QString& title, std::optional<Answer> defaultAnswer) {
+  auto box = std::make_unique<QMessageBox>(parentWindow());
+  box->setText(text);
+  box->setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
   switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::None: box->setIcon(QMessageBox::NoIcon); break;
+    case Icon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box->setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box->setIcon(QMessageBox::Information); break;
   }
   QMessageBox::StandardButtons set;
   switch (buttons) {
@@ -66,9 +66,14 @@ Answer QtDialogs::message(const QString& text, Icon icon, Buttons buttons, const
     case Buttons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
     case Buttons::AbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
   }
-  box.setStandardButtons(set);
-  if (defaultAnswer) box.setDefaultButton(toButton(*defaultAnswer));
-  return fromButton(box.exec());
+  box->setStandardButtons(set);
+  if (defaultAnswer) box->setDefaultButton(toButton(*defaultAnswer));
+  return box;
+}
+
+Answer QtDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                          std::optional<Answer> defaultAnswer) {
+  return fromButton(construireMessage(text, icon, buttons, title, defaultAnswer)->exec());
 }
 
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText) {
@@ -79,39 +84,57 @@ std::optional<QString> QtDialogs::input(const QString& prompt, const QString& ti
   return s;
 }
 
-std::optional<QString> QtDialogs::openFileName(const QString& title, const QString& dir, const QString& filter) {
-  const QString f = QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
+std::unique_ptr<QFileDialog> QtDialogs::construireOuverture(const OpenFileRequest& r) {
+  auto d = std::make_unique<QFileDialog>(parentWindow(), r.title, r.dir, r.filter);
+  d->setOption(QFileDialog::DontUseNativeDialog);
+  d->setAcceptMode(QFileDialog::AcceptOpen);
+  d->setFileMode(QFileDialog::ExistingFile);
+  if (!r.selectedFilter.isEmpty()) d->selectNameFilter(r.selectedFilter);
+  if (!r.fileName.isEmpty()) d->selectFile(r.fileName);
+  return d;
+}
+
+std::unique_ptr<QFileDialog> QtDialogs::construireEnregistrement(const QString& title, const QString& dir,
+                                                                 const QString& filter) {
+  auto d = std::make_unique<QFileDialog>(parentWindow(), title, dir, filter);
+  d->setOption(QFileDialog::DontUseNativeDialog);
+  // Overwriting is confirmed by the callers, which know what the file is for.
+  d->setOption(QFileDialog::DontConfirmOverwrite);
+  d->setAcceptMode(QFileDialog::AcceptSave);
+  d->setFileMode(QFileDialog::AnyFile);
+  return d;
+}
+
+namespace {
+
+std::optional<QString> choisir(QFileDialog& d) {
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  const QString f = d.selectedFiles().constFirst();
   if (f.isEmpty()) return std::nullopt;
   return f;
 }
 
-std::optional<QString> QtDialogs::openFileName(const OpenFileRequest& r) {
-  QFileDialog d(parentWindow(), r.title, r.dir, r.filter);
-  d.setAcceptMode(QFileDialog::AcceptOpen);
-  d.setFileMode(QFileDialog::ExistingFile);
-  if (!r.selectedFilter.isEmpty()) d.selectNameFilter(r.selectedFilter);
-  if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-  return d.selectedFiles().constFirst();
+}  // namespace
+
+std::optional<QString> QtDialogs::openFileName(const QString& title, const QString& dir, const QString& filter) {
+  return choisir(*construireOuverture({title, dir, QString(), filter, QString()}));
 }
+
+std::optional<QString> QtDialogs::openFileName(const OpenFileRequest& r) { return choisir(*construireOuverture(r)); }
 
 std::optional<QString> QtDialogs::saveFileName(const QString& title, const QString& dir, const QString& filter) {
-  // Overwriting is confirmed by the callers, which know what the file is for.
-  const QString f = QFileDialog::getSaveFileName(parentWindow(), title, dir, filter, nullptr,
-                                                 QFileDialog::DontConfirmOverwrite);
-  if (f.isEmpty()) return std::nullopt;
-  return f;
+  return choisir(*construireEnregistrement(title, dir, filter));
 }
 
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
   bool ok = false;
-  const QFont f = QFontDialog::getFont(&ok, initial, parentWindow());
+  const QFont f = QFontDialog::getFont(&ok, initial, parentWindow(), QString(), QFontDialog::DontUseNativeDialog);
   if (!ok) return std::nullopt;
   return f;
 }
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor& initial) {
-  const QColor c = QColorDialog::getColor(initial, parentWindow());
+  const QColor c = QColorDialog::getColor(initial, parentWindow(), QString(), QColorDialog::DontUseNativeDialog);
   if (!c.isValid()) return std::nullopt;
   return c;
 }

@@ -2,13 +2,25 @@
 // The real dialogs: Qt message boxes and standard choosers.
 
 #include <functional>
+#include <memory>
 
 #include "platform/ui/dialogs.h"
+
+class QMessageBox;
+class QFileDialog;
 
 namespace platform::ui {
 
 class QtDialogs : public Dialogs {
  public:
+  // The boxes the calls below show, built without running them: Qt's own widgets, never the
+  // desktop's native ones, so that their texts follow the edition (AppliquerLangueQt).
+  static std::unique_ptr<QMessageBox> construireMessage(const QString& text, Icon icon, Buttons buttons,
+                                                        const QString& title, std::optional<Answer> defaultAnswer);
+  static std::unique_ptr<QFileDialog> construireOuverture(const OpenFileRequest& r);
+  static std::unique_ptr<QFileDialog> construireEnregistrement(const QString& title, const QString& dir,
+                                                               const QString& filter);
+
   Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title,
                  std::optional<Answer> defaultAnswer) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;

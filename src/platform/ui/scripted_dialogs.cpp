@@ -43,50 +43,50 @@ void ScriptedDialogs::clear() {
 
 Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title,
                                 std::optional<Answer>) {
-  log.push_back({Request::Kind::Message, text, title, icon, buttons});
+  log.push_back({Request::Kind::Message, text, title, icon, buttons, {}});
   if (buttons == Buttons::Ok) return Answer::Ok;
   return take<Answer>(QStringLiteral("question \"%1\"").arg(text)).value_or(Answer::Cancel);
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&) {
-  log.push_back({Request::Kind::Input, prompt, title, Icon::None, Buttons::Ok});
+  log.push_back({Request::Kind::Input, prompt, title, Icon::None, Buttons::Ok, {}});
   const auto a = take<TextAnswer>(QStringLiteral("input \"%1\"").arg(prompt));
   return a ? a->value() : std::nullopt;
 }
 
-std::optional<QString> ScriptedDialogs::openFileName(const QString& title, const QString&, const QString&) {
-  log.push_back({Request::Kind::OpenFile, {}, title, Icon::None, Buttons::Ok});
+std::optional<QString> ScriptedDialogs::openFileName(const QString& title, const QString&, const QString& filter) {
+  log.push_back({Request::Kind::OpenFile, {}, title, Icon::None, Buttons::Ok, filter});
   const auto a = take<TextAnswer>(QStringLiteral("file to open \"%1\"").arg(title));
   return a ? a->value() : std::nullopt;
 }
 
 std::optional<QString> ScriptedDialogs::openFileName(const OpenFileRequest& r) {
   log.push_back({Request::Kind::OpenFile, r.dir + QLatin1Char('|') + r.fileName + QLatin1Char('|') + r.selectedFilter,
-                 r.title, Icon::None, Buttons::Ok});
+                 r.title, Icon::None, Buttons::Ok, r.filter});
   const auto a = take<TextAnswer>(QStringLiteral("file to open \"%1\"").arg(r.title));
   return a ? a->value() : std::nullopt;
 }
 
-std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString&) {
-  log.push_back({Request::Kind::SaveFile, {}, title, Icon::None, Buttons::Ok});
+std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString& filter) {
+  log.push_back({Request::Kind::SaveFile, {}, title, Icon::None, Buttons::Ok, filter});
   const auto a = take<TextAnswer>(QStringLiteral("file to save \"%1\"").arg(title));
   return a ? a->value() : std::nullopt;
 }
 
 std::optional<QFont> ScriptedDialogs::chooseFont(const QFont&) {
-  log.push_back({Request::Kind::Font, {}, {}, Icon::None, Buttons::Ok});
+  log.push_back({Request::Kind::Font, {}, {}, Icon::None, Buttons::Ok, {}});
   const auto a = take<std::optional<QFont>>(QStringLiteral("font choice"));
   return a ? *a : std::nullopt;
 }
 
 std::optional<QColor> ScriptedDialogs::chooseColor(const QColor&) {
-  log.push_back({Request::Kind::Color, {}, {}, Icon::None, Buttons::Ok});
+  log.push_back({Request::Kind::Color, {}, {}, Icon::None, Buttons::Ok, {}});
   const auto a = take<std::optional<QColor>>(QStringLiteral("colour choice"));
   return a ? *a : std::nullopt;
 }
 
 bool ScriptedDialogs::choosePrinter(QPrinter& printer) {
-  log.push_back({Request::Kind::Printer, {}, {}, Icon::None, Buttons::Ok});
+  log.push_back({Request::Kind::Printer, {}, {}, Icon::None, Buttons::Ok, {}});
   const auto a = take<PrinterAnswer>(QStringLiteral("printer choice"));
   if (!a || !a->chosen) return false;
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -95,17 +95,17 @@ bool ScriptedDialogs::choosePrinter(QPrinter& printer) {
 }
 
 void ScriptedDialogs::beep() {
-  log.push_back({Request::Kind::Beep, {}, {}, Icon::None, Buttons::Ok});
+  log.push_back({Request::Kind::Beep, {}, {}, Icon::None, Buttons::Ok, {}});
   ++beeps;
 }
 
 void ScriptedDialogs::openDocument(const QString& path) {
-  log.push_back({Request::Kind::OpenDocument, path, {}, Icon::None, Buttons::Ok});
+  log.push_back({Request::Kind::OpenDocument, path, {}, Icon::None, Buttons::Ok, {}});
   openedDocuments << path;
 }
 
 void ScriptedDialogs::endProgram() {
-  log.push_back({Request::Kind::End, {}, {}, Icon::None, Buttons::Ok});
+  log.push_back({Request::Kind::End, {}, {}, Icon::None, Buttons::Ok, {}});
   ended = true;
 }
 

@@ -21,6 +21,7 @@ class ScriptedDialogs : public Dialogs {
     QString title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    QString filter;  // a file choice's filters
   };
 
   // Queue the answers of the next questions, in order.
