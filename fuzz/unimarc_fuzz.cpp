@@ -1,5 +1,5 @@
 // The UNIMARC reader: the file cut into records, each record's directory, subfields,
-// conversion and mapping, and the record parser on the raw input as well.
+// conversion (ISO 5426 or UTF-8) and mapping, and the record parser on the raw input as well.
 
 #include <QDateTime>
 #include <cstddef>
@@ -24,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (exchange::AnalyserNoticeUnimarc(fichier, n) == exchange::EtatNotice::Lue)
     exchange::ConvertirUnimarcFiche(n, false, aujourdhui);
   exchange::ConvertirIso5426(fichier);
+  bool multiOctets = false;
+  exchange::Utf8Valide(fichier, multiOctets);
+  exchange::ConvertirUtf8Unimarc(fichier);
   return 0;
 }

@@ -26,14 +26,14 @@ bool depasse(const QString& texte, int limite, const QString& fr, const QString&
 bool LimiterLongueur(QLineEdit* box, int limite, const QString& messageFr, const QString& messageEn) {
   const QString texte = box->text();
   if (!depasse(texte, limite, messageFr, messageEn)) return true;
-  box->setText(texte.left(limite));
+  box->setText(core::Left(texte, limite));
   return false;
 }
 
 bool LimiterLongueur(QComboBox* box, int limite, const QString& messageFr, const QString& messageEn) {
   const QString texte = box->currentText();
   if (!depasse(texte, limite, messageFr, messageEn)) return true;
-  box->setEditText(texte.left(limite));
+  box->setEditText(core::Left(texte, limite));
   return false;
 }
 

@@ -55,6 +55,12 @@ int RechercherAdherentCodeBarre(const QString& carte, int& count) {
 
 int RechercherAdherentsNom(const QString& cle, int mode, int& count) {
   QVariantList params;
+  // A name of blanks (or of characters the key drops) has no key: it names no member. Its
+  // length, 0, would otherwise ask for the distinct names, which are no member rows.
+  if (core::isBlank(cle)) {
+    ResultatAdherents = core::db().select(QStringLiteral("adher"), QStringLiteral("0"), {}, {}, Mode::Snapshot);
+    return conclure(count);
+  }
   if (mode == 0) {
     const QString where = prefixe(cle, params);
     ResultatAdherents = core::db().query(

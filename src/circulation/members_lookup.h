@@ -29,7 +29,7 @@ int RechercherAdherentCodeBarre(const QString& carte, int& count);
 // Members by name key. mode 20: the key whole; mode 0: the distinct names (NomAdher,
 // NomAdherComp) whose key starts with `cle`, and no current member; any other mode: every
 // member whose key starts with `cle`. Callers pass the trimmed key's length as mode. Ordered
-// by name key, then first-name key.
+// by name key, then first-name key. A blank key finds no one, whatever the mode.
 int RechercherAdherentsNom(const QString& cle, int mode, int& count);
 // Members whose name key and first-name key are these, by name key and first name.
 int RechercherAdherentNomPrenom(const QString& cleNom, const QString& clePrenom, int& count);

@@ -16,10 +16,28 @@ QString RTrim(const QString& s) {
 
 QString Trim(const QString& s) { return LTrim(RTrim(s)); }
 
+QString Left(const QString& s, int n) {
+  if (n <= 0) return {};
+  if (s.size() <= n) return s;
+  const bool pairCoupee = s[n - 1].isHighSurrogate() && s[n].isLowSurrogate();
+  return s.left(pairCoupee ? n - 1 : n);
+}
+
 QString Pad(const QString& s, int n) {
   if (n <= 0) return {};
-  if (s.size() >= n) return s.left(n);
-  return s + QString(n - s.size(), QLatin1Char(' '));
+  const QString t = Left(s, n);
+  return t.size() < n ? t + QString(n - t.size(), QLatin1Char(' ')) : t;
+}
+
+QString PadMorceaux(const QString& s, std::initializer_list<int> largeurs) {
+  QString r;
+  qsizetype debut = 0;
+  for (int n : largeurs) {
+    const QString morceau = Left(s.mid(debut), n);
+    debut += morceau.size();
+    r += Pad(morceau, n);
+  }
+  return r;
 }
 
 QString Space(int n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString(); }

@@ -3,14 +3,24 @@
 // also strips tabs and no-break spaces, so it is not the trim the program means.
 
 #include <QString>
+#include <initializer_list>
 
 namespace core {
 
 QString Trim(const QString& s);
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
-// Cut to n characters, or pad on the right with blanks up to n.
+// Widths count UTF-16 units, as QString::size() does. A cut never splits a character
+// written as a surrogate pair: a pair that straddles the cut stays out whole.
+// At most the first n units of `s`.
+QString Left(const QString& s, int n);
+// Cut to n units, or pad on the right with blanks up to n; a pair left out at the cut
+// gives its place to a blank, so the result is always n wide.
 QString Pad(const QString& s, int n);
+// `s` cut into successive pieces of at most these widths, each piece starting where the
+// previous one ended (so no character is lost between two pieces), each padded to its width
+// and the pieces joined: the form of a text stored in several columns.
+QString PadMorceaux(const QString& s, std::initializer_list<int> largeurs);
 QString Space(int n);
 // A number as the program shows it: a blank before a non-negative value (" 12", "-3").
 QString Str(long long n);

@@ -306,6 +306,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   const core::CompteursEnMemoire memoire;
   Refus refus;
   BilanUnimarc bilan;
+  long long lusUtf8 = 0;  // documents made from records read as UTF-8
   {
     core::EcritureEnBloc run;
     run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
@@ -317,6 +318,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
                                  const bool ok = enregistrer(i, octet, refus, [&] {
                                    return ImporterDocumentEchange(ConvertirUnimarcFiche(notice, francais, maintenant), o);
                                  });
+                                 if (ok && notice.unicode) ++lusUtf8;
                                  dernierOctet = octet;
                                  progression.avancer(dernierOctet / 1000);
                                  return ok;
@@ -324,10 +326,14 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
     if (bilan.arret != ArretUnimarc::Refus && bilan.arret != ArretUnimarc::ErreurLecture) terminer(run, memoire);
   }
 
-  for (const auto& [i, octet] : bilan.sautes)
-    r.lignes << FrEn(QStringLiteral("Notice n° %1 (octet %2) ignorée : son répertoire est invalide."),
-                     QStringLiteral("Record %1 (byte %2) skipped: its directory is invalid."))
-                    .arg(numero(i + 1), numero(octet));
+  for (const NoticeSautee& s : bilan.sautes) {
+    const bool repertoire = s.raison == NoticeSautee::Raison::RepertoireInvalide;
+    r.lignes << FrEn(repertoire ? QStringLiteral("Notice n° %1 (octet %2) ignorée : son répertoire est invalide.")
+                                : QStringLiteral("Notice n° %1 (octet %2) ignorée : elle dépasse 99 999 octets."),
+                     repertoire ? QStringLiteral("Record %1 (byte %2) skipped: its directory is invalid.")
+                                : QStringLiteral("Record %1 (byte %2) skipped: it is longer than 99,999 bytes."))
+                    .arg(numero(s.enregistrement + 1), numero(s.octet));
+  }
   const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
   switch (bilan.arret) {
     case ArretUnimarc::Fin: break;
@@ -383,6 +389,13 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
       r.lignes << ligneRefus(refus);
       break;
   }
+  // What the run kept, before the details of where it passed records over or stopped.
+  if (!r.annule)
+    r.lignes = QStringList{FrEn(QStringLiteral("Notices lues en UTF-8 : %1"), QStringLiteral("Records read as UTF-8: %1"))
+                               .arg(numero(lusUtf8)),
+                           FrEn(QStringLiteral("Notices ignorées : %1"), QStringLiteral("Records skipped: %1"))
+                               .arg(numero(qsizetype(bilan.sautes.size())))} +
+               r.lignes;
   return r;
 }
 

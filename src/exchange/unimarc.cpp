@@ -72,7 +72,9 @@ bool parmi(int tag, std::initializer_list<int> tags) {
 void champ200(QByteArrayView f, NoticeUnimarc& n) {
   auto& t = n.titres;
   const SousChamp a1 = sousChamp(f, 'a');
-  t[1] = sansCodes(a1.valeur, {180, 194, 136, 137});
+  // The first title of an ISO 5426 record loses these bytes; in UTF-8 they are parts of
+  // characters, and the conversion drops the non-sorting marks itself.
+  t[1] = n.unicode ? a1.valeur : sansCodes(a1.valeur, {180, 194, 136, 137});
   if (a1.trouve()) t[2] = sousChamp(f, 'a', a1.apres).valeur;
   t[4] = sousChamp(f, 'd').valeur;
   const SousChamp e1 = sousChamp(f, 'e');
@@ -120,7 +122,14 @@ EtatNotice champ7xx(QByteArrayView f, NoticeUnimarc& n) {
   return EtatNotice::Lue;
 }
 
-QString texte(const QByteArray& b) { return fromCp1252(b); }
+// The fields the conversion does not touch: Windows bytes, or UTF-8 in a Unicode record.
+QString texte(const QByteArray& b, bool unicode) { return unicode ? QString::fromUtf8(b) : fromCp1252(b); }
+
+// Field 100 $a, positions 26-27: the record's character set, "50" for Unicode.
+bool declareUnicode(QByteArrayView champ100) {
+  const QByteArray a = sousChamp(champ100, 'a').valeur;
+  return a.size() >= 28 && a.mid(26, 2) == "50";
+}
 
 }  // namespace
 
@@ -145,6 +154,12 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
   const qsizetype base = p + 1;
   for (const Entree& e : entrees)
     if (base + e.debut + e.longueur > t.size()) return EtatNotice::RepertoireInvalide;
+
+  // The character set is known before any field is read: the first title's rule depends on it.
+  bool multiOctets = false;
+  n.unicode = Utf8Valide(t, multiOctets) && multiOctets;
+  for (const Entree& e : entrees)
+    if (e.tag == 100 && declareUnicode(t.sliced(base + e.debut, e.longueur))) n.unicode = true;
 
   for (const Entree& e : entrees) {
     const QByteArrayView f = t.sliced(base + e.debut, e.longueur);
@@ -263,16 +278,64 @@ QString ConvertirIso5426(QByteArrayView b) {
   return core::ConvertirAnsiOem(r, 2);
 }
 
+bool Utf8Valide(QByteArrayView b, bool& multiOctets) {
+  multiOctets = false;
+  const auto suite = [&b](qsizetype i, unsigned char bas = 0x80, unsigned char haut = 0xBF) {
+    if (i >= b.size()) return false;
+    const auto c = static_cast<unsigned char>(b[i]);
+    return c >= bas && c <= haut;
+  };
+  for (qsizetype i = 0; i < b.size();) {
+    const auto c = static_cast<unsigned char>(b[i]);
+    int n = 0;
+    if (c < 0x80) n = 1;
+    else if (c >= 0xC2 && c <= 0xDF) n = suite(i + 1) ? 2 : 0;
+    else if (c == 0xE0) n = suite(i + 1, 0xA0) && suite(i + 2) ? 3 : 0;
+    else if (c == 0xED) n = suite(i + 1, 0x80, 0x9F) && suite(i + 2) ? 3 : 0;  // no surrogates
+    else if (c >= 0xE1 && c <= 0xEF) n = suite(i + 1) && suite(i + 2) ? 3 : 0;
+    else if (c == 0xF0) n = suite(i + 1, 0x90) && suite(i + 2) && suite(i + 3) ? 4 : 0;
+    else if (c == 0xF4) n = suite(i + 1, 0x80, 0x8F) && suite(i + 2) && suite(i + 3) ? 4 : 0;
+    else if (c >= 0xF1 && c <= 0xF3) n = suite(i + 1) && suite(i + 2) && suite(i + 3) ? 4 : 0;
+    if (n == 0) return false;
+    if (n > 1) multiOctets = true;
+    i += n;
+  }
+  return true;
+}
+
+QString ConvertirUtf8Unimarc(QByteArrayView b) {
+  QString r = QString::fromUtf8(b).normalized(QString::NormalizationForm_C);
+  r.removeIf([](QChar c) {
+    switch (c.unicode()) {
+      case u'[':
+      case u']':
+      case 0x88:
+      case 0x89:
+      case 0x98:
+      case 0x9C: return true;
+      default: return false;
+    }
+  });
+  return r;
+}
+
 ChampsEchange ConvertirUnimarcFiche(const NoticeUnimarc& n, bool francais, const QDateTime& aujourdhui) {
   ChampsEchange c;
-  const auto conv = [](const QByteArray& b, int premiers) { return ConvertirIso5426(QByteArrayView(b).first(std::min<qsizetype>(b.size(), premiers))); };
+  const bool u = n.unicode;
+  // A whole field converted; its first `premiers` characters only where the field is cut at
+  // that length before conversion (bytes in ISO 5426, characters in UTF-8).
+  const auto conv = [u](const QByteArray& b, int premiers = -1) {
+    if (u) return premiers < 0 ? ConvertirUtf8Unimarc(b) : core::Left(ConvertirUtf8Unimarc(b), premiers);
+    return ConvertirIso5426(premiers < 0 ? QByteArrayView(b) : QByteArrayView(b).first(std::min<qsizetype>(b.size(), premiers)));
+  };
+  const auto texte = [u](const QByteArray& b) { return exchange::texte(b, u); };
   c.support = francais ? QStringLiteral("L") : QStringLiteral("B");
   c.Section = QStringLiteral("A");
-  c.ISBN = texte(n.isbn).left(13);
-  c.PrixLivre = texte(n.prix).left(8);
-  const QString edition = texte(n.edition);
-  c.Mention = edition.mid(0, 1);
-  c.Mention_2 = edition.mid(1, 1);
+  c.ISBN = core::Left(texte(n.isbn), 13);
+  c.PrixLivre = core::Left(texte(n.prix), 8);
+  const QString edition = core::PadMorceaux(texte(n.edition), {1, 1});
+  c.Mention = core::RTrim(edition.left(1));
+  c.Mention_2 = core::RTrim(edition.mid(1, 1));
   QString pages;
   for (char ch : n.importance)
     if (chiffre(ch)) pages += QLatin1Char(ch);
@@ -281,42 +344,46 @@ ChampsEchange ConvertirUnimarcFiche(const NoticeUnimarc& n, bool francais, const
   c.Ext_Nbpage = pages.mid(4, 10);
   const QString dim = texte(n.dimensions);
   const qsizetype posC = dim.indexOf(QLatin1Char('c'));
-  c.frmat = core::Trim(posC < 0 ? dim : dim.left(posC)).left(2);
-  // The title is converted in three raw pieces of 60 bytes, one per column.
-  const QByteArray& t1 = n.titres[1];
-  c.titre = ConvertirIso5426(t1.mid(0, 60));
-  c.ExtTitre = ConvertirIso5426(t1.mid(60, 60));
-  c.Ext2_Titre = ConvertirIso5426(t1.mid(120, 60));
-  c.Stitre1 = ConvertirIso5426(n.titres[2]).left(60);
-  c.Stitre2 = ConvertirIso5426(n.titres[3]).left(60);
-  const QString t4 = ConvertirIso5426(n.titres[4]).left(60);
+  c.frmat = core::Left(core::Trim(posC < 0 ? dim : dim.left(posC)), 2);
+  if (u) {
+    // The title in three columns of 60 characters, each starting where the last ended.
+    const QString t1 = core::PadMorceaux(conv(n.titres[1]), {60, 60, 60});
+    c.titre = core::RTrim(t1.left(60));
+    c.ExtTitre = core::RTrim(t1.mid(60, 60));
+    c.Ext2_Titre = core::RTrim(t1.mid(120, 60));
+  } else {
+    // The title is converted in three raw pieces of 60 bytes, one per column.
+    const QByteArray& t1 = n.titres[1];
+    c.titre = ConvertirIso5426(t1.mid(0, 60));
+    c.ExtTitre = ConvertirIso5426(t1.mid(60, 60));
+    c.Ext2_Titre = ConvertirIso5426(t1.mid(120, 60));
+  }
+  c.Stitre1 = core::Left(conv(n.titres[2]), 60);
+  c.Stitre2 = core::Left(conv(n.titres[3]), 60);
+  const QString t4 = core::Left(conv(n.titres[4]), 60);
   if (core::isBlank(c.Stitre1)) c.Stitre1 = t4;
   else if (core::isBlank(c.Stitre2)) c.Stitre2 = t4;
-  for (std::size_t i = 0; i < 5; ++i) {
-    if (i >= n.auteurs.size()) continue;
+  // An empty slot stays blank, the first one too: a record without an author is filed
+  // under no author.
+  for (std::size_t i = 0; i < 5 && i < n.auteurs.size(); ++i) {
     const QByteArray& a = n.auteurs[i];
-    c.auteurs[i] = conv(a.mid(2), 70).left(50);
+    c.auteurs[i] = core::Left(conv(a.mid(2), 70), 50);
     c.roles[i] = texte(a.left(1));
   }
-  if (core::isBlank(c.auteurs[0])) c.auteurs[0] = QStringLiteral("A");
-  c.lieu = conv(n.lieu, 40).left(20);
-  const QString date = conv(n.date, 6);
-  c.annee = date.left(4);
-  c.Ext_annee = date.mid(4, 5);
-  c.editeur = conv(n.editeur, 70).left(40);
-  const QString serie = conv(n.collection, 70);
-  c.Collection = core::Pad(serie.left(30), 30) + core::Pad(serie.mid(30, 29), 29);
-  c.numcollec = texte(n.numcollec).left(10);
-  if (!n.matieres.empty()) {
-    const QString m1 = conv(n.matieres[0], 70);
-    c.matieres[0] = core::Pad(m1.left(30), 30) + core::Pad(m1.mid(30, 40), 40);
-  }
-  for (std::size_t i = 1; i < 4 && i < n.matieres.size(); ++i) c.matieres[i] = ConvertirIso5426(n.matieres[i]).left(30);
+  c.lieu = core::Left(conv(n.lieu, 40), 20);
+  const QString date = core::PadMorceaux(conv(n.date, 6), {4, 5});
+  c.annee = core::RTrim(date.left(4));
+  c.Ext_annee = core::RTrim(date.mid(4, 5));
+  c.editeur = core::Left(conv(n.editeur, 70), 40);
+  c.Collection = core::PadMorceaux(conv(n.collection, 70), {30, 29});
+  c.numcollec = core::Left(texte(n.numcollec), 10);
+  if (!n.matieres.empty()) c.matieres[0] = core::PadMorceaux(conv(n.matieres[0], 70), {30, 40});
+  for (std::size_t i = 1; i < 4 && i < n.matieres.size(); ++i) c.matieres[i] = core::Left(conv(n.matieres[i]), 30);
   // Points and blanks are no part of a Dewey number: dropping them keeps every digit.
   QString dewey;
   for (QChar ch : texte(n.dewey))
     if (ch != QLatin1Char('.') && ch != QLatin1Char(' ')) dewey += ch;
-  c.Dewey = dewey.left(9);
+  c.Dewey = core::Left(dewey, 9);
   c.DateAcquis = QDateTime(aujourdhui.date(), QTime(0, 0));
   return c;
 }
@@ -366,12 +433,17 @@ BilanUnimarc LireFichierUnimarc(std::int64_t taille, const LecteurOctets& lire, 
       bilan.arret = ArretUnimarc::NonChiffre;
       return bilan;
     }
-    // The terminator may already be in the carried bytes.
+    const std::int64_t octet = debutReste + 1;
+    // The terminator may already be in the carried bytes. Past the longest record the leader
+    // can announce, the bytes read are let go while the terminator is looked for: the record
+    // is skipped, and the run goes on after it.
     qsizetype fin = reste.indexOf(kFinNotice);
+    bool tropLongue = false;
     while (fin < 0) {
-      if (reste.size() > kMaxNotice) {
-        bilan.arret = ArretUnimarc::SansTerminateur;
-        return bilan;
+      if (reste.size() >= kMaxNotice) {
+        tropLongue = true;
+        debutReste += reste.size();
+        reste.clear();
       }
       const qsizetype avant = reste.size();
       const int r = lireBloc();
@@ -385,15 +457,17 @@ BilanUnimarc LireFichierUnimarc(std::int64_t taille, const LecteurOctets& lire, 
       }
       fin = reste.indexOf(kFinNotice, avant);
     }
-    const QByteArray texteNotice = reste.left(fin);
+    tropLongue = tropLongue || fin >= kMaxNotice;  // the terminator counts in the length
+    const QByteArray texteNotice = tropLongue ? QByteArray() : reste.left(fin);
     reste.remove(0, fin + 1);
-    const std::int64_t octet = debutReste + 1;
     debutReste += fin + 1;
 
     NoticeUnimarc notice;
-    const EtatNotice etat = AnalyserNoticeUnimarc(texteNotice, notice);
-    if (etat == EtatNotice::RepertoireInvalide) {
-      bilan.sautes.emplace_back(index, octet);
+    const EtatNotice etat = tropLongue ? EtatNotice::Lue : AnalyserNoticeUnimarc(texteNotice, notice);
+    if (tropLongue) {
+      bilan.sautes.push_back({NoticeSautee::Raison::TropLongue, index, octet});
+    } else if (etat == EtatNotice::RepertoireInvalide) {
+      bilan.sautes.push_back({NoticeSautee::Raison::RepertoireInvalide, index, octet});
     } else if (etat != EtatNotice::Lue) {
       bilan.arret = ArretUnimarc::Limite;
       bilan.limite = etat;

@@ -114,12 +114,18 @@ int RechercherTitreContenant(const QString& cle, int& count) {
   const QString cherche = FormeSansZeros(cle);
   // The full-text index narrows the rows: every run of digits or of other characters of
   // the key must appear in the stored key (a number stands in it with or without its zeros).
+  // A NUL ends a query text of the full-text engine: it stays out of every run, and only the
+  // final comparison looks for it, as for any character no title holds.
   QStringList morceaux;
   QString court;  // the longest run shorter than a trigram
   for (qsizetype i = 0; i < cherche.size();) {
+    if (cherche.at(i).isNull()) {
+      ++i;
+      continue;
+    }
     const bool chiffre = estChiffre(cherche.at(i));
     qsizetype j = i;
-    while (j < cherche.size() && estChiffre(cherche.at(j)) == chiffre) ++j;
+    while (j < cherche.size() && !cherche.at(j).isNull() && estChiffre(cherche.at(j)) == chiffre) ++j;
     const QString m = cherche.mid(i, j - i);
     if (m.size() >= kTrigramme) morceaux << m;
     else if (m.size() > court.size()) court = m;
@@ -142,6 +148,7 @@ int RechercherTitreContenant(const QString& cle, int& count) {
     platform::db::StatementUse q(db(), QStringLiteral("SELECT \"c\" FROM \"cllti_alphabet\""));
     while (q.step()) {
       const QString c = platform::db::columnValue(q.get(), 0).toString();
+      if (c.contains(QChar(0))) continue;
       p << phrase(court + c) << phrase(c + court);
     }
     requete = p.isEmpty() ? phrase(court + court) : p.join(QStringLiteral(" OR "));

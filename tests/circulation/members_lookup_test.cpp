@@ -75,6 +75,8 @@ TEST_F(MemberLookupTest, ByNameKey) {
       {"10%", -1, {}},
       {"_", -1, {}},
       {"Du", 0, {"Dupont", "Dupontel", "Durand"}, true},
+      {"   ", -1, {}},  // no key: nobody, not the distinct names of mode 0
+      {"''", 0, {}, true},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom.toStdString() + " mode " + std::to_string(c.mode));

@@ -391,6 +391,13 @@ TEST_F(MemberScreensTest, SearchScreenListsAndPicksOneMember) {
   b->NomAdh->setTexte("Dur");
   b->NomAdh_DropDown();
   EXPECT_EQ(b->NomAdh->count(), 2);
+  // Blanks name nobody: an empty list and a count of 0, no engine error.
+  const auto demandes = dialogs.log.size();
+  b->NomAdh->setTexte("   ");
+  b->NomAdh_DropDown();
+  EXPECT_EQ(b->NomAdh->count(), 0);
+  EXPECT_EQ(b->NbrAdh->text(), " 0");
+  EXPECT_EQ(dialogs.log.size(), demandes);
 
   // Homonyms, a line without a comma, nobody: OK does nothing.
   for (const QString ligne : {"Durand, Anne", "Durand", "Dupont, Zoé"}) {

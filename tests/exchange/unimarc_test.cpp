@@ -63,7 +63,8 @@ TEST(Unimarc, TagRules) {
   EXPECT_EQ(b.titre.trimmed(), "Titre, tome 2");
   EXPECT_EQ(b.Stitre1.trimmed(), "suite");
   EXPECT_EQ(b.Stitre2.trimmed(), "Title");
-  EXPECT_EQ(b.auteurs[0], "A") << "no author: an anonymous work";
+  EXPECT_EQ(b.auteurs[0], "") << "no author: an anonymous work is filed under no author";
+  EXPECT_EQ(b.roles[0], "");
 
   // Subjects: a field with $a starts one, two $x then $y then $z follow; a field without $a
   // adds to the previous subject.
@@ -101,6 +102,74 @@ TEST(Unimarc, Iso5426Conversion) {
   EXPECT_EQ(f.editeur, QString::fromUtf8("éditions"));
 }
 
+// Field 100 $a as a library system writes it, positions 26-27 giving the character set.
+QByteArray champ100(const QByteArray& jeu) { return "  " + sf('a', "20240115d2023    u  y0frey" + jeu + "      ba"); }
+
+TEST(Unimarc, CharacterSetOfARecord) {
+  struct Cas {
+    const char* nom;
+    QByteArray jeu;  // field 100's character set, none when empty
+    QByteArray titre;
+    bool unicode;
+  } cas[] = {
+      {"declared Unicode, plain ASCII", "50", "Plain", true},
+      {"declared Unicode, broken bytes all the same", "50", "\xC2" "ecole", true},
+      {"undeclared UTF-8 with an accent", "", "\xC3\xA9t\xC3\xA9", true},
+      {"ISO 5426 declared as such, a character sequence UTF-8 cannot hold", "01", "\xC2" "ecole", false},
+      {"ASCII only, nothing declared", "", "Plain", false},
+      {"a four-byte character", "", "Chat \xF0\x9F\x90\x88", true},
+      {"an overlong form is no UTF-8", "", "\xC0\xA9", false},
+      {"a surrogate written in UTF-8 is none either", "", "\xED\xA0\x80", false},
+      {"nor is a code past U+10FFFF", "", "\xF4\x90\x80\x80", false},
+      {"a sequence cut short", "", "\xE2\x82", false},
+  };
+  for (const Cas& c : cas) {
+    std::vector<std::pair<QByteArray, QByteArray>> champs;
+    if (!c.jeu.isEmpty()) champs.push_back({"100", champ100(c.jeu)});
+    champs.push_back({"200", "1 " + sf('a', c.titre)});
+    const QByteArray t = notice(champs);
+    NoticeUnimarc n;
+    ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(t).chopped(1), n), EtatNotice::Lue) << c.nom;
+    EXPECT_EQ(n.unicode, c.unicode) << c.nom;
+  }
+}
+
+TEST(Unimarc, Utf8Conversion) {
+  struct Cas {
+    const char* utf8;
+    const char* texte;
+  } cas[] = {
+      {"\xC2\x98Le \xC2\x9C" "Petit prince", "Le Petit prince"},  // non-sorting marks around the article
+      {"\xC2\x88The \xC2\x89" "End", "The End"},
+      {"[Sans titre]", "Sans titre"},
+      {"e\xCC\x81t\xC3\xA9 \xC5\x92uvre", "été Œuvre"},  // a combining acute joins its letter
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "Łódź"},             // letters Windows cannot write stay
+  };
+  for (const Cas& c : cas) EXPECT_EQ(ConvertirUtf8Unimarc(c.utf8), QString::fromUtf8(c.texte)) << c.texte;
+
+  // A Unicode record: the first title keeps its acute accents and loses its marks; the
+  // fields cut to a width are cut between whole characters.
+  const QByteArray chat = "\xF0\x9F\x90\x88";  // one character, two UTF-16 units
+  const ChampsEchange f = convertir(notice(
+      {{"100", champ100("50")},
+       {"200", "1 " + sf('a', "\xC2\x98L'\xC2\x9C\xC3\x89t\xC3\xA9 " + QByteArray(53, 'x') + chat + "fin") +
+                   sf('e', "roman polici\xC3\xA8re")},
+       {"700", " 1" + sf('a', QByteArray(49, 'y') + chat) + sf('4', "070")},
+       {"701", " 1" + sf('a', "Japrisot") + sf('b', "S\xC3\xA9" "bastien")},
+       {"210", "  " + sf('a', "Paris") + sf('c', "\xC3\x89" "ditions Deno\xC3\xABl") + sf('d', "1977")},
+       {"225", "2 " + sf('a', QByteArray(29, 's') + chat + "suite")},
+       {"606", "  " + sf('a', "Rom\xC3\xA2" "ns") + sf('x', "Fran\xC3\xA7" "ais")}}));
+  EXPECT_EQ(f.titre.trimmed(), QString::fromUtf8("L'Été ") + QString(53, 'x')) << "the pair at the cut goes to the next column";
+  EXPECT_EQ(f.ExtTitre.trimmed(), QString::fromUtf8("\xF0\x9F\x90\x88" "fin"));
+  EXPECT_EQ(f.Stitre1.trimmed(), QString::fromUtf8("roman policière"));
+  EXPECT_EQ(f.auteurs[0], QString(49, 'y')) << "an author cut at 50 leaves the straddling pair out whole";
+  EXPECT_EQ(f.auteurs[1], QString::fromUtf8("Japrisot, Sébastien"));
+  EXPECT_EQ(f.editeur, QString::fromUtf8("Éditions Denoël"));
+  EXPECT_EQ(f.Collection, QString(29, 's') + QLatin1Char(' ') + QString::fromUtf8("\xF0\x9F\x90\x88" "suite") +
+                              QString(22, ' '));
+  EXPECT_EQ(f.matieres[0].trimmed(), QString::fromUtf8("Româns :Français"));
+}
+
 struct Lecture {
   BilanUnimarc bilan;
   QStringList titres;
@@ -125,6 +194,20 @@ Lecture lire(const QByteArray& f) {
 
 QByteArray titre(const QByteArray& t) { return notice({{"200", "1 " + sf('a', t)}}); }
 
+// A record of `taille` bytes: its title, then fields of a tag the import ignores (a field
+// holds at most 9,999 bytes).
+QByteArray noticeDeTaille(const QByteArray& t, int taille) {
+  std::vector<std::pair<QByteArray, QByteArray>> champs{{"200", "1 " + sf('a', t)}};
+  int reste = taille - int(notice(champs).size());
+  while (reste > 0) {
+    int contenu = std::min(reste - 13, 9000);  // 12 bytes of entry and a field terminator
+    if (const int apres = reste - contenu - 13; apres > 0 && apres < 13) contenu -= 13;
+    champs.push_back({"999", QByteArray(contenu, 'x')});
+    reste -= contenu + 13;
+  }
+  return notice(champs);
+}
+
 TEST(Unimarc, SplittingTheFile) {
   const QByteArray a = titre("A"), b = titre("B"), c = titre("C"), longue = titre(QByteArray(300, 'L'));
   QByteArray mauvais = titre("M");
@@ -135,6 +218,9 @@ TEST(Unimarc, SplittingTheFile) {
   for (int i = 0; i < 21; ++i) vingtEtUn.push_back({"700", " 1" + sf('a', "X")});
   for (int i = 0; i < 51; ++i) cinquanteEtUn.push_back({"606", "  " + sf('a', "S")});
   for (int i = 0; i < 201; ++i) deuxCentUn.push_back({"999", "x"});
+  // 99,999 bytes is the longest record the leader can say.
+  const QByteArray plusLongue = noticeDeTaille("P", kMaxNotice), tropLongue = noticeDeTaille("T", kMaxNotice + 1);
+  ASSERT_EQ(plusLongue.size(), kMaxNotice);
 
   struct Cas {
     const char* nom;
@@ -156,6 +242,9 @@ TEST(Unimarc, SplittingTheFile) {
       {"more than 50 subjects", a + notice(cinquanteEtUn) + b, {"A"}, ArretUnimarc::Limite},
       {"more than 200 entries", a + notice(deuxCentUn) + b, {"A"}, ArretUnimarc::Limite},
       {"empty file", QByteArray(), {}, ArretUnimarc::Fin},
+      {"the longest record", a + plusLongue + b, {"A", "P", "B"}, ArretUnimarc::Fin},
+      {"a record too long skipped", a + tropLongue + b + tropLongue + c, {"A", "B", "C"}, ArretUnimarc::Fin},
+      {"a record too long at the end of the file", a + tropLongue.chopped(1), {"A"}, ArretUnimarc::SansTerminateur},
   };
   for (const Cas& c : cas) {
     const Lecture l = lire(c.fichier);
@@ -164,10 +253,15 @@ TEST(Unimarc, SplittingTheFile) {
   }
   const Lecture sautes = lire(a + mauvais + dehors + b);
   ASSERT_EQ(sautes.bilan.sautes.size(), 2u);
-  EXPECT_EQ(sautes.bilan.sautes[0], std::make_pair(std::int64_t(1), std::int64_t(a.size() + 1)));
+  EXPECT_EQ(sautes.bilan.sautes[0], (NoticeSautee{NoticeSautee::Raison::RepertoireInvalide, 1, a.size() + 1}));
   EXPECT_EQ(lire(a + notice(vingtEtUn)).bilan.limite, EtatNotice::TropAuteurs);
   EXPECT_EQ(lire(a + notice(vingtEtUn)).bilan.octet, a.size() + 1);
   EXPECT_EQ(lire(a + "\r\n" + b).octets, (std::vector<std::int64_t>{1, a.size() + 3}));
+  const Lecture longues = lire(a + tropLongue + b + tropLongue + c);
+  EXPECT_EQ(longues.bilan.sautes,
+            (std::vector<NoticeSautee>{{NoticeSautee::Raison::TropLongue, 1, a.size() + 1},
+                                       {NoticeSautee::Raison::TropLongue, 3, a.size() + tropLongue.size() + b.size() + 1}}));
+  EXPECT_EQ(longues.octets.back(), a.size() + 2 * tropLongue.size() + b.size() + 1);
 }
 
 class UnimarcImportTest : public testsupport::DbTest {
@@ -190,7 +284,7 @@ TEST_F(UnimarcImportTest, ThreeRecordsThreeDocumentsFiledUnderTheirHeadings) {
   OptionsImport o;
   o.observation = "Lot 3";
   const ResultatImport r = ImporterFichierUnimarc(ecrire(n + n + n), o);
-  EXPECT_TRUE(r.lignes.isEmpty());
+  EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 0", "Records skipped: 0"}));
   EXPECT_EQ(EtatImport, 3);
   EXPECT_EQ(PremierNoImporte, "1");
   EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre WHERE Section = 'A' AND dispo = '1' AND support = 'B' AND "
@@ -210,13 +304,80 @@ TEST_F(UnimarcImportTest, ALimitStopsTheRunKeepingTheDocumentsBefore) {
   const ResultatImport r = ImporterFichierUnimarc(ecrire(a + notice(vingtEtUn) + a), {});
   EXPECT_FALSE(r.annule);
   EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 1);
-  ASSERT_EQ(r.lignes.size(), 1);
-  EXPECT_EQ(r.lignes[0], QStringLiteral("Import stopped at record 2 (byte %1): more than 20 authors.").arg(a.size() + 1));
+  EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 0", "Records skipped: 0",
+                                   QStringLiteral("Import stopped at record 2 (byte %1): more than 20 authors.")
+                                       .arg(a.size() + 1)}));
   bool bip = false;
   for (const auto& q : dialogs.log) bip = bip || q.kind == platform::ui::ScriptedDialogs::Request::Kind::Beep;
   EXPECT_TRUE(bip);
   EXPECT_TRUE(dialogs.log.back().text.contains(QStringLiteral("record 2, byte %1: more than 20 authors").arg(a.size() + 1)))
       << dialogs.log.back().text.toStdString();
+}
+
+QStringList colonne(const QString& sql) {
+  QStringList r;
+  core::Recordset q = core::db().query(sql, {});
+  for (q.moveFirst(); !q.eof(); q.moveNext()) r << q.field(0).toString().trimmed();
+  return r;
+}
+
+TEST_F(UnimarcImportTest, Utf8RecordsComeInWithTheirAccentsAndNoMadeUpAuthor) {
+  // As a library system exports today: a control number, Unicode declared in field 100,
+  // non-sorting marks around the article. Then a record that declares nothing, and one
+  // without an author.
+  const QByteArray declare = notice({{"001", "FRBN0012345"},
+                                     {"100", champ100("50")},
+                                     {"200", "1 " + sf('a', "\xC2\x98L'\xC2\x9C\xC3\x89t\xC3\xA9 meurtrier")},
+                                     {"700", " 1" + sf('a', "Japrisot") + sf('b', "S\xC3\xA9" "bastien") + sf('4', "070")}});
+  const QByteArray simple = notice({{"200", "1 " + sf('a', "Les Mis\xC3\xA9rables")},
+                                    {"700", " 1" + sf('a', "Hugo") + sf('b', "Victor")},
+                                    {"606", "  " + sf('a', "Fran\xC3\xA7" "ais")}});
+  const QByteArray anonyme = notice({{"100", champ100("50")}, {"200", "1 " + sf('a', "Revue d'\xC3\xA9t\xC3\xA9")}});
+  const ResultatImport r = ImporterFichierUnimarc(ecrire(declare + simple + anonyme), {});
+  EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 3", "Records skipped: 0"}));
+  EXPECT_EQ(MessageFinImport(), " 3 import documents successful from inside number 1");
+  EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"),
+            (QStringList{QString::fromUtf8("L'Été meurtrier"), QString::fromUtf8("Les Misérables"),
+                         QString::fromUtf8("Revue d'été")}));
+  EXPECT_EQ(colonne("SELECT Auteur1 FROM Livre ORDER BY No_int_livre"),
+            (QStringList{QString::fromUtf8("Japrisot, Sébastien"), "Hugo, Victor", ""}));
+  EXPECT_EQ(colonne("SELECT auteur FROM Auteur ORDER BY auteur"),
+            (QStringList{"Hugo, Victor", QString::fromUtf8("Japrisot, Sébastien")}))
+      << "no heading made up for the anonymous record";
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllau"), 2);
+  EXPECT_EQ(colonne("SELECT vedette FROM Matière"), QStringList{QString::fromUtf8("Français")});
+  // The accents folded into the keys as the editor's would be: the article dropped as well.
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti WHERE titre LIKE 'ETE MEURTRIER%'"), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre WHERE titre LIKE '%' || char(152) || '%' OR titre LIKE '%' || "
+                   "char(156) || '%'"),
+            0);
+}
+
+TEST_F(UnimarcImportTest, Iso5426RecordsReadAsBefore) {
+  const QByteArray n = notice({{"100", champ100("01")},
+                               {"200", "1 " + sf('a', "\x88Les \x89mis\xC2" "erables") + sf('e', "roman \xC3" "a la fran\xD0" "caise")},
+                               {"700", " 1" + sf('a', "Hugo") + sf('b', "Victor")},
+                               {"210", "  " + sf('c', "\xC2" "editions")}});
+  const ResultatImport r = ImporterFichierUnimarc(ecrire(n), {});
+  EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 0", "Records skipped: 0"}));
+  EXPECT_EQ(colonne("SELECT titre FROM Livre"), QStringList{"Les miserables"});
+  EXPECT_EQ(colonne("SELECT Stitre1 FROM Livre"), QStringList{QString::fromUtf8("roman â la française")});
+  EXPECT_EQ(colonne("SELECT editeur FROM Livre"), QStringList{QString::fromUtf8("éditions")});
+}
+
+TEST_F(UnimarcImportTest, ATooLongRecordAndABrokenDirectoryAreSkippedAndTheRunGoesOn) {
+  const QByteArray a = titre("A"), b = titre("B"), longue = noticeDeTaille("L", 120000);
+  QByteArray cassee = titre("M");
+  cassee[24] = 'x';
+  const ResultatImport r = ImporterFichierUnimarc(ecrire(a + longue + cassee + b), {});
+  EXPECT_FALSE(r.annule);
+  EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"), (QStringList{"A", "B"}));
+  EXPECT_EQ(MessageFinImport(), " 2 import documents successful from inside number 1");
+  EXPECT_EQ(r.lignes,
+            (QStringList{"Records read as UTF-8: 0", "Records skipped: 2",
+                         QStringLiteral("Record 2 (byte %1) skipped: it is longer than 99,999 bytes.").arg(a.size() + 1),
+                         QStringLiteral("Record 3 (byte %1) skipped: its directory is invalid.")
+                             .arg(a.size() + longue.size() + 1)}));
 }
 
 }  // namespace

@@ -182,6 +182,21 @@ TEST_F(RechdocTest, WordInTitleMatchesThePlainScan) {
   EXPECT_EQ(count, 2);  // inside longer words too
 }
 
+// A NUL pasted into the value is a character no title holds: the not-found message, as for
+// any other such character, and no engine error.
+TEST_F(RechdocTest, WordInTitleWithANulFindsNothing) {
+  document({.titre = QStringLiteral("La ronde de nuit")});
+  const QChar nul(0);
+  for (const QString& v : {QStringLiteral("ron") + nul + QStringLiteral("de"), QStringLiteral("de") + nul,
+                           QString(3, nul), QStringLiteral("nuit") + nul + QStringLiteral("x")}) {
+    dialogs.clear();
+    Rechdoc* r = ouvrir();
+    chercher(r, r->Mot_titre, v);
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Title of the book  ") + v + QStringLiteral(" not found !!")});
+    EXPECT_FALSE(listeAffichee());
+  }
+}
+
 // ---- Headings.
 
 TEST_F(RechdocTest, PickedAuthorLineListsTheAuthorsDocuments) {

@@ -1,0 +1,1 @@
+00295nam0 2200097   450 001001200000100004100012200004400053210003500097606003500132700003000167FRBN0012345  a20240115d2023    u  y0frey50      ba1 aL'Été meurtriereroman policière  aPariscÉditions Denoëld1977  aRoman françaisxXxᵉ siècle 1aJaprisotbSébastien4070

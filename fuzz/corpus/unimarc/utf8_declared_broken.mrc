@@ -1,0 +1,1 @@
+00102nam0 2200049   450 100004100000200001100041  a20240115d2023    u  y0frey50      ba1 a�ecole00121nam0 2200049   450 2000028000002250043000281 aŁódź et Kraków 🐈2 asssssssssssssssssssssssssssss🐈suite
