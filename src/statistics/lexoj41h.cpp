@@ -27,7 +27,7 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/patiencefrm.h"
-#include "statistics/export_file.h"
+#include "exchange/export_file.h"
 #include "statistics/lexoj41i.h"
 
 namespace statistics {
@@ -385,7 +385,7 @@ void Lexoj41H::Affichage_Click() {
   if (!f) return;
   std::optional<QString> fichier;
   if (Export->isChecked()) {
-    fichier = CheminFichierExport(Nom_fichier->text());
+    fichier = exchange::CheminFichierExport(Nom_fichier->text());
     if (!fichier) return;
   }
   {
@@ -405,7 +405,7 @@ void Lexoj41H::Affichage_Click() {
   if (fichier) {
     const shell::Patience patience(
         FrEn(QStringLiteral("Exportation des données en cours "), QStringLiteral("Running Export Data")));
-    EcrireFichierExport(*fichier, TexteExportStatistiques(Separateur->currentText(), CR->isChecked(), LF->isChecked()));
+    exchange::EcrireFichierExport(*fichier, TexteExportStatistiques(Separateur->currentText(), CR->isChecked(), LF->isChecked()));
   }
 }
 
