@@ -105,9 +105,13 @@ void ImprimerCarte(const QString& entete) {
   };
   suivante();
   Cadre cadre = CadreEtiquette(NoEtiquette, s);
-  if (cadre.bas - cadre.origine.y < s.LineHeight() && NoEtiquette > 1) {
-    // The rest of the sheet lies past the printable area: the card starts the next sheet.
-    NoEtiquette = NbEtiquettesLarg * NbEtiquettesLong;
+  // A label that lies past the printable area (not a line high, or not as wide as the
+  // call-number column) is passed over: the card takes the next one, on the next sheet
+  // when the rest of the sheet is out of reach.
+  const auto horsZone = [&s](const Cadre& c) {
+    return c.bas - c.origine.y < s.LineHeight() || c.droite - c.origine.x < 1000;
+  };
+  for (double essais = 1; horsZone(cadre) && essais < double(NbEtiquettesLarg) * double(NbEtiquettesLong); ++essais) {
     suivante();
     cadre = CadreEtiquette(NoEtiquette, s);
   }

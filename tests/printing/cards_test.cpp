@@ -236,17 +236,19 @@ TEST_F(CardTest, ACardKeepsWithinItsLabelAndThePrintableArea) {
     double longueur, largeur;
     long long bas, travers;
     const char* entete;
-    long long position;  // of the card printed
+    long long position;  // the card's own
     double taille;       // of its body
     bool tout;           // every row of the card printed
     int page;
+    long long arrivee;  // the position it is printed at
   } cas[] = {
-      {"default sheet, heading", 17280, 12240, 6, 2, "1", 1, 10, true, 0},
-      {"A4 2 x 7, heading", 16839.9, 11907, 7, 2, "1", 1, 10, true, 0},
-      {"A4 2 x 7, last row", 16839.9, 11907, 7, 2, "0", 13, 9, true, 0},
-      {"3 x 12 rows, heading", 16839.9, 11907, 12, 3, "1", 4, 8, true, 0},
-      {"20 rows", 16839.9, 11907, 20, 1, "1", 2, 6, false, 0},
-      {"row 6 below the page", 20160, 12240, 6, 2, "0", 11, 10, true, 1},
+      {"default sheet, heading", 17280, 12240, 6, 2, "1", 1, 10, true, 0, 1},
+      {"A4 2 x 7, heading", 16839.9, 11907, 7, 2, "1", 1, 10, true, 0, 1},
+      {"A4 2 x 7, last row", 16839.9, 11907, 7, 2, "0", 13, 9, true, 0, 13},
+      {"3 x 12 rows, heading", 16839.9, 11907, 12, 3, "1", 4, 8, true, 0, 4},
+      {"20 rows", 16839.9, 11907, 20, 1, "1", 2, 6, false, 0, 2},
+      {"row 6 below the page", 20160, 12240, 6, 2, "0", 11, 10, true, 1, 1},
+      {"third column past the page's edge", 16839.9, 17010, 7, 3, "0", 3, 10, true, 0, 4},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.cas);
@@ -259,7 +261,7 @@ TEST_F(CardTest, ACardKeepsWithinItsLabelAndThePrintableArea) {
     SautFinPage = QStringLiteral("N");
     NoEtiquette = c.position - 1;
     imprimer(no);
-    EXPECT_EQ(NoEtiquette, c.page == 0 ? c.position : 1);
+    EXPECT_EQ(NoEtiquette, c.arrivee);
     ASSERT_EQ(papier->pages.size(), c.page + 1);
     const Origine o = OrigineEtiquette(NoEtiquette);
     const double h = c.longueur / double(c.bas);
