@@ -134,10 +134,11 @@ void ImprimerCarte(const QString& entete) {
   while (!lignes.isEmpty() && HauteurCarte(s, lignes.size(), pas) > hauteur) lignes.removeLast();
 
   PlacementFixe fixe(s);
-  auto ecrire = [&s](double x, double y, const QString& texte) {
+  auto ecrire = [&](double x, double y, const QString& texte) {
     s.CurrentX = x;
     s.CurrentY = y;
-    s.Print(texte);
+    // What would pass the label's right edge is left out.
+    s.Print(CouperTexte(s, texte, cadre.droite - x, cadre.droite - x).first());
   };
   // The call numbers, then the description beside them; the notes before the section;
   // the storage place before the subjects.

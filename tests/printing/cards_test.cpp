@@ -230,7 +230,9 @@ TEST_F(CardTest, ThePreviewPauseClearsTheWindowAndCardsGoOnAtTheirPositions) {
 // rows; a label past the bottom of the page sends the card to the next sheet.
 TEST_F(CardTest, ACardKeepsWithinItsLabelAndThePrintableArea) {
   const long long no = livre(QStringLiteral("Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda"));
-  champs(no, {{"Auteur2", QStringLiteral("Martin, Paul")}, {"CodeAuteur2", QStringLiteral("T")}});
+  champs(no, {{"Auteur2", QStringLiteral("Martin, Paul")},
+              {"CodeAuteur2", QStringLiteral("T")},
+              {"Lieustock", QStringLiteral("SAL1 du sous-sol")}});
   const struct {
     const char* cas;
     double longueur, largeur;
@@ -241,14 +243,16 @@ TEST_F(CardTest, ACardKeepsWithinItsLabelAndThePrintableArea) {
     bool tout;           // every row of the card printed
     int page;
     long long arrivee;  // the position it is printed at
+    const char* lieu;   // the storage place as printed, cut at the label's edge
   } cas[] = {
-      {"default sheet, heading", 17280, 12240, 6, 2, "1", 1, 10, true, 0, 1},
-      {"A4 2 x 7, heading", 16839.9, 11907, 7, 2, "1", 1, 10, true, 0, 1},
-      {"A4 2 x 7, last row", 16839.9, 11907, 7, 2, "0", 13, 9, true, 0, 13},
-      {"3 x 12 rows, heading", 16839.9, 11907, 12, 3, "1", 4, 8, true, 0, 4},
-      {"20 rows", 16839.9, 11907, 20, 1, "1", 2, 6, false, 0, 2},
-      {"row 6 below the page", 20160, 12240, 6, 2, "0", 11, 10, true, 1, 1},
-      {"third column past the page's edge", 16839.9, 17010, 7, 3, "0", 3, 10, true, 0, 4},
+      {"default sheet, heading", 17280, 12240, 6, 2, "1", 1, 10, true, 0, 1, "SAL1 du sous-sol"},
+      {"A4 2 x 7, heading", 16839.9, 11907, 7, 2, "1", 1, 10, true, 0, 1, "SAL1 du sous-sol"},
+      {"A4 2 x 7, last row", 16839.9, 11907, 7, 2, "0", 13, 9, true, 0, 13, "SAL1 du sous-sol"},
+      {"3 x 12 rows, heading", 16839.9, 11907, 12, 3, "1", 4, 8, true, 0, 4, "SAL1 du sous-sol"},
+      {"20 rows", 16839.9, 11907, 20, 1, "1", 2, 6, false, 0, 2, nullptr},
+      {"row 6 below the page", 20160, 12240, 6, 2, "0", 11, 10, true, 1, 1, "SAL1 du sous-sol"},
+      {"third column past the page's edge", 16839.9, 17010, 7, 3, "0", 3, 10, true, 0, 4, "SAL1 du sous-sol"},
+      {"eight across", 16839.9, 11907, 7, 8, "0", 1, 10, false, 0, 1, "SAL1 du"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.cas);
@@ -281,6 +285,9 @@ TEST_F(CardTest, ACardKeepsWithinItsLabelAndThePrintableArea) {
     }
     EXPECT_EQ(textes.contains(QStringLiteral("Chats")), c.tout) << textes.join('|').toStdString();
     EXPECT_TRUE(textes.contains(QStringLiteral("ROM")));
+    if (c.lieu) {
+      EXPECT_TRUE(textes.contains(QString::fromLatin1(c.lieu))) << textes.join('|').toStdString();
+    }
     EXPECT_TRUE(textes.join(' ').contains(QStringLiteral("iota kappa")) || !c.tout);
   }
   EXPECT_TRUE(papier->AutoPageBreak);
