@@ -20,7 +20,7 @@
 #include "core/settings.h"
 #include "plan_check.h"
 #include "platform/office/office.h"
-#include "statistics/export_file.h"
+#include "exchange/export_file.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void BM_RelanceFichierTexte(benchmark::State& state) {
   for (auto _ : state) {
     circulation::TexteRelances sortie(QStringLiteral("Tab"));
     retards = circulation::ImprimerRelances(sortie);
-    if (!statistics::EcrireFichierExport(chemin, sortie.octets())) {
+    if (!exchange::EcrireFichierExport(chemin, sortie.octets())) {
       state.SkipWithError("the text file was not written");
       break;
     }

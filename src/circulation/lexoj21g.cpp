@@ -17,7 +17,7 @@
 #include "printing/lexoj31a.h"
 #include "printing/state.h"
 #include "shell/state.h"
-#include "statistics/export_file.h"
+#include "exchange/export_file.h"
 
 namespace circulation {
 
@@ -199,7 +199,7 @@ bool Lexoj21G::executer(const QString& chemin) {
 
   TexteRelances sortie(Separateur->currentText());
   ImprimerRelances(sortie, Gauge1);
-  return statistics::EcrireFichierExport(chemin, sortie.octets());
+  return exchange::EcrireFichierExport(chemin, sortie.octets());
 }
 
 void Lexoj21G::Command3D1_Click() {
@@ -208,7 +208,7 @@ void Lexoj21G::Command3D1_Click() {
   if (fichier) {
     // A relative name lies in the data directory; an existing file is replaced only when
     // the user says so.
-    const std::optional<QString> c = statistics::CheminFichierExport(Nom_Fichier->text());
+    const std::optional<QString> c = exchange::CheminFichierExport(Nom_Fichier->text());
     if (!c) return;
     chemin = *c;
   }

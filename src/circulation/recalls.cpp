@@ -11,6 +11,7 @@
 #include "platform/clock/clock.h"
 #include "platform/files/cp1252.h"
 #include "platform/ui/screens.h"
+#include "printing/frame.h"
 #include "printing/state.h"
 
 namespace circulation {
@@ -56,23 +57,23 @@ void ListeRelances::entete() {
   if (ecran_) {
     s_.FontBold = true;
     s_.FontSize = taille() + 4;
-    s_.CurrentX = s_.ScaleWidth() / 2 - s_.TextWidth(titre) / 2;
+    s_.CurrentX = qMax(0.0, s_.ScaleWidth() / 2 - s_.TextWidth(titre) / 2);
     s_.Print(titre);
     s_.FontBold = false;
     s_.FontSize = taille();
-    s_.CurrentX = s_.ScaleWidth() - s_.TextWidth(date);
+    s_.CurrentX = qMax(0.0, s_.ScaleWidth() - s_.TextWidth(date));
     s_.Print(date);
   } else {
     if (printing::NoPage != 1) s_.NewPage();
     s_.Print();
     s_.FontBold = true;
     s_.FontSize = taille() + 2;
-    s_.CurrentX = s_.ScaleWidth() / 2 - s_.TextWidth(titre + core::Space(20)) / 2;
+    s_.CurrentX = qMax(0.0, s_.ScaleWidth() / 2 - s_.TextWidth(titre + core::Space(20)) / 2);
     s_.Print(titre);
     s_.Print();
     s_.FontBold = false;
     s_.FontSize = taille();
-    s_.CurrentX = s_.ScaleWidth() - s_.TextWidth(date + core::Space(30));
+    s_.CurrentX = qMax(0.0, s_.ScaleWidth() - s_.TextWidth(date + core::Space(30)));
     s_.Print(date);
     s_.Print(core::Space(2));
   }
@@ -84,20 +85,28 @@ void ListeRelances::adherent(const Recordset& m) {
   s_.FontBold = true;
   s_.FontSize = taille() + 2;
   s_.Print();
-  s_.Print(Trim(champ(m, "Prénomadher")) + core::Space(2) + Trim(champ(m, "NomAdher")));
+  const int n = ligne(Trim(champ(m, "Prénomadher")) + core::Space(2) + Trim(champ(m, "NomAdher")));
   s_.Print();
   s_.FontBold = false;
-  printing::LignesPage += 3;
+  printing::LignesPage += 2 + n;
+}
+
+int ListeRelances::ligne(const QString& texte) {
+  // A line too wide goes on below; on paper a page it runs onto gets the list's heading.
+  if (ecran_) return printing::ImprimerLignes(s_, texte);
+  return printing::ImprimerLignes(s_, texte, [this] {
+    printing::LignesPage = 0;
+    entete();
+  });
 }
 
 void ListeRelances::pret(const Recordset& l, const QString& retour) {
   s_.FontName = printing::NomPolice;
   s_.FontBold = false;
   s_.FontSize = taille();
-  s_.Print(champ(l, "support") + QLatin1Char(' ') + champ(l, "Section") + QLatin1Char(' ') + retour +
-           QLatin1Char(' ') + Trim(champ(l, "titre")) + FrEn(QStringLiteral("   de "), QStringLiteral("   By ")) +
-           Trim(champ(l, "Auteur1")));
-  printing::LignesPage += 1;
+  printing::LignesPage += ligne(champ(l, "support") + QLatin1Char(' ') + champ(l, "Section") + QLatin1Char(' ') +
+                                retour + QLatin1Char(' ') + Trim(champ(l, "titre")) +
+                                FrEn(QStringLiteral("   de "), QStringLiteral("   By ")) + Trim(champ(l, "Auteur1")));
 }
 
 // ---- Workbook.
@@ -106,8 +115,9 @@ namespace {
 
 void ligneClasseur(platform::office::Output& o, const QStringList& valeurs) {
   ++NoLigneFichier;
+  // A cell holds the value without the blanks that pad it in its column.
   for (int c = 0; c < valeurs.size(); ++c)
-    if (!core::isBlank(valeurs[c])) o.putCell(int(NoLigneFichier), c + 1, valeurs[c]);
+    if (!core::isBlank(valeurs[c])) o.putCell(int(NoLigneFichier), c + 1, Trim(valeurs[c]));
 }
 
 }  // namespace
@@ -126,23 +136,24 @@ void ClasseurRelances::pret(const Recordset& l, const QString& retour) {
 // ---- Letters.
 
 void LettresRelances::adherent(const Recordset& m) {
-  ++printing::NoPage;
+  // Each member's letter starts on a page of its own.
+  if (++printing::NoPage > 1) texte_ += QChar(u'\f');
   const QString t = tabulations();
   texte_ += QString(5, CR);
   texte_ += t + Trim(champ(m, "Prénomadher")) + core::Space(2) + Trim(champ(m, "NomAdher")) + CR;
-  texte_ += t + champ(m, "Adresse1") + CR;
-  texte_ += t + champ(m, "Adresse2") + CR;
-  texte_ += t + champ(m, "CodePostal") + QLatin1Char(' ') + champ(m, "Ville") + LF + CR;
+  texte_ += t + Trim(champ(m, "Adresse1")) + CR;
+  texte_ += t + Trim(champ(m, "Adresse2")) + CR;
+  texte_ += t + Trim(champ(m, "CodePostal")) + QLatin1Char(' ') + Trim(champ(m, "Ville")) + LF + CR;
   o_.putText(texte_);
 
   // Stored texts are blank-padded, so a blank one still counts as given here.
   const QString type = champ(m, "Typadher");
   const QString responsable = champ(m, "NomRespon");
   const QString classe = champ(m, "Ecole_classe");
-  if (type == QLatin1String("C") && !responsable.isEmpty()) texte_ += CR + t + responsable;
+  if (type == QLatin1String("C") && !responsable.isEmpty()) texte_ += CR + t + Trim(responsable);
   if (type == QLatin1String("J")) {
-    if (!classe.isEmpty()) texte_ += CR + t + classe;
-    if (!responsable.isEmpty()) texte_ += t + responsable;
+    if (!classe.isEmpty()) texte_ += CR + t + Trim(classe);
+    if (!responsable.isEmpty()) texte_ += t + Trim(responsable);
   }
 
   texte_ += QString(3, CR);
@@ -168,7 +179,7 @@ void LettresRelances::adherent(const Recordset& m) {
 void LettresRelances::pret(const Recordset& l, const QString&) {
   texte_ += CR + Trim(champ(l, "titre")) + CR + QStringLiteral("de ") + Trim(champ(l, "Auteur1")) + QLatin1Char(' ');
   const QString code = champ(l, "codbarre");
-  if (!core::isBlank(code)) texte_ += QStringLiteral("(No : ") + code + QLatin1Char(')') + CR;
+  if (!core::isBlank(code)) texte_ += QStringLiteral("(No : ") + Trim(code) + QLatin1Char(')') + CR;
   o_.putText(texte_);
 }
 
@@ -185,13 +196,13 @@ void TexteRelances::ligne(const QString& texte) {
 void TexteRelances::adherent(const Recordset& m) {
   QString l = Trim(champ(m, "Prénomadher")) + sep_ + Trim(champ(m, "NomAdher")) + sep_;
   for (const char* nom : {"Adresse1", "Adresse2", "CodePostal", "Ville", "NomRespon", "Ecole_classe"})
-    l += champ(m, nom) + sep_;
+    l += Trim(champ(m, nom)) + sep_;
   ligne(l);
 }
 
 void TexteRelances::pret(const Recordset& l, const QString& retour) {
-  ligne(QStringList{champ(l, "support"), champ(l, "Section"), retour, Trim(champ(l, "titre")),
-                    Trim(champ(l, "Auteur1")), champ(l, "codbarre")}
+  ligne(QStringList{Trim(champ(l, "support")), Trim(champ(l, "Section")), retour, Trim(champ(l, "titre")),
+                    Trim(champ(l, "Auteur1")), Trim(champ(l, "codbarre"))}
             .join(sep_));
 }
 

@@ -46,11 +46,13 @@ class ListeRelances : public SortieRelances {
 
  private:
   void entete();
+  // Prints a line within the page width; returns the lines it took.
+  int ligne(const QString& texte);
   platform::print::Surface& s_;
   bool ecran_;
 };
 
-// One row per member and per late loan, each non-blank value in its own cell, as stored.
+// One row per member and per late loan, each non-blank value in its own cell, trimmed.
 class ClasseurRelances : public SortieRelances {
  public:
   explicit ClasseurRelances(platform::office::Output& classeur) : o_(classeur) {}
@@ -61,7 +63,8 @@ class ClasseurRelances : public SortieRelances {
   platform::office::Output& o_;
 };
 
-// One letter per member, all in one text that each put replaces; NoPage counts the letters.
+// One letter per member, each on a new page, all in one text that each put replaces;
+// NoPage counts the letters. Stored values are written trimmed.
 class LettresRelances : public SortieRelances {
  public:
   explicit LettresRelances(platform::office::Output& document) : o_(document) {}
@@ -74,8 +77,8 @@ class LettresRelances : public SortieRelances {
   QString texte_;
 };
 
-// Lines of a delimited text file as Windows-1252 bytes, each ended by CR LF. A member line
-// ends with the separator, a loan line does not.
+// Lines of a delimited text file as Windows-1252 bytes, each ended by CR LF, the fields
+// trimmed. A member line ends with the separator, a loan line does not.
 class TexteRelances : public SortieRelances {
  public:
   // `separateur` as the screen shows it: "Tab" stands for a tab.

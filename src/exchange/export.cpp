@@ -26,7 +26,7 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/patiencefrm.h"
-#include "statistics/export_file.h"
+#include "exchange/export_file.h"
 #include "statistics/lexoj41.h"
 #include "statistics/targets.h"
 
@@ -296,7 +296,7 @@ void Export::PourChaqueDocument(const std::function<bool(const DocumentExporte&)
 
 bool Export::ExporterFormatLexora() {
   const bool auDebut = AuDebut->isChecked();
-  const std::optional<QString> chemin = statistics::CheminFichierExport(NomFichier->text(), auDebut);
+  const std::optional<QString> chemin = exchange::CheminFichierExport(NomFichier->text(), auDebut);
   if (!chemin) return false;
   shell::Patience patience(texteProgression());
 
@@ -396,13 +396,13 @@ bool Export::ExporterClasseur() {
   // The workbook we write is the newer format: "Lexorium.xls" becomes "Lexorium.xlsx".
   if (nom.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) nom += QLatin1Char('x');
   const bool auDebut = AuDebut->isChecked();
-  std::optional<QString> chemin = statistics::CheminFichierExport(nom, false);
+  std::optional<QString> chemin = exchange::CheminFichierExport(nom, false);
   if (!chemin) return false;
   // "A la fin" on the workbook this run wrote rewrites it with its rows; any other existing
   // file would be replaced, so the user is asked.
   const bool suite = !auDebut && !ClasseurExporte.chemin.isEmpty() && *chemin == ClasseurExporte.chemin;
   if (!suite && QFileInfo::exists(*chemin)) {
-    chemin = statistics::CheminFichierExport(nom, true);
+    chemin = exchange::CheminFichierExport(nom, true);
     if (!chemin) return false;
   }
   const Coches coches = Screens::isLoaded<Export2>() ? Screens::get<Export2>()->coches() : CochesInitiales();
@@ -442,7 +442,7 @@ bool Export::ExporterClasseur() {
 
 bool Export::ExporterTexte() {
   const bool auDebut = AuDebut->isChecked();
-  const std::optional<QString> chemin = statistics::CheminFichierExport(NomFichier->text(), auDebut);
+  const std::optional<QString> chemin = exchange::CheminFichierExport(NomFichier->text(), auDebut);
   if (!chemin) return false;
   const Coches coches = Screens::isLoaded<Export2>() ? Screens::get<Export2>()->coches() : CochesInitiales();
   const QString separateur =
@@ -457,7 +457,7 @@ bool Export::ExporterTexte() {
     octets += LigneTexte(Valeurs(d, coches), separateur, cr, lf);
     return true;
   });
-  if (auDebut) return statistics::EcrireFichierExport(*chemin, octets);
+  if (auDebut) return exchange::EcrireFichierExport(*chemin, octets);
 
   // "A la fin" appends to the named file; a failed write cuts it back to its old length.
   QFile f(*chemin);

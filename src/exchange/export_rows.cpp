@@ -188,8 +188,10 @@ QStringList Valeurs(const DocumentExporte& d, const Coches& coches) {
     return core::LibelleFonctionAuteur(c.roles[std::size_t(rang)]);
   };
   QStringList v;
+  // Values without the blanks that pad them to their column widths: a cell or a field holds
+  // the value alone.
   for (int k = 0; k < kNbCases; ++k)
-    if (coches[std::size_t(k)]) v << valeur(k);
+    if (coches[std::size_t(k)]) v << core::Trim(valeur(k));
   v << (c.DateAcquis.isValid() ? c.DateAcquis.date().toString(QStringLiteral("dd/MM/yy")) : QString());
   return v;
 }

@@ -59,7 +59,8 @@ Coches CochesInitiales();
 
 // One heading per ticked box, in box order, then the acquisition date's; in the edition's language.
 QStringList EnTetes(const Coches& coches);
-// One value per ticked box, then the acquisition date as "dd/mm/yy" (empty when Null).
+// One value per ticked box, trimmed, then the acquisition date as "dd/mm/yy" (empty when
+// Null).
 QStringList Valeurs(const DocumentExporte& d, const Coches& coches);
 
 // The medium and section words, padded to 10; a code the table does not name is exported

@@ -58,7 +58,22 @@ QString carteSupport(const QString& mention, bool francais) {
   }
 }
 
+// Appends an element introduced by a full stop (". - ", ". "); an element that already ends
+// with one keeps it alone: "312 p. - (Folio)", never "312 p.. - (Folio)".
+void ajouterApresPoint(QString& b, const QString& suite) {
+  b += b.endsWith(QLatin1Char('.')) && suite.startsWith(QLatin1Char('.')) ? suite.mid(1) : suite;
+}
+
 }  // namespace
+
+QString SerieAvecExtension(const QString& collection, const QString& extension) {
+  QString serie = core::RTrim(collection);
+  if (core::isBlank(extension)) return Trim(serie);
+  // A padded series is a whole name: one blank parts it from its extension. A series that
+  // fills its column runs on into the extension as it was typed.
+  if (serie.size() < collection.size()) serie += QLatin1Char(' ');
+  return Trim(serie + extension);
+}
 
 TexteISBD ComposerNoticeISBD(const LigneLivre& l, const ReglagesNotice& r) {
   const bool fr = r.francais();
@@ -104,7 +119,7 @@ TexteISBD ComposerNoticeISBD(const LigneLivre& l, const ReglagesNotice& r) {
   bool auteurMontre = false;
   QString dernierPrefixe;
   const QString auteur1 = Trim(t("Auteur1"));
-  if (auteur1 != QLatin1String("A")) {
+  if (!auteur1.isEmpty() && auteur1 != QLatin1String("A")) {
     dernierPrefixe = prefixe(Car(t("CodeAuteur1"), 0), fr);
     b += QStringLiteral(" / ") + dernierPrefixe + NomAffiche(auteur1);
     auteurMontre = true;
@@ -126,47 +141,47 @@ TexteISBD ComposerNoticeISBD(const LigneLivre& l, const ReglagesNotice& r) {
   const bool livre = core::EstLivre(support);
   if (livre && Car(t("Mention"), 0) != QLatin1Char(' ')) {
     const QString n = Trim(t("Mention") + t("Mention_2"));
-    b += QStringLiteral(". - ") + MentionEdition(n, fr) + (fr ? QStringLiteral(" éd") : QStringLiteral(" ed"));
+    ajouterApresPoint(b, QStringLiteral(". - ") + MentionEdition(n, fr) + (fr ? QStringLiteral(" éd") : QStringLiteral(" ed")));
   }
 
   // ---- Publication.
-  if (Rempli(t("lieu"))) b += QStringLiteral(". - ") + Trim(t("lieu"));
+  if (Rempli(t("lieu"))) ajouterApresPoint(b, QStringLiteral(". - ") + Trim(t("lieu")));
   const bool editeur = Rempli(t("editeur"));
   if (editeur) b += QStringLiteral(" : ") + Trim(t("editeur"));
   if (Rempli(t("Lieu2"))) b += QStringLiteral(", ") + Trim(t("Lieu2"));
   if (Rempli(t("Editeur2"))) b += QStringLiteral(" : ") + Trim(t("Editeur2"));
   if (Rempli(t("année")))
-    b += (editeur ? QStringLiteral(", ") : QStringLiteral(". - : , ")) + Trim(t("année") + t("Ext_année"));
+    ajouterApresPoint(b, (editeur ? QStringLiteral(", ") : QStringLiteral(". - : , ")) + Trim(t("année") + t("Ext_année")));
 
   // ---- Physical description.
   const bool pages = Rempli(t("NBREPAGES"));
   if (livre) {
     if (pages) {
       const QString nb = Trim(t("NBREPAGES") + t("Ext_Nbpage"));
-      if (Trim(t("Ext_Nbpage")).contains(QLatin1Char('-'))) b += QStringLiteral(". - p.") + nb;
-      else b += QStringLiteral(". - ") + nb + QStringLiteral(" p.");
+      if (Trim(t("Ext_Nbpage")).contains(QLatin1Char('-'))) ajouterApresPoint(b, QStringLiteral(". - p.") + nb);
+      else ajouterApresPoint(b, QStringLiteral(". - ") + nb + QStringLiteral(" p."));
     }
     const QChar ill = Car(t("illustrat"), 0);
     const bool illustre = ill == QLatin1Char('O') || ill == QLatin1Char('o') || ill == QLatin1Char('Y') ||
                           ill == QLatin1Char('y');
-    if (illustre) b += pages ? QStringLiteral(" : ill.") : QStringLiteral(". - ill.");
+    if (illustre) ajouterApresPoint(b, pages ? QStringLiteral(" : ill.") : QStringLiteral(". - ill."));
     const QString format = t("frmat");
     if (!core::isBlank(format.left(2))) {
       if (pages) b += QStringLiteral("; ") + format + QStringLiteral(" cm");
       else if (illustre) b += QStringLiteral(";  ") + format + QStringLiteral(" cm");
-      else b += QStringLiteral(". -  ") + format + QStringLiteral(" cm");
+      else ajouterApresPoint(b, QStringLiteral(". -  ") + format + QStringLiteral(" cm"));
     }
   } else {
     const QString format = t("frmat");
-    if (Car(format, 0) != QLatin1Char(' ')) b += QStringLiteral(". ") + Trim(format) + QStringLiteral(" -");
-    else b += QStringLiteral(". -");
+    ajouterApresPoint(b, Car(format, 0) != QLatin1Char(' ') ? QStringLiteral(". ") + Trim(format) + QStringLiteral(" -")
+                                                            : QStringLiteral(". -"));
     b += carteSupport(t("Mention"), fr);
     if (pages) b += QStringLiteral(" : (") + Trim(t("NBREPAGES")) + QStringLiteral(" min)");
   }
 
   // ---- Series.
   if (Rempli(t("Collection"))) {
-    b += QStringLiteral(". - (") + Trim(t("Collection") + t("Ext_collec"));
+    ajouterApresPoint(b, QStringLiteral(". - (") + SerieAvecExtension(t("Collection"), t("Ext_collec")));
     if (Rempli(t("numcollec"))) b += QStringLiteral(", ") + Trim(t("numcollec"));
     b += QLatin1Char(')');
   }
@@ -176,7 +191,7 @@ TexteISBD ComposerNoticeISBD(const LigneLivre& l, const ReglagesNotice& r) {
   const bool notes = Rempli(t("Notes"));
   if (notes) c.bloc2 = Trim(t("Notes"));
   if (Rempli(t("ISBN"))) {
-    if (notes) c.bloc2 += QStringLiteral(". - ");
+    if (notes) ajouterApresPoint(c.bloc2, QStringLiteral(". - "));
     if (livre) c.bloc2 += QStringLiteral("ISBN ");
     c.bloc2 += Trim(t("ISBN"));
   }

@@ -17,6 +17,10 @@ struct TexteISBD {
   QString codeBarre;                             // the trimmed bar code
 };
 
+// The series `Collection` followed by its extension `Ext_collec`, trimmed, without the
+// series' padding between them.
+QString SerieAvecExtension(const QString& collection, const QString& extension);
+
 // The card of document row `l` in the edition and Dewey display of `r`.
 TexteISBD ComposerNoticeISBD(const LigneLivre& l, const ReglagesNotice& r);
 

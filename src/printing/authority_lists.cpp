@@ -59,19 +59,14 @@ void ImprimerAutorite(const Ouvreur& ouvrir, const QString& debut, const QString
   TerminerListe();
 }
 
-// A heading line in the list font: directly on the preview; on paper through the line
-// writer unless told otherwise.
-void ImprimerEntree(const QString& ligne, bool coupure = true) {
+// A heading line in the list font, through the line writer.
+void ImprimerEntree(const QString& ligne) {
   Surface& s = Sortie();
   s.FontName = NomPolice;
   s.FontBold = false;
   s.FontSize = double(core::Val(TaillePolice));
-  if (SortieEcran() || !coupure) {
-    s.Print(ligne);
-  } else {
-    LigneImpression = ligne;
-    ImprimerLigne();
-  }
+  LigneImpression = ligne;
+  ImprimerLigne();
 }
 
 void Compter() {
@@ -169,7 +164,7 @@ void ImprimerAutoriteCollections(const QString& debut, const QString& fin) {
                    [](const Recordset& e) {
                      ControleImprimante(60, true);
                      Compter();
-                     ImprimerEntree(Trim(e.str(QStringLiteral("Collection"))), false);
+                     ImprimerEntree(Trim(e.str(QStringLiteral("Collection"))));
                      return ControleEcran();
                    });
 }

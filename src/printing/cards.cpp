@@ -30,18 +30,54 @@ class PlacementFixe {
   bool avant_;
 };
 
+// One row of a card: the call-number column's text and the body's, and the part of the
+// card it belongs to, which sets the order texts are drawn in.
+struct LigneCarte {
+  enum Partie { Entete, Description, Notes, Lieu };
+  QString gauche;
+  QString corps;
+  bool gras = false;
+  Partie partie = Description;
+};
+
+// The rows of a card at the line pitch: the heading, block 1 on six rows beside the call
+// number, a free row, block 2 beside the section, a free row, the storage place beside the
+// subjects. `compacte` leaves out the rows with nothing to print.
+QVector<LigneCarte> LignesCarte(Surface& s, const QString& entete, double largeur, bool compacte) {
+  // A label too narrow for the body keeps its call-number column only.
+  const auto texte = [largeur](const QString& t) { return largeur > 0 ? t : QString(); };
+  const QStringList bloc1 = DecouperBloc(s, texte(notice::EtiqTexte6), 6, largeur);
+  const QStringList bloc2 = DecouperBloc(s, texte(notice::EtiqTexte7), 2, largeur);
+  const QStringList bloc3 = DecouperBloc(s, texte(notice::EtiqTexte8), 2, largeur);
+  QVector<LigneCarte> l;
+  if (!entete.isEmpty()) {
+    s.FontBold = true;
+    l.push_back({{}, DecouperBloc(s, texte(entete), 1, largeur).first(), true, LigneCarte::Entete});
+    s.FontBold = false;
+  }
+  const QString cote[] = {notice::EtiqClasse, notice::EtiqCote, notice::EtiqCoteNo3};
+  for (int i = 0; i < 6; ++i) l.push_back({i < 3 ? cote[i] : QString(), bloc1[i]});
+  l.push_back({});
+  l.push_back({notice::EtiqSection, bloc2[0], false, LigneCarte::Notes});
+  l.push_back({{}, bloc2[1], false, LigneCarte::Notes});
+  l.push_back({});
+  const bool matieres = ImpressionMatieres == 1;
+  l.push_back({notice::EtiqLieu, matieres ? bloc3[0] : QString(), false, LigneCarte::Lieu});
+  if (matieres) l.push_back({{}, bloc3[1], false, LigneCarte::Lieu});
+  if (compacte)
+    l.removeIf([](const LigneCarte& r) { return core::isBlank(r.gauche) && core::isBlank(r.corps); });
+  return l;
+}
+
+// The height the rows take at a pitch, their last line whole.
+double HauteurCarte(Surface& s, qsizetype lignes, double pas) {
+  return lignes == 0 ? 0 : double(lignes - 1) * pas + s.LineHeight();
+}
+
 void ImprimerCarte(const QString& entete) {
   shell::PresentationNormale = 9;
   notice::FormaterNoticeISBD();
   Surface& s = Sortie();
-
-  if (++NoEtiquette > double(NbEtiquettesLarg) * double(NbEtiquettesLong)) {
-    // A full sheet: on paper its own job, or a new page of the same job; on screen a new
-    // preview page. Never printed over the sheet before.
-    if (!SortieEcran() && SautFinPage == QLatin1String("O")) s.EndDoc();
-    else s.NewPage();
-    NoEtiquette = 1;
-  }
 
   static const QStringList tailles{QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
                                    QStringLiteral("11"), QStringLiteral("12")};
@@ -54,39 +90,82 @@ void ImprimerCarte(const QString& entete) {
     static const double parTaille[] = {5000, 4500, 4000, 3500, 3000};
     largeur = parTaille[tailles.indexOf(TaillePolice)] - (MargeDroite + MargeGauche) / 2;
   }
-
   s.FontName = NomPolice;
   s.FontBold = false;
   s.FontSize = double(core::Val(TaillePolice));
-  Origine o = OrigineEtiquette(NoEtiquette);
-  const QStringList bloc1 = DecouperBloc(s, notice::EtiqTexte6, 6, largeur);
-  const QStringList bloc2 = DecouperBloc(s, notice::EtiqTexte7, 2, largeur);
-  const QStringList bloc3 = DecouperBloc(s, notice::EtiqTexte8, 2, largeur);
+
+  const auto suivante = [&s] {
+    if (++NoEtiquette > double(NbEtiquettesLarg) * double(NbEtiquettesLong)) {
+      // A full sheet: on paper its own job, or a new page of the same job; on screen a new
+      // preview page. Never printed over the sheet before.
+      if (!SortieEcran() && SautFinPage == QLatin1String("O")) s.EndDoc();
+      else s.NewPage();
+      NoEtiquette = 1;
+    }
+  };
+  suivante();
+  Cadre cadre = CadreEtiquette(NoEtiquette, s);
+  // A label that lies past the printable area (not a line high, or not as wide as the
+  // call-number column) is passed over: the card takes the next one, on the next sheet
+  // when the rest of the sheet is out of reach.
+  const auto horsZone = [&s](const Cadre& c) {
+    return c.bas - c.origine.y < s.LineHeight() || c.droite - c.origine.x < 1000;
+  };
+  for (double essais = 1; horsZone(cadre) && essais < double(NbEtiquettesLarg) * double(NbEtiquettesLong); ++essais) {
+    suivante();
+    cadre = CadreEtiquette(NoEtiquette, s);
+  }
+  const Origine o = cadre.origine;
+  const double corps = o.x + 1000;
+  largeur = qMin(largeur, cadre.droite - corps);
+  const double hauteur = cadre.bas - o.y;
+
+  // The card as laid out when its label holds it; else without its empty rows; else in a
+  // smaller font, down to kPlancherCarte points, rows one line apart; else its rows that
+  // fit, from the top.
+  double pas = 200;
+  QVector<LigneCarte> lignes = LignesCarte(s, entete, largeur, false);
+  if (HauteurCarte(s, lignes.size(), pas) > hauteur) lignes = LignesCarte(s, entete, largeur, true);
+  while (HauteurCarte(s, lignes.size(), pas) > hauteur && s.FontSize > kPlancherCarte) {
+    s.FontSize = qMax(kPlancherCarte, s.FontSize - 1);
+    pas = qMin(200.0, s.LineHeight());
+    lignes = LignesCarte(s, entete, largeur, true);
+  }
+  while (!lignes.isEmpty() && HauteurCarte(s, lignes.size(), pas) > hauteur) lignes.removeLast();
 
   PlacementFixe fixe(s);
-  auto ecrire = [&s](double x, double y, const QString& texte) {
+  auto ecrire = [&](double x, double y, const QString& texte) {
     s.CurrentX = x;
     s.CurrentY = y;
-    s.Print(texte);
+    // What would pass the label's right edge is left out.
+    s.Print(CouperTexte(s, texte, cadre.droite - x, cadre.droite - x).first());
   };
-  const double corps = o.x + 1000;
-  if (!entete.isEmpty()) {
-    s.FontBold = true;
-    ecrire(corps, o.y, entete);
-    s.FontBold = false;
-    o.y += 200;
-  }
-  ecrire(o.x, o.y, notice::EtiqClasse);
-  ecrire(o.x, o.y + 200, notice::EtiqCote);
-  ecrire(o.x, o.y + 400, notice::EtiqCoteNo3);
-  for (int i = 0; i < 6; ++i) ecrire(corps, o.y + 200 * i, bloc1[i]);
-  ecrire(corps, o.y + 1400, bloc2[0]);
-  ecrire(o.x, o.y + 1400, notice::EtiqSection);
-  ecrire(corps, o.y + 1600, bloc2[1]);
-  ecrire(o.x, o.y + 2000, notice::EtiqLieu);
-  if (ImpressionMatieres == 1) {
-    ecrire(corps, o.y + 2000, bloc3[0]);
-    ecrire(corps, o.y + 2200, bloc3[1]);
+  // The call numbers, then the description beside them; the notes before the section;
+  // the storage place before the subjects.
+  const auto dessiner = [&](bool gauche, bool corpsAussi, auto&& retenue) {
+    for (int i = 0; i < lignes.size(); ++i) {
+      const LigneCarte& l = lignes[i];
+      if (!retenue(l)) continue;
+      const double y = o.y + pas * i;
+      if (gauche && !l.gauche.isEmpty()) ecrire(o.x, y, l.gauche);
+      if (!corpsAussi || l.corps.isEmpty()) continue;
+      s.FontBold = l.gras;
+      ecrire(corps, y, l.corps);
+      s.FontBold = false;
+    }
+  };
+  const auto partie = [](LigneCarte::Partie p) { return [p](const LigneCarte& l) { return l.partie == p; }; };
+  dessiner(false, true, partie(LigneCarte::Entete));
+  dessiner(true, false, partie(LigneCarte::Description));
+  dessiner(false, true, partie(LigneCarte::Description));
+  for (int i = 0; i < lignes.size(); ++i) {
+    const LigneCarte& l = lignes[i];
+    if (l.partie != LigneCarte::Notes && l.partie != LigneCarte::Lieu) continue;
+    const double y = o.y + pas * i;
+    const bool lieuDabord = l.partie == LigneCarte::Lieu;
+    if (lieuDabord && !l.gauche.isEmpty()) ecrire(o.x, y, l.gauche);
+    if (!l.corps.isEmpty()) ecrire(corps, y, l.corps);
+    if (!lieuDabord && !l.gauche.isEmpty()) ecrire(o.x, y, l.gauche);
   }
 }
 
@@ -120,6 +199,18 @@ bool LireLargeurImpression(const QString& texte, double& cm) {
   return true;
 }
 
+Cadre CadreEtiquette(long long n, const Surface& s) {
+  Cadre c;
+  c.origine = OrigineEtiquette(n);
+  const double h = (LongueurFeuille - MargeHaut - MargeBas) / double(NbEtiquettesLong);
+  const double l = (LargeurFeuille - MargeGauche - MargeDroite) / double(qMax(1LL, NbEtiquettesLarg));
+  // The card starts 300 twips below its label's top and 200 or 300 right of its left edge.
+  const double gauche = c.origine.x - (NbEtiquettesLarg <= 1 ? 200 : 300);
+  c.droite = qMin(gauche + l, s.ScaleWidth());
+  c.bas = qMin(c.origine.y - 300 + h, s.ScaleHeight());
+  return c;
+}
+
 Origine OrigineEtiquette(long long n) {
   const double h = (LongueurFeuille - MargeHaut - MargeBas) / double(NbEtiquettesLong);
   const long long k = NbEtiquettesLarg;
@@ -133,31 +224,8 @@ Origine OrigineEtiquette(long long n) {
 }
 
 QStringList DecouperBloc(Surface& s, const QString& texte, int n, double largeur) {
-  QStringList lignes;
-  for (int i = 0; i < n; ++i) lignes << QString();
-  QString reste = texte;
-  QString ligne;
-  int k = 0;  // 0-based line being built
-  for (;;) {
-    const qsizetype blanc = reste.indexOf(QLatin1Char(' '));
-    if (blanc < 0) break;
-    const QString piece = reste.left(blanc + 1);
-    reste.remove(0, blanc + 1);
-    if (s.TextWidth(ligne + piece) < largeur) {
-      ligne += piece;
-      continue;
-    }
-    lignes[k] = ligne;
-    if (k == n - 1) return lignes;
-    ++k;
-    ligne = piece;
-  }
-  if (s.TextWidth(ligne + reste) < largeur) {
-    lignes[k] = ligne + reste;
-  } else {
-    lignes[k] = ligne;
-    if (k + 1 < n) lignes[k + 1] = reste;
-  }
+  QStringList lignes = CouperTexte(s, texte, largeur, largeur).mid(0, n);
+  while (lignes.size() < n) lignes << QString();
   return lignes;
 }
 

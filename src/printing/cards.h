@@ -33,10 +33,20 @@ struct Origine {
   double y = 0;
 };
 Origine OrigineEtiquette(long long n);
+// What a card at position n may use: its origin, and the right and bottom edges of its
+// label within the printable area of `s`.
+struct Cadre {
+  Origine origine;
+  double droite = 0;
+  double bas = 0;
+};
+Cadre CadreEtiquette(long long n, const platform::print::Surface& s);
+// The smallest font a card is shrunk to, in points, to keep within its label.
+inline constexpr double kPlancherCarte = 6;
 
-// Cuts a block into at most n lines narrower than `largeur` in the surface's current font:
-// pieces up to and including a blank, the rest of the block dropped after line n. A word
-// wider than the line stands alone (an empty line before it when it comes first).
+// Cuts a block into n lines narrower than `largeur` in the surface's current font, as the
+// line writer cuts (CouperTexte): the rest of the block is dropped after line n, and lines
+// left over are empty.
 QStringList DecouperBloc(platform::print::Surface& s, const QString& texte, int n, double largeur);
 
 }  // namespace printing

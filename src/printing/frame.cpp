@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 #include "cataloguing/free_text.h"
 #include "core/codes.h"
@@ -10,6 +11,7 @@
 #include "core/documents.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "notice/isbd.h"
 #include "platform/clock/clock.h"
 #include "platform/rtf/rtf.h"
 #include "platform/runtime_error.h"
@@ -126,9 +128,9 @@ void ImprimerEntetePage() {
     s.FontName = NomPolice;
     s.FontBold = true;
     s.FontSize = taille() + 4;
-    s.CurrentX = s.ScaleWidth() / 2 - s.TextWidth(titre) / 2;
-    s.Print(titre);
-    s.CurrentX = s.ScaleWidth() - s.TextWidth(date);
+    s.CurrentX = qMax(0.0, s.ScaleWidth() / 2 - s.TextWidth(titre) / 2);
+    ImprimerLignes(s, titre);
+    s.CurrentX = qMax(0.0, s.ScaleWidth() - s.TextWidth(date));
     s.FontBold = false;
     s.FontSize = taille();
     s.Print(date);
@@ -139,39 +141,80 @@ void ImprimerEntetePage() {
   s.FontName = NomPolice;
   s.FontBold = true;
   s.FontSize = taille() + 4;
-  s.CurrentX = s.ScaleWidth() / 2 - s.TextWidth(titre + core::Space(20)) / 2;
-  s.Print(titre);
+  // A title wider than the page starts at its left edge and goes on below.
+  s.CurrentX = qMax(0.0, s.ScaleWidth() / 2 - s.TextWidth(titre + core::Space(20)) / 2);
+  ImprimerLignes(s, titre);
   s.Print();
-  s.CurrentX = s.ScaleWidth() - s.TextWidth(date + core::Space(20));
+  s.CurrentX = qMax(0.0, s.ScaleWidth() - s.TextWidth(date + core::Space(20)));
   s.FontBold = false;
   s.FontSize = taille();
   s.Print(date);
 }
 
-void ImprimerLigne() {
-  Surface& s = Sortie();
-  QString reste = LigneImpression;
-  LigneImpression.clear();
-  const double largeur = s.ScaleWidth();
-  if (s.TextWidth(reste) < largeur) {
-    s.Print(reste);
-    return;
-  }
-  // Pieces up to and including a blank while the line stays narrower than the page; the
-  // last word unless it makes the line wider; the rest is dropped.
-  QString ligne;
-  for (;;) {
-    const int blanc = int(reste.indexOf(QLatin1Char(' ')));
-    if (blanc < 0) {
-      if (!(s.TextWidth(ligne + reste) > largeur)) ligne += reste;
-      break;
+QStringList CouperTexte(Surface& s, const QString& texte, double largeur, double largeurSuite) {
+  QStringList lignes;
+  QString reste = texte;
+  double l = largeur;
+  while (!(s.TextWidth(reste) < l)) {
+    // The longest beginning that ends before a blank and fits; blanks alone are no line.
+    qsizetype coupe = -1;
+    for (qsizetype i = reste.indexOf(QLatin1Char(' ')); i >= 0; i = reste.indexOf(QLatin1Char(' '), i + 1)) {
+      const QString debut = reste.left(i);
+      if (!(s.TextWidth(debut) < l)) break;
+      if (!core::isBlank(debut)) coupe = i;
     }
-    const QString piece = reste.left(blanc + 1);
-    if (!(s.TextWidth(ligne + piece) < largeur)) break;
-    ligne += piece;
-    reste.remove(0, blanc + 1);
+    if (coupe < 0) {
+      // No blank to cut at: the word is cut between characters, one at least per line.
+      coupe = 1;
+      while (coupe < reste.size() && s.TextWidth(reste.left(coupe + 1)) < l) ++coupe;
+      if (coupe < reste.size() && reste.at(coupe - 1).isHighSurrogate()) ++coupe;
+    }
+    lignes << core::RTrim(reste.left(coupe));
+    reste = core::LTrim(reste.mid(coupe));
+    if (reste.isEmpty()) return lignes;
+    l = largeurSuite;
   }
-  s.Print(ligne);
+  lignes << reste;
+  return lignes;
+}
+
+int ImprimerLignes(Surface& s, const QString& texte, const std::function<void()>& nouvellePage) {
+  const double x = s.CurrentX;
+  const QStringList lignes = CouperTexte(s, texte, s.ScaleWidth() - x, s.ScaleWidth() - kRetraitSuite);
+  for (int i = 0; i < lignes.size(); ++i) {
+    if (nouvellePage && s.CurrentY > 0 && s.CurrentY + s.LineHeight() > s.ScaleHeight()) {
+      const QString nom = s.FontName;
+      const double taillePolice = s.FontSize;
+      const bool gras = s.FontBold, souligne = s.FontUnderline;
+      nouvellePage();
+      s.FontName = nom;
+      s.FontSize = taillePolice;
+      s.FontBold = gras;
+      s.FontUnderline = souligne;
+    }
+    s.CurrentX = i == 0 ? x : kRetraitSuite;
+    s.Print(lignes[i]);
+  }
+  return int(lignes.size());
+}
+
+namespace {
+
+// A page of a list on paper that its lines run onto: a header when the run prints headers,
+// and its lines are counted from there.
+void PageSuivanteListe() {
+  if (NoPage > 0) NouvelleEntete();
+  else Sortie().NewPage();
+  LignesPage = 0;
+}
+
+}  // namespace
+
+void ImprimerLigne() {
+  const QString texte = std::exchange(LigneImpression, QString());
+  const bool ecran = SortieEcran();
+  const int n = ImprimerLignes(Sortie(), texte, ecran ? std::function<void()>() : PageSuivanteListe);
+  (ecran ? LignesEcran : LignesPage) += n - 1;
 }
 
 void ImprimerTexteLibre() {
@@ -188,9 +231,9 @@ void ImprimerTexteLibre() {
   Surface& s = Sortie();
   const bool ecran = SortieEcran();
   s.Print(ecran ? QString() : QStringLiteral(" "));
-  for (const QString& l : lignes) s.Print(l);
-  if (ecran) LignesEcran += lignes.size();
-  else LignesPage += lignes.size();
+  long long n = 0;
+  for (const QString& l : lignes) n += ImprimerLignes(s, l, ecran ? std::function<void()>() : PageSuivanteListe);
+  (ecran ? LignesEcran : LignesPage) += n;
 }
 
 QString PieceLieu() {
@@ -216,9 +259,9 @@ QString LigneDetail(const PiecesDetail& p) {
   QString l = core::Space(3);
   const QString blancs = core::Space(3);
   if (p.collection) {
-    QString serie = champ("Collection");
-    if (p.extensionCollection) serie += champ("Ext_collec");
-    if (rempli(serie)) l += QStringLiteral("COLLECTION : ") + Trim(serie) + blancs;
+    const QString serie =
+        notice::SerieAvecExtension(champ("Collection"), p.extensionCollection ? champ("Ext_collec") : QString());
+    if (!serie.isEmpty()) l += QStringLiteral("COLLECTION : ") + serie + blancs;
   }
   if (p.editeur && rempli(champ("editeur")))
     l += FrEn(QStringLiteral("EDITEUR : "), QStringLiteral("PUBLISHER : ")) + Trim(champ("editeur")) + blancs;
@@ -244,23 +287,14 @@ void ImprimerNoticeListe() {
            Trim(champ("Auteur1"));
   ligne += PieceLieu();
   Surface& s = Sortie();
-  if (SortieEcran()) {
-    s.Print();
-    s.FontName = NomPolice;
-    s.FontBold = false;
-    s.FontSize = taille();
-    s.Print(ligne);
-    s.Print(detail);
-  } else {
-    s.Print(QStringLiteral(" "));
-    s.FontName = NomPolice;
-    s.FontBold = false;
-    s.FontSize = taille();
-    LigneImpression = ligne;
-    ImprimerLigne();
-    LigneImpression = detail;
-    ImprimerLigne();
-  }
+  s.Print(SortieEcran() ? QString() : QStringLiteral(" "));
+  s.FontName = NomPolice;
+  s.FontBold = false;
+  s.FontSize = taille();
+  LigneImpression = ligne;
+  ImprimerLigne();
+  LigneImpression = detail;
+  ImprimerLigne();
   if (TexteLibreDemande()) ImprimerTexteLibre();
 }
 

@@ -4,6 +4,8 @@
 // on paper and the pause on the preview, the document entry and its free text.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "platform/print/surface.h"
 
@@ -42,9 +44,24 @@ void TerminerListe();
 // Page header: the title in LigneListe with the bounds as typed appended (written back),
 // the date line and the page number, on the preview or the printer.
 void ImprimerEntetePage();
-// Prints LigneImpression on the printer, cut after the last piece that fits the width.
+// Prints LigneImpression on the output of the run within the page width: what does not fit
+// goes on in further lines, indented (ImprimerLignes). A further line on paper that needs a
+// new page gets the page header when the run prints headers. Further lines are counted on
+// the output's line counter.
 void ImprimerLigne();
-// The current document's free text, one line per paragraph, counted on its output.
+// Cuts a text into lines narrower than `largeur` (the first) and `largeurSuite` (the
+// others): each line ends before a blank, the blanks at a cut are dropped, and a word wider
+// than a line is cut between its characters. Nothing of the text is lost.
+QStringList CouperTexte(platform::print::Surface& s, const QString& texte, double largeur, double largeurSuite);
+// Continuation lines of a text too wide for the page start this far in, in twips.
+inline constexpr double kRetraitSuite = 567;
+// Prints a text on `s` from its CurrentX within the printable width, its further lines at
+// kRetraitSuite. Before a line that would pass the bottom of the page, `nouvellePage` (when
+// given) starts the next page with its header in place of the surface's bare new page; the
+// font in use is kept across it. Returns the number of lines printed.
+int ImprimerLignes(platform::print::Surface& s, const QString& texte, const std::function<void()>& nouvellePage = {});
+// The current document's free text, a paragraph a line through the line writer (a long
+// one goes on in further lines), the lines counted on its output.
 void ImprimerTexteLibre();
 // The current document LivreCourant as a list entry (or its card when labels are chosen),
 // then its free text when asked.

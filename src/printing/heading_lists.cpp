@@ -53,15 +53,10 @@ void ImprimerDocument(const QString& ligne, const QString& detail) {
   Surface& s = Sortie();
   s.Print();
   PoliceListe(s, false, taille());
-  if (SortieEcran()) {
-    s.Print(ligne);
-    s.Print(detail);
-  } else {
-    LigneImpression = ligne;
-    ImprimerLigne();
-    LigneImpression = detail;
-    ImprimerLigne();
-  }
+  LigneImpression = ligne;
+  ImprimerLigne();
+  LigneImpression = detail;
+  ImprimerLigne();
   if (TexteLibreDemande()) ImprimerTexteLibre();
 }
 
@@ -85,7 +80,6 @@ struct ListeGroupee {
   // documents checked at 63 on paper.
   bool controleEntete = false;
   QString questionEntete = kQuestion;
-  bool enteteSansCoupure = false;  // the series heading goes on paper as it is
   bool partieAuteur = true;        // "   de " and the first author after the title
   PiecesDetail pieces;
 };
@@ -122,12 +116,8 @@ void ImprimerGroupes(const ListeGroupee& l, const QString& debut, const QString&
       Surface& s = Sortie();
       PoliceListe(s, true, taille() + 2);
       s.Print();
-      if (SortieEcran() || l.enteteSansCoupure) {
-        s.Print(l.entete(e));
-      } else {
-        LigneImpression = l.entete(e);
-        ImprimerLigne();
-      }
+      LigneImpression = l.entete(e);
+      ImprimerLigne();
     }
     if (l.controleEntete) {
       LignesPage += 3;
@@ -250,7 +240,6 @@ void ImprimerListeCollections(const QString& debut, const QString& fin) {
     search::NoCollectionCourant = e.number(QStringLiteral("No_int_collec"));
     return core::OuvrirLiensCollection(search::NoCollectionCourant, n);
   };
-  l.enteteSansCoupure = true;
   l.pieces = {.collection = false};
   ImprimerGroupes(l, debut, fin);
 }

@@ -92,12 +92,8 @@ void ImprimerAdherent(const Recordset& a) {
   s.FontBold = false;
   s.FontSize = double(core::Val(TaillePolice));
   for (const QString& ligne : {LigneAdherent1(a), LigneAdherent2(a)}) {
-    if (ecran) {
-      s.Print(ligne);
-    } else {
-      LigneImpression = ligne;
-      ImprimerLigne();
-    }
+    LigneImpression = ligne;
+    ImprimerLigne();
   }
 }
 

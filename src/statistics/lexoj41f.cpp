@@ -307,9 +307,9 @@ void Lexoj41F::OK_Click() {
   }
   const QString question =
       FrEn(QStringLiteral("Voulez-vous réellement remplacer ") + Trim(AncienneValeur) + QStringLiteral(" par ") +
-               NouvelleValeur + QStringLiteral(" dans tous les documents"),
+               Trim(NouvelleValeur) + QStringLiteral(" dans tous les documents"),
            QStringLiteral("Do you really want to replace ") + Trim(AncienneValeur) + QStringLiteral(" by ") +
-               NouvelleValeur + QStringLiteral(" in all documents"));
+               Trim(NouvelleValeur) + QStringLiteral(" in all documents"));
   if (d.message(question, platform::ui::Icon::Question, platform::ui::Buttons::OkCancel, core::TitreMessages) !=
       platform::ui::Answer::Ok)
     return;

@@ -27,7 +27,7 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/patiencefrm.h"
-#include "statistics/export_file.h"
+#include "exchange/export_file.h"
 #include "statistics/lexoj41i.h"
 
 namespace statistics {
@@ -303,13 +303,18 @@ void Lexoj41H::AfficherRecomptage(const RecomptageFonds& r) {
     const CompteFonds& c = r.lignes[ligne];
     const std::array<long long, 3> valeurs{c.total, c.jeunes, c.adultes};
     for (int t = 2; t <= 4; ++t) {
-      // A row nothing was counted in shows blank.
-      TableauStats[t][ligne] = c.compte ? Str(valeurs[t - 2]) : kCelluleVide;
+      // A cell nothing was counted in shows blank.
+      const bool compte = c.compte && valeurs[t - 2] != 0;
+      TableauStats[t][ligne] = compte ? Str(valeurs[t - 2]) : kCelluleVide;
       const int gl = ligne == LigneAdherents() ? LigneAdherentsGrille() : LigneGrille(ligne);
-      cellule(gl, t, c.compte ? TableauStats[t][ligne] : QString());
+      cellule(gl, t, compte ? TableauStats[t][ligne] : QString());
     }
   }
   SommerColonnes();
+  for (int t = 2; t <= 4; ++t) {
+    const QTableWidgetItem* total = Grid1->item(LigneTotal(), colonneGrille(t));
+    if (total && core::Val(total->text()) == 0) cellule(LigneTotal(), colonneGrille(t), QString());
+  }
 }
 
 void Lexoj41H::OK_Click() {
@@ -380,7 +385,7 @@ void Lexoj41H::Affichage_Click() {
   if (!f) return;
   std::optional<QString> fichier;
   if (Export->isChecked()) {
-    fichier = CheminFichierExport(Nom_fichier->text());
+    fichier = exchange::CheminFichierExport(Nom_fichier->text());
     if (!fichier) return;
   }
   {
@@ -400,7 +405,7 @@ void Lexoj41H::Affichage_Click() {
   if (fichier) {
     const shell::Patience patience(
         FrEn(QStringLiteral("Exportation des données en cours "), QStringLiteral("Running Export Data")));
-    EcrireFichierExport(*fichier, TexteExportStatistiques(Separateur->currentText(), CR->isChecked(), LF->isChecked()));
+    exchange::EcrireFichierExport(*fichier, TexteExportStatistiques(Separateur->currentText(), CR->isChecked(), LF->isChecked()));
   }
 }
 

@@ -133,8 +133,6 @@ class RecallTest : public desktest::DeskTest {
 // A list of texts as one line each, for readable failures.
 std::string lignes(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
 
-QString pad(const char* s, int n) { return core::Pad(QString::fromUtf8(s), n); }
-
 // ---- Which loans are late.
 
 TEST_F(RecallTest, ALoanIsLateFromTheMinuteAfterItsDueInstant) {
@@ -174,14 +172,13 @@ TEST_F(RecallTest, TextFileHoldsWindows1252LinesWithCrLfAndATrailingSeparatorOnM
   catalogue();
   circulation::TexteRelances sortie(QStringLiteral("Tab"));
   circulation::ImprimerRelances(sortie);
-  const QString attendu =
-      QStringLiteral("Éric\tDurand\t") + pad("8 place Verte", 30) + "\t" + pad("Bât. B", 30) + "\t" + pad("69002", 15) +
-      "\t" + pad("Lyon", 30) + "\t" + pad("Mme Durand", 30) + "\t" + pad("CM2 Jaurès", 25) + "\t\r\n" +
-      "D\tA\t02/10/26\tLes misérables\tHugo\t" + pad("1002", 13) + "\r\n" +
-      "L\tA\t03/03/26\tCandide\tVoltaire\t" + pad("", 13) + "\r\n" +
-      "Zoé\tMartin\t" + pad("3 rue des Lilas", 30) + "\t" + pad("", 30) + "\t" + pad("75011", 15) + "\t" +
-      pad("Paris", 30) + "\t" + pad("", 30) + "\t" + pad("", 25) + "\t\r\n" +
-      "L\tA\t02/22/26\tLe petit prince\tSaint-Exupéry\t" + pad("1001", 13) + "\r\n";
+  // Fields without the blanks that pad them in the member and document records.
+  const QString attendu = QStringLiteral(
+      "Éric\tDurand\t8 place Verte\tBât. B\t69002\tLyon\tMme Durand\tCM2 Jaurès\t\r\n"
+      "D\tA\t02/10/26\tLes misérables\tHugo\t1002\r\n"
+      "L\tA\t03/03/26\tCandide\tVoltaire\t\r\n"
+      "Zoé\tMartin\t3 rue des Lilas\t\t75011\tParis\t\t\t\r\n"
+      "L\tA\t02/22/26\tLe petit prince\tSaint-Exupéry\t1001\r\n");
   EXPECT_EQ(sortie.octets(), platform::files::toCp1252(attendu));
   EXPECT_EQ(sortie.octets().count('\xC9'), 1);  // É, one byte
   // A loan line: six fields, five tabs.
@@ -191,7 +188,7 @@ TEST_F(RecallTest, TextFileHoldsWindows1252LinesWithCrLfAndATrailingSeparatorOnM
 
 // ---- Workbook.
 
-TEST_F(RecallTest, WorkbookRowsPutEachNonBlankValueAsStored) {
+TEST_F(RecallTest, WorkbookRowsPutEachNonBlankValueTrimmed) {
   catalogue();
   circulation::NoLigneFichier = 0;
   circulation::ClasseurRelances sortie(*classeur);
@@ -199,18 +196,18 @@ TEST_F(RecallTest, WorkbookRowsPutEachNonBlankValueAsStored) {
   QStringList cellules;
   for (const auto& c : classeur->cells) cellules << QStringLiteral("%1,%2=%3").arg(c.row).arg(c.column).arg(c.value);
   const QStringList attendu = {
-      "1,1=" + pad("Durand", 50), "1,2=" + pad("Éric", 30), "1,3=J", "1,4=" + pad("8 place Verte", 30),
-      "1,5=" + pad("Bât. B", 30), "1,6=" + pad("69002", 15), "1,7=" + pad("Lyon", 30), "1,8=" + pad("Mme Durand", 30),
-      "1,9=" + pad("CM2 Jaurès", 25),
-      "2,1=D", "2,2=A", "2,3=02/10/26", "2,4=" + pad("Les misérables", 60), "2,5=" + pad("Hugo", 50),
-      "2,6=" + pad("1002", 13),
+      "1,1=Durand", "1,2=Éric", "1,3=J", "1,4=8 place Verte",
+      "1,5=Bât. B", "1,6=69002", "1,7=Lyon", "1,8=Mme Durand",
+      "1,9=CM2 Jaurès",
+      "2,1=D", "2,2=A", "2,3=02/10/26", "2,4=Les misérables", "2,5=Hugo",
+      "2,6=1002",
       // No bar code: its cell stays empty.
-      "3,1=L", "3,2=A", "3,3=03/03/26", "3,4=" + pad("Candide", 60), "3,5=" + pad("Voltaire", 50),
+      "3,1=L", "3,2=A", "3,3=03/03/26", "3,4=Candide", "3,5=Voltaire",
       // Blank Adresse2, guardian and school are not put.
-      "4,1=" + pad("Martin", 50), "4,2=" + pad("Zoé", 30), "4,3=A", "4,4=" + pad("3 rue des Lilas", 30),
-      "4,6=" + pad("75011", 15), "4,7=" + pad("Paris", 30),
-      "5,1=L", "5,2=A", "5,3=02/22/26", "5,4=" + pad("Le petit prince", 60), "5,5=" + pad("Saint-Exupéry", 50),
-      "5,6=" + pad("1001", 13)};
+      "4,1=Martin", "4,2=Zoé", "4,3=A", "4,4=3 rue des Lilas",
+      "4,6=75011", "4,7=Paris",
+      "5,1=L", "5,2=A", "5,3=02/22/26", "5,4=Le petit prince", "5,5=Saint-Exupéry",
+      "5,6=1001"};
   EXPECT_EQ(cellules, attendu);
 }
 
@@ -220,15 +217,15 @@ TEST_F(RecallTest, LettersInBothEditions) {
   catalogue();
   const QString t8(8, QLatin1Char('\t'));
   const auto adresses = [&](const QString& aussi) {
-    return QStringLiteral("\r\r\r\r\r") + t8 + "Éric  Durand\r" + t8 + pad("8 place Verte", 30) + "\r" + t8 +
-           pad("Bât. B", 30) + "\r" + t8 + pad("69002", 15) + " " + pad("Lyon", 30) + "\n\r" + aussi;
+    return QStringLiteral("\r\r\r\r\r") + t8 + "Éric  Durand\r" + t8 + QStringLiteral("8 place Verte\r") + t8 +
+           QStringLiteral("Bât. B\r") + t8 + QStringLiteral("69002 Lyon\n\r") + aussi;
   };
-  const QString ecole = "\r" + t8 + pad("CM2 Jaurès", 25) + t8 + pad("Mme Durand", 30) + "\r\r\r";
-  const QString prets = QStringLiteral("\rLes misérables\rde Hugo (No : ") + pad("1002", 13) + ")\r" +
+  const QString ecole = "\r" + t8 + QStringLiteral("CM2 Jaurès") + t8 + QStringLiteral("Mme Durand\r\r\r");
+  const QString prets = QStringLiteral("\rLes misérables\rde Hugo (No : ") + QStringLiteral("1002)\r") +
                         "\rCandide\rde Voltaire ";
-  const QString martin = QStringLiteral("\r\r\r\r\r") + t8 + "Zoé  Martin\r" + t8 + pad("3 rue des Lilas", 30) + "\r" +
-                         t8 + pad("", 30) + "\r" + t8 + pad("75011", 15) + " " + pad("Paris", 30) + "\n\r" + "\r\r\r";
-  const QString petitPrince = QStringLiteral("\rLe petit prince\rde Saint-Exupéry (No : ") + pad("1001", 13) + ")\r";
+  const QString martin = QStringLiteral("\r\r\r\r\r") + t8 + "Zoé  Martin\r" + t8 + QStringLiteral("3 rue des Lilas\r") +
+                         t8 + "\r" + t8 + QStringLiteral("75011 Paris\n\r\r\r\r");
+  const QString petitPrince = QStringLiteral("\rLe petit prince\rde Saint-Exupéry (No : ") + QStringLiteral("1001)\r");
 
   const QString corpsFr = t8 + "Le 14/03/26\r\r\rObjet : Retard\r\rMadame, Monsieur\r" +
                           "\rNous vous informons que vous auriez du rendre les documents suivants que vous aviez "
@@ -245,7 +242,8 @@ TEST_F(RecallTest, LettersInBothEditions) {
     printing::NoPage = 0;
     circulation::LettresRelances sortie(*lettres);
     circulation::ImprimerRelances(sortie);
-    const QString tout = adresses(ecole + corps + prets) + martin + corps + petitPrince;
+    // Martin's letter starts on a new page.
+    const QString tout = adresses(ecole + corps + prets) + "\f" + martin + corps + petitPrince;
     EXPECT_EQ(sortie.texte(), tout);
     EXPECT_EQ(printing::NoPage, 2);
     // Each put carries the whole text so far: address, body, each loan.
@@ -265,7 +263,7 @@ TEST_F(RecallTest, LettersNameTheGuardianOfAGroup) {
   circulation::LettresRelances sortie(*lettres);
   circulation::ImprimerRelances(sortie);
   const QString t8(8, QLatin1Char('\t'));
-  EXPECT_TRUE(sortie.texte().contains("\n\r\r" + t8 + pad("M. Petit", 30) + "\r\r\r" + t8 + "March/14/26"))
+  EXPECT_TRUE(sortie.texte().contains("\n\r\r" + t8 + QStringLiteral("M. Petit\r\r\r") + t8 + "March/14/26"))
       << sortie.texte().toStdString();
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/database.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "exchange/export.h"
 #include "exchange/export2.h"
 #include "exchange/export_rows.h"
@@ -65,13 +66,13 @@ class ExportTest : public testsupport::DbTest {
     testsupport::DbTest::TearDown();
   }
 
-  // Document `no` with its title and a few columns.
+  // Document `no` with its title and a few columns, blank-padded as the editor stores them.
   void document(long long no, const QString& titre, const QString& support = "L", const QString& section = "A") {
     core::db().exec(QStringLiteral("INSERT INTO Livre (No_int_livre, titre, Auteur1, CodeAuteur1, editeur, Collection, "
                                    "support, Section, codegenre, Lieustock, Dewey, DateAcquis, Don) "
-                                   "VALUES (?, ?, 'Camus, Albert', 'T', 'Galax', 'Folio', ?, ?, 'R', 'RAY1', "
-                                   "'843', '1997-03-05 00:00:00', 'L')"),
-                    {no, titre, support, section});
+                                   "VALUES (?, ?, ?, 'T', ?, ?, ?, ?, 'R  ', ?, '843      ', '1997-03-05 00:00:00', 'L')"),
+                    {no, core::Pad(titre, 60), core::Pad("Camus, Albert", 50), core::Pad("Galax", 40),
+                     core::Pad("Folio", 59), support, section, core::Pad("RAY1", 15)});
     core::CompteurLivres = std::max(core::CompteurLivres, no);
   }
   void liste(std::initializer_list<long long> numeros) {
@@ -287,8 +288,8 @@ TEST_F(ExportTest, TextFileHasAHeadingLineAndAppendsAtTheEnd) {
   e->Valider2_Click();
   const QByteArray attendu =
       "TITRE 1;AUTEUR 1;EDITEUR;COLLECTION;SUPPORT;SECTION;CODE GENRE;LOCALISATION;DEWEY;DATE ACQUISITION\r\n"
-      "Un;Camus, Albert;Galax;Folio;K         ;Adulte    ;R;RAY1;843;05/03/97\r\n"
-      "Deux;Camus, Albert;Galax;Folio;Livre     ;Adulte    ;R;RAY1;843;05/03/97\r\n";
+      "Un;Camus, Albert;Galax;Folio;K;Adulte;R;RAY1;843;05/03/97\r\n"
+      "Deux;Camus, Albert;Galax;Folio;Livre;Adulte;R;RAY1;843;05/03/97\r\n";
   EXPECT_EQ(lire(dataPath("Lexorium.txt")), attendu);
 
   // "A la fin" in another run of the screen appends, role labels ticked, no heading line.
@@ -327,6 +328,8 @@ TEST_F(ExportTest, WorkbookRowsHeadingsAndContinuation) {
             "1=TITRE 1,2=AUTEUR 1,3=EDITEUR,4=COLLECTION,5=SUPPORT,6=SECTION,7=CODE GENRE,8=LOCALISATION,9=DEWEY,"
             "10=DATE ACQUISITION");
   EXPECT_EQ(ligne2.value(1), "Un");
+  EXPECT_EQ(ligne2.value(3), "Galax");
+  EXPECT_EQ(ligne2.value(5), "Livre");
   EXPECT_EQ(ligne2.value(8), "RAY1");
   EXPECT_FALSE(ligne2.contains(9));   // a blank value is not put, its column stays
   EXPECT_FALSE(ligne2.contains(10));  // nor a missing date

@@ -244,7 +244,41 @@ TEST(CarteISBD, NullAndNulFilledColumnsReadAsBlank) {
   EXPECT_TRUE(c.bloc1.endsWith("(Folio, 12)"));
   // Every subject slot after the first is preceded by ", ", filled or not before it.
   EXPECT_EQ(c.bloc3, ", Histoire, France");
-  EXPECT_EQ(ComposerNoticeISBD(LigneLivre(), kFr).bloc1, " / . -");
+  EXPECT_EQ(ComposerNoticeISBD(LigneLivre(), kFr).bloc1, ". -");
+}
+
+// An element that ends with a full stop is not followed by a second one, a card without an
+// author has no empty statement of responsibility, and a series runs into its extension
+// without its padding.
+TEST(CarteISBD, PunctuationBetweenElements) {
+  const struct {
+    std::vector<std::pair<const char*, QVariant>> colonnes;
+    const char* present;
+    const char* absent;
+  } cas[] = {
+      {{{"frmat", "  "}}, "1999-2000. - 123 p. : ill. - (Folio, 12)", ".."},
+      {{{"frmat", "  "}, {"illustrat", "N"}}, "1999-2000. - 123 p. - (Folio, 12)", ".."},
+      {{{"Ext_année", "av. J.-C."}}, "1999av. J.-C. - 123 p.", ".."},
+      {{{"Auteur1", core::Pad("", 50)}}, "Chronique de 1830 / Paul Martin ; trad. Eve Durand", " /  "},
+      {{{"Ext_collec", "junior"}}, "(Folio junior, 12)", "Folio  "},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.present);
+    LigneLivre l = livre();
+    for (const auto& [colonne, valeur] : k.colonnes) l.definir(colonne, valeur);
+    const auto c = ComposerNoticeISBD(l, kFr);
+    EXPECT_TRUE(c.bloc1.contains(QString::fromUtf8(k.present))) << c.bloc1.toStdString();
+    EXPECT_FALSE(c.bloc1.contains(QString::fromUtf8(k.absent))) << c.bloc1.toStdString();
+  }
+  LigneLivre l = livre();
+  l.definir("Notes", core::Pad("Edition revue.", 100));
+  EXPECT_EQ(ComposerNoticeISBD(l, kFr).bloc2, "Edition revue. - ISBN 2070409836");
+  for (const char* c : {"Auteur1", "Auteur2", "Auteur3", "Auteur4", "Auteur5"}) l.definir(c, core::Pad("", 50));
+  EXPECT_TRUE(ComposerNoticeISBD(l, kFr).bloc1.startsWith("Le Rouge et le Noir : Chronique de 1830. - 2 ème éd"));
+  // A series that fills its column goes on into its extension as typed.
+  l.definir("Collection", QString(59, QLatin1Char('x')));
+  l.definir("Ext_collec", "yz");
+  EXPECT_TRUE(ComposerNoticeISBD(l, kFr).bloc1.endsWith(QString(59, QLatin1Char('x')) + "yz, 12)"));
 }
 
 // Stored text is shown as typed: no code-page conversion on the way to the card.

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "platform/office/office.h"
 #include "platform/rtf/rtf.h"
@@ -53,6 +55,24 @@ TEST(Office, LettersReadBackThroughTheRtfReader) {
   EXPECT_TRUE(rtf.contains("\\tab"));
   EXPECT_TRUE(rtf.contains("\\line"));
   EXPECT_EQ(platform::rtf::plainText(rtf), QStringLiteral("\n\n\t\tJean  Dupont\nParis\n\nObjet : Retard\n"));
+}
+
+TEST(Office, AFormFeedStartsTheNextLetterOnANewPage) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Lexorium.rtf"));
+  auto w = makeLetterWriter();
+  w->open(path);
+  // The first letter ends its last paragraph, the second does not.
+  w->putText(QStringLiteral("Jean Dupont\rLettre un\r\fPaul Martin\rLettre deux\fLuc Petit"));
+  w->close();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QTextDocument doc;
+  ASSERT_TRUE(platform::rtf::fromRtf(f.readAll(), doc));
+  QStringList pages;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    pages << ((b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ? "<page>" : "") + b.text();
+  EXPECT_EQ(pages, (QStringList{"Jean Dupont", "Lettre un", "<page>Paul Martin", "Lettre deux", "<page>Luc Petit"}));
 }
 
 TEST(Office, AFileThatCannotBeWrittenIsReported) {

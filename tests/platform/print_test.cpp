@@ -115,6 +115,34 @@ TEST_F(PrinterSurfaceTest, PagesAndEndDocMakeOnePdfFile) {
   EXPECT_TRUE(testsupport::pdfText(pdf(), 3).contains("Third page"));
 }
 
+TEST_F(PrinterSurfaceTest, PdfTextKeepsTenMillimetresFromEveryEdge) {
+  dialogs.answerPrinter(pdf());
+  auto p = choosePrinter();
+  ASSERT_NE(p, nullptr);
+  {
+    JobGuard job(p.get());
+    p->FontName = QStringLiteral("DejaVu Sans");
+    p->Print(QStringLiteral("TopLeft"));
+    p->CurrentX = p->ScaleWidth() - p->TextWidth(QStringLiteral("Right"));
+    p->Print(QStringLiteral("Right"));
+    while (p->CurrentY + 2 * p->LineHeight() <= p->ScaleHeight()) p->Print();
+    p->Print(QStringLiteral("Bottom"));
+    job.finish();
+  }
+  const auto mots = testsupport::pdfWords(pdf());
+  ASSERT_EQ(mots.size(), 3) << "pdftotext (poppler-utils) missing?";
+  const double marge = 10 / 25.4 * 72 - 0.5;  // 10 mm in points, less rounding
+  for (const auto& m : mots) {
+    SCOPED_TRACE(m.text.toStdString());
+    EXPECT_EQ(m.page, 1);
+    EXPECT_GE(m.xMin, marge);
+    EXPECT_GE(m.yMin, marge);
+    EXPECT_LE(m.xMax, m.pageWidth - marge);
+    EXPECT_LE(m.yMax, m.pageHeight - marge);
+  }
+  EXPECT_LT(mots[0].xMin, 10 / 25.4 * 72 + 3);  // the area starts at the margin
+}
+
 TEST_F(PrinterSurfaceTest, AnAbortedRunLeavesAReadableFile) {
   dialogs.answerPrinter(pdf());
   auto p = choosePrinter();

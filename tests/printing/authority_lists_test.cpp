@@ -160,18 +160,25 @@ TEST_F(AutoriteTest, PreviewPauseComesBeforeOrAfterTheHeadingByList) {
   EXPECT_EQ(t.mid(t.lastIndexOf(QStringLiteral("<cls>"))), (QStringList{"<cls>", "Nom 27     Author"}));  // no header
 }
 
-TEST_F(AutoriteTest, SeriesGoOnPaperWholeAndPublishersThroughTheLineWriter) {
+TEST_F(AutoriteTest, LongHeadingsGoOnInFurtherLinesOfThePage) {
   const QString longue = QString(120, QLatin1Char('x'));
   editeur(QStringLiteral("Court ") + longue);
   collection(QStringLiteral("Court ") + longue);
   core::db().exec(QStringLiteral("UPDATE Editeur SET editeur = ?"), {QStringLiteral("Court ") + longue});
   core::db().exec(QStringLiteral("UPDATE Collection SET Collection = ?"), {QStringLiteral("Court ") + longue});
-  ImprimerAutoriteEditeurs({}, {});
-  EXPECT_EQ(textes(*papier)[2], QStringLiteral("Court "));
-  papier->clear();
-  NoPage = 0;
-  ImprimerAutoriteCollections({}, {});
-  EXPECT_EQ(textes(*papier)[2], QStringLiteral("Court ") + longue);
+  // 107 characters to a line of the page, 102 to a further line; a word too long for one is
+  // cut between its characters.
+  const QStringList lignes{QStringLiteral("Court"), QString(102, QLatin1Char('x')), QString(18, QLatin1Char('x'))};
+  for (const auto routine : {ImprimerAutoriteEditeurs, ImprimerAutoriteCollections}) {
+    papier->clear();
+    NoPage = 0;
+    routine({}, {});
+    EXPECT_EQ(textes(*papier).mid(2), lignes);
+    QList<double> x;
+    for (const Operation& op : papier->log)
+      if (op.kind == Operation::Kind::Text) x << op.x;
+    EXPECT_EQ(x.mid(2), (QList<double>{0, kRetraitSuite, kRetraitSuite}));
+  }
 }
 
 TEST_F(AutoriteTest, NothingBetweenTheBoundsGivesEachListsMessage) {

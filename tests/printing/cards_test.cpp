@@ -139,13 +139,14 @@ TEST_F(CardTest, OneCardPerAuthorOfRoleAWithTheHeadingMovingTheCardDown) {
   EnteteEtiquette = QStringLiteral("1");
   ImpressionMatieres = 0;  // no subjects: nothing below the storage place
   imprimer(no);
-  // Block 1 takes two lines of the 4000 twips of size 10.
+  // Block 1 takes two lines of the 4000 twips of size 10; on the right, the 3353 twips left
+  // to the edge of the printable area.
   EXPECT_EQ(places(*papier),
             (QStringList{"1300,300 B Dupont, Jean", "300,500 ROM", "300,700 DUP",
-                         "1300,500 Alpha / Jean Dupont ; transl. Paul ", "1300,700 Martin ; Eve Durand",
+                         "1300,500 Alpha / Jean Dupont ; transl. Paul", "1300,700 Martin ; Eve Durand",
                          "1300,1900 Une note", "300,1900 A", "300,2500 SAL1",
                          "7420,300 B Durand, Eve", "6420,500 ROM", "6420,700 DUP",
-                         "7420,500 Alpha / Jean Dupont ; transl. Paul ", "7420,700 Martin ; Eve Durand",
+                         "7420,500 Alpha / Jean Dupont ; transl.", "7420,700 Paul Martin ; Eve Durand",
                          "7420,1900 Une note", "6420,1900 A", "6420,2500 SAL1"}));
   EXPECT_FALSE(papier->FontBold);
 
@@ -224,14 +225,71 @@ TEST_F(CardTest, ThePreviewPauseClearsTheWindowAndCardsGoOnAtTheirPositions) {
   EXPECT_EQ(ecran()->pages[0][2].y, 2880 * 4 + 300);
 }
 
-TEST_F(CardTest, CardsBelowThePrintableAreaKeepTheirPlaces) {
-  // Row 6 of the 12-inch sheet lies past the bottom of the page: its lines are not carried
-  // to new pages one by one.
-  const long long no = livre(QStringLiteral("Alpha"));
-  NoEtiquette = 10;
-  imprimer(no);
-  EXPECT_EQ(papier->pages.size(), 1);
-  EXPECT_TRUE(places(*papier).contains(QStringLiteral("1300,16700 Chats")));
+// Every text of a card lies within its label and within the printable area: a label too
+// short for the card takes it without its empty rows, then in a smaller font, then its top
+// rows; a label past the bottom of the page sends the card to the next sheet.
+TEST_F(CardTest, ACardKeepsWithinItsLabelAndThePrintableArea) {
+  const long long no = livre(QStringLiteral("Alpha beta gamma delta epsilon zeta eta theta iota kappa lambda"));
+  champs(no, {{"Auteur2", QStringLiteral("Martin, Paul")},
+              {"CodeAuteur2", QStringLiteral("T")},
+              {"Lieustock", QStringLiteral("SAL1 du sous-sol")}});
+  const struct {
+    const char* cas;
+    double longueur, largeur;
+    long long bas, travers;
+    const char* entete;
+    long long position;  // the card's own
+    double taille;       // of its body
+    bool tout;           // every row of the card printed
+    int page;
+    long long arrivee;  // the position it is printed at
+    const char* lieu;   // the storage place as printed, cut at the label's edge
+  } cas[] = {
+      {"default sheet, heading", 17280, 12240, 6, 2, "1", 1, 10, true, 0, 1, "SAL1 du sous-sol"},
+      {"A4 2 x 7, heading", 16839.9, 11907, 7, 2, "1", 1, 10, true, 0, 1, "SAL1 du sous-sol"},
+      {"A4 2 x 7, last row", 16839.9, 11907, 7, 2, "0", 13, 9, true, 0, 13, "SAL1 du sous-sol"},
+      {"3 x 12 rows, heading", 16839.9, 11907, 12, 3, "1", 4, 8, true, 0, 4, "SAL1 du sous-sol"},
+      {"20 rows", 16839.9, 11907, 20, 1, "1", 2, 6, false, 0, 2, nullptr},
+      {"row 6 below the page", 20160, 12240, 6, 2, "0", 11, 10, true, 1, 1, "SAL1 du sous-sol"},
+      {"third column past the page's edge", 16839.9, 17010, 7, 3, "0", 3, 10, true, 0, 4, "SAL1 du sous-sol"},
+      {"eight across", 16839.9, 11907, 7, 8, "0", 1, 10, false, 0, 1, "SAL1 du"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    papier->clear();
+    LongueurFeuille = c.longueur;
+    LargeurFeuille = c.largeur;
+    NbEtiquettesLong = c.bas;
+    NbEtiquettesLarg = c.travers;
+    EnteteEtiquette = QString::fromLatin1(c.entete);
+    SautFinPage = QStringLiteral("N");
+    NoEtiquette = c.position - 1;
+    imprimer(no);
+    EXPECT_EQ(NoEtiquette, c.arrivee);
+    ASSERT_EQ(papier->pages.size(), c.page + 1);
+    const Origine o = OrigineEtiquette(NoEtiquette);
+    const double h = c.longueur / double(c.bas);
+    const double l = c.largeur / double(c.travers);
+    const double gauche = o.x - (c.travers == 1 ? 200 : 300), haut = o.y - 300;
+    QStringList textes;
+    for (const Operation& op : papier->pages[c.page]) {
+      SCOPED_TRACE(op.text.toStdString());
+      textes << op.text;
+      const double fin = op.x + op.text.size() * op.size * 10, pied = op.y + op.size * 20;
+      EXPECT_GE(op.x, gauche);
+      EXPECT_GE(op.y, haut);
+      EXPECT_LE(fin, std::min(gauche + l, papier->ScaleWidth()));
+      EXPECT_LE(pied, std::min(haut + h, papier->ScaleHeight()));
+      EXPECT_GE(op.size, kPlancherCarte);
+      EXPECT_TRUE(op.bold || op.size == c.taille) << op.size;
+    }
+    EXPECT_EQ(textes.contains(QStringLiteral("Chats")), c.tout) << textes.join('|').toStdString();
+    EXPECT_TRUE(textes.contains(QStringLiteral("ROM")));
+    if (c.lieu) {
+      EXPECT_TRUE(textes.contains(QString::fromLatin1(c.lieu))) << textes.join('|').toStdString();
+    }
+    EXPECT_TRUE(textes.join(' ').contains(QStringLiteral("iota kappa")) || !c.tout);
+  }
   EXPECT_TRUE(papier->AutoPageBreak);
 }
 
@@ -243,24 +301,22 @@ TEST_F(CardTest, BlocksAreCutIntoPiecesThatFit) {
     double largeur;
     QStringList lignes;
   } cas[] = {
-      {"aaa bbb ccc", 3, 1000, {"aaa bbb ", "ccc", ""}},
+      {"aaa bbb ccc", 3, 1000, {"aaa bbb", "ccc", ""}},
       {"aaa bbb", 2, 1000, {"aaa bbb", ""}},
       {"", 2, 1000, {"", ""}},
-      // An over-wide first word: line 1 stays empty, the word stands alone.
-      {"abcdefghijkl xy", 3, 1000, {"", "abcdefghijkl ", "xy"}},
-      // Blanks are taken one at a time.
-      {"ab  cd", 2, 500, {"ab  ", "cd"}},
+      // A word wider than the card is cut between its characters, never past the card.
+      {"abcdefghijkl xy", 3, 1000, {"abcdefghi", "jkl xy", ""}},
+      {"ab  cd", 2, 500, {"ab", "cd"}},
       // Eight lines' worth cut after the sixth; the rest is dropped.
-      {"w1 w2 w3 w4 w5 w6 w7 w8", 6, 400, {"w1 ", "w2 ", "w3 ", "w4 ", "w5 ", "w6 "}},
-      // A last word that does not fit goes to the next line only when there is one.
-      {"aaaa bbbbbbb", 1, 1000, {"aaaa "}},
+      {"w1 w2 w3 w4 w5 w6 w7 w8", 6, 400, {"w1", "w2", "w3", "w4", "w5", "w6"}},
+      {"aaaa bbbbbbb", 1, 1000, {"aaaa"}},
   };
   for (const auto& c : cas) EXPECT_EQ(DecouperBloc(s, QString::fromLatin1(c.texte), c.n, c.largeur), c.lignes) << c.texte;
 }
 
 TEST_F(CardTest, BodyWidthFromThePrintWidthOrTheFontSize) {
   const long long no = livre(QStringLiteral("Alpha"));
-  const QStringList troisLignes{"Alpha / ", "Jean ", "Dupont"};
+  const QStringList troisLignes{"Alpha /", "Jean", "Dupont"};
   const struct {
     const char* taille;
     const char* largeur;

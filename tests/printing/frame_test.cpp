@@ -67,31 +67,71 @@ TEST_F(PrintTest, EveryPageHeaderStartsFromTheBareTitle) {
   EXPECT_EQ(t[2], QStringLiteral("List by title From A"));
 }
 
-TEST_F(PrintTest, LineWriterKeepsThePiecesThatFit) {
-  // Ten characters of 100 twips make the 1000 twips of this page.
-  auto etroit = std::make_shared<RecordingSurface>(RecordingSurface::Metrics::Fixed, 1000, 15000);
+// Each line as "x text" from a recording.
+QStringList lignesPlacees(const RecordingSurface& s) {
+  QStringList r;
+  for (const Operation& op : s.log)
+    if (op.kind == Operation::Kind::Text) r << QStringLiteral("%1 %2").arg(op.x).arg(op.text);
+  return r;
+}
+
+TEST_F(PrintTest, LineWriterGoesOnInIndentedLinesAndLosesNothing) {
+  // Twenty characters of 100 twips make the 2000 twips of this page; further lines start
+  // at 567 and hold fourteen.
+  auto etroit = std::make_shared<RecordingSurface>(RecordingSurface::Metrics::Fixed, 2000, 15000);
   Printer = etroit.get();
   const struct {
     const char* ligne;
-    const char* imprime;
+    QStringList imprime;
   } cas[] = {
-      {"short", "short"},
-      {"aaa bbb ccc ddd", "aaa bbb "},      // the piece that would reach the edge is dropped
-      {"aaaa bbbbb", "aaaa bbbbb"},         // the last word as wide as the rest of the page fits
-      {"aaaa bbbbbb", "aaaa "},             // wider than the page: dropped
-      {"a  b  c  d  e", "a  b  c  "},       // a run of blanks is taken one blank at a time
-      {"aaaaaaaaaaaa bb", ""},              // an over-wide first word gives an empty line
-      {"aaaaaaaaaaaaaa", ""},
+      {"short", {"0 short"}},
+      {"aaaa bbbb cccc dddd eeee", {"0 aaaa bbbb cccc dddd", "567 eeee"}},
+      {"aaaa bbbb cccc ddddd", {"0 aaaa bbbb cccc", "567 ddddd"}},  // as wide as the page: goes on
+      {"   SERIE : Folio   DEWEY : 843", {"0    SERIE : Folio", "567 DEWEY : 843"}},
+      {"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH",
+       {"0 abcdefghijklmnopqrs", "567 tuvwxyz0123456", "567 789ABCDEFGH"}},  // no blank: cut in the word
+      {"", {}},
   };
   for (const auto& c : cas) {
+    SCOPED_TRACE(c.ligne);
     etroit->clear();
+    etroit->CurrentY = 0;
+    LignesPage = 0;
     LigneImpression = QString::fromLatin1(c.ligne);
     ImprimerLigne();
     EXPECT_TRUE(LigneImpression.isEmpty());
-    const QString imprime = etroit->log.isEmpty() ? QString() : etroit->log[0].text;
-    EXPECT_EQ(imprime, QString::fromLatin1(c.imprime)) << c.ligne;
-    EXPECT_DOUBLE_EQ(etroit->CurrentY, 200) << c.ligne;  // one line, whatever was cut
+    EXPECT_EQ(lignesPlacees(*etroit), c.imprime);
+    const qsizetype n = std::max<qsizetype>(1, c.imprime.size());
+    EXPECT_DOUBLE_EQ(etroit->CurrentY, 200 * n);
+    EXPECT_EQ(LignesPage, n - 1);  // further lines count on their page
   }
+}
+
+TEST_F(PrintTest, AFurtherLineOnANewPageComesAfterThePageHeader) {
+  // A page of four lines of size 10; the header takes the top of each page.
+  auto court = std::make_shared<RecordingSurface>(RecordingSurface::Metrics::Fixed, 2000, 2000);
+  Printer = court.get();
+  NouvelleEntete(QStringLiteral("List"));
+  court->FontSize = 10;
+  court->CurrentY = 1700;  // room for one line
+  LignesPage = 12;
+  LigneImpression = QStringLiteral("aaaa bbbb cccc dddd eeee");
+  ImprimerLigne();
+  EXPECT_EQ(trace(*court), (QStringList{"List", "Printed the 03/14/26     Page  1", "aaaa bbbb cccc dddd", "<page>",
+                                        "List", "Printed the 03/14/26     Page  2", "eeee"}));
+  EXPECT_EQ(NoPage, 2);
+  EXPECT_EQ(court->pages.size(), 2);
+  EXPECT_EQ(court->log.last().x, 567);
+  EXPECT_EQ(court->log.last().size, 10);  // the list's font again after the header's
+  EXPECT_EQ(LignesPage, 1);
+
+  // A run without page headers goes on at the top of the next page.
+  court->clear();
+  court->CurrentY = 1700;
+  NoPage = 0;
+  LigneImpression = QStringLiteral("aaaa bbbb cccc dddd eeee");
+  ImprimerLigne();
+  EXPECT_EQ(trace(*court), (QStringList{"aaaa bbbb cccc dddd", "<page>", "eeee"}));
 }
 
 TEST_F(PrintTest, FreeTextPrintsItsParagraphsAndCountsThem) {
@@ -122,8 +162,8 @@ TEST_F(PrintTest, FreeTextPrintsItsParagraphsAndCountsThem) {
 TEST_F(PrintTest, DocumentEntryLinesInBothEditions) {
   const long long no = document({.titre = QStringLiteral("Le Rouge et le Noir"), .auteur = QStringLiteral("Stendhal"),
                                  .codbarre = QStringLiteral("0042")});
-  champs(no, {{"Collection", QStringLiteral("Folio classique")},
-              {"Ext_collec", QStringLiteral(" poche")},
+  champs(no, {{"Collection", core::Pad(QStringLiteral("Folio classique"), 59)},  // padded: no blanks kept
+              {"Ext_collec", QStringLiteral("poche")},
               {"editeur", QStringLiteral("Gallimard   ")},
               {"Editeur2", QStringLiteral("Poche")},
               {"codegenre", QStringLiteral("ROM")},

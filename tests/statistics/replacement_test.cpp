@@ -234,6 +234,8 @@ TEST_F(ReplacementTest, PublisherInBothFieldsCountsOneDocument) {
   f->ValRecherche->setEditText("Gallimard");
   f->ValModification->setEditText("Editions Gallimard");
   ok(f);
+  // The question quotes both headings without their padding.
+  EXPECT_EQ(dialogs.messages().first(), "Do you really want to replace Gallimard by Editions Gallimard in all documents");
   EXPECT_EQ(f->Message->text(), " 2 documents");  // four link rows, two documents
   EXPECT_EQ(champ(1, "editeur"), Pad("Editions Gallimard", 40));
   EXPECT_EQ(champ(1, "Editeur2"), Pad("Editions Gallimard", 40));

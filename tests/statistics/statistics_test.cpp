@@ -243,10 +243,11 @@ TEST_F(RecountTest, RebuildsStatFondsAsCountingFromScratchAndShowsIt) {
 
   const QTableWidget* g = s->Grid1;
   EXPECT_EQ(ligne(g, 2, {2, 3, 4}), (QStringList{" 3", " 2", " 1"}));
-  EXPECT_EQ(ligne(g, 3, {2, 3, 4}), (QStringList{" 1", " 0", " 1"}));
-  EXPECT_EQ(ligne(g, 4, {2, 3, 4}), (QStringList{"", "", ""}));  // nothing counted: blank
-  EXPECT_EQ(ligne(g, 5, {2, 3, 4}), (QStringList{" 1", " 0", " 1"}));
-  EXPECT_EQ(ligne(g, 6, {2, 3, 4}), (QStringList{" 1", " 1", " 0"}));  // user media show both sections
+  // Nothing counted, in a row or in a cell: blank, never "0".
+  EXPECT_EQ(ligne(g, 3, {2, 3, 4}), (QStringList{" 1", "", " 1"}));
+  EXPECT_EQ(ligne(g, 4, {2, 3, 4}), (QStringList{"", "", ""}));
+  EXPECT_EQ(ligne(g, 5, {2, 3, 4}), (QStringList{" 1", "", " 1"}));
+  EXPECT_EQ(ligne(g, 6, {2, 3, 4}), (QStringList{" 1", " 1", ""}));  // user media show both sections
   EXPECT_EQ(ligne(g, 7, {2, 3, 4}), (QStringList{"", "", ""}));
   EXPECT_EQ(ligne(g, 8, {2, 3, 4}), (QStringList{" 6", " 3", " 3"}));
   EXPECT_EQ(ligne(g, 10, {2, 3, 4}), (QStringList{" 3", " 1", " 2"}));

@@ -94,11 +94,32 @@ class LetterWriter : public Output {
   void close() override {
     if (!open_) fail(QStringLiteral("No letter document open"), path_);
     open_ = false;
+    // CR ends a paragraph; a form feed ends the paragraph it follows, if any, and sets the
+    // next one to begin a new page.
+    struct Paragraphe {
+      QString texte;
+      bool nouvellePage = false;
+    };
+    QVector<Paragraphe> paragraphes(1);
+    for (const QChar c : text_) {
+      if (c == QLatin1Char('\r')) {
+        paragraphes.push_back({});
+      } else if (c == QLatin1Char('\f')) {
+        if (!paragraphes.last().texte.isEmpty()) paragraphes.push_back({});
+        paragraphes.last().nouvellePage = true;
+      } else {
+        paragraphes.last().texte += c == QLatin1Char('\n') ? QChar(QChar::LineSeparator) : c;
+      }
+    }
     QTextDocument doc;
-    QString t = text_;
-    t.replace(QLatin1Char('\r'), QChar(QChar::ParagraphSeparator));
-    t.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-    QTextCursor(&doc).insertText(t);
+    QTextCursor cursor(&doc);
+    for (qsizetype i = 0; i < paragraphes.size(); ++i) {
+      QTextBlockFormat format;
+      if (paragraphes[i].nouvellePage) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      if (i == 0) cursor.setBlockFormat(format);
+      else cursor.insertBlock(format);
+      cursor.insertText(paragraphes[i].texte);
+    }
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("Cannot write the letters"), path_);
     const QByteArray rtf = rtf::toRtf(doc);

@@ -20,7 +20,7 @@ class Output {
   // Puts a value at a row and column, both counted from 1 (workbooks).
   virtual void putCell(int row, int column, const QString& value) = 0;
   // Replaces the document's text with `text` (letters): CR ends a paragraph, LF breaks a
-  // line, TAB is a tab.
+  // line, TAB is a tab, a form feed starts a new page.
   virtual void putText(const QString& text) = 0;
   // Writes the file and renames it into place.
   virtual void close() = 0;

@@ -8,6 +8,16 @@
 namespace platform::print {
 
 PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+  if (toFile()) {
+    // A PDF has no printer margins of its own: keep the text off the paper's edge as a
+    // printed page would be.
+    const QMarginsF m = printer_->pageLayout().margins(QPageLayout::Millimeter);
+    const auto au_moins = [](qreal v) { return qMax(v, kMargePdfMm); };
+    printer_->setPageMargins(QMarginsF(au_moins(m.left()), au_moins(m.top()), au_moins(m.right()), au_moins(m.bottom())),
+                             QPageLayout::Millimeter);
+  }
+  // The printable area within the margins: texts are placed from its corner and kept in it.
+  printer_->setFullPage(false);
   const QRectF area = printer_->pageLayout().paintRect(QPageLayout::Point);
   width_ = area.width() * 20;
   height_ = area.height() * 20;

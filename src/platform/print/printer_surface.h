@@ -14,6 +14,9 @@ namespace platform::print {
 
 class PrinterSurface : public Surface {
  public:
+  // The least margin of a PDF page, on every side.
+  static constexpr double kMargePdfMm = 10;
+
   explicit PrinterSurface(std::unique_ptr<QPrinter> printer);
   ~PrinterSurface() override;
 

@@ -42,6 +42,7 @@ enum class Dest { Text, FontTable, ColourTable };
 struct Group {
   CharProps chars;
   Qt::Alignment align = Qt::AlignLeft;
+  bool pageBefore = false;  // \pagebb: the paragraph starts a new page
   int uc = 1;  // fallback characters written after each \uN
   Dest dest = Dest::Text;
 };
@@ -54,6 +55,7 @@ struct Run {
 struct Paragraph {
   std::vector<Run> runs;
   Qt::Alignment align = Qt::AlignLeft;
+  bool pageBefore = false;
   CharProps mark;  // format of the paragraph mark: what an empty paragraph is shown in
 };
 
@@ -66,7 +68,7 @@ struct Parsed {
 
 enum class Kw {
   Par, Line, Tab, Char, Bold, Italic, Underline, UnderlineNone, Plain, Font, FontSize,
-  Colour, Pard, Left, Centre, Right, Justify, Unicode, UnicodeSkip, DefaultFont,
+  Colour, Pard, PageBefore, Left, Centre, Right, Justify, Unicode, UnicodeSkip, DefaultFont,
   Red, Green, Blue, FontTable, ColourTable, Skip, Bin, Hidden, CodePage, Charset, FontCodePage
 };
 
@@ -89,7 +91,7 @@ const std::unordered_map<std::string_view, KwInfo>& keywords() {
         {"ldblquote", {Kw::Char, 0x201C}}, {"rdblquote", {Kw::Char, 0x201D}},
         {"b", {Kw::Bold}}, {"i", {Kw::Italic}}, {"ulnone", {Kw::UnderlineNone}},
         {"plain", {Kw::Plain}}, {"f", {Kw::Font}}, {"fs", {Kw::FontSize}}, {"cf", {Kw::Colour}},
-        {"pard", {Kw::Pard}}, {"ql", {Kw::Left}}, {"qc", {Kw::Centre}}, {"qr", {Kw::Right}},
+        {"pard", {Kw::Pard}}, {"pagebb", {Kw::PageBefore}}, {"ql", {Kw::Left}}, {"qc", {Kw::Centre}}, {"qr", {Kw::Right}},
         {"qj", {Kw::Justify}}, {"u", {Kw::Unicode}}, {"uc", {Kw::UnicodeSkip}},
         {"deff", {Kw::DefaultFont}}, {"red", {Kw::Red}}, {"green", {Kw::Green}},
         {"blue", {Kw::Blue}}, {"fonttbl", {Kw::FontTable}}, {"colortbl", {Kw::ColourTable}},
@@ -340,7 +342,11 @@ void Reader::controlWord(std::string_view name, std::optional<int> param) {
       g.chars.halfPoints = param.value_or(0) > 0 ? std::min(*param, kMaxHalfPoints) : kDefaultHalfPoints;
       break;
     case Kw::Colour: g.chars.colour = std::max(0, param.value_or(0)); break;
-    case Kw::Pard: g.align = Qt::AlignLeft; break;
+    case Kw::Pard:
+      g.align = Qt::AlignLeft;
+      g.pageBefore = false;
+      break;
+    case Kw::PageBefore: g.pageBefore = on(); break;
     case Kw::Left: g.align = Qt::AlignLeft; break;
     case Kw::Centre: g.align = Qt::AlignHCenter; break;
     case Kw::Right: g.align = Qt::AlignRight; break;
@@ -476,6 +482,7 @@ void Reader::putChar(char16_t c) {
   p.runs.back().text.append(QChar(c));
   // A last paragraph without \par keeps the alignment its text was written in.
   p.align = g.align;
+  p.pageBefore = g.pageBefore;
   p.mark = g.chars;
 }
 
@@ -487,6 +494,7 @@ void Reader::endParagraph() {
   if (ended_) parsed.paragraphs.emplace_back();
   Paragraph& p = parsed.paragraphs.back();
   p.align = stack_.back().align;
+  p.pageBefore = stack_.back().pageBefore;
   p.mark = stack_.back().chars;
   ended_ = true;
 }
@@ -583,6 +591,7 @@ bool fromRtf(const QByteArray& data, QTextDocument& doc, QString* error) {
     for (const Paragraph& para : parsed.paragraphs) {
       QTextBlockFormat block;
       block.setAlignment(para.align);
+      if (para.pageBefore) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
       const QTextCharFormat mark = charFormat(para.mark, parsed);
       if (first) {
         cursor.setBlockFormat(block);

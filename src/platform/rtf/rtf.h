@@ -2,8 +2,8 @@
 // RTF reading and writing for the free texts.
 //
 // Qt reads and writes no RTF, so the free-text files go through this small converter
-// between RTF and QTextDocument. It keeps paragraphs and their alignment (left, centre,
-// right, justified), and per character the font family, size, bold, italic, underline and
+// between RTF and QTextDocument. It keeps paragraphs, their alignment (left, centre,
+// right, justified) and a page break before them (\pagebb), and per character the font family, size, bold, italic, underline and
 // colour. Everything else a word processor writes (styles, tables of contents, pictures,
 // shapes, hidden text, headers, fields' instructions, page layout) is read past and dropped.
 

@@ -147,6 +147,7 @@ QByteArray Writer::write() {
   // after a final \par, so an empty last paragraph survives the round trip.
   for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
     word("pard");
+    if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) word("pagebb");
     const Qt::Alignment align = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignHCenter)
       word("qc");

@@ -1,4 +1,4 @@
-#include "statistics/export_file.h"
+#include "exchange/export_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
 
-namespace statistics {
+namespace exchange {
 
 using core::FrEn;
 using platform::ui::Answer;
@@ -108,4 +108,4 @@ bool EcrireFichierExport(const QString& chemin, const QByteArray& octets) {
   return ok;
 }
 
-}  // namespace statistics
+}  // namespace exchange

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace statistics {
+namespace exchange {
 
 // The absolute path of the file named `saisi`, a relative name lying in the data directory.
 // Refused with a message (nullopt): a blank name, the database and its journals or another
@@ -18,4 +18,4 @@ std::optional<QString> CheminFichierExport(const QString& saisi, bool demanderRe
 // earlier file stays as it was, and false is returned.
 bool EcrireFichierExport(const QString& chemin, const QByteArray& octets);
 
-}  // namespace statistics
+}  // namespace exchange
