@@ -143,9 +143,8 @@ Journal journalFor(std::uint32_t type, bool workOnNetwork) {
 }
 
 Journal Database::journal() {
-  return scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0
-             ? Journal::Wal
-             : Journal::Rollback;
+  const QString mode = scalar(QStringLiteral("PRAGMA journal_mode")).toString();
+  return mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 ? Journal::Wal : Journal::Rollback;
 }
 
 Journal Database::useJournal(Journal wanted) {
@@ -208,7 +207,8 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& s
 void Database::configure() {
   registerCollation(db_);
   sqlite3_busy_timeout(db_, kBusyTimeout);
-  // None of these settings writes to the file. Savepoint journals stay in memory: the nested guards of a save would otherwise write a temporary file.
+  // None of these settings writes to the file. Savepoint journals stay in memory: the nested
+  // guards of a save would otherwise write a temporary file.
   // Page cache: 64 MiB (cache_size in KiB when negative), taken as pages are read. At 100,000
   // documents the file is about 270 MB, half of it the document rows, which filing only
   // appends to; the heading tables, the title index and the link indexes that filing and
