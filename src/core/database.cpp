@@ -36,13 +36,18 @@ void OuvrirBase() {
   dropShared();
   const QString path = QDir::current().absoluteFilePath(CheminBase + QStringLiteral("Lexora.mdb"));
   try {
-    auto base = platform::db::Database::open(path);
-    for (int i = 0; i < 31; ++i) {
-      const QString name = QString::fromUtf8(kTables[i]);
-      if (!base->hasTable(name))
-        throw platform::RuntimeError(platform::err::TableNotFound, QStringLiteral("no such table"), name);
-      *kCursors[i] = base->openTable(name);
-    }
+    // Every table is there before anything is written: another program's file is refused
+    // as it was. The box "Work on network" is read from the settings row at each open.
+    auto base = platform::db::Database::open(path, [](platform::db::Database& d) {
+      for (const char* table : kTables) {
+        const QString name = QString::fromUtf8(table);
+        if (!d.hasTable(name))
+          throw platform::RuntimeError(platform::err::TableNotFound, QStringLiteral("no such table"), name);
+      }
+      return TravailEnReseau(
+          d.scalar(QStringLiteral("SELECT \"Réseau\" FROM \"Paramètres\" ORDER BY rowid LIMIT 1")).toString());
+    });
+    for (int i = 0; i < 31; ++i) *kCursors[i] = base->openTable(QString::fromUtf8(kTables[i]));
     BaseDonnees = std::move(base);
   } catch (...) {
     dropShared();
@@ -56,6 +61,13 @@ void FermerBase() {
   SupprimerTexteTemporaire();
   dropShared();
   BaseOuverte = QStringLiteral("N");
+}
+
+bool TravailEnReseau(const QString& reseau) { return reseau == QLatin1String("R"); }
+
+platform::db::Journal AdapterJournal() {
+  platform::db::Database& d = db();
+  return d.useJournal(platform::db::journalFor(platform::db::fileSystemType(d.path()), TravailEnReseau(Reseau)));
 }
 
 platform::db::Database& db() {

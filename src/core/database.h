@@ -46,6 +46,12 @@ extern const char* const kTables[31];
 // the file. On any failure nothing stays open, BaseOuverte is "N" and the error is raised:
 // 3024 for a missing file, 3078 naming the first missing table.
 void OuvrirBase();
+// Whether a settings value of "Réseau" says the catalogue is worked on from several machines.
+bool TravailEnReseau(const QString& reseau);
+// Gives the open database the journal that its file system and the copy of "Réseau" call
+// for, when no other copy of the program has it open (else it keeps its journal until the
+// next open). Returns the journal in force.
+platform::db::Journal AdapterJournal();
 // Closes the database. The close folds the write-ahead journal back into Lexora.mdb and
 // removes the "-wal" and "-shm" files, so every way out of the program goes through here.
 void FermerBase();

@@ -10,14 +10,18 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/schema_text.h"
 #include "core/settings.h"
 #include "core/temporary_text.h"
+#include "maintenance/row_copy.h"
 #include "platform/db/collation.h"
+#include "platform/db/database.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
 
@@ -56,6 +60,29 @@ class Connexion {
   void fermer() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+  }
+
+  sqlite3* handle() const { return db_; }
+
+  // Copies the database file byte for byte through the connection's own file handle: any
+  // other handle on the file, once closed, would drop the locks this process holds on it.
+  void copierVers(const QString& destination) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+      throw RuntimeError(err::CannotOpenFile, QStringLiteral("no file handle"), chemin_);
+    sqlite3_int64 taille = 0;
+    if (const int rc = f->pMethods->xFileSize(f, &taille); rc != SQLITE_OK) echouer(rc);
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly)) throw RuntimeError(err::PathFileAccess, out.errorString(), destination);
+    QByteArray bloc(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 position = 0; position < taille;) {
+      const int n = int(std::min<sqlite3_int64>(bloc.size(), taille - position));
+      if (const int rc = f->pMethods->xRead(f, bloc.data(), n, position); rc != SQLITE_OK)
+        throw RuntimeError(err::DiskIo, QString::fromUtf8(sqlite3_errstr(rc)), chemin_);
+      if (out.write(bloc.constData(), n) != n) throw RuntimeError(err::DiskFull, out.errorString(), destination);
+      position += n;
+    }
+    if (!out.commit()) throw RuntimeError(err::PathFileAccess, out.errorString(), destination);
   }
 
   // Runs one statement; returns the first column of every row it gives.
@@ -116,20 +143,6 @@ void synchroniser(const QString& chemin, bool dossier = false) {
   ::close(fd);
 }
 
-// Copies a file whole, written under a temporary name, synced and only then named: a
-// failed copy leaves no partial file and an earlier file of that name stays.
-void copierFichier(const QString& source, const QString& destination) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) throw RuntimeError(err::CannotOpenFile, in.errorString(), source);
-  QSaveFile out(destination);
-  if (!out.open(QIODevice::WriteOnly)) throw RuntimeError(err::PathFileAccess, out.errorString(), destination);
-  QByteArray bloc;
-  while (!(bloc = in.read(1 << 20)).isEmpty())
-    if (out.write(bloc) != bloc.size()) throw RuntimeError(err::DiskFull, out.errorString(), destination);
-  if (in.error() != QFileDevice::NoError) throw RuntimeError(err::DiskIo, in.errorString(), source);
-  if (!out.commit()) throw RuntimeError(err::PathFileAccess, out.errorString(), destination);
-}
-
 // Closing the database also removes this copy's temporary free text, which may be the text
 // of a new document still open in the editor: it is put back as it was.
 void fermerBase() {
@@ -156,7 +169,7 @@ QString nomEtape(Etape e) {
     case Etape::Sauvegarde: return FrEn(QStringLiteral("copie de sauvegarde"), QStringLiteral("backup copy"));
     case Etape::Copie: return FrEn(QStringLiteral("copie de travail"), QStringLiteral("work copy"));
     case Etape::Reparation:
-      return FrEn(QStringLiteral("reconstruction des index"), QStringLiteral("rebuilding the indexes"));
+      return FrEn(QStringLiteral("recopie des lignes"), QStringLiteral("copying the rows"));
     case Etape::Verification: return FrEn(QStringLiteral("vérification"), QStringLiteral("integrity check"));
     case Etape::Remplacement:
       return FrEn(QStringLiteral("remplacement de la base"), QStringLiteral("replacing the database"));
@@ -168,6 +181,11 @@ QString nomEtape(Etape e) {
 
 void erreur(const QString& texte) {
   platform::ui::dialogs().message(texte, platform::ui::Icon::Critical, platform::ui::Buttons::Ok,
+                                  core::TitreMessages);
+}
+
+void avertissement(const QString& texte) {
+  platform::ui::dialogs().message(texte, platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok,
                                   core::TitreMessages);
 }
 
@@ -256,7 +274,7 @@ class Travail {
   }
 
   void sauvegarder() {
-    etape(Etape::Sauvegarde, [this] { copierFichier(base_, sauvegarde_); });
+    etape(Etape::Sauvegarde, [this] { garde_->copierVers(sauvegarde_); });
   }
 
   // The checked work copy takes the database's name in one rename; the directory is synced
@@ -359,6 +377,47 @@ bool CompacterBase() {
   return fait && rouverte;
 }
 
+namespace {
+
+// What the repair tells once the copy is in place: how many rows of which table could not
+// be read, and which groups of the index rebuild to run.
+QString compteRendu(const Recopie& r, const QString& base, const QString& sauvegarde) {
+  const bool fr = core::Francais();
+  QString texte;
+  if (r.perdues.empty()) {
+    texte = FrEn(QStringLiteral("La base ") + base +
+                     QStringLiteral(" a été réparée : toutes ses lignes ont été recopiées dans une base neuve, "
+                                    "dont les index ont été reconstruits. Lignes illisibles : 0."),
+                 QStringLiteral("The database ") + base +
+                     QStringLiteral(" was repaired: every row was copied into a new database, whose indexes were "
+                                    "built again. Rows that could not be read: 0."));
+  } else {
+    texte = FrEn(QStringLiteral("La base ") + base +
+                     QStringLiteral(" a été réparée : toutes les lignes lisibles ont été recopiées dans une base "
+                                    "neuve. Lignes illisibles :"),
+                 QStringLiteral("The database ") + base +
+                     QStringLiteral(" was repaired: every row that could be read was copied into a new database. "
+                                    "Rows that could not be read:"));
+    for (const LignesPerdues& p : r.perdues) {
+      const QString nombre = p.nombre >= 0 ? QString::number(p.nombre)
+                                           : FrEn(QStringLiteral("nombre inconnu"), QStringLiteral("unknown number"));
+      texte += QStringLiteral("\n  ") + p.table + (fr ? QStringLiteral(" : ") : QStringLiteral(": ")) + nombre;
+    }
+  }
+  if (!r.aReconstruire.empty()) {
+    QStringList groupes;
+    for (const GroupeAReconstruire& g : r.aReconstruire) groupes << (fr ? g.francais : g.anglais);
+    texte += FrEn(QStringLiteral("\nCochez dans l'écran des paramètres, pour les reconstruire : "),
+                  QStringLiteral("\nTick on the settings screen, to rebuild them: ")) +
+             groupes.join(QStringLiteral(", ")) + QLatin1Char('.');
+  }
+  return texte + FrEn(QStringLiteral("\nLa base d'avant la réparation est dans "),
+                      QStringLiteral("\nThe database as it was before is in ")) +
+         sauvegarde;
+}
+
+}  // namespace
+
 bool ReparerBase() {
   Travail t(false);
   if (!t.possible()) return false;
@@ -373,44 +432,44 @@ bool ReparerBase() {
       if (constat.isEmpty()) {
         saine = true;
       } else {
-        // The indexes are rebuilt in a copy: a file that stays damaged is never touched.
+        // A fresh database from the program's schema, in the work copy: a file that cannot be
+        // mended is never touched.
         t.etape(Etape::Copie, [&t] {
           t.copieCreee_ = true;
-          copierFichier(t.sauvegarde_, t.copie_);
+          auto neuve = platform::db::Database::create(t.copie_, core::TexteSchema());
+          // No journal file beside the work copy: it is renamed alone.
+          neuve->useJournal(platform::db::Journal::Rollback);
+          neuve.reset();
           QFile::setPermissions(t.copie_, QFile::permissions(t.base_));
         });
-        QString reste;
+        Recopie recopie;
         t.etape(Etape::Reparation, [&] {
           Connexion copie(t.copie_);
-          try {
-            // No journal file beside the work copy: it is renamed alone.
-            copie.executer(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            copie.executer(QStringLiteral("REINDEX"));
-            reste = controler(copie);
-          } catch (const RuntimeError& e) {
-            reste = e.text();
-          }
+          recopie = RecopierLignes(t.garde_->handle(), copie.handle());
         });
+        QString reste;
+        t.etape(Etape::Verification, [&] {
+          Connexion copie(t.copie_);
+          reste = controler(copie);
+        });
+        // Every row read must be in the copy: a row the new database refuses stays in the file.
+        if (!recopie.refusees.isEmpty())
+          reste += (reste.isEmpty() ? QString() : QStringLiteral("\n")) + recopie.refusees.join(QLatin1Char('\n'));
         if (reste.isEmpty()) {
           t.remplacer();
           saine = true;
-          information(FrEn(QStringLiteral("La base ") + t.base_ +
-                               QStringLiteral(" a été réparée : ses index ont été reconstruits. La base d'avant la "
-                                              "réparation est dans ") +
-                               t.sauvegarde_,
-                           QStringLiteral("The database ") + t.base_ +
-                               QStringLiteral(" was repaired: its indexes were rebuilt. The database as it was "
-                                              "before is in ") +
-                               t.sauvegarde_));
+          const QString texte = compteRendu(recopie, t.base_, t.sauvegarde_);
+          if (recopie.perdues.empty() && recopie.aReconstruire.empty()) information(texte);
+          else avertissement(texte);
         } else {
           erreur(FrEn(QStringLiteral("La base ") + t.base_ +
                           QStringLiteral(" est endommagée et ne peut pas être réparée ; elle n'a pas été modifiée. "
                                          "Une copie de sauvegarde est dans ") +
-                          t.sauvegarde_ + QStringLiteral("\n") + constat,
+                          t.sauvegarde_ + QStringLiteral("\n") + reste,
                       QStringLiteral("The database ") + t.base_ +
                           QStringLiteral(" is damaged and cannot be repaired; it was not changed. A backup copy is "
                                          "in ") +
-                          t.sauvegarde_ + QStringLiteral("\n") + constat));
+                          t.sauvegarde_ + QStringLiteral("\n") + reste));
         }
       }
     }

@@ -14,8 +14,8 @@ enum class Etape {
   Verrou,        // exclusive lock: no other copy of the program has the file
   Point,         // the write-ahead journal folded back into the file
   Sauvegarde,    // "Lexora.bak" written beside the file
-  Copie,         // the work copy "Lexora1.mdb" written (compacted, or copied for a repair)
-  Reparation,    // indexes rebuilt in the work copy
+  Copie,         // the work copy "Lexora1.mdb" written (compacted, or made empty from the schema for a repair)
+  Reparation,    // every readable row copied into the work copy, its derived tables checked
   Verification,  // integrity check (of the work copy, or of the file for a repair)
   Remplacement,  // the work copy renamed over the database
   Reouverture,   // the database opened again (named in messages only)
@@ -34,9 +34,12 @@ inline const QString kSauvegarde = QStringLiteral("Lexora.bak");
 // again afterwards (BaseOuverte says whether the reopening worked).
 bool CompacterBase();
 
-// Checks the open database; when damaged, rebuilds its indexes in a copy and puts the copy
-// in place once it checks sound. A file that stays damaged is left untouched and the
-// message says where the backup is. Returns true when the file is sound afterwards.
+// Checks the open database; when damaged, copies every row it can read into a fresh
+// database made from the schema, checks the copy's derived tables and then the whole copy,
+// and puts the copy in place once it is sound and holds every row read. The message says
+// how many rows of which table could not be read and which derived tables to rebuild. A
+// file the copy cannot mend is left untouched and the message says where the backup is.
+// Returns true when the file is sound afterwards.
 bool ReparerBase();
 
 }  // namespace maintenance

@@ -301,6 +301,8 @@ void Lxrecons::OK_Click() {
     core::runTrapped([&enregistre] { enregistre = EnregistrerOptions(); });
     if (!enregistre) return;  // the screen stays, nothing saved
     nouvelleEdition = editionEnregistree != core::Trim(core::Langue);
+    // "Work on network" takes effect at once when this copy is alone, else at the next open.
+    core::runTrapped([] { core::AdapterJournal(); });
     if (const Reconstruction& r = reconstruction()) core::runTrapped([this, &r] { r(*this); });
     if (Compression->isChecked()) core::runTrapped([] { CompacterBase(); });
     if (reparation->isChecked()) core::runTrapped([] { ReparerBase(); });

@@ -133,6 +133,13 @@ QString RaisonRefus(const platform::RuntimeError& e, const QString& repertoire) 
       return FrEn(QStringLiteral("Le répertoire %1 est en lecture seule : Lexora.mdb ne peut pas y être modifié."),
                   QStringLiteral("The directory %1 is read-only: Lexora.mdb cannot be written there."))
           .arg(r);
+    case err::Locked:
+      // A sound file that another program holds for a moment: nothing to restore.
+      return FrEn(QStringLiteral("Le fichier Lexora.mdb du répertoire %1 est utilisé par un autre programme. "
+                                 "Réessayez dans un moment en choisissant à nouveau ce répertoire."),
+                  QStringLiteral("The Lexora.mdb file in the directory %1 is in use by another program. Try again "
+                                 "in a moment by choosing this directory again."))
+          .arg(r);
     default:
       return FrEn(QStringLiteral("Le fichier Lexora.mdb du répertoire %1 n'est pas une base de données "
                                  "utilisable.\nErreur n° %2 : %3"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "core/database.h"
@@ -49,6 +50,40 @@ TEST_F(OpeningTest, MissingTableIsNamedAndNothingStaysOpen) {
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.lastMessage().startsWith("Error  3078\n"));
   EXPECT_TRUE(dialogs.lastMessage().contains("cllmr"));
+}
+
+// Another program's SQLite file under the program's name is refused before anything is
+// written to it: its journal, and so its bytes, stay as they were.
+TEST_F(OpeningTest, AnotherProgramsDatabaseIsRefusedUntouched) {
+  const QString path = dataPath("Lexora.mdb");
+  {
+    auto d = platform::db::Database::create(path, "CREATE TABLE notes (texte TEXT);");
+    d->exec("INSERT INTO notes VALUES ('une note')");
+    d->useJournal(platform::db::Journal::Rollback);
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray avant = f.readAll();
+  f.close();
+
+  EXPECT_FALSE(runTrapped([] { OuvrirBase(); }));
+  EXPECT_EQ(BaseOuverte, "N");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), avant);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lexora.mdb"});
+}
+
+// The box "Work on network" of the settings row chooses the rollback journal at every open.
+TEST_F(OpeningTest, WorkOnNetworkOpensWithTheRollbackJournal) {
+  testsupport::makeDatabase(dataPath("Lexora.mdb"));
+  OuvrirBase();
+  EXPECT_EQ(db().journal(), platform::db::Journal::Wal);
+  Langue = "3";
+  CreerParametres();
+  EcrireParametre("Réseau", "R");
+  FermerBase();
+  OuvrirBase();
+  EXPECT_EQ(db().journal(), platform::db::Journal::Rollback);
 }
 
 TEST_F(OpeningTest, OpensEveryTableAndReadsOrCreatesTheSettingsRow) {

@@ -77,6 +77,41 @@ class CompactionTest : public testsupport::DbTest {
     core::OuvrirBase();
   }
 
+  // Leaf pages of a table or an index in key order, with how many entries each holds.
+  static QList<QPair<long long, int>> pagesFeuilles(const QString& nom) {
+    auto q = core::db().query(
+        QStringLiteral("SELECT pageno, ncell FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path"), {nom});
+    QList<QPair<long long, int>> r;
+    for (int k = 0; k < q.count(); ++k) {
+      q.moveTo(k);
+      r.append({q.field(0).toLongLong(), int(q.field(1).toLongLong())});
+    }
+    return r;
+  }
+
+  // Scrambles the header of each page in the closed file; returns the file's bytes after.
+  QByteArray abimerPages(const QList<long long>& pages) {
+    const long long taille = core::db().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    core::FermerBase();
+    QFile f(base());
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    for (long long page : pages) {
+      EXPECT_TRUE(f.seek((page - 1) * taille));
+      f.write(QByteArray(16, '\xff'));
+    }
+    f.close();
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    f.close();
+    core::OuvrirBase();
+    return octets;
+  }
+
+  QByteArray octetsDe(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
   // Changes the key of author 7 in the author-key index only: in the row the key follows
   // the blank-padded name, in the index entry it follows the record header.
   void abimerIndex() {
@@ -233,30 +268,102 @@ TEST_F(CompactionTest, RepairRebuildsADamagedIndex) {
   EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
 }
 
-TEST_F(CompactionTest, ADatabaseBeyondRepairIsReportedAndLeftUntouched) {
-  // The table's own page scrambled: no index rebuild brings the rows back.
-  abimerTable(QStringLiteral("Auteur"));
+// Damaged index pages cannot even be emptied; the rows, all readable, go into a fresh
+// database whose indexes are built anew.
+TEST_F(CompactionTest, DamagedIndexPagesAreRepairedWithEveryRow) {
+  const QStringList avant = lignes();
+  const auto cles = pagesFeuilles(QStringLiteral("ix_Auteur_auteurcomp_Codauteur_auteur"));
+  const auto numeros = pagesFeuilles(QStringLiteral("ix_Auteur_No_int_auteur"));
+  ASSERT_GE(cles.size(), 2);
+  ASSERT_GE(numeros.size(), 1);
+  abimerPages({cles[1].first, numeros[0].first});
+  ASSERT_NE(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+
+  EXPECT_TRUE(ReparerBase());
+
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(dialogs.lastMessage(),
+            QStringLiteral("The database ") + QFileInfo(base()).absoluteFilePath() +
+                QStringLiteral(" was repaired: every row was copied into a new database, whose indexes were built "
+                               "again. Rows that could not be read: 0.\nThe database as it was before is in ") +
+                QFileInfo(dataPath(kSauvegarde)).absoluteFilePath());
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  EXPECT_EQ(lignes(), avant);
+  EXPECT_EQ(core::db()
+                .scalar(QStringLiteral("SELECT \"No_int_auteur\" FROM \"Auteur\" WHERE \"auteurcomp\" = 'KEY0250'"))
+                .toInt(),
+            250);
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
+}
+
+// A table page that cannot be read loses its own rows only: every other row is kept, the
+// message counts the lost ones by table and names the rebuild to run, and the backup holds
+// the damaged file.
+TEST_F(CompactionTest, UnreadableTablePagesLoseOnlyTheirRows) {
+  const auto feuilles = pagesFeuilles(QStringLiteral("Auteur"));
+  ASSERT_GE(feuilles.size(), 3);
+  const auto perdue = feuilles[1];
+  QStringList attendues;
+  {
+    auto q = core::db().query(QStringLiteral("SELECT \"No_int_auteur\" FROM \"Auteur\" ORDER BY rowid"));
+    for (int k = 0; k < q.count(); ++k) {
+      q.moveTo(k);
+      attendues << q.field(0).toString();
+    }
+  }
+  // The rows of the damaged page are the ones after the first page's, in row order.
+  const QStringList gardees =
+      attendues.mid(0, feuilles[0].second) + attendues.mid(feuilles[0].second + perdue.second);
+  core::Langue = QStringLiteral("1");
+  const QByteArray abimee = abimerPages({perdue.first});
+
+  EXPECT_TRUE(ReparerBase());
+
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_EQ(dialogs.lastMessage().toStdString(),
+            (QStringLiteral("La base ") + QFileInfo(base()).absoluteFilePath() +
+                QStringLiteral(" a été réparée : toutes les lignes lisibles ont été recopiées dans une base neuve. "
+                               "Lignes illisibles :\n  Auteur : %1\nCochez dans l'écran des paramètres, pour les "
+                               "reconstruire : Auteur.\nLa base d'avant la réparation est dans ")
+                    .arg(perdue.second) +
+                QFileInfo(dataPath(kSauvegarde)).absoluteFilePath())
+                .toStdString());
+  EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  QStringList restees;
+  auto q = core::db().query(QStringLiteral("SELECT \"No_int_auteur\" FROM \"Auteur\" ORDER BY rowid"));
+  for (int k = 0; k < q.count(); ++k) {
+    q.moveTo(k);
+    restees << q.field(0).toString();
+  }
+  EXPECT_EQ(restees.join(',').toStdString(), gardees.join(',').toStdString());
+  EXPECT_EQ(octetsDe(dataPath(kSauvegarde)), abimee);
+}
+
+// A row that can be read but that the fresh database refuses would be lost by the copy:
+// the file is left as it was.
+TEST_F(CompactionTest, ARowTheFreshDatabaseRefusesLeavesTheFileUntouched) {
+  auto& d = core::db();
+  d.exec(QStringLiteral("DROP INDEX \"ix_Auteur_No_int_auteur\""));
+  d.exec(QStringLiteral("INSERT INTO \"Auteur\" (\"No_int_auteur\") VALUES (7)"));
+  d.exec(QStringLiteral("CREATE INDEX \"ix_Auteur_No_int_auteur\" ON \"Auteur\" (\"No_int_auteur\")"));
+  abimerIndex();
   core::FermerBase();
-  QFile f(base());
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray octets = f.readAll();
-  f.close();
+  const QByteArray octets = octetsDe(base());
   core::OuvrirBase();
 
   EXPECT_FALSE(ReparerBase());
 
   ASSERT_EQ(dialogs.messages().size(), 1);
-  const QString bak = QFileInfo(dataPath(kSauvegarde)).absoluteFilePath();
-  EXPECT_TRUE(dialogs.lastMessage().startsWith(QStringLiteral("The database ") + QFileInfo(base()).absoluteFilePath() +
-                                               QStringLiteral(" is damaged and cannot be repaired; it was not changed. "
-                                                              "A backup copy is in ") +
-                                               bak))
+  EXPECT_TRUE(dialogs.lastMessage().startsWith(QStringLiteral("The database ") +
+                                               QFileInfo(base()).absoluteFilePath() +
+                                               QStringLiteral(" is damaged and cannot be repaired; it was not changed.")))
       << dialogs.lastMessage().toStdString();
-  EXPECT_TRUE(QFileInfo::exists(bak));
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Auteur : 1 (UNIQUE constraint failed")))
+      << dialogs.lastMessage().toStdString();
   EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
   core::FermerBase();
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), octets);
+  EXPECT_EQ(octetsDe(base()), octets);
 }
 
 TEST_F(CompactionTest, RepairStepFailuresLeaveTheDamagedFileAsItWas) {

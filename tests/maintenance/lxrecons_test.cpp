@@ -147,6 +147,32 @@ TEST_F(LxreconsTest, OkSavesTheNineFieldsAndTheCopies) {
   EXPECT_EQ(champ("SuiviAdher"), " ");
 }
 
+// "Work on network" takes effect at OK when this copy is alone with the file; with another
+// copy open the file keeps its journal until an open finds it alone.
+TEST_F(LxreconsTest, WorkOnNetworkSwitchesTheJournalAtOnceWhenAlone) {
+  using platform::db::Journal;
+  ASSERT_EQ(core::db().journal(), Journal::Wal);
+  auto autre = platform::db::Database::open(dataPath("Lexora.mdb"));
+  auto* w = Screens::show<Lxrecons>();
+  w->Reseau->setChecked(true);
+  w->OK_Click();
+  EXPECT_EQ(champ("Réseau"), "R");
+  EXPECT_EQ(core::db().journal(), Journal::Wal);
+  autre.reset();
+
+  w = Screens::show<Lxrecons>();
+  w->OK_Click();
+  EXPECT_EQ(core::db().journal(), Journal::Rollback);
+  EXPECT_FALSE(QFileInfo::exists(dataPath("Lexora.mdb-wal")));
+
+  w = Screens::show<Lxrecons>();
+  w->Reseau->setChecked(false);
+  w->OK_Click();
+  EXPECT_EQ(champ("Réseau"), "M");
+  EXPECT_EQ(core::db().journal(), Journal::Wal);
+  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+}
+
 TEST_F(LxreconsTest, ALoanDurationThatIsNotAWholeNumberOfDaysIsRefusedAndNothingSaved) {
   for (const char* saisie : {"abc", "123", "", "  ", "1.5", "-3", "2 1"}) {
     SCOPED_TRACE(saisie);

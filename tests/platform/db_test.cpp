@@ -141,6 +141,55 @@ TEST(DbOpen, RefusedFilesStayUntouched) {
   }
 }
 
+TEST(DbJournal, RollbackOnNetworkFileSystemsOrWhenTheUserSaysSo) {
+  const struct {
+    const char* what;
+    std::uint32_t type;
+    bool network;
+  } cases[] = {
+      {"NFS", 0x6969, true},          {"SMB", 0x517B, true},        {"CIFS", 0xFF534D42, true},
+      {"SMB2", 0xFE534D42, true},     {"FUSE", 0x65735546, true},   {"9P", 0x01021997, true},
+      {"AFS", 0x5346414F, true},      {"kAFS", 0x6B414653, true},   {"Ceph", 0x00C36400, true},
+      {"ext4", 0xEF53, false},        {"tmpfs", 0x01021994, false}, {"XFS", 0x58465342, false},
+      {"Btrfs", 0x9123683E, false},   {"overlay", 0x794C7630, false}, {"unknown", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(isNetworkFileSystem(c.type), c.network);
+    EXPECT_EQ(journalFor(c.type, false), c.network ? Journal::Rollback : Journal::Wal);
+    EXPECT_EQ(journalFor(c.type, true), Journal::Rollback);
+  }
+}
+
+// The journal changes only when no other connection has the file; another copy's file keeps
+// its journal, and the next open alone gives the one asked for.
+TEST_F(DbLayer, JournalChangesOnlyWhenTheFileIsFree) {
+  const QString path = dir.filePath("t.db");
+  db.reset();
+  const auto network = [](Database&) { return true; };
+  ASSERT_NE(fileSystemType(path), 0u);
+  ASSERT_FALSE(isNetworkFileSystem(fileSystemType(path)));
+  {
+    auto local = Database::open(path);
+    EXPECT_EQ(local->journal(), Journal::Wal);
+    auto remote = Database::open(path, network);  // another copy is there: WAL stays
+    EXPECT_EQ(remote->journal(), Journal::Wal);
+    EXPECT_EQ(local->useJournal(Journal::Rollback), Journal::Wal);
+  }
+  {
+    auto remote = Database::open(path, network);
+    EXPECT_EQ(remote->journal(), Journal::Rollback);
+    EXPECT_FALSE(QFile::exists(path + "-wal"));
+    remote->exec("INSERT INTO \"Matière\" (\"No\") VALUES (1)");
+    // Inside a transaction the journal is left alone.
+    Transaction tx(*remote);
+    EXPECT_EQ(remote->useJournal(Journal::Wal), Journal::Rollback);
+  }
+  auto local = Database::open(path);
+  EXPECT_EQ(local->journal(), Journal::Wal);
+  EXPECT_EQ(local->scalar("SELECT count(*) FROM \"Matière\"").toInt(), 1);
+}
+
 TEST_F(DbLayer, CollatedEqualityAndRangeSearch) {
   add(1, "Bar");
   add(2, "bar   ");

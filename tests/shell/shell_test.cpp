@@ -180,6 +180,31 @@ TEST_F(StartupTest, RefusedDirectoryIsNamedWithItsReasonBeforeTheChooser) {
   }
 }
 
+// A sound file that another program holds locked is said to be in use, and choosing its
+// directory again once it is free opens it.
+TEST_F(StartupTest, FileLockedByAnotherProgramIsInUseAndCanBeTriedAgain) {
+  const QString mdb = dataPath("Lexora.mdb");
+  testsupport::makeDatabase(mdb);
+  auto autre = platform::db::Database::open(mdb);
+  autre->exec("PRAGMA locking_mode=EXCLUSIVE");
+  autre->exec("BEGIN EXCLUSIVE");
+  int asked = 0;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Changdir*>(w);
+    ASSERT_TRUE(c);
+    ++asked;
+    autre.reset();
+    c->choisir(dir.path());
+    c->SSCommand1_Click();
+  });
+  Screens::show<Lexora40>();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{"The Lexora.mdb file in the directory " + QDir::toNativeSeparators(dir.path()) +
+                        " is in use by another program. Try again in a moment by choosing this directory again."});
+}
+
 TEST_F(StartupTest, DatabaseMissingATableIsRefusedWithItsName) {
   testsupport::makeDatabase(dataPath("Lexora.mdb"));
   {

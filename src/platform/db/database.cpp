@@ -1,7 +1,9 @@
 #include "platform/db/database.h"
 
 #include <sqlite3.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <QDate>
@@ -101,13 +103,70 @@ void checkBeforeOpening(const QString& path) {
     throw RuntimeError(err::PathFileAccess, QStringLiteral("Directory is read-only"), info.absolutePath());
 }
 
+// A second copy of the program waits this long for another's write before it gives up.
+constexpr int kBusyTimeout = 5000;
+
 }  // namespace
+
+std::uint32_t fileSystemType(const QString& path) {
+  struct statfs st;
+  if (::statfs(QFile::encodeName(path).constData(), &st) != 0) return 0;
+  return static_cast<std::uint32_t>(st.f_type);
+}
+
+bool isNetworkFileSystem(std::uint32_t type) {
+  switch (type) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case NCP_SUPER_MAGIC:
+    case OCFS2_SUPER_MAGIC:
+    case 0x01161970u:  // GFS2
+    case 0x0BD00BD0u:  // Lustre
+    case 0x47504653u:  // GPFS
+    case 0x20030528u:  // OrangeFS
+    case 0x786F4256u:  // VirtualBox shared folders
+      return true;
+    default: return false;
+  }
+}
+
+Journal journalFor(std::uint32_t type, bool workOnNetwork) {
+  return workOnNetwork || isNetworkFileSystem(type) ? Journal::Rollback : Journal::Wal;
+}
+
+Journal Database::journal() {
+  const QString mode = scalar(QStringLiteral("PRAGMA journal_mode")).toString();
+  return mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 ? Journal::Wal : Journal::Rollback;
+}
+
+Journal Database::useJournal(Journal wanted) {
+  const Journal now = journal();
+  if (now == wanted || depth_ > 0) return now;
+  // Leaving WAL needs every other connection gone, entering it a moment alone with the
+  // file: other copies are not waited for, and the file keeps its journal while they work.
+  sqlite3_busy_timeout(db_, 0);
+  char* errmsg = nullptr;
+  const int rc = sqlite3_exec(db_, wanted == Journal::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE",
+                              nullptr, nullptr, &errmsg);
+  sqlite3_free(errmsg);
+  sqlite3_busy_timeout(db_, kBusyTimeout);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) fail(rc, path_);
+  return journal();
+}
 
 Database::Database(const QString& path) : path_(path) {}
 
 Database::~Database() { close(); }
 
-std::unique_ptr<Database> Database::open(const QString& path) {
+std::unique_ptr<Database> Database::open(const QString& path, const BeforeWriting& check) {
   checkBeforeOpening(path);
   std::unique_ptr<Database> d(new Database(path));
   // One thread uses the connection: SQLite's per-call mutex would only cost time.
@@ -119,6 +178,11 @@ std::unique_ptr<Database> Database::open(const QString& path) {
     throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path);
   }
   d->configure();
+  // The first read shows a file that is not a database, or one another program holds
+  // locked; the check then sees the file as it is. Only then may the journal be written.
+  d->scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+  const bool network = check ? check(*d) : false;
+  d->useJournal(journalFor(fileSystemType(path), network));
   return d;
 }
 
@@ -128,6 +192,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& s
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) d->fail(rc, path);
   d->configure();
+  d->useJournal(Journal::Wal);
   char* errmsg = nullptr;
   // One transaction for the whole schema: one sync instead of one per statement.
   const QByteArray script = "BEGIN;\n" + schemaSql.toUtf8() + "\n;COMMIT;";
@@ -141,9 +206,9 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& s
 
 void Database::configure() {
   registerCollation(db_);
-  sqlite3_busy_timeout(db_, 5000);
-  // A file that is not a database only shows itself at the first read. Savepoint journals
-  // stay in memory: the nested guards of a save would otherwise write a temporary file.
+  sqlite3_busy_timeout(db_, kBusyTimeout);
+  // None of these settings writes to the file. Savepoint journals stay in memory: the nested
+  // guards of a save would otherwise write a temporary file.
   // Page cache: 64 MiB (cache_size in KiB when negative), taken as pages are read. At 100,000
   // documents the file is about 270 MB, half of it the document rows, which filing only
   // appends to; the heading tables, the title index and the link indexes that filing and
@@ -153,7 +218,7 @@ void Database::configure() {
   // made it twice as slow, so the cache is not the size of the whole file.)
   char* errmsg = nullptr;
   const int rc = sqlite3_exec(db_,
-                              "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
+                              "PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
                               "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536;",
                               nullptr, nullptr, &errmsg);
   sqlite3_free(errmsg);

@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <QVariant>
 #include <QVector>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -91,9 +93,27 @@ class Shape {
   QStringList columns_;
 };
 
+// The journal of a database file. WAL's shared-memory index works between the processes of
+// one machine only; copies of the program on several machines need the rollback journal.
+enum class Journal { Wal, Rollback };
+
+// The type statfs gives the file system holding `path` (its magic number); 0 when unknown.
+std::uint32_t fileSystemType(const QString& path);
+// Whether a file system of this type may be shared by several machines: network file
+// systems, and FUSE, through which several of them are mounted.
+bool isNetworkFileSystem(std::uint32_t type);
+// The journal a file gets on a file system of `type`; `workOnNetwork` when the user says the
+// catalogue is worked on from several machines.
+Journal journalFor(std::uint32_t type, bool workOnNetwork);
+
 class Database {
  public:
-  static std::unique_ptr<Database> open(const QString& path);
+  // Called on the open file before anything is written to it: it may read the file and
+  // throws to refuse it; it returns whether the user works on the file over a network.
+  using BeforeWriting = std::function<bool(Database&)>;
+  // Opens an existing file, checks it with `check`, then gives it the journal its file
+  // system and the user's choice call for (see useJournal).
+  static std::unique_ptr<Database> open(const QString& path, const BeforeWriting& check = {});
   static std::unique_ptr<Database> create(const QString& path, const QString& schemaSql);
   ~Database();
   Database(const Database&) = delete;
@@ -132,13 +152,20 @@ class Database {
 
   int transactionDepth() const { return depth_; }
 
+  // The journal the file is in.
+  Journal journal();
+  // Puts the file in `wanted` when no other connection has it open (the change needs the
+  // file to itself and is not waited for); otherwise, or inside a transaction, the file keeps
+  // its journal. Returns the journal in force afterwards.
+  Journal useJournal(Journal wanted);
+
  private:
   friend class Transaction;
   friend class Statement;
   friend class StatementUse;
   friend class Recordset;
   explicit Database(const QString& path);
-  void configure();
+  void configure();  // connection settings only: writes nothing to the file
   CachedStatement* cached(const QString& sql);
   CachedStatement* cached(const Shape& shape);
   // Before a statement that writes: takes the savepoints of the nested guards still
