@@ -194,6 +194,7 @@ void Lexora40::demarrer() {
       return;
     }
   }
+  if (MiseAJourCatalogue) core::runTrapped(MiseAJourCatalogue);
   InitFaite = QStringLiteral("O");
   core::NettoyerTextesTemporaires(QDir::currentPath() + QDir::separator());
   core::DemarrageTermine = true;
