@@ -641,7 +641,17 @@ void MettreAJourClesAuDemarrage() {
     fenetre->Avancer(0);
   };
   j.valeur = [fenetre, borne](long long n) { fenetre->Avancer(borne(n)); };
-  MettreAJourCles(j);
+  // Another copy starting at the same time may hold the write lock for as long as it makes
+  // the keys itself: wait for it (each try waits the database's busy time), about two minutes.
+  for (int essai = 1;; ++essai) {
+    try {
+      MettreAJourCles(j);
+      return;
+    } catch (const platform::RuntimeError& e) {
+      if (e.number() != platform::err::Locked || essai >= 24) throw;
+      if (!ClesAnciennes()) return;
+    }
+  }
 }
 
 void ReconstruireIndex(Lxrecons& w) {

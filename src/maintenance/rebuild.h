@@ -67,7 +67,8 @@ bool ClesAnciennes();
 // opening the same older catalogue waits for the first and then finds nothing to do.
 bool MettreAJourCles(const JaugesReconstruction& jauges = {});
 
-// The start-up's work on an older catalogue: MettreAJourCles under the progress window.
+// The start-up's work on an older catalogue: MettreAJourCles under the progress window,
+// waiting while another copy holds the write lock.
 void MettreAJourClesAuDemarrage();
 
 // The path of the work file in the data directory.

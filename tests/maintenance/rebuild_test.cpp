@@ -537,8 +537,9 @@ TEST_F(KeyUpgradeTest, StartUpMakesTheKeysAgainUnderTheProgressWindowOnlyTheFirs
   EXPECT_EQ(db().scalar("SELECT collec_comp FROM Collection").toString(), "TOUCHE PAS");
 }
 
-// A second copy opening the same older catalogue makes the keys first; this one waits for
-// its write lock, then finds the version current and changes nothing.
+// A second copy opening the same older catalogue makes the keys first and holds the write
+// lock past the database's busy time; this one waits for it at start-up, then finds the
+// version current (read again under the lock) and changes nothing.
 TEST_F(KeyUpgradeTest, ASecondCopyWaitsForTheFirstAndFindsNothingToDo) {
   catalogue();
   anciennesCles();
@@ -547,20 +548,23 @@ TEST_F(KeyUpgradeTest, ASecondCopyWaitsForTheFirstAndFindsNothingToDo) {
   std::thread autre([path = dataPath(QStringLiteral("Lexora.mdb")).toUtf8(), &verrou] {
     sqlite3* c = nullptr;
     sqlite3_open(path.constData(), &c);
-    sqlite3_busy_timeout(c, 5000);
     sqlite3_exec(c, "BEGIN IMMEDIATE; PRAGMA user_version = 1;", nullptr, nullptr, nullptr);
     verrou.set_value();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
     sqlite3_exec(c, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(c);
   });
   verrou.get_future().wait();
   // Read before the other copy commits: still the older version.
   EXPECT_TRUE(ClesAnciennes());
-  EXPECT_FALSE(MettreAJourCles());
+  bool fait = false;
+  CrochetReconstruction = [&fait](EtapeReconstruction, long long) { fait = true; };
+  EXPECT_NO_THROW(MettreAJourClesAuDemarrage());
   autre.join();
+  EXPECT_FALSE(fait);
   EXPECT_EQ(etat(), anciennes);
   EXPECT_EQ(version(), core::kVersionCles);
+  EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
 }
 
 }  // namespace
