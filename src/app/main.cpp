@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   shell::DefinirCible(shell::Cible::Outils, [] { maintenance::OuvrirLxreconsQuitter(); });
   // The index rebuild that the settings screen's OK runs.
   maintenance::DefinirReconstruction([](maintenance::Lxrecons& w) { maintenance::ReconstruireIndex(w); });
+  // A catalogue whose keys an older program made has them made again at start-up.
+  shell::MiseAJourCatalogue = [] { maintenance::MettreAJourClesAuDemarrage(); };
 
   // Dewey tables and media codes modal over the menu; the batch replacement modeless, the
   // menu hidden behind it.

@@ -16,25 +16,113 @@ constexpr char16_t kBlank = u' ';
 constexpr std::u16string_view kArticles[] = {u"L ",   u"LE ",  u"LA ", u"LES ", u"UN ",
                                              u"UNE ", u"THE ", u"A ",  u"AN "};
 
-// Key character of every Latin-1 code: the accents of the fold table lose their accent and
-// the apostrophe becomes a blank; every other character is only upper-cased, one for one.
-const std::array<char16_t, 256>& latin1Keys() {
-  static const std::array<char16_t, 256> table = [] {
-    std::array<char16_t, 256> t{};
-    for (char32_t c = 0; c < 256; ++c) t[c] = char16_t(QChar::toUpper(c));
-    constexpr struct {
-      char16_t from, to;
-    } folds[] = {
-        {u'é', u'E'}, {u'ü', u'U'}, {u'â', u'A'}, {u'ä', u'A'}, {u'à', u'A'}, {u'ç', u'C'},
-        {u'ê', u'E'}, {u'ë', u'E'}, {u'è', u'E'}, {u'ï', u'I'}, {u'î', u'I'}, {u'ô', u'O'},
-        {u'ö', u'O'}, {u'û', u'U'}, {u'°', u'O'}, {u'Ä', u'A'}, {u'Ü', u'U'}, {u'Ö', u'O'},
-        {u'Î', u'I'}, {u'Ï', u'I'}, {u'Ç', u'C'}, {u'É', u'E'}, {u'ñ', u'N'}, {u'Ñ', u'N'},
-        {u'\'', kBlank},
-    };
-    for (const auto& f : folds) t[f.from] = f.to;
-    return t;
+// What one character becomes in a key: up to two characters (Œ gives "OE"); none for an
+// accent written apart from its letter.
+struct Pli {
+  char16_t c[2];
+  quint8 n;
+};
+
+// Letters that canonical decomposition leaves whole, folded the way library catalogues do,
+// and the degree sign, read as a small o ("n°").
+constexpr struct {
+  char16_t from;
+  char16_t to[2];
+} kLettresEntieres[] = {
+    {u'Œ', {u'O', u'E'}}, {u'œ', {u'O', u'E'}}, {u'Æ', {u'A', u'E'}}, {u'æ', {u'A', u'E'}},
+    {u'ß', {u'S', u'S'}}, {u'ẞ', {u'S', u'S'}}, {u'Ø', {u'O', 0}},    {u'ø', {u'O', 0}},
+    {u'Đ', {u'D', 0}},    {u'đ', {u'D', 0}},    {u'Ł', {u'L', 0}},    {u'ł', {u'L', 0}},
+    {u'°', {u'O', 0}},
+};
+
+// The first character of c's full canonical decomposition, or c when it has none.
+char16_t baseCanonique(char16_t c) {
+  while (QChar::decompositionTag(c) == QChar::Canonical) {
+    const QString d = QChar::decomposition(c);
+    if (d.isEmpty() || d[0].isSurrogate()) break;
+    c = d[0].unicode();
+  }
+  return c;
+}
+
+// The key characters of c; the apostrophe becomes a blank.
+Pli plier(char16_t c) {
+  const auto entiere = [](char16_t x) -> const char16_t* {
+    for (const auto& l : kLettresEntieres)
+      if (l.from == x) return l.to;
+    return nullptr;
+  };
+  if (const char16_t* to = entiere(c)) return {{to[0], to[1]}, quint8(to[1] ? 2 : 1)};
+  // A Latin letter with a diacritic becomes its base letter, one character for one.
+  if (QChar::script(c) == QChar::Script_Latin && QChar::isLetter(c)) {
+    const char16_t base = baseCanonique(c);
+    if (base != c) {
+      if (const char16_t* to = entiere(base)) return {{to[0], to[1]}, quint8(to[1] ? 2 : 1)};
+      if (QChar::script(base) == QChar::Script_Latin && QChar::isLetter(base))
+        return {{char16_t(QChar::toUpper(char32_t(base))), 0}, 1};
+    }
+  }
+  if (c == u'\'') return {{kBlank, 0}, 1};
+  return {{char16_t(QChar::toUpper(char32_t(c))), 0}, 1};
+}
+
+// The Latin letters with a diacritic lie in these blocks; their folds are worked out once.
+constexpr char16_t kFinTable1 = 0x0250;  // Basic Latin to Latin Extended-B
+constexpr char16_t kDebutTable2 = 0x1E00, kFinTable2 = 0x1F00;  // Latin Extended Additional
+
+const std::array<Pli, kFinTable1>& table1() {
+  static const std::array<Pli, kFinTable1> t = [] {
+    std::array<Pli, kFinTable1> r{};
+    for (char16_t c = 0; c < kFinTable1; ++c) r[c] = plier(c);
+    return r;
   }();
-  return table;
+  return t;
+}
+
+const std::array<Pli, kFinTable2 - kDebutTable2>& table2() {
+  static const std::array<Pli, kFinTable2 - kDebutTable2> t = [] {
+    std::array<Pli, kFinTable2 - kDebutTable2> r{};
+    for (char16_t c = kDebutTable2; c < kFinTable2; ++c) r[c - kDebutTable2] = plier(c);
+    return r;
+  }();
+  return t;
+}
+
+// An accent typed apart from its letter: dropped, as the accent of a composed letter is.
+bool accentCombinant(char16_t c) { return c >= 0x0300 && c <= 0x036F; }
+
+// Plain ASCII: only upper-cased, and the apostrophe becomes a blank.
+const std::array<char16_t, 0x80>& tableAscii() {
+  static const std::array<char16_t, 0x80> t = [] {
+    std::array<char16_t, 0x80> r{};
+    for (char16_t c = 0; c < 0x80; ++c) r[c] = table1()[c].c[0];
+    return r;
+  }();
+  return t;
+}
+
+// Folds s[i, n) into `folded` from position i on, growing it for ligatures; returns the
+// folded length.
+qsizetype plierReste(const QChar* s, qsizetype i, qsizetype n, QVarLengthArray<char16_t, 256>& folded) {
+  const auto& t1 = table1();
+  char16_t* buf = folded.data();
+  qsizetype m = i;
+  for (; i < n; ++i) {
+    const char16_t c = s[i].unicode();
+    Pli p;
+    if (c < kFinTable1) p = t1[c];
+    else if (c >= kDebutTable2 && c < kFinTable2) p = table2()[c - kDebutTable2];
+    else if (accentCombinant(c)) continue;
+    else p = {{s[i].toUpper().unicode(), 0}, 1};
+    if (p.n == 2 && folded.size() < m + 2 + (n - i - 1)) {
+      // Room for this pair and one character for each one left.
+      folded.resize(m + 2 + (n - i - 1));
+      buf = folded.data();
+    }
+    buf[m++] = p.c[0];
+    if (p.n == 2) buf[m++] = p.c[1];
+  }
+  return m;
 }
 
 bool startsWith(const char16_t* s, qsizetype n, std::u16string_view prefix) {
@@ -70,39 +158,44 @@ void CalculerComp(QString source, QString& dest, int maxLen, int mode) {
   // cutting to a negative width.
   if (maxLen < 0) maxLen = -1;
 
-  // Steps 1 and 2: fold and upper-case, one character for one.
+  // Steps 1 and 2: fold and upper-case. Plain ASCII goes one for one through a table until
+  // the first other character; from there a character may lengthen the text (ligatures) or
+  // go (an accent written apart).
   const qsizetype n = source.size();
   QVarLengthArray<char16_t, 256> folded(n);
   char16_t* buf = folded.data();
+  const QChar* s = source.constData();
+  qsizetype m = 0;
   {
-    const QChar* s = source.constData();
-    const auto& keys = latin1Keys();
-    for (qsizetype i = 0; i < n; ++i) {
-      const char16_t c = s[i].unicode();
-      buf[i] = c < 256 ? keys[c] : s[i].toUpper().unicode();
+    const auto& ascii = tableAscii();
+    while (m < n && s[m].unicode() < 0x80) {
+      buf[m] = ascii[s[m].unicode()];
+      ++m;
     }
   }
+  if (m < n) m = plierReste(s, m, n, folded);
+  buf = folded.data();
 
   // Step 3: the article is looked for before the trim, so a leading blank keeps it.
   qsizetype b = 0;
-  qsizetype e = n;
+  qsizetype e = m;
   if (mode == 1) {
     bool found = false;
     for (std::u16string_view a : kArticles) {
-      if (startsWith(buf, n, a)) {
+      if (startsWith(buf, m, a)) {
         b = qsizetype(a.size());
         found = true;
         break;
       }
     }
-    if (!found && n <= 3) {
+    if (!found && m <= 3) {
       // An article standing alone, without its blank, leaves nothing.
-      qsizetype tb = 0, te = n;
+      qsizetype tb = 0, te = m;
       while (tb < te && buf[tb] == kBlank) ++tb;
       while (te > tb && buf[te - 1] == kBlank) --te;
       for (std::u16string_view a : kArticles) {
         a.remove_suffix(1);
-        if (qsizetype(a.size()) == te - tb && startsWith(buf, n, a)) {
+        if (qsizetype(a.size()) == te - tb && startsWith(buf, m, a)) {
           b = qsizetype(a.size());
           break;
         }

@@ -1,16 +1,25 @@
 #pragma once
 // The comparison key of headings, titles and names: folded, upper-cased, leading article
-// dropped for titles, cut or padded, numbers zero-padded so 9 sorts before 14.
+// dropped for titles, cut or padded, numbers zero-padded so 9 sorts before 14. Folding takes
+// every Latin letter to its base letter (É, À, á give E, A, A) and writes out the letters
+// that have none (Œ, Æ, ß give OE, AE, SS; Ø, Đ, Ł give O, D, L), so a title typed with plain
+// letters finds it and sorts among the plain letters.
 
 #include <QString>
 
 namespace core {
 
+// The version of the keys this routine makes. A catalogue records the version of its stored
+// keys as the database's user_version (the empty database ships with this one); a catalogue
+// with an older version has its keys made again at its first open.
+inline constexpr int kVersionCles = 1;
+
 // maxLen: 0 no padding and no cut; -1 no cut and no number padding; n > 0 exactly n
 // characters, blank-padded or cut. mode: 0 headings and names, 1 titles (leading article
 // dropped), 2 codes such as Dewey numbers (no number padding). A leading number of one to
 // four digits becomes five digits; with maxLen 20 or more so do the numbers from the sixth
-// character on. Runs inside every look-up, so it allocates at most dest's own buffer.
+// character on. The cut to length comes after the fold, so a ligature may push a character
+// out. Runs inside every look-up: plain ASCII costs one table read per character.
 void CalculerComp(QString source, QString& dest, int maxLen, int mode);
 // The same, returning the key.
 QString CalculerComp(const QString& source, int maxLen, int mode);

@@ -510,3 +510,7 @@ CREATE TRIGGER "cllti_mots_modification" AFTER UPDATE OF "titre" ON "cllti" BEGI
   INSERT OR IGNORE INTO "cllti_alphabet"("c")
     SELECT substr(new."titre", "n", 1) FROM "cllti_positions" WHERE "n" <= length(new."titre");
 END;
+
+-- The version of the comparison keys stored here (core::kVersionCles): a catalogue with an
+-- older one has its keys made again when the program first opens it.
+PRAGMA user_version = 1;

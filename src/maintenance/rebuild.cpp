@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "authorities/see_reference_maintenance.h"
 #include "authorities/see_reference_requests.h"
@@ -26,6 +29,7 @@
 #include "maintenance/see_reference_file.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
+#include "shell/patiencefrm.h"
 
 namespace maintenance {
 
@@ -454,6 +458,105 @@ QString executer(E e, const JaugesReconstruction& j) {
   return {};
 }
 
+// ---- Keys made again by the present comparison key
+
+int versionCles() { return db().scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+
+// The key of every row of `table` made again from its text (length `longueur`, plain mode);
+// only the keys that change are written.
+void recalculerCles(const char* table, const char* colTexte, const char* colCle, int longueur, Avance& a,
+                    long long& fait) {
+  std::vector<std::pair<long long, QString>> nouvelles;
+  {
+    StatementUse l(db(), QStringLiteral("SELECT rowid, %1, %2 FROM %3").arg(q(colTexte), q(colCle), q(table)));
+    while (l.step()) {
+      a(++fait);
+      const QVariant texte = platform::db::columnValue(l.get(), 1);
+      const QVariant ancienne = platform::db::columnValue(l.get(), 2);
+      if (texte.isNull() && ancienne.isNull()) continue;
+      QString cle = core::CalculerComp(texte.toString(), longueur, 0);
+      if (ancienne.isNull() || ancienne.toString() != cle)
+        nouvelles.emplace_back(platform::db::columnValue(l.get(), 0).toLongLong(), std::move(cle));
+    }
+  }
+  const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(q(table), q(colCle));
+  for (const auto& [rowid, cle] : nouvelles) db().exec(sql, {cle, rowid});
+}
+
+// The number of the author heading a document's author (text, role) is filed under, found
+// as filing finds it.
+std::optional<long long> numeroAuteur(const QString& nom, const QString& role) {
+  const QString cle = core::CalculerComp(nom, 20, 0);
+  if (core::isBlank(cle)) return std::nullopt;
+  const QString texte = core::Pad(nom, 70);
+  const QString code = core::Pad(role, 1);
+  StatementUse l(db(),
+                 QStringLiteral("SELECT \"No_int_auteur\", \"auteur\", \"Codauteur\" FROM \"Auteur\" WHERE "
+                                "\"auteurcomp\" = ? AND \"Codauteur\" = ? AND \"auteur\" = ? ORDER BY rowid"),
+                 {cle, code, texte});
+  while (l.step())
+    if (core::MemeTexte(platform::db::columnValue(l.get(), 1).toString(), texte) &&
+        core::MemeTexte(platform::db::columnValue(l.get(), 2).toString(), code))
+      return platform::db::columnValue(l.get(), 0).toLongLong();
+  return std::nullopt;
+}
+
+// The authors of a document's other titles are sorted by their other title's key, unless
+// they are authors of the document itself; the first other title of an author counts.
+void trierAuteursAutresTitres(long long no) {
+  QSet<long long> vus;
+  {
+    Recordset livre = db().query(QStringLiteral("SELECT * FROM \"Livre\" WHERE \"No_int_livre\" = ?"), {no});
+    if (livre.count() == 0) return;
+    livre.moveFirst();
+    for (int i = 1; i <= 5; ++i)
+      if (const auto n = numeroAuteur(livre.str(QStringLiteral("Auteur%1").arg(i)),
+                                      livre.str(QStringLiteral("CodeAuteur%1").arg(i))))
+        vus.insert(*n);
+  }
+  Recordset autres = db().query(QStringLiteral("SELECT \"titre\", \"auteur\", \"CodeAuteur\" FROM \"Autre_titre\" "
+                                               "WHERE \"no_livre\" = ? ORDER BY \"No_seq_titre\""),
+                                {no});
+  for (int i = 0; i < autres.count(); ++i) {
+    autres.moveTo(i);
+    const auto n = numeroAuteur(autres.str(QStringLiteral("auteur")), autres.str(QStringLiteral("CodeAuteur")));
+    if (!n || vus.contains(*n)) continue;
+    vus.insert(*n);
+    db().exec(QStringLiteral("UPDATE \"cllau\" SET \"titrecomp\" = ? WHERE \"no_auteur\" = ? AND \"no_livre\" = ?"),
+              {core::CalculerComp(autres.str(QStringLiteral("titre")), 60, 1).left(30), *n, no});
+  }
+}
+
+// The sort columns of every link row, from its document's title and first author as the
+// rebuild files them.
+void recalculerTris(const JaugesReconstruction& j) {
+  db().exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS \"tri_livres\" (\"no\" INTEGER PRIMARY KEY, "
+                           "\"titre\" TEXT, \"auteur\" TEXT)"));
+  db().exec(QStringLiteral("DELETE FROM temp.\"tri_livres\""));
+  {
+    Avance a(j, compteur("live"));
+    Recordset livres = db().query(
+        QStringLiteral("SELECT \"No_int_livre\", \"titre\", \"Auteur1\" FROM \"Livre\" ORDER BY \"No_int_livre\""));
+    for (int i = 0; i < livres.count(); ++i) {
+      livres.moveTo(i);
+      const long long no = livres.number(QStringLiteral("No_int_livre"));
+      a(no);
+      const core::TriLiens tri = core::TriLivre(livres);
+      db().exec(QStringLiteral("INSERT OR REPLACE INTO temp.\"tri_livres\" VALUES (?, ?, ?)"), {no, tri.titre, tri.auteur});
+    }
+  }
+  // Only the rows whose columns change are written (compared character for character).
+  for (const char* table : {"cllma", "cllco", "clled", "cllcg", "cllrf", "cldrf", "cllst", "cllor"})
+    db().exec(QStringLiteral("UPDATE %1 SET \"auteurcomp\" = k.\"auteur\", \"titre\" = k.\"titre\" FROM "
+                             "temp.\"tri_livres\" k WHERE %1.\"no_livre\" = k.\"no\" AND (%1.\"auteurcomp\" IS NOT "
+                             "k.\"auteur\" COLLATE BINARY OR %1.\"titre\" IS NOT k.\"titre\" COLLATE BINARY)")
+                  .arg(q(table)));
+  db().exec(QStringLiteral("UPDATE \"cllau\" SET \"titrecomp\" = k.\"titre\" FROM temp.\"tri_livres\" k WHERE "
+                           "\"cllau\".\"no_livre\" = k.\"no\" AND \"cllau\".\"titrecomp\" IS NOT k.\"titre\" COLLATE BINARY"));
+  for (const long long no : documentsAvecAutresTitres()) trierAuteursAutresTitres(no);
+  db().exec(QStringLiteral("DROP TABLE temp.\"tri_livres\""));
+}
+
 }  // namespace
 
 int ValeurGauge1(EtapeReconstruction e) {
@@ -486,6 +589,69 @@ IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& 
     platform::ui::dialogs().message(avertissement, platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok,
                                     core::TitreMessages);
   return IssueEtape::Faite;
+}
+
+bool ClesAnciennes() { return versionCles() < core::kVersionCles; }
+
+bool MettreAJourCles(const JaugesReconstruction& j) {
+  if (!ClesAnciennes()) return false;
+  core::EcritureEnBloc t;
+  // Another copy may have made them while this one waited for the write lock.
+  if (!ClesAnciennes()) return false;
+  t.differerIndexMots(core::EcritureEnBloc::Portee::Tout);
+  // The word index's alphabet is made again whole, without the characters keys lost.
+  if (db().hasTable(QStringLiteral("cllti_alphabet"))) db().exec(QStringLiteral("DELETE FROM \"cllti_alphabet\""));
+
+  if (j.etape) j.etape(1);
+  {
+    const long long total =
+        db().scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM \"Auteur\") + (SELECT COUNT(*) FROM \"Matière\") + "
+                                   "(SELECT COUNT(*) FROM \"Editeur\") + (SELECT COUNT(*) FROM \"Collection\") + "
+                                   "2 * (SELECT COUNT(*) FROM \"adher\")"))
+            .toLongLong();
+    Avance a(j, total);
+    long long fait = 0;
+    recalculerCles("Auteur", "auteur", "auteurcomp", 20, a, fait);
+    recalculerCles("Matière", "vedette", "MATCOMP", 20, a, fait);
+    recalculerCles("Editeur", "editeur", "editeurcomp", 20, a, fait);
+    recalculerCles("Collection", "Collection", "collec_comp", 20, a, fait);
+    recalculerCles("adher", "NomAdher", "NomAdherComp", 20, a, fait);
+    recalculerCles("adher", "Prénomadher", "Prénom_Comp", 10, a, fait);
+    a.fin(total);
+  }
+  if (j.etape) j.etape(2);
+  executer(E::Titres, j);
+  if (j.etape) j.etape(3);
+  recalculerTris(j);
+
+  db().exec(QStringLiteral("PRAGMA user_version = %1").arg(core::kVersionCles));
+  t.commit();
+  return true;
+}
+
+void MettreAJourClesAuDemarrage() {
+  if (!ClesAnciennes()) return;
+  shell::Patience patience(FrEn(QStringLiteral("    Mise à jour des clés de recherche du catalogue"),
+                                QStringLiteral("    Updating the catalogue's search keys")));
+  shell::PatienceFrm* fenetre = patience.fenetre();
+  const auto borne = [](long long v) { return int(std::min<long long>(v, INT_MAX)); };
+  JaugesReconstruction j;
+  j.plage = [fenetre, borne](long long max) {
+    fenetre->ProgressBar1->setRange(0, std::max(1, borne(max)));
+    fenetre->Avancer(0);
+  };
+  j.valeur = [fenetre, borne](long long n) { fenetre->Avancer(borne(n)); };
+  // Another copy starting at the same time may hold the write lock for as long as it makes
+  // the keys itself: wait for it (each try waits the database's busy time), about two minutes.
+  for (int essai = 1;; ++essai) {
+    try {
+      MettreAJourCles(j);
+      return;
+    } catch (const platform::RuntimeError& e) {
+      if (e.number() != platform::err::Locked || essai >= 24) throw;
+      if (!ClesAnciennes()) return;
+    }
+  }
 }
 
 void ReconstruireIndex(Lxrecons& w) {

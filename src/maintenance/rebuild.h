@@ -55,6 +55,22 @@ IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& 
 // done. The first step that fails is reported and ends the rebuild; the earlier steps stay.
 void ReconstruireIndex(Lxrecons& w);
 
+// Whether the catalogue's stored keys were made by an older comparison key: the database's
+// user_version is below core::kVersionCles.
+bool ClesAnciennes();
+
+// Makes every stored comparison key again with the present routine, in one transaction: the
+// heading and member keys from their texts, the title index as its rebuild step does, and the
+// sort columns of the link rows from their documents; nothing else changes. The first gauge
+// shows the phase (1 to 3), the second its progress. Returns false, having changed nothing,
+// when the keys are current, which is read again once the write lock is held: a second copy
+// opening the same older catalogue waits for the first and then finds nothing to do.
+bool MettreAJourCles(const JaugesReconstruction& jauges = {});
+
+// The start-up's work on an older catalogue: MettreAJourCles under the progress window,
+// waiting while another copy holds the write lock.
+void MettreAJourClesAuDemarrage();
+
 // The path of the work file in the data directory.
 QString CheminSauvRenvois();
 

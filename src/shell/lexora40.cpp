@@ -202,6 +202,7 @@ void Lexora40::demarrer() {
       return;
     }
   }
+  if (MiseAJourCatalogue) core::runTrapped(MiseAJourCatalogue);
   InitFaite = QStringLiteral("O");
   core::NettoyerTextesTemporaires(QDir::currentPath() + QDir::separator());
   core::DemarrageTermine = true;

@@ -12,4 +12,9 @@ void DefinirCible(Cible c, std::function<void()> ouvrir);
 // Empty when no screen is registered for the command.
 const std::function<void()>& cible(Cible c);
 
+// Work on the catalogue that the start-up runs once the settings row is read, given by the
+// program from the maintenance routines (bringing an older catalogue's keys up to date). An
+// error in it is reported and the start-up goes on.
+inline std::function<void()> MiseAJourCatalogue;
+
 }  // namespace shell

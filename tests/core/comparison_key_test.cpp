@@ -41,16 +41,43 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, KeyTest, testing::Values(
   KeyCase{u"2CV"_s, 0, 1, u"00002CV"_s}));
 
 INSTANTIATE_TEST_SUITE_P(FoldAndCase, KeyTest, testing::Values(
-  // Every letter of the fold table, capitals included, loses its accent.
   KeyCase{u"éüâäàçêëèïîôöû°ÄÜÖÎÏÇÉñÑ"_s, 0, 0, u"EUAAACEEEIIOOUOAUOIICENN"_s},
-  // Others keep it and are only upper-cased, one character for one.
-  KeyCase{u"ÈÀáßø"_s, 0, 0, u"ÈÀÁßØ"_s},
+  // Every Latin letter with a diacritic, capital or small, gives its base letter.
+  KeyCase{u"ÉÈÊÔÂÛ éèêôâû áóú ÀÍÝ ÅĄČĞŘŠŽ ỆỲ"_s, 0, 0, u"EEEOAU EEEOAU AOU AIY AACGRSZ EY"_s},
+  // Letters with a diacritic on a letter that has one already, and on a ligature.
+  KeyCase{u"ǖǾǢ"_s, 0, 0, u"UOAE"_s},
+  // Letters no decomposition takes apart.
+  KeyCase{u"ŒœÆæßẞØøĐđŁł"_s, 0, 0, u"OEOEAEAESSSSOODDLL"_s},
+  // An accent written apart from its letter goes as well.
+  KeyCase{u"Ele\u0301ment"_s, 0, 0, u"ELEMENT"_s},
+  // Other scripts and other Latin letters are only upper-cased, one for one.
+  KeyCase{u"άйþð"_s, 0, 0, u"ΆЙÞÐ"_s},
   KeyCase{u"l'été"_s, 0, 0, u"L ETE"_s},
   // Only the blank is trimmed.
   KeyCase{u"  \tab\u00A0  "_s, 0, 0, u"\tAB\u00A0"_s},
   KeyCase{u""_s, 20, 0, Pad({}, 20)},
   KeyCase{u""_s, 0, 1, u""_s},
   KeyCase{u""_s, -1, 0, u""_s}));
+
+// Titles and names as a library holds them, and the same typed with plain letters.
+INSTANTIATE_TEST_SUITE_P(FoldedTitles, KeyTest, testing::Values(
+  KeyCase{u"À la recherche du temps perdu"_s, 60, 1, Pad(u"LA RECHERCHE DU TEMPS PERDU"_s, 60)},
+  KeyCase{u"a la recherche du temps perdu"_s, 60, 1, Pad(u"LA RECHERCHE DU TEMPS PERDU"_s, 60)},
+  KeyCase{u"Œuvres complètes"_s, 60, 1, Pad(u"OEUVRES COMPLETES"_s, 60)},
+  KeyCase{u"L'Œuvre au noir"_s, 60, 1, Pad(u"OEUVRE AU NOIR"_s, 60)},
+  KeyCase{u"Être et temps"_s, 60, 1, Pad(u"ETRE ET TEMPS"_s, 60)},
+  KeyCase{u"Æsop"_s, 20, 0, Pad(u"AESOP"_s, 20)},
+  KeyCase{u"Straße"_s, 20, 0, Pad(u"STRASSE"_s, 20)},
+  KeyCase{u"Øresund"_s, 20, 0, Pad(u"ORESUND"_s, 20)},
+  KeyCase{u"Łódź"_s, 20, 0, Pad(u"LODZ"_s, 20)},
+  // The ligature is written out before the cut, and a short title is tested for an article
+  // once folded.
+  KeyCase{u"Œuvre"_s, 3, 1, u"OEU"_s},
+  KeyCase{u"Straße"_s, 5, 0, u"STRAS"_s},
+  KeyCase{u"Æ"_s, 0, 1, u"AE"_s},
+  KeyCase{u"Àn"_s, 0, 1, u""_s},
+  // Numbers are padded where they stand once the text is folded.
+  KeyCase{u"ŒŒŒ12 X"_s, 20, 0, Pad(u"OEOEOE00012 X"_s, 20)}));
 
 INSTANTIATE_TEST_SUITE_P(Articles, KeyTest, testing::Values(
   KeyCase{u"Le Rouge"_s, 20, 1, Pad(u"ROUGE"_s, 20)},

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "authorities/see_reference_maintenance.h"
+#include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/headings.h"
 #include "core/settings.h"
@@ -16,6 +21,10 @@
 #include "maintenance/see_reference_file.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/screens.h"
+#include "shell/lexora40.h"
+#include "shell/patiencefrm.h"
+#include "shell/state.h"
+#include "shell/targets.h"
 
 using namespace maintenance;
 using authorities::TypeRenvoi;
@@ -358,6 +367,204 @@ TEST_F(RebuildTest, ARestoreFromAShortFileRestoresWhatItHoldsAndSaysSo) {
   EXPECT_EQ(dialogs.lastMessage(),
             "The file SavRenv.dat announces 4 records but holds only 1: the cross references of the missing records "
             "were not restored.");
+}
+
+// ---- A catalogue whose keys an older program made: every stored key made again once, at
+// the first open, under the progress window; safe when a second copy opens it at the same time.
+
+// Every stored key column, with the row it belongs to.
+const char* const kCles[] = {
+    "SELECT No_int_auteur, auteurcomp FROM Auteur ORDER BY 1",
+    "SELECT No_int_mat, MATCOMP FROM \"Matière\" ORDER BY 1",
+    "SELECT No_int_editeur, editeurcomp FROM Editeur ORDER BY 1",
+    "SELECT No_int_collec, collec_comp FROM Collection ORDER BY 1",
+    "SELECT no_int_adher, NomAdherComp, \"Prénom_Comp\" FROM adher ORDER BY 1",
+    "SELECT Adrliv, codetit, NoStit, No_aut_titre, titre, auteur FROM cllti ORDER BY 1, 2, 3, 4",
+    "SELECT no_auteur, no_livre, titrecomp FROM cllau ORDER BY 1, 2",
+    "SELECT no_mat, no_livre, auteurcomp, titre FROM cllma ORDER BY 1, 2",
+    "SELECT No_collec, no_livre, auteurcomp, titre FROM cllco ORDER BY 1, 2",
+    "SELECT No_editeur, no_livre, auteurcomp, titre FROM clled ORDER BY 1, 2",
+    "SELECT codegenre, no_livre, auteurcomp, titre FROM cllcg ORDER BY 1, 2",
+    "SELECT No_dewey, no_livre, auteurcomp, titre FROM cllrf ORDER BY 1, 2",
+    "SELECT No_dewey, no_livre, auteurcomp, titre FROM cldrf ORDER BY 1, 2",
+    "SELECT No_lieu, no_livre, auteurcomp, titre FROM cllst ORDER BY 1, 2",
+    "SELECT origine, no_livre, auteurcomp, titre FROM cllor ORDER BY 1, 2",
+};
+
+using platform::ui::Screens;
+
+// Keys an older program made, and the first open that makes them again.
+class KeyUpgradeTest : public RebuildTest {
+ protected:
+  void TearDown() override {
+    shell::MiseAJourCatalogue = {};
+    shell::InitFaite.clear();
+    RebuildTest::TearDown();
+  }
+
+  static int version() { return db().scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+  static QString etat() {
+    QStringList r;
+    for (const char* sql : kCles) r << colonne(QString::fromUtf8(sql));
+    return r.join(QLatin1Char('\n'));
+  }
+
+  // Documents whose headings and titles hold letters the older key kept as they were, filed
+  // by the rebuild's steps; a member and a see-from heading beside them. Returns the state
+  // of every stored key, as the present key makes them.
+  QString catalogue() {
+    livre(1, {{"titre", "À la recherche du temps perdu"}, {"Auteur1", "Proust, Marcel"}, {"CodeAuteur1", "A"},
+              {"editeur", "Éditions Œdipe"}, {"Collection", "Œuvres"}, {"Matière1", "Roman français"},
+              {"codegenre", "R"}, {"Dewey", "843"}, {"Lieustock", "RAY1"}, {"Don", "M"}, {"support", "L"}});
+    livre(2, {{"titre", "Œuvres complètes"}, {"Auteur1", "Ørsted, Hans"}, {"CodeAuteur1", "A"},
+              {"Matière1", "Łódź"}, {"Dewey", "780"}, {"Lieustock", "VID"}, {"support", "V"}});
+    // Another title whose author is not the document's: sorted under that other title.
+    core::AjouterLigne(QStringLiteral("Autre_titre"), {{"No_int_aut_titre", 1},
+                                                       {"no_livre", 2},
+                                                       {"No_seq_titre", 1},
+                                                       {"titre", "Être et temps"},
+                                                       {"auteur", "Æsop"},
+                                                       {"CodeAuteur", "A"}});
+    for (int e = 1; e <= 10; ++e) EXPECT_EQ(ReconstruireEtape(EtapeReconstruction(e)), IssueEtape::Faite);
+    core::AjouterLigne(QStringLiteral("adher"), {{"no_int_adher", 1},
+                                                 {"NomAdher", "Œhlenschläger"},
+                                                 {"Prénomadher", "Ève"},
+                                                 {"NomAdherComp", core::CalculerComp(QStringLiteral("Œhlenschläger"), 20, 0)},
+                                                 {"Prénom_Comp", core::CalculerComp(QStringLiteral("Ève"), 10, 0)}});
+    return etat();
+  }
+
+  // What an older program left: keys with Œ, À, Ø, Ł as they were, version 0.
+  static void anciennesCles() {
+    for (const char* sql :
+         {"UPDATE Auteur SET auteurcomp = 'ØRSTED, HANS'", "UPDATE \"Matière\" SET MATCOMP = 'ŁÓDŹ' WHERE vedette LIKE 'Ł%'",
+          "UPDATE Editeur SET editeurcomp = 'EDITIONS ŒDIPE'", "UPDATE Collection SET collec_comp = 'ŒUVRES'",
+          "UPDATE adher SET NomAdherComp = 'ŒHLENSCHLÄGER', \"Prénom_Comp\" = 'ÈVE'",
+          "UPDATE cllti SET titre = 'À LA RECHERCHE DU TEMPS PERDU' WHERE Adrliv = 1",
+          "UPDATE cllau SET titrecomp = 'ŒUVRES COMPLETES'", "UPDATE cllma SET auteurcomp = 'ØRSTED', titre = 'X'",
+          "UPDATE cllco SET titre = 'À LA'", "UPDATE clled SET titre = 'À LA'", "UPDATE cllcg SET titre = 'À LA'",
+          "UPDATE cllrf SET titre = 'À LA'", "UPDATE cldrf SET auteurcomp = 'ØRSTED, HANS'",
+          "UPDATE cllst SET titre = 'Z'", "UPDATE cllor SET titre = 'À LA'", "PRAGMA user_version = 0"})
+      db().exec(QString::fromUtf8(sql));
+  }
+};
+
+TEST_F(KeyUpgradeTest, TheEmptyDatabaseCarriesThePresentKeyVersion) {
+  EXPECT_EQ(version(), core::kVersionCles);
+  EXPECT_FALSE(ClesAnciennes());
+  EXPECT_FALSE(MettreAJourCles());
+}
+
+TEST_F(KeyUpgradeTest, EveryStoredKeyIsMadeAgainOnceAndNothingElseChanges) {
+  const QString attendu = catalogue();
+  // The sort columns the present key gives; the other title's author sorts under it.
+  EXPECT_TRUE(attendu.contains(QStringLiteral("|2|ETRE ET TEMPS")));
+  EXPECT_TRUE(attendu.contains(QStringLiteral("1||0||LA RECHERCHE DU TEMPS PERDU|PROUST, MARCEL")));
+  const auto autres = [] {
+    return db().scalar(QStringLiteral("SELECT group_concat(No_int_auteur || auteur || CodeAR, ';') FROM Auteur"))
+               .toString() +
+           db().scalar(QStringLiteral("SELECT COUNT(*) FROM cllau")).toString() +
+           db().scalar(QStringLiteral("SELECT COUNT(*) FROM cllti")).toString() +
+           db().scalar(QStringLiteral("SELECT group_concat(no_livre, ';') FROM cllma")).toString();
+  };
+  const QString avant = autres();
+  anciennesCles();
+  ASSERT_NE(etat(), attendu);
+
+  ASSERT_TRUE(ClesAnciennes());
+  EXPECT_TRUE(MettreAJourCles());
+  EXPECT_EQ(etat(), attendu);
+  EXPECT_EQ(autres(), avant);
+  EXPECT_EQ(version(), core::kVersionCles);
+  // The word index follows the title keys, and keeps none of the old ones' characters.
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH '\"RECHERCHE\"'").toInt(), 1);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM cllti_alphabet WHERE c IN ('À', 'Œ')").toInt(), 0);
+  EXPECT_NO_THROW(db().exec("INSERT INTO cllti_mots(cllti_mots, rank) VALUES ('integrity-check', 1)"));
+
+  // Done once: a second run finds the version current and touches nothing.
+  db().exec("UPDATE Collection SET collec_comp = 'TOUCHE PAS'");
+  EXPECT_FALSE(MettreAJourCles());
+  EXPECT_EQ(db().scalar("SELECT collec_comp FROM Collection").toString(), "TOUCHE PAS");
+}
+
+TEST_F(KeyUpgradeTest, AFailureLeavesTheOlderKeysAndTheVersionForTheNextOpen) {
+  catalogue();
+  anciennesCles();
+  const QString anciennes = etat();
+  CrochetReconstruction = [](EtapeReconstruction, long long no) {
+    if (no == 2) throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("Disk I/O error"));
+  };
+  EXPECT_THROW(MettreAJourCles(), platform::RuntimeError);
+  EXPECT_EQ(etat(), anciennes);
+  EXPECT_EQ(version(), 0);
+  EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'cllti'").toInt(), 3);
+}
+
+TEST_F(KeyUpgradeTest, StartUpMakesTheKeysAgainUnderTheProgressWindowOnlyTheFirstTime) {
+  const QString attendu = catalogue();
+  anciennesCles();
+  core::FermerBase();
+  core::BaseOuverte.clear();
+  core::ParametresLus.clear();
+  shell::InitFaite.clear();
+  shell::EtatMotPasse = QStringLiteral("O");
+  shell::MiseAJourCatalogue = [] { MettreAJourClesAuDemarrage(); };
+  bool fenetre = false;
+  CrochetReconstruction = [&fenetre](EtapeReconstruction, long long) {
+    fenetre = Screens::isLoaded<shell::PatienceFrm>() && Screens::get<shell::PatienceFrm>()->isVisible();
+  };
+
+  Screens::show<shell::Lexora40>();
+  EXPECT_EQ(shell::InitFaite, "O");
+  EXPECT_TRUE(fenetre);
+  EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+  EXPECT_EQ(etat(), attendu);
+  EXPECT_EQ(version(), core::kVersionCles);
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+
+  // The next start finds the keys current.
+  db().exec("UPDATE Collection SET collec_comp = 'TOUCHE PAS'");
+  Screens::unloadAll();
+  Screens::flushUnloaded();
+  core::FermerBase();
+  core::BaseOuverte.clear();
+  core::ParametresLus.clear();
+  shell::InitFaite.clear();
+  fenetre = false;
+  Screens::show<shell::Lexora40>();
+  EXPECT_EQ(shell::InitFaite, "O");
+  EXPECT_FALSE(fenetre);
+  EXPECT_EQ(db().scalar("SELECT collec_comp FROM Collection").toString(), "TOUCHE PAS");
+}
+
+// A second copy opening the same older catalogue makes the keys first and holds the write
+// lock past the database's busy time; this one waits for it at start-up, then finds the
+// version current (read again under the lock) and changes nothing.
+TEST_F(KeyUpgradeTest, ASecondCopyWaitsForTheFirstAndFindsNothingToDo) {
+  catalogue();
+  anciennesCles();
+  const QString anciennes = etat();
+  std::promise<void> verrou;
+  std::thread autre([path = dataPath(QStringLiteral("Lexora.mdb")).toUtf8(), &verrou] {
+    sqlite3* c = nullptr;
+    sqlite3_open(path.constData(), &c);
+    sqlite3_exec(c, "BEGIN IMMEDIATE; PRAGMA user_version = 1;", nullptr, nullptr, nullptr);
+    verrou.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    sqlite3_exec(c, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(c);
+  });
+  verrou.get_future().wait();
+  // Read before the other copy commits: still the older version.
+  EXPECT_TRUE(ClesAnciennes());
+  bool fait = false;
+  CrochetReconstruction = [&fait](EtapeReconstruction, long long) { fait = true; };
+  EXPECT_NO_THROW(MettreAJourClesAuDemarrage());
+  autre.join();
+  EXPECT_FALSE(fait);
+  EXPECT_EQ(etat(), anciennes);
+  EXPECT_EQ(version(), core::kVersionCles);
+  EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
 }
 
 }  // namespace

@@ -197,6 +197,67 @@ TEST_F(RechdocTest, WordInTitleWithANulFindsNothing) {
   }
 }
 
+// ---- Letters with diacritics and ligatures, typed with plain letters.
+
+TEST_F(RechdocTest, PlainLettersFindTitlesWithCapitalAccentsAndLigatures) {
+  const long long recherche = document({.titre = QStringLiteral("À la recherche du temps perdu")});
+  const long long oeuvres = document({.titre = QStringLiteral("Œuvres complètes")});
+  const long long etre = document({.titre = QStringLiteral("Être et temps")});
+  const long long odes = document({.titre = QStringLiteral("Odes complètes")});
+  const long long ouvrages = document({.titre = QStringLiteral("Ouvrages complets")});
+  const long long zadig = document({.titre = QStringLiteral("Zadig complet")});
+  struct Cas {
+    QRadioButton* Rechdoc::*critere;
+    const char* valeur;
+    long long no;
+  } cas[] = {{&Rechdoc::Titre, "a la recherche", recherche},
+             {&Rechdoc::Titre, "oeuvres", oeuvres},
+             {&Rechdoc::Titre, "etre et temps", etre},
+             {&Rechdoc::Mot_titre, "temps perdu", recherche},
+             {&Rechdoc::Mot_titre, "oeuvres comp", oeuvres}};
+  for (const auto& c : cas) {
+    notices.clear();
+    Rechdoc* r = ouvrir();
+    r->ISBD->setChecked(true);
+    chercher(r, r->*c.critere, QString::fromUtf8(c.valeur));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("ISBD %1").arg(c.no)}) << c.valeur;
+  }
+  // Œ sorts as OE, among the O, not after Z.
+  Rechdoc* r = ouvrir();
+  chercher(r, r->Mot_titre, QStringLiteral("complet"));
+  ASSERT_TRUE(listeAffichee());
+  EXPECT_EQ(listes(), (std::vector<long long>{odes, oeuvres, ouvrages, zadig}));
+}
+
+TEST_F(RechdocTest, PlainLettersFindHeadingsWithDiacriticsAndLigatures) {
+  const long long a = document({.titre = QStringLiteral("Aladdin"), .auteur = QStringLiteral("Œhlenschläger, Adam"),
+                                .matiere = QStringLiteral("Łódź (Pologne)")});
+  document({.titre = QStringLiteral("Deux"), .auteur = QStringLiteral("Oates, Joyce"),
+            .editeur = QStringLiteral("Éditions de Minuit")});
+  struct Cas {
+    QRadioButton* Rechdoc::*critere;
+    const char *tape, *vedette;
+  } cas[] = {{&Rechdoc::AuteurSel, "oehlenschlager", "Œhlenschläger, Adam"},
+             {&Rechdoc::Matiere, "lodz (pol", "Łódź (Pologne)"},
+             {&Rechdoc::Editeur, "editions", "Éditions de Minuit"}};
+  for (const auto& c : cas) {
+    Rechdoc* r = ouvrir();
+    (r->*c.critere)->setChecked(true);
+    r->Critere_Click();
+    r->ValRecherche->setEditText(QString::fromUtf8(c.tape));
+    ASSERT_EQ(r->ValRecherche->count(), 1) << c.tape;
+    EXPECT_TRUE(r->ValRecherche->itemText(0).startsWith(QString::fromUtf8(c.vedette))) << c.tape;
+  }
+  // Picked, the author's line lists the author's document.
+  Rechdoc* r = ouvrir();
+  r->AuteurSel->setChecked(true);
+  r->Critere_Click();
+  r->ValRecherche->setEditText(QStringLiteral("oehlenschlager"));
+  r->ValRecherche->setCurrentIndex(0);
+  r->Valider_Click();
+  EXPECT_EQ(listes(), std::vector<long long>{a});
+}
+
 // ---- Headings.
 
 TEST_F(RechdocTest, PickedAuthorLineListsTheAuthorsDocuments) {
