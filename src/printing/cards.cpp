@@ -16,6 +16,11 @@ namespace {
 
 QString champ(const QString& nom) { return core::LivreCourant.str(nom); }
 
+// The call-number column, from the label's left edge to the body, and the least gap kept
+// between its texts and the body's.
+constexpr double kColonneCote = 1000;
+constexpr double kEcartColonne = 60;
+
 // Texts are put at the spots of the sheet: a card is never split over two pages, whatever
 // part of the sheet lies below the printable area.
 class PlacementFixe {
@@ -60,9 +65,18 @@ QVector<LigneCarte> LignesCarte(Surface& s, const QString& entete, double largeu
   l.push_back({});
   l.push_back({notice::EtiqSection, bloc2[0], false, LigneCarte::Notes});
   l.push_back({{}, bloc2[1], false, LigneCarte::Notes});
-  l.push_back({});
   const bool matieres = ImpressionMatieres == 1;
-  l.push_back({notice::EtiqLieu, matieres ? bloc3[0] : QString(), false, LigneCarte::Lieu});
+  // A storage place wider than the call-number column takes the free row above the
+  // subjects rather than running into them.
+  const bool lieuSeul = matieres && !core::isBlank(bloc3[0]) &&
+                        s.TextWidth(core::RTrim(notice::EtiqLieu)) > kColonneCote - kEcartColonne;
+  if (lieuSeul) {
+    l.push_back({notice::EtiqLieu, {}, false, LigneCarte::Lieu});
+    l.push_back({{}, bloc3[0], false, LigneCarte::Lieu});
+  } else {
+    l.push_back({});
+    l.push_back({notice::EtiqLieu, matieres ? bloc3[0] : QString(), false, LigneCarte::Lieu});
+  }
   if (matieres) l.push_back({{}, bloc3[1], false, LigneCarte::Lieu});
   if (compacte)
     l.removeIf([](const LigneCarte& r) { return core::isBlank(r.gauche) && core::isBlank(r.corps); });
@@ -109,14 +123,14 @@ void ImprimerCarte(const QString& entete) {
   // call-number column) is passed over: the card takes the next one, on the next sheet
   // when the rest of the sheet is out of reach.
   const auto horsZone = [&s](const Cadre& c) {
-    return c.bas - c.origine.y < s.LineHeight() || c.droite - c.origine.x < 1000;
+    return c.bas - c.origine.y < s.LineHeight() || c.droite - c.origine.x < kColonneCote;
   };
   for (double essais = 1; horsZone(cadre) && essais < double(NbEtiquettesLarg) * double(NbEtiquettesLong); ++essais) {
     suivante();
     cadre = CadreEtiquette(NoEtiquette, s);
   }
   const Origine o = cadre.origine;
-  const double corps = o.x + 1000;
+  const double corps = o.x + kColonneCote;
   largeur = qMin(largeur, cadre.droite - corps);
   const double hauteur = cadre.bas - o.y;
 

@@ -130,6 +130,17 @@ TEST_F(CardTest, ACardPutsEachTextAtItsPlace) {
   EXPECT_EQ(NoEtiquette, 2);
 }
 
+// A storage place wider than the call-number column is not printed over the subjects: it
+// take the row below it, the free row above them holding the place.
+TEST_F(CardTest, AWideStoragePlaceLeavesTheSubjectsTheRowBelow) {
+  const long long no = livre(QStringLiteral("Alpha"));
+  champs(no, {{"Lieustock", QStringLiteral("SAL1 du sous-sol")}});
+  imprimer(no);
+  const QStringList p = places(*papier);
+  EXPECT_TRUE(p.contains(QStringLiteral("300,2100 SAL1 du sous-sol"))) << p.join('|').toStdString();
+  EXPECT_TRUE(p.contains(QStringLiteral("1300,2300 Chats"))) << p.join('|').toStdString();
+}
+
 TEST_F(CardTest, OneCardPerAuthorOfRoleAWithTheHeadingMovingTheCardDown) {
   const long long no = livre(QStringLiteral("Alpha"));
   champs(no, {{"Auteur2", QStringLiteral("Martin, Paul")},
@@ -247,12 +258,12 @@ TEST_F(CardTest, ACardKeepsWithinItsLabelAndThePrintableArea) {
   } cas[] = {
       {"default sheet, heading", 17280, 12240, 6, 2, "1", 1, 10, true, 0, 1, "SAL1 du sous-sol"},
       {"A4 2 x 7, heading", 16839.9, 11907, 7, 2, "1", 1, 10, true, 0, 1, "SAL1 du sous-sol"},
-      {"A4 2 x 7, last row", 16839.9, 11907, 7, 2, "0", 13, 9, true, 0, 13, "SAL1 du sous-sol"},
-      {"3 x 12 rows, heading", 16839.9, 11907, 12, 3, "1", 4, 8, true, 0, 4, "SAL1 du sous-sol"},
+      {"A4 2 x 7, last row", 16839.9, 11907, 7, 2, "0", 13, 8, true, 0, 13, "SAL1 du sous-sol"},
+      {"3 x 12 rows, heading", 16839.9, 11907, 12, 3, "1", 4, 7, true, 0, 4, "SAL1 du sous-sol"},
       {"20 rows", 16839.9, 11907, 20, 1, "1", 2, 6, false, 0, 2, nullptr},
       {"row 6 below the page", 20160, 12240, 6, 2, "0", 11, 10, true, 1, 1, "SAL1 du sous-sol"},
       {"third column past the page's edge", 16839.9, 17010, 7, 3, "0", 3, 10, true, 0, 4, "SAL1 du sous-sol"},
-      {"eight across", 16839.9, 11907, 7, 8, "0", 1, 10, false, 0, 1, "SAL1 du"},
+      {"eight across", 16839.9, 11907, 7, 8, "0", 1, 9, false, 0, 1, "SAL1 du"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.cas);
