@@ -248,11 +248,12 @@ bool creerParEditeur(Contexte& c, QString& erreur) {
 
 // A document of the catalogue opened in the editor, a few of its headings changed.
 bool modifierParEditeur(Contexte& c, QString& erreur) {
-  const long long no = documentAuHasard(c);
+  // A document out is left alone: the editor writes the medium and section codes of its
+  // edition ("L" or "B", "J" or "C"), and a return counts the document out of the all-time
+  // statistics row of the medium and section it has then, not of those its loan counted.
+  const long long no =
+      auHasard(c, QStringLiteral("SELECT \"No_int_livre\" FROM \"Livre\" WHERE \"dispo\" <> '2' ORDER BY \"No_int_livre\""));
   if (no == 0) return true;
-  const bool enPret =
-      core::db().scalar(QStringLiteral("SELECT \"dispo\" FROM \"Livre\" WHERE \"No_int_livre\" = ?"), {no}).toString() ==
-      core::kDispoPrete;
   ouvrirEditeur("M", no);
   Lexoj11* p = Screens::get<Lexoj11>();
   const DocumentSynthetique d = c.generateur.suivant();
@@ -289,11 +290,7 @@ bool modifierParEditeur(Contexte& c, QString& erreur) {
       case 10: dewey(auHasard(d.dewey)); break;
       case 11: cataloguing::PageEnUsage()->Localisation->setTexte(auHasard(d.lieustock.left(5))); break;
       case 12: proprietaire(c.alea.pourcent(50) ? QStringLiteral("D") : QString()); break;
-      default:
-        // A document out keeps its medium and section: its return takes it out of the
-        // all-time statistics row its loan counted it in.
-        if (!enPret) supportEtSection(c);
-        break;
+      default: supportEtSection(c); break;
     }
   }
   if (c.alea.pourcent(15)) ecrireTexteLibre(c);
@@ -499,16 +496,16 @@ const Charge kCharges[] = {
     {"duplication", 10, dupliquer},
     // Much quicker than an editor save: drawn more often so that kills still land in it.
     {"filing by the core routines", 30, filer},
-    // The desk's operations are quick: drawn often, so that kills land in them.
+    // The desk's operations write a few rows only: drawn often, so that kills land in them.
     {"loan", 40, preter},
-    {"return", 30, rendre},
-    {"reservation", 15, reserver},
-    {"cancellation of a reservation", 10, annulerReservation},
-    {"member creation", 8, creerAdherent},
-    {"member deletion", 4, supprimerAdherent},
+    {"return", 40, rendre},
+    {"reservation", 20, reserver},
+    {"cancellation of a reservation", 20, annulerReservation},
+    {"member creation", 15, creerAdherent},
+    {"member deletion", 15, supprimerAdherent},
     {"batch deletion", 6, supprimerEnSerie},
-    {"batch replacement", 6, remplacerEnSerie},
-    {"holdings recount", 3, recompterFonds},
+    {"batch replacement", 8, remplacerEnSerie},
+    {"holdings recount", 10, recompterFonds},
 };
 
 // ---- Two desks on one data directory, lending, returning and reserving the same few
