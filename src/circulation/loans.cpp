@@ -192,7 +192,7 @@ bool EffectuerPret() {
       if (dialogs().message(texte, Icon::Information, Buttons::YesNo, {}, Answer::Yes) != Answer::Yes) return false;
       pretMalgreReservation = true;
     }
-    // 4. Availability, as it stands now.
+    // 4. Availability as read before the questions; read again below.
     const QString dispoVu = core::LivreCourant.str(QStringLiteral("dispo"));
     if (dispoVu != core::kDispoDisponible) {
       refuserDispo(dispoVu);
