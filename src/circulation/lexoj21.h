@@ -85,5 +85,8 @@ void CompterPret(const QString& support);
 QString LigneComptes(const QString& prefixe);
 // A loan line of ListDocuments from the document LivreCourant and its two dates.
 QString LignePret(const QDateTime& datePret, const QDateTime& dateRetour);
+// The same line for a document whose columns the caller has read.
+QString LignePret(const QString& support, const QString& section, const QString& titre, const QString& auteur1,
+                  const QDateTime& datePret, const QDateTime& dateRetour);
 
 }  // namespace circulation

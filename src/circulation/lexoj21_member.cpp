@@ -29,8 +29,13 @@ QString LigneComptes(const QString& prefixe) {
 
 QString LignePret(const QDateTime& datePret, const QDateTime& dateRetour) {
   const core::Recordset& l = core::LivreCourant;
-  return l.str(QStringLiteral("support")) + QLatin1Char(' ') + l.str(QStringLiteral("Section")) + QLatin1Char(' ') +
-         l.str(QStringLiteral("titre")).left(27) + QStringLiteral("  ") + l.str(QStringLiteral("Auteur1")).left(18) +
+  return LignePret(l.str(QStringLiteral("support")), l.str(QStringLiteral("Section")), l.str(QStringLiteral("titre")),
+                   l.str(QStringLiteral("Auteur1")), datePret, dateRetour);
+}
+
+QString LignePret(const QString& support, const QString& section, const QString& titre, const QString& auteur1,
+                  const QDateTime& datePret, const QDateTime& dateRetour) {
+  return support + QLatin1Char(' ') + section + QLatin1Char(' ') + titre.left(27) + QStringLiteral("  ") + auteur1.left(18) +
          QStringLiteral("  ") + DateCourte(datePret) + QStringLiteral("   ") + DateCourte(dateRetour);
 }
 

@@ -184,12 +184,16 @@ void AfficherValiditeCotisation() {
 }
 
 bool EnregistrerCotisation(long long numero, const QDate& date) {
+  // The member chosen on the screen is looked for again once the write lock is held: one
+  // deleted at another desk since is reported, never written to.
+  platform::db::Transaction t(core::db());
   auto r = core::db().select(QStringLiteral("adher"), QStringLiteral("\"no_int_adher\" = ?"), {numero});
   if (r.count() == 0) return false;
   r.moveFirst();
   r.edit();
   r.setField(QStringLiteral("ValidCotis"), date);
   r.update();
+  t.commit();
   return true;
 }
 

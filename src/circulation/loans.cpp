@@ -93,9 +93,59 @@ void AjouterHistoriquePret(const QDateTime& quand) {
 }
 
 int SupprimerPret(long long document, long long membre) {
-  return core::SupprimerPremier(QStringLiteral("Pret"), QStringLiteral("\"no_livre\" = ? AND \"No_adher\" = ?"),
-                                {document, membre});
+  static const platform::db::Shape forme = platform::db::Shape::sql(
+      QStringLiteral("DELETE FROM \"Pret\" WHERE rowid = (SELECT rowid FROM \"Pret\" WHERE \"no_livre\" = ? AND "
+                     "\"No_adher\" = ? LIMIT 1)"));
+  platform::db::Statement(core::db(), forme).bind(1, document).bind(2, membre).run();
+  return core::db().changes();
 }
+
+namespace {
+
+// The columns of the document a loan or a return reads, taken from LivreCourant before
+// anything is written: the rows written are never read again in the same transaction.
+struct DocumentLu {
+  QString dispo, support, section, classe, titre, auteur1, observation;
+  long long emprunteur = 0, totalPret = 0, duree = 0;
+  QDateTime datePret;
+  FileReservation file;
+};
+
+DocumentLu LireDocumentCourant() {
+  const Recordset& l = core::LivreCourant;
+  DocumentLu d;
+  d.dispo = l.str(QStringLiteral("dispo"));
+  d.support = l.str(QStringLiteral("support"));
+  d.section = l.str(QStringLiteral("Section"));
+  d.classe = core::ClasseStatistique(l.str(QStringLiteral("codegenre")), l.str(QStringLiteral("Dewey")));
+  d.titre = l.str(QStringLiteral("titre"));
+  d.auteur1 = l.str(QStringLiteral("Auteur1"));
+  d.observation = l.str(QStringLiteral("Observation"));
+  d.emprunteur = Entier(l, QStringLiteral("Emprunteur"));
+  d.totalPret = Entier(l, QStringLiteral("TotalPret"));
+  d.duree = l.field(QStringLiteral("DuréePret")).toLongLong();
+  d.datePret = l.dateTime(QStringLiteral("DatePret"));
+  d.file = LireFileReservation(l);
+  return d;
+}
+
+bool HistoriqueExiste(long long document, long long membre) {
+  static const platform::db::Shape forme =
+      platform::db::Shape::select(QStringLiteral("AdherDoc"), {"rowid"}, {"Adher", "no_livre"}, nullptr, 1);
+  return platform::db::Statement(core::db(), forme).bind(1, membre).bind(2, document).step();
+}
+
+// Adds `delta` to the member's count of documents on loan, never below 0.
+void CompterEmprunts(long long membre, int delta) {
+  static const platform::db::Shape plus = platform::db::Shape::sql(
+      QStringLiteral("UPDATE \"adher\" SET \"NbDocEmprunt\" = COALESCE(\"NbDocEmprunt\", 0) + 1 WHERE \"no_int_adher\" = ?"));
+  static const platform::db::Shape moins = platform::db::Shape::sql(
+      QStringLiteral("UPDATE \"adher\" SET \"NbDocEmprunt\" = MAX(COALESCE(\"NbDocEmprunt\", 0) - 1, 0) "
+                     "WHERE \"no_int_adher\" = ?"));
+  platform::db::Statement(core::db(), delta > 0 ? plus : moins).bind(1, membre).run();
+}
+
+}  // namespace
 
 bool EffectuerPret() {
   Lexoj21* d = Guichet();
@@ -107,12 +157,21 @@ bool EffectuerPret() {
     Signaler(QStringLiteral("Durée de prêt invalide : de 1 à 99 jours"), QStringLiteral("Invalid duration of loan : 1 to 99 days"));
     return false;
   }
+  const auto membreInconnu = [] {
+    Signaler(QStringLiteral("Adhérent inexistant : prêt refusé"), QStringLiteral("Member not found : loan refused"));
+  };
+  const auto refuserDispo = [](const QString& dispo) {
+    if (dispo == core::kDispoPrete) Signaler(QStringLiteral("Document déjà prêté"), QStringLiteral("Document already loaned"));
+    else Signaler(QStringLiteral("Document interdit de sortie"), QStringLiteral("Document forbidden to take out"));
+  };
   try {
     NoAdherentCourant = membre;
     if (membre == 0 || OuvrirAdherentCourant() == 0) {
-      Signaler(QStringLiteral("Adhérent inexistant : prêt refusé"), QStringLiteral("Member not found : loan refused"));
+      membreInconnu();
       return false;
     }
+    // The questions come first, on what the rows say now; the transaction below reads
+    // every row again and refuses when one changed in a way the answers did not cover.
     // 1. Re-loan question.
     int deja = 0;
     OuvrirHistoriquePretDocument(document, membre, deja);
@@ -126,64 +185,75 @@ bool EffectuerPret() {
     // 2-3. The document and its queue.
     if (OuvrirLivreCourant() == 0) return false;
     const FileReservation file = LireFileReservation(core::LivreCourant);
-    bool annulerTete = false;
-    if (file.nombre > 0) {
-      if (file.tete() != membre) {
-        const QString texte = FrEn(QStringLiteral("Document réservé par un autre adhérent. Voulez-vous toujours le prêter ?"),
-                                   QStringLiteral("Document reserved by another member. Do you already want to loan it ?"));
-        if (dialogs().message(texte, Icon::Information, Buttons::YesNo, {}, Answer::Yes) != Answer::Yes) return false;
-      } else {
-        // Cancelled only in a loan that goes through: a refused loan keeps the member's place.
-        annulerTete = true;
-      }
+    bool pretMalgreReservation = false;
+    if (file.nombre > 0 && file.tete() != membre) {
+      const QString texte = FrEn(QStringLiteral("Document réservé par un autre adhérent. Voulez-vous toujours le prêter ?"),
+                                 QStringLiteral("Document reserved by another member. Do you already want to loan it ?"));
+      if (dialogs().message(texte, Icon::Information, Buttons::YesNo, {}, Answer::Yes) != Answer::Yes) return false;
+      pretMalgreReservation = true;
     }
-    // 4. Availability.
-    const QString dispo = core::LivreCourant.str(QStringLiteral("dispo"));
-    if (dispo == core::kDispoPrete) {
-      Signaler(QStringLiteral("Document déjà prêté"), QStringLiteral("Document already loaned"));
-      return false;
-    }
-    if (dispo != core::kDispoDisponible) {
-      Signaler(QStringLiteral("Document interdit de sortie"), QStringLiteral("Document forbidden to take out"));
+    // 4. Availability as read before the questions; read again below.
+    const QString dispoVu = core::LivreCourant.str(QStringLiteral("dispo"));
+    if (dispoVu != core::kDispoDisponible) {
+      refuserDispo(dispoVu);
       return false;
     }
 
-    // 5-8 and 13: every row in one transaction.
+    // 5-8 and 13: the decision again on the rows as they are once this desk holds the
+    // write lock, then every row in one transaction.
     // Stored to the second: the due instant shown is the one the return compares with.
     QDateTime maintenant = platform::clock::now();
     maintenant.setTime(QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
+    DocumentLu doc;
+    QString typeAdherent;
     {
       platform::db::Transaction t(core::db());
-      if (annulerTete) {
-        RetirerReservation(document, membre);  // reopens LivreCourant
+      if (OuvrirAdherentCourant() == 0) {
+        membreInconnu();
+        return false;
       }
-      OuvrirLivreCourant();
+      typeAdherent = core::TableAdher.str(QStringLiteral("Typadher"));
+      if (OuvrirLivreCourant() == 0) {
+        Signaler(QStringLiteral("Document introuvable : prêt refusé"), QStringLiteral("Document not found : loan refused"));
+        return false;
+      }
+      doc = LireDocumentCourant();
+      if (doc.dispo != core::kDispoDisponible) {
+        refuserDispo(doc.dispo);
+        return false;
+      }
+      // A question the user was not asked would be asked now: the loan starts again.
+      const bool autreEnTete = doc.file.nombre > 0 && doc.file.tete() != membre;
+      if ((autreEnTete && !pretMalgreReservation) || (deja == 0 && HistoriqueExiste(document, membre))) {
+        Signaler(QStringLiteral("Document modifié à un autre poste : refaites le prêt"),
+                 QStringLiteral("Document changed at another desk : loan it again"));
+        return false;
+      }
+      // One write of the document row: the loan, and the member's own reservation when
+      // they head the queue.
       core::LivreCourant.edit();
+      if (doc.file.nombre > 0 && doc.file.tete() == membre)
+        RetirerDeLaFile(core::LivreCourant, doc.file, document, membre);
       core::LivreCourant.setField(QStringLiteral("Emprunteur"), membre);
       core::LivreCourant.setField(QStringLiteral("DatePret"), maintenant);
       core::LivreCourant.setField(QStringLiteral("DuréePret"), duree);
       core::LivreCourant.setField(QStringLiteral("dispo"), core::kDispoPrete);
-      core::LivreCourant.setField(QStringLiteral("TotalPret"), Entier(core::LivreCourant, QStringLiteral("TotalPret")) + 1);
+      core::LivreCourant.setField(QStringLiteral("TotalPret"), doc.totalPret + 1);
       core::LivreCourant.update();
-      OuvrirLivreCourant();
       DatePretCourant = maintenant;
-      core::CalculerDateRetour(DatePretCourant, DateRetourCourant);
+      DateRetourCourant = core::DateRetour(maintenant, duree);
       NoAdherentCourant = membre;
       NoLivreCourant = document;
       AjouterPret();
       AjouterHistoriquePret(maintenant);
-      OuvrirAdherentCourant();
-      core::TableAdher.edit();
-      core::TableAdher.setField(QStringLiteral("NbDocEmprunt"), Entier(core::TableAdher, QStringLiteral("NbDocEmprunt")) + 1);
-      core::TableAdher.update();
-      OuvrirAdherentCourant();
-      core::MajStatistiquesPret(QStringLiteral("S"));
+      CompterEmprunts(membre, +1);
+      core::MajStatistiquesPret(QStringLiteral("S"), doc.support, doc.section, doc.classe, typeAdherent);
       t.commit();
     }
 
     // 9-12: the desk's lines, once the rows are written.
-    CompterPret(core::LivreCourant.str(QStringLiteral("support")));
-    d->ListDocuments->addItem(LignePret(DatePretCourant, DateRetourCourant));
+    CompterPret(doc.support);
+    d->ListDocuments->addItem(LignePret(doc.support, doc.section, doc.titre, doc.auteur1, DatePretCourant, DateRetourCourant));
     d->Information2->setText(LigneComptes(FrEn(QStringLiteral("Documents empruntés : L "), QStringLiteral("Documents loaned : B "))));
     d->Cb_Doc->clear();
     return true;
@@ -199,67 +269,52 @@ bool EffectuerRetour() {
   Lexoj21* d = Guichet();
   const long long document = NoLivreCourant;
   try {
-    if (OuvrirLivreCourant() == 0) return false;
-    if (core::LivreCourant.str(QStringLiteral("dispo")) != core::kDispoPrete) {
-      Signaler(QStringLiteral("Document disponible dans la médiathèque"), QStringLiteral("Document available in the Library"));
-      d->Information1->clear();
-      d->Information2->clear();
-      d->Information3->clear();
-      return false;
-    }
-    const Recordset& l = core::LivreCourant;
-    const QString ligne1 = Trim(l.str(QStringLiteral("support"))) + QLatin1Char(' ') + l.str(QStringLiteral("Section")) +
-                           QStringLiteral("  ") + l.str(QStringLiteral("titre")).left(35) + QStringLiteral("   ") +
-                           l.str(QStringLiteral("Auteur1")).left(20);
-    const QString observation = l.str(QStringLiteral("Observation"));
-    const long long emprunteur = Entier(l, QStringLiteral("Emprunteur"));
-    const QDateTime datePret = l.dateTime(QStringLiteral("DatePret"));
-    const FileReservation file = LireFileReservation(core::LivreCourant);
-    QDateTime pret = datePret, retour;
-    core::CalculerDateRetour(pret, retour);
-
-    NoAdherentCourant = emprunteur;
-    // A borrower who has left, or a document set on loan by hand, still comes back: the
-    // line names what is known, the number.
-    const bool connu = emprunteur != 0 && core::LireAdherent() > 0;
-    const QString nom = connu ? Trim(core::TableAdher.str(QStringLiteral("NomAdher"))) + QStringLiteral(", ") +
-                                    Trim(core::TableAdher.str(QStringLiteral("Prénomadher")))
-                              : QString::number(emprunteur);
-    const QString ligne2 = FrEn(QStringLiteral("Emprunté le "), QStringLiteral("Loaned the ")) + DateCourte(datePret) +
-                           FrEn(QStringLiteral(" par "), QStringLiteral(" by ")) + nom +
-                           FrEn(QStringLiteral("     Retour le "), QStringLiteral("     Return the ")) + DateCourte(retour);
-
+    // No question at a return: everything it rests on is read once it holds the write lock.
+    DocumentLu doc;
+    bool connu = false;
+    QString nom, typeAdherent;
     {
       platform::db::Transaction t(core::db());
-      OuvrirLivreCourant();
+      if (OuvrirLivreCourant() == 0) return false;
+      doc = LireDocumentCourant();
+      if (doc.dispo != core::kDispoPrete) {
+        Signaler(QStringLiteral("Document disponible dans la médiathèque"), QStringLiteral("Document available in the Library"));
+        d->Information1->clear();
+        d->Information2->clear();
+        d->Information3->clear();
+        return false;
+      }
+      NoAdherentCourant = doc.emprunteur;
+      // A borrower who has left, or a document set on loan by hand, still comes back: the
+      // line names what is known, the number.
+      connu = doc.emprunteur != 0 && core::LireAdherent() > 0;
+      nom = connu ? Trim(core::TableAdher.str(QStringLiteral("NomAdher"))) + QStringLiteral(", ") +
+                        Trim(core::TableAdher.str(QStringLiteral("Prénomadher")))
+                  : QString::number(doc.emprunteur);
+      typeAdherent = connu ? core::TableAdher.str(QStringLiteral("Typadher")) : QString();
+
       core::LivreCourant.edit();
       core::LivreCourant.setField(QStringLiteral("dispo"), core::kDispoDisponible);
-      core::LivreCourant.setField(QStringLiteral("DernEmprunt"), emprunteur);
-      core::LivreCourant.setField(QStringLiteral("DateDernPret"), datePret.isValid() ? QVariant(datePret) : QVariant());
+      core::LivreCourant.setField(QStringLiteral("DernEmprunt"), doc.emprunteur);
+      core::LivreCourant.setField(QStringLiteral("DateDernPret"), doc.datePret.isValid() ? QVariant(doc.datePret) : QVariant());
       core::LivreCourant.setField(QStringLiteral("Emprunteur"), 0);
       core::LivreCourant.setField(QStringLiteral("DatePret"), QVariant());
       core::LivreCourant.setField(QStringLiteral("DuréePret"), 0);
       core::LivreCourant.update();
-      OuvrirLivreCourant();
-      SupprimerPret(document, emprunteur);
-      if (connu && OuvrirAdherentCourant() > 0) {
-        const long long n = Entier(core::TableAdher, QStringLiteral("NbDocEmprunt"));
-        core::TableAdher.edit();
-        core::TableAdher.setField(QStringLiteral("NbDocEmprunt"), n > 0 ? n - 1 : 0);
-        core::TableAdher.update();
-        OuvrirAdherentCourant();
-      } else {
-        // No member row to count under: the return is counted without a member type.
-        core::TableAdher = core::db().query(QStringLiteral("SELECT '' AS \"Typadher\""));
-        core::TableAdher.moveFirst();
-      }
-      core::MajStatistiquesPret(QStringLiteral("E"));
+      SupprimerPret(document, doc.emprunteur);
+      if (connu) CompterEmprunts(doc.emprunteur, -1);
+      // No member row to count under: the return is counted without a member type.
+      core::MajStatistiquesPret(QStringLiteral("E"), doc.support, doc.section, doc.classe, typeAdherent);
       t.commit();
     }
 
-    d->Information1->setText(ligne1);
-    d->Information2->setText(ligne2);
-    d->Information3->setText(observation);
+    const QDateTime retour = core::DateRetour(doc.datePret, doc.duree);
+    d->Information1->setText(Trim(doc.support) + QLatin1Char(' ') + doc.section + QStringLiteral("  ") + doc.titre.left(35) +
+                             QStringLiteral("   ") + doc.auteur1.left(20));
+    d->Information2->setText(FrEn(QStringLiteral("Emprunté le "), QStringLiteral("Loaned the ")) + DateCourte(doc.datePret) +
+                             FrEn(QStringLiteral(" par "), QStringLiteral(" by ")) + nom +
+                             FrEn(QStringLiteral("     Retour le "), QStringLiteral("     Return the ")) + DateCourte(retour));
+    d->Information3->setText(doc.observation);
     d->Cb_Adher_Doc->clear();
     if (retour.isValid() && platform::clock::now() > retour) {
       Signaler(QStringLiteral("Entrée du document effectuée EN RETARD !!"), QStringLiteral("Document returned IN LATE !!"));
@@ -267,7 +322,7 @@ bool EffectuerRetour() {
     } else {
       Signaler(QStringLiteral("Entrée du document effectuée !!"), QStringLiteral("Return of document : OK !!"));
     }
-    if (file.nombre > 0 && file.tete() != 0) Signaler(QStringLiteral("Document réservé !!"), QStringLiteral("Document reserved !!"));
+    if (doc.file.nombre > 0 && doc.file.tete() != 0) Signaler(QStringLiteral("Document réservé !!"), QStringLiteral("Document reserved !!"));
     return true;
   } catch (const platform::RuntimeError& e) {
     core::TraiterErreur(e);

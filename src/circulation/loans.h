@@ -35,7 +35,7 @@ int OuvrirHistoriquePretDocument(long long document, long long membre, int& coun
 void AjouterPret();
 // The history row of NoLivreCourant to NoAdherentCourant, dated `quand`.
 void AjouterHistoriquePret(const QDateTime& quand);
-// Deletes the first current-loan row of `document` to `membre`; returns the rows found.
+// Deletes the current-loan row of `document` to `membre`; returns 1 when there was one.
 int SupprimerPret(long long document, long long membre);
 
 // A date of the desk's lines: "DD/MM/YY" in French, "MM/DD/YY" in English; empty when

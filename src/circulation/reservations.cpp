@@ -89,19 +89,15 @@ ResultatReservation AjouterReservation(long long noLivre, long long noAdherent) 
   return ResultatReservation::Reserve;
 }
 
-bool RetirerReservation(long long noLivre, long long noAdherent) {
+bool RetirerDeLaFile(Recordset& livre, const FileReservation& f, long long noLivre, long long noAdherent) {
   Recordset r = reservationsDe(noLivre, noAdherent);
   if (r.count() > 0) {
     r.moveFirst();
     r.deleteCurrent();
   }
-  Recordset livre = ouvrirLivre(noLivre);
-  if (livre.count() == 0) return false;
-  const FileReservation f = LireFileReservation(livre);
   const int k = f.position(noAdherent);
   if (k == 0) return false;
   // The later members move up one place with their dates: the queue keeps its order.
-  livre.edit();
   for (int j = k; j < kPlacesFile; ++j) {
     livre.setField(colonneAdherent(j), f.adherents[std::size_t(j)]);
     const QDateTime& d = f.dates[std::size_t(j)];
@@ -109,12 +105,31 @@ bool RetirerReservation(long long noLivre, long long noAdherent) {
   }
   livre.setField(colonneAdherent(kPlacesFile), 0);
   livre.setField(QStringLiteral("NbreResa"), f.nombre - 1);
+  return true;
+}
+
+bool RetirerReservation(long long noLivre, long long noAdherent) {
+  Recordset livre = ouvrirLivre(noLivre);
+  if (livre.count() == 0) {
+    RetirerDeLaFile(livre, FileReservation{}, noLivre, noAdherent);
+    return false;
+  }
+  const FileReservation f = LireFileReservation(livre);
+  livre.edit();
+  if (!RetirerDeLaFile(livre, f, noLivre, noAdherent)) {
+    livre.cancelUpdate();
+    return false;
+  }
   livre.update();
   return true;
 }
 
 ResultatReservation ReserverDocument(long long noLivre, long long noAdherent) {
   platform::db::Transaction t(db());
+  // The member was chosen before: they may have been deleted since at another desk.
+  static const platform::db::Shape membre =
+      platform::db::Shape::select(QStringLiteral("adher"), {"rowid"}, {"no_int_adher"}, nullptr, 1);
+  if (!platform::db::Statement(db(), membre).bind(1, noAdherent).step()) return ResultatReservation::AdherentInconnu;
   const ResultatReservation r = AjouterReservation(noLivre, noAdherent);
   t.commit();
   return r;
@@ -143,6 +158,8 @@ QString TexteResultatReservation(ResultatReservation r) {
     case ResultatReservation::DocumentInconnu:
       return FrEn(QStringLiteral("Document introuvable : rien n'est réservé"),
                   QStringLiteral("Document not found : nothing reserved"));
+    case ResultatReservation::AdherentInconnu:
+      return FrEn(QStringLiteral("Adhérent introuvable : rien n'est réservé"), QStringLiteral("Member not found : nothing reserved"));
     case ResultatReservation::Reserve:
       break;
   }

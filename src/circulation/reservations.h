@@ -42,6 +42,7 @@ enum class ResultatReservation {
   DejaReserve,        // "Adhérent a déjà réservé ce document"
   FileComplete,       // five reservations already
   DocumentInconnu,    // no such document: nothing written
+  AdherentInconnu,    // no such member: nothing written
 };
 
 // Adds member `noAdherent` at the end of the queue of document `noLivre` and adds its
@@ -53,6 +54,10 @@ ResultatReservation AjouterReservation(long long noLivre, long long noAdherent);
 // Returns true when the member held a slot. Opens no transaction (the loan calls it
 // inside its own); afterwards LivreCourant is the document, open for update.
 bool RetirerReservation(long long noLivre, long long noAdherent);
+// The same on the queue `f` read from `livre`, which the caller is editing: the member's
+// first `reservation` row goes and the slots are set on `livre`, which the caller updates
+// with its own changes in one write. Returns true when the member held a slot.
+bool RetirerDeLaFile(core::Recordset& livre, const FileReservation& f, long long noLivre, long long noAdherent);
 
 // The user's operations on the current document (core::NoLivreCourant) and member
 // (core::NoAdherentCourant), each in a transaction of its own (a savepoint inside a

@@ -30,6 +30,26 @@ void dropShared() {
   BaseDonnees.reset();
 }
 
+// A catalogue made before the current-loan table said "one loan per document" gets the
+// rule at its first open, when its loans already keep it. One that holds a document on
+// loan twice is left as it is (the rebuild of the current loans mends it), and so is a
+// file this copy may not write, or one another copy holds: the open goes on without it.
+void AjouterUnPretParDocument(platform::db::Database& base) {
+  try {
+    if (!base.scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = 'ux_Pret_no_livre'"))
+             .isNull())
+      return;
+    platform::db::Transaction t(base);
+    if (!base.scalar(QStringLiteral("SELECT 1 FROM \"Pret\" WHERE \"no_livre\" IS NOT NULL GROUP BY \"no_livre\" "
+                                    "HAVING COUNT(*) > 1 LIMIT 1"))
+             .isNull())
+      return;
+    base.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"ux_Pret_no_livre\" ON \"Pret\" (\"no_livre\")"));
+    t.commit();
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 void OuvrirBase() {
@@ -48,6 +68,7 @@ void OuvrirBase() {
           d.scalar(QStringLiteral("SELECT \"Réseau\" FROM \"Paramètres\" ORDER BY rowid LIMIT 1")).toString());
     });
     for (int i = 0; i < 31; ++i) *kCursors[i] = base->openTable(QString::fromUtf8(kTables[i]));
+    AjouterUnPretParDocument(*base);
     BaseDonnees = std::move(base);
   } catch (...) {
     dropShared();

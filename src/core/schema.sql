@@ -391,8 +391,9 @@ CREATE TABLE "Pret" (
 );
 -- A member's loans in due-date order.
 CREATE INDEX "ix_Pret_No_adher_date_retour" ON "Pret" ("No_adher", "date_retour");
--- The loan of one document, removed at the return.
-CREATE INDEX "ix_Pret_no_livre_No_adher" ON "Pret" ("no_livre", "No_adher");
+-- One current loan per document: a second loan of a document on loan is refused by the
+-- file itself. Also finds the loan removed at the return.
+CREATE UNIQUE INDEX "ux_Pret_no_livre" ON "Pret" ("no_livre");
 
 -- 23. Media defined by the user, keyed by the code.
 CREATE TABLE "Support" (

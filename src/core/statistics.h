@@ -26,6 +26,10 @@ QString ClasseStatistique(const QString& codegenre, const QString& dewey);
 // Counts a loan ("S") or a return ("E") of the document LivreCourant to the member
 // TableAdher, both positioned by the caller, in this month's rows and the all-time row.
 void MajStatistiquesPret(const QString& mode);
+// The same for a document and member whose values the caller has read: medium, section,
+// class (ClasseStatistique) and member type.
+void MajStatistiquesPret(const QString& mode, const QString& support, const QString& section, const QString& classe,
+                         const QString& typeAdherent);
 // "C" adds the document LivreCourant to the holdings of its medium; any other mode takes it
 // away.
 void MajStatFonds(const QString& mode);

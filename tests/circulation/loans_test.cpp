@@ -1,9 +1,15 @@
 // The loan and the return through the desk: the rows they leave, both questions, the
 // refusals, the due instant, the queue, borrowers who left, and a failure at each write.
 
+#include <functional>
+#include <utility>
+
 #include "circulation/loans.h"
 #include "circulation/reservations.h"
 #include "desk_fixture.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+#include "platform/runtime_error.h"
 
 using platform::ui::Answer;
 using platform::ui::Buttons;
@@ -258,6 +264,85 @@ TEST_F(LoanTest, LoanGoesToTheMemberTheDeskShows) {
   preter(d, QStringLiteral("501"));
   EXPECT_EQ(d->Message_erreur->text(), "Member not found : loan refused");
   EXPECT_EQ(instantane(), avant);
+}
+
+// Dialogs that let another desk act on the same file while this one waits for an answer.
+class DialoguesPendantQuestion : public platform::ui::ScriptedDialogs {
+ public:
+  std::function<void()> pendant;
+  Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                 std::optional<Answer> defaut) override {
+    if (pendant) std::exchange(pendant, nullptr)();
+    return ScriptedDialogs::message(text, icon, buttons, title, defaut);
+  }
+};
+
+// The loan's questions are asked before it holds the write lock: whatever another desk did
+// to the document or the member meanwhile, on its own connection, is seen once the answer
+// is given, and the loan is refused with nothing written.
+TEST_F(LoanTest, ChangeAtAnotherDeskWhileTheQuestionIsOpenRefusesTheLoan) {
+  // Member 2 heads the queue of document 10, on the shelf: lending it to member 1 asks
+  // "reserved by another member", answered Yes while the other desk acts.
+  struct Cas {
+    const char* nom;
+    std::vector<const char*> autrePoste;  // run on the other connection during the question
+    const char* message;
+  } cas[] = {
+      {"lent to the head of the queue",
+       {"UPDATE Livre SET dispo = '2', Emprunteur = 2, DatePret = '2026-03-14 10:29:00', \"DuréePret\" = 21, "
+        "NbreResa = 0, AdhResa1 = 0 WHERE No_int_livre = 10",
+        "DELETE FROM reservation",
+        "INSERT INTO Pret (no_livre, No_adher, date_retour) VALUES (10, 2, '2026-04-04 10:29:00')",
+        "UPDATE adher SET NbDocEmprunt = 1 WHERE no_int_adher = 2"},
+       "Document already loaned"},
+      {"set not to leave", {"UPDATE Livre SET dispo = '3' WHERE No_int_livre = 10"}, "Document forbidden to take out"},
+      // The re-loan question would now be asked.
+      {"lent to this member and back",
+       {"INSERT INTO AdherDoc (Adher, no_livre, Date_Pret) VALUES (1, 10, '2026-03-14 10:29:00')",
+        "UPDATE Livre SET TotalPret = 1, DernEmprunt = 1, DateDernPret = '2026-03-14 10:29:00' WHERE No_int_livre = 10"},
+       "Document changed at another desk : loan it again"},
+      {"member deleted", {"DELETE FROM adher WHERE no_int_adher = 1"}, "Member not found : loan refused"},
+  };
+  DialoguesPendantQuestion questions;
+  platform::ui::setDialogs(&questions);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    core::db().exec(QStringLiteral("UPDATE Livre SET dispo = '2' WHERE No_int_livre = 10"));
+    circulation::ReserverDocument(10, 2);
+    core::db().exec(QStringLiteral("UPDATE Livre SET dispo = '1' WHERE No_int_livre = 10"));
+    QString apresAutrePoste;
+    questions.pendant = [&] {
+      auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+      platform::db::Transaction t(*autre);
+      for (const char* sql : c.autrePoste) autre->exec(QString::fromUtf8(sql));
+      t.commit();
+      apresAutrePoste = instantane();
+    };
+    questions.answer(Answer::Yes);
+    Lexoj21* d = preterA(QStringLiteral("1001"), QStringLiteral("500"));
+    EXPECT_EQ(questions.lastMessage(), "Document reserved by another member. Do you already want to loan it ?");
+    EXPECT_FALSE(questions.pendant);
+    EXPECT_EQ(d->Message_erreur->text(), c.message);
+    EXPECT_EQ(instantane(), apresAutrePoste);
+    EXPECT_EQ(d->ListDocuments->count(), 0);
+    EXPECT_EQ(d->Cb_Doc->text(), "500");
+    d->FinPret_Click();
+    // Back as the case found it.
+    core::db().exec(QStringLiteral("UPDATE Livre SET dispo = '1', Emprunteur = 0, DatePret = NULL, NbreResa = 0, "
+                                   "AdhResa1 = 0, TotalPret = 0 WHERE No_int_livre = 10"));
+    for (const char* t : {"Pret", "reservation", "adher", "AdherDoc"})
+      core::db().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    membre(1, QStringLiteral("Martin"), QStringLiteral("Anne"), QStringLiteral("1001"));
+    membre(2, QStringLiteral("Durand"), QStringLiteral("Paul"), QStringLiteral("1002"), QStringLiteral("J"));
+  }
+  platform::ui::setDialogs(&dialogs);
+}
+
+// The file itself holds one current loan per document.
+TEST_F(LoanTest, TheFileRefusesASecondCurrentLoanOfADocument) {
+  preterA(QStringLiteral("1001"), QStringLiteral("500"));
+  EXPECT_THROW(core::db().exec(QStringLiteral("INSERT INTO Pret (no_livre, No_adher) VALUES (10, 2)")), platform::RuntimeError);
+  EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM Pret")), 1);
 }
 
 // A failure at each write of the loan and of the return leaves every table as it was, and

@@ -123,6 +123,9 @@ TEST_F(ReservationTest, AvailableDocumentsAreRefusedAndDocumentsThatMayNotLeaveA
   const QString avant = instantane();
   EXPECT_EQ(circulation::ReserverDocument(1, 1), ResultatReservation::Disponible);
   EXPECT_EQ(circulation::ReserverDocument(99, 1), ResultatReservation::DocumentInconnu);
+  // A member deleted at another desk since they were chosen.
+  EXPECT_EQ(circulation::ReserverDocument(2, 99), ResultatReservation::AdherentInconnu);
+  EXPECT_EQ(circulation::TexteResultatReservation(ResultatReservation::AdherentInconnu), "Member not found : nothing reserved");
   EXPECT_EQ(instantane(), avant);
   EXPECT_EQ(circulation::ReserverDocument(2, 1), ResultatReservation::Reserve);
   EXPECT_EQ(file(2).lignes, std::vector<long long>{1});

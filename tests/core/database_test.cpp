@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <vector>
 
 #include "core/database.h"
 #include "core/errors.h"
@@ -104,6 +105,35 @@ TEST_F(OpeningTest, OpensEveryTableAndReadsOrCreatesTheSettingsRow) {
   EXPECT_EQ(DureePret1, "21");
   EXPECT_EQ(VersionDonnees, 4);
   EXPECT_EQ(Modulbib1, " ");
+}
+
+// A catalogue made before the current-loan table held one loan per document gets the rule
+// at its open; one whose loans break it still opens as it is.
+TEST_F(OpeningTest, OlderCatalogueGetsOneCurrentLoanPerDocumentWhenItsLoansKeepIt) {
+  const char* index = "SELECT COUNT(*) FROM sqlite_schema WHERE name = 'ux_Pret_no_livre'";
+  struct Cas {
+    const char* nom;
+    std::vector<const char*> prets;  // documents on loan in the older file
+    int regle;  // the index after the open
+  } cas[] = {
+      {"sound loans", {"1", "2"}, 1},
+      {"a document lent twice", {"1", "1"}, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QFile::remove(dataPath("Lexora.mdb"));
+    testsupport::makeDatabase(dataPath("Lexora.mdb"));
+    {
+      auto d = platform::db::Database::open(dataPath("Lexora.mdb"));
+      d->exec("DROP INDEX \"ux_Pret_no_livre\"");
+      for (const char* no : c.prets) d->exec("INSERT INTO Pret (no_livre, No_adher) VALUES (?, 1)", {QString::fromLatin1(no)});
+    }
+    ASSERT_TRUE(runTrapped([] { OuvrirBase(); }));
+    EXPECT_EQ(BaseOuverte, "O");
+    EXPECT_EQ(db().scalar(index).toInt(), c.regle);
+    EXPECT_EQ(TablePret.count(), int(c.prets.size()));
+    FermerBase();
+  }
 }
 
 // The second line says what went wrong in the edition's language; the engine's own text

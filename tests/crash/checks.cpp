@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -248,7 +249,7 @@ void liensDesDocuments(const Etat& e, QStringList& ecarts) {
         ecart(ecarts, doc + QStringLiteral("no link to its subject %1 \"%2\"").arg(i + 1).arg(core::RTrim(m)));
     }
     if (!isBlank(d.codegenre)) {
-      const QString code = CalculerComp(d.codegenre, 3, 0);
+      const QString code = core::FormeCodeGenre(d.codegenre);
       if (!codeLie(l.genres, d.no, code) || !l.codesGenre.contains(core::RTrim(code).toUpper()))
         ecart(ecarts, doc + QStringLiteral("no link to its class code \"%1\"").arg(d.codegenre));
     }
@@ -370,7 +371,7 @@ void liensJustifies(const Etat& e, QStringList& ecarts) {
                           .arg(QString::fromLatin1(table), it.value()));
     }
   };
-  verifierCodes("cllcg", l.genres, [](const Document& d) { return CalculerComp(d.codegenre, 3, 0); });
+  verifierCodes("cllcg", l.genres, [](const Document& d) { return core::FormeCodeGenre(d.codegenre); });
   verifierCodes("cllor", l.origines, [](const Document& d) { return d.don; });
 }
 
@@ -487,23 +488,112 @@ void fonds(const Etat& e, QStringList& ecarts) {
   }
 }
 
-// A free text "LXnnnnnn.RTF" belongs to a saved document; "LX000000.RTF" is the text of a
-// document being created. Each is a whole RTF text, never the first part of one.
+// A free text "LXnnnnnn.RTF" belongs to a saved document, or to one deleted since (a
+// deletion leaves its text); "LX000000.RTF" is the text of a document being created. Each
+// is a whole RTF text, never the first part of one.
 void textesLibres(const Etat& e, QStringList& ecarts) {
   static const QRegularExpression nom(QStringLiteral("^LX([0-9]{6,})\\.RTF$"));
   QSet<long long> numeros;
   for (const QStringList& l : lignes(e.db, QStringLiteral("SELECT \"No_int_livre\" FROM \"Livre\"")))
     numeros.insert(l[0].toLongLong());
+  const long long donnes = e.db.scalar(QStringLiteral("SELECT \"live\" FROM \"Paramètres\"")).toLongLong();
   for (const QString& f : e.fichiers) {
     const QRegularExpressionMatch m = nom.match(f);
     if (!m.hasMatch()) continue;
     const long long no = m.captured(1).toLongLong();
-    if (no != 0 && !numeros.contains(no)) ecart(ecarts, QStringLiteral("%1 names no saved document").arg(f));
+    if (no > donnes && !numeros.contains(no)) ecart(ecarts, QStringLiteral("%1 names no saved document").arg(f));
     QFile fichier(QDir(e.dossier).filePath(f));
     const QByteArray texte = fichier.open(QIODevice::ReadOnly) ? fichier.readAll().trimmed() : QByteArray();
     if (!texte.startsWith("{\\rtf") || !texte.endsWith('}'))
       ecart(ecarts, QStringLiteral("%1 is not a whole RTF text (%2 bytes)").arg(f).arg(fichier.size()));
   }
+}
+
+// ---- The desk's rules
+
+// A number column as the desk reads it: Null or blank is 0.
+long long entier(const QString& texte) { return texte.trimmed().toLongLong(); }
+
+// Current loans: each names a document that exists and is out to that member; each
+// document out has exactly one; each member's count is their loans; the all-time
+// statistics rows count them all.
+void prets(const Etat& e, QStringList& ecarts) {
+  struct Livre {
+    QString dispo;
+    long long emprunteur = 0;
+    int prets = 0;
+  };
+  QHash<long long, Livre> livres;
+  for (const QStringList& l : lignes(e.db, QStringLiteral("SELECT \"No_int_livre\", \"dispo\", \"Emprunteur\" FROM \"Livre\"")))
+    livres.insert(l[0].toLongLong(), {l[1], entier(l[2]), 0});
+  QHash<long long, long long> parMembre;
+  long long total = 0;
+  for (const QStringList& l : lignes(e.db, QStringLiteral("SELECT \"no_livre\", \"No_adher\" FROM \"Pret\""))) {
+    const long long no = entier(l[0]), membre = entier(l[1]);
+    ++total;
+    ++parMembre[membre];
+    const auto d = livres.find(no);
+    if (d == livres.end()) {
+      ecart(ecarts, QStringLiteral("a loan to member %1 names the missing document %2").arg(membre).arg(no));
+      continue;
+    }
+    ++d->prets;
+    if (d->dispo != core::kDispoPrete || d->emprunteur != membre)
+      ecart(ecarts, QStringLiteral("document %1: lent to member %2, but its row says availability \"%3\", borrower %4")
+                        .arg(no)
+                        .arg(membre)
+                        .arg(d->dispo)
+                        .arg(d->emprunteur));
+  }
+  for (auto it = livres.cbegin(); it != livres.cend(); ++it)
+    if (it->dispo == core::kDispoPrete && it->prets != 1)
+      ecart(ecarts, QStringLiteral("document %1 is out with %2 loan rows").arg(it.key()).arg(it->prets));
+  for (const QStringList& l : lignes(e.db, QStringLiteral("SELECT \"no_int_adher\", \"NbDocEmprunt\" FROM \"adher\""))) {
+    const long long membre = entier(l[0]);
+    if (entier(l[1]) != parMembre.value(membre))
+      ecart(ecarts, QStringLiteral("member %1 counts %2 documents on loan, and has %3 loan rows")
+                        .arg(membre)
+                        .arg(l[1])
+                        .arg(parMembre.value(membre)));
+  }
+  const long long comptes =
+      e.db.scalar(QStringLiteral("SELECT TOTAL(\"Nb_Livre\") FROM \"statistiques\" WHERE \"année\" = 'TTTT'")).toLongLong();
+  if (comptes != total)
+    ecart(ecarts, QStringLiteral("the all-time statistics count %1 documents out, and there are %2 loan rows").arg(comptes).arg(total));
+}
+
+// Each document's queue (NbreResa and its first slots) holds the members of its
+// reservation rows, each once; no reservation names a missing document.
+void reservations(const Etat& e, QStringList& ecarts) {
+  QHash<long long, QList<long long>> rangs;  // document -> members of its rows
+  for (const QStringList& l : lignes(e.db, QStringLiteral("SELECT \"no_livre\", \"No_adher\" FROM \"reservation\"")))
+    rangs[entier(l[0])] << entier(l[1]);
+  QSet<long long> vus;
+  for (const QStringList& l :
+       lignes(e.db, QStringLiteral("SELECT \"No_int_livre\", \"NbreResa\", \"AdhResa1\", \"AdhResa2\", \"AdhResa3\", "
+                                   "\"AdhResa4\", \"AdhResa5\" FROM \"Livre\""))) {
+    const long long no = entier(l[0]);
+    vus.insert(no);
+    const long long n = entier(l[1]);
+    if (n < 0 || n > 5) {
+      ecart(ecarts, QStringLiteral("document %1: a queue of %2").arg(no).arg(n));
+      continue;
+    }
+    QList<long long> file;
+    for (int k = 0; k < n; ++k) file << entier(l[2 + k]);
+    QList<long long> lignesFile = rangs.value(no);
+    std::sort(file.begin(), file.end());
+    std::sort(lignesFile.begin(), lignesFile.end());
+    const bool unique = std::adjacent_find(file.begin(), file.end()) == file.end();
+    if (file != lignesFile || !unique) {
+      QStringList a, b;
+      for (long long m : file) a << QString::number(m);
+      for (long long m : lignesFile) b << QString::number(m);
+      ecart(ecarts, QStringLiteral("document %1: queue (%2), reservation rows (%3)").arg(no).arg(a.join(QLatin1Char(' ')), b.join(QLatin1Char(' '))));
+    }
+  }
+  for (auto it = rangs.cbegin(); it != rangs.cend(); ++it)
+    if (!vus.contains(it.key())) ecart(ecarts, QStringLiteral("a reservation names the missing document %1").arg(it.key()));
 }
 
 const Verification kVerifications[] = {
@@ -514,6 +604,8 @@ const Verification kVerifications[] = {
     {"settings counters", compteurs},
     {"holdings counts", fonds},
     {"free texts", textesLibres},
+    {"current loans", prets},
+    {"reservation queues", reservations},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Crash trials: a child process saves, modifies, duplicates and files documents in a loop
-// (workloads.cpp) on a copy of a generated catalogue; the test kills it with SIGKILL at a
-// random moment, copies the database files as the killed process left them, opens the copy
-// as a fresh connection and checks every rule of checks.cpp. The next child goes on with
+// Crash trials: a child process saves, modifies, duplicates and files documents, works the
+// lending desk and runs the batches in a loop (workloads.cpp) on a copy of a generated
+// catalogue; the test kills it with SIGKILL at a random moment, copies the database files
+// as the killed process left them, opens the copy as a fresh connection and checks every
+// rule of checks.cpp. The next child goes on with
 // the same files, so it also opens a database whose last writer was killed.
 //
 // The moment is drawn from the seed: by default the child's n-th write, truncation or sync
@@ -11,7 +12,7 @@
 // What a child does depends on its trial number alone, and what is checked never changes.
 //
 // CTest runs a short series. A longer one, or the replay of a failure, runs by hand:
-//   LEXORA_CRASH_KILLS=500 build/tests/crash/crash_tests
+//   LEXORA_CRASH_KILLS=500 LEXORA_CRASH_DEUX_POSTES_S=60 build/tests/crash/crash_tests
 //   LEXORA_CRASH_SEED=<the seed printed by the failing run> build/tests/crash/crash_tests
 // LEXORA_CRASH_ECRITURES_MAX (default 400, about seven operations) and
 // LEXORA_CRASH_DELAI_MAX_MS (default 400) bound the moment. A replay by delay kills after
@@ -38,6 +39,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "circulation/member_records.h"
 #include "core/database.h"
 #include "core/documents.h"
 #include "core/settings.h"
@@ -52,6 +54,9 @@ namespace crashtrials {
 namespace {
 
 constexpr char kOptionEnfant[] = "--crash-child";
+constexpr char kOptionGuichet[] = "--crash-desk";
+// Members of the catalogue every series starts from.
+constexpr int kAdherentsModele = 40;
 const QString kBase = QStringLiteral("Lexora.mdb");
 
 long long entierEnv(const char* nom, long long defaut) {
@@ -77,6 +82,14 @@ void creerModele(const QString& dossier) {
       core::NoLivreCourant = benchsupport::EnregistrerDocument(g.suivant());
       core::LireFicheLivre();
       core::MajStatFonds(QStringLiteral("C"));
+    }
+    for (int i = 1; i <= kAdherentsModele; ++i) {
+      circulation::FicheAdherent f;
+      f.type = i % 3 == 0 ? QStringLiteral("J") : QStringLiteral("A");
+      f.codeBarre = QStringLiteral("9%1").arg(i, 4, 10, QLatin1Char('0'));
+      f.nom = g.auteur().section(QLatin1Char(','), 0, 0).left(50);
+      f.prenom = QStringLiteral("Prenom %1").arg(i);
+      circulation::CreerAdherent(f);
     }
     t.commit();
   }
@@ -197,6 +210,17 @@ const QString& modele() {
   return chemin;
 }
 
+// The rows of a loan and a reservation, as the desk writes them, for the rules' fixtures.
+constexpr const char* kPret10 = "UPDATE Livre SET dispo = '2', Emprunteur = 2 WHERE No_int_livre = 10";
+constexpr const char* kPretLigne10 = "INSERT INTO Pret (no_livre, No_adher) VALUES (10, 2)";
+// Only a file without the rule of one loan per document takes a second loan row.
+constexpr const char* kSansRegle = "DROP INDEX ux_Pret_no_livre";
+constexpr const char* kCompte2 = "UPDATE adher SET NbDocEmprunt = 1 WHERE no_int_adher = 2";
+constexpr const char* kStatTotale =
+    "INSERT INTO statistiques (\"année\", mois, support, Fonds, genre_dewey, Nb_Livre) VALUES ('TTTT', '00', 'L', 'A', 'TTT', 1)";
+constexpr const char* kFile11 = "UPDATE Livre SET dispo = '3', NbreResa = 1, AdhResa1 = 2 WHERE No_int_livre = 11";
+constexpr const char* kResa11 = "INSERT INTO reservation (no_livre, No_adher) VALUES (11, 2)";
+
 // Each rule reports the fault it is there for, and only it: a fixture broken in one way.
 TEST(CrashRules, EachRuleCatchesTheFaultItIsFor) {
   struct Cas {
@@ -229,6 +253,26 @@ TEST(CrashRules, EachRuleCatchesTheFaultItIsFor) {
       {"free texts", {}, "LX000008.RTF", "{\\rtf1 Tex"},  // cut short
       {nullptr, {}, "LX000000.RTF"},  // the text of a document being created
       {nullptr, {}, "LX000007.RTF"},
+      // Class codes of digits, filed in the one form the filing keeps.
+      {nullptr,
+       {"DELETE FROM cllcg WHERE no_livre IN (8, 9)", "UPDATE Livre SET codegenre = '1' WHERE No_int_livre = 8",
+        "UPDATE Livre SET codegenre = '2' WHERE No_int_livre = 9", "INSERT OR IGNORE INTO Genre (codegenre) VALUES ('1'), ('2')",
+        "INSERT INTO cllcg (codegenre, no_livre) VALUES ('1', 8), ('2', 9)"},
+       nullptr},
+      // ---- The desk. Member 2 has document 10 out and heads the queue of document 11.
+      {nullptr, {kPret10, kPretLigne10, kCompte2, kStatTotale, kFile11, kResa11}, nullptr},
+      {"current loans", {kPret10, kPretLigne10, kCompte2, kStatTotale, "INSERT INTO Pret (no_livre, No_adher) VALUES (99999, 2)"},
+       nullptr},
+      {"current loans", {kPret10, kCompte2, kStatTotale}, nullptr},  // out without its loan row
+      {"current loans", {kSansRegle, kPret10, kPretLigne10, kPretLigne10, kCompte2, kStatTotale}, nullptr},
+      {"current loans", {kPret10, kPretLigne10, kStatTotale}, nullptr},  // the member's count
+      {"current loans", {kPret10, kPretLigne10, kCompte2}, nullptr},     // the all-time statistics
+      {"current loans",
+       {kPret10, "UPDATE Livre SET Emprunteur = 3 WHERE No_int_livre = 10", kPretLigne10, kCompte2, kStatTotale},
+       nullptr},
+      {"reservation queues", {kFile11}, nullptr},
+      {"reservation queues", {kResa11}, nullptr},
+      {"reservation queues", {kFile11, kResa11, "INSERT INTO reservation (no_livre, No_adher) VALUES (99999, 2)"}, nullptr},
   };
   QTemporaryDir racine;
   int n = 0;
@@ -303,6 +347,96 @@ TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
               operations);
 }
 
+// A desk of the two-desk trial, started on `dossier`; its pipe says when it is ready and
+// counts its operations.
+struct Guichet {
+  pid_t pid = -1;
+  int tube = -1;
+  QByteArray etat;
+  int statut = 0;
+};
+
+Guichet lancerGuichet(const QString& dossier, int poste) {
+  Guichet g;
+  int tube[2];
+  if (pipe(tube) != 0) return g;
+  fcntl(tube[0], F_SETFD, FD_CLOEXEC);
+  std::fflush(nullptr);
+  g.pid = fork();
+  if (g.pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    close(tube[0]);
+    const QByteArray d = QFile::encodeName(dossier), p = QByteArray::number(poste), fd = QByteArray::number(tube[1]);
+    char* args[] = {const_cast<char*>("crash_tests"), const_cast<char*>(kOptionGuichet), const_cast<char*>(d.constData()),
+                    const_cast<char*>(p.constData()), const_cast<char*>(fd.constData()), nullptr};
+    execv("/proc/self/exe", args);
+    _exit(127);
+  }
+  close(tube[1]);
+  g.tube = tube[0];
+  return g;
+}
+
+// Reads what the desk wrote so far; with `attendre`, waits up to a minute for its first byte.
+void lire(Guichet& g, bool attendre) {
+  pollfd p{g.tube, POLLIN, 0};
+  char tampon[4096];
+  while (poll(&p, 1, attendre && g.etat.isEmpty() ? 60000 : 0) == 1) {
+    const ssize_t n = read(g.tube, tampon, sizeof tampon);
+    if (n <= 0) break;
+    g.etat.append(tampon, int(n));
+  }
+}
+
+// Two copies of the program on one data directory lend, return, reserve and cancel the same
+// few documents for the same few members at once, each deciding on what it reads inside its
+// own write transaction; then both are killed, and every rule holds. CTest runs them a few
+// seconds; LEXORA_CRASH_DEUX_POSTES_S=60 runs them a minute.
+TEST(CrashTrials, TwoDesksOnOneDirectoryKeepEveryRule) {
+  const int secondes = int(std::max(1LL, entierEnv("LEXORA_CRASH_DEUX_POSTES_S", 4)));
+  QTemporaryDir racine;
+  ASSERT_TRUE(racine.isValid());
+  const QString travail = racine.filePath(QStringLiteral("travail"));
+  const QString verif = racine.filePath(QStringLiteral("verif"));
+  copierBase(modele(), travail);
+  Guichet postes[] = {lancerGuichet(travail, 1), lancerGuichet(travail, 2)};
+  for (Guichet& g : postes) {
+    ASSERT_GT(g.pid, 0);
+    lire(g, true);
+    ASSERT_TRUE(g.etat.startsWith('P')) << "a desk never got ready";
+  }
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(secondes);
+  bool partis = false;
+  while (std::chrono::steady_clock::now() < fin && !partis) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (Guichet& g : postes) {
+      lire(g, false);
+      if (waitpid(g.pid, &g.statut, WNOHANG) == g.pid) {
+        partis = true;
+        g.pid = -1;
+      }
+    }
+  }
+  for (Guichet& g : postes) {
+    if (g.pid > 0) {
+      kill(g.pid, SIGKILL);
+      waitpid(g.pid, &g.statut, 0);
+    }
+    lire(g, false);
+    close(g.tube);
+  }
+  for (const Guichet& g : postes)
+    ASSERT_TRUE(WIFSIGNALED(g.statut) && WTERMSIG(g.statut) == SIGKILL)
+        << "a desk stopped on its own (status " << g.statut << "); its reason is printed above";
+  const int a = int(postes[0].etat.count('.')), b = int(postes[1].etat.count('.'));
+  std::printf("two desks: %d and %d operations in %d s\n", a, b, secondes);
+  EXPECT_GT(a, 0);
+  EXPECT_GT(b, 0);
+  copierBase(travail, verif);
+  const QStringList ecarts = verifierCopie(verif, travail);
+  EXPECT_TRUE(ecarts.isEmpty()) << ecarts.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace crashtrials
 
@@ -310,6 +444,8 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::strcmp(argv[1], crashtrials::kOptionEnfant) == 0)
     return crashtrials::VieEnfant(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                                   std::atoll(argv[5]));
+  if (argc == 5 && std::strcmp(argv[1], crashtrials::kOptionGuichet) == 0)
+    return crashtrials::VieGuichetPartage(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

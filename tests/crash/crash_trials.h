@@ -1,10 +1,12 @@
 #pragma once
-// Crash trials: a child process saves, modifies and files documents through the program's
+// Crash trials: a child process saves, modifies and files documents, lends, returns and
+// reserves them, registers and deletes members and runs the batches through the program's
 // own routines on a small generated catalogue, the test kills it with SIGKILL at a random
 // moment, and checks what a fresh connection finds in the database and the data directory.
+// A second trial runs two such desks on one data directory at once.
 //
-// Both halves are tables: a later workload (loans, returns, reservations, batches, imports)
-// is one more entry of kCharges, a later rule one more entry of kVerifications.
+// Both halves are tables: a later workload (imports, say) is one more entry of kCharges, a
+// later rule one more entry of kVerifications.
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +58,9 @@ std::span<const Charge> Charges();
 // sync of a database file counted from then on. Returns only on a failure, with the exit
 // code.
 int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret);
+// A desk of the two-desk trial: lends, returns, reserves and cancels a few documents shared
+// with the other desk (`poste` 1 or 2) until it is killed, reporting as VieEnfant does.
+int VieGuichetPartage(const QString& dossier, int poste, int fdEtat);
 
 // The file layer of vfs_shim.cpp: made SQLite's default before the database is opened, it
 // counts the calls that change a file, and stops the process after the n-th counted from

@@ -1,5 +1,5 @@
-// The child of the crash trials: the program's own save and filing routines, run in a loop
-// until the parent kills the process. The editor is driven as the tests drive it (boxes
+// The child of the crash trials: the program's own save, filing, desk and batch routines,
+// run in a loop until the parent kills the process. The editor is driven as the tests drive it (boxes
 // set, OK clicked) on Qt's offscreen platform; the core filing routines are driven as the
 // catalogue generator drives them.
 //
@@ -23,6 +23,11 @@
 #include "cataloguing/save.h"
 #include "cataloguing/state.h"
 #include "cataloguing/transfer.h"
+#include "circulation/lexoj21.h"
+#include "circulation/loans.h"
+#include "circulation/member_records.h"
+#include "circulation/reservations.h"
+#include "circulation/state.h"
 #include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/documents.h"
@@ -38,6 +43,9 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/state.h"
+#include "statistics/batch_deletion.h"
+#include "statistics/batch_replacement.h"
+#include "statistics/statistics_routines.h"
 
 namespace crashtrials {
 
@@ -50,7 +58,19 @@ using platform::ui::Screens;
 
 namespace {
 
-platform::ui::ScriptedDialogs* dialogues = nullptr;
+// The child's dialogs: the desk's Yes/No questions (re-loan, reserved by another member)
+// are answered by the draw while `alea` is set; any other question is unexpected.
+class DialoguesEnfant : public platform::ui::ScriptedDialogs {
+ public:
+  benchsupport::Alea* alea = nullptr;
+  platform::ui::Answer message(const QString& text, platform::ui::Icon icon, platform::ui::Buttons buttons,
+                               const QString& title, std::optional<platform::ui::Answer> d) override {
+    if (alea && buttons == platform::ui::Buttons::YesNo) answer(alea->pourcent(80) ? platform::ui::Answer::Yes : platform::ui::Answer::No);
+    return ScriptedDialogs::message(text, icon, buttons, title, d);
+  }
+};
+
+DialoguesEnfant* dialogues = nullptr;
 
 constexpr char kFauteLienApresCommit[] = "lien-apres-commit";
 
@@ -80,6 +100,27 @@ long long documentAuHasard(Contexte& c) {
       .scalar(QStringLiteral("SELECT \"No_int_livre\" FROM \"Livre\" ORDER BY \"No_int_livre\" LIMIT 1 OFFSET ?"),
               {(long long)c.alea.entier(int(n))})
       .toLongLong();
+}
+
+// The first column of a row drawn evenly among those of `sql`; 0 when it has none.
+long long auHasard(Contexte& c, const QString& sql, const QVariantList& params = {}) {
+  const long long n = core::db().scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), params).toLongLong();
+  if (n == 0) return 0;
+  QVariantList p = params;
+  p << (long long)c.alea.entier(int(n));
+  return core::db().scalar(sql + QStringLiteral(" LIMIT 1 OFFSET ?"), p).toLongLong();
+}
+
+long long membreAuHasard(Contexte& c) {
+  return auHasard(c, QStringLiteral("SELECT \"no_int_adher\" FROM \"adher\" ORDER BY \"no_int_adher\""));
+}
+
+// A document in the availability asked for most of the time, any document now and then,
+// so that the refusals are run too.
+long long documentDisponibilite(Contexte& c, const char* condition) {
+  if (c.alea.pourcent(15)) return documentAuHasard(c);
+  return auHasard(c, QStringLiteral("SELECT \"No_int_livre\" FROM \"Livre\" WHERE %1 ORDER BY \"No_int_livre\"")
+                         .arg(QString::fromUtf8(condition)));
 }
 
 QString codeBarre(const Contexte& c, char prefixe) {
@@ -207,7 +248,11 @@ bool creerParEditeur(Contexte& c, QString& erreur) {
 
 // A document of the catalogue opened in the editor, a few of its headings changed.
 bool modifierParEditeur(Contexte& c, QString& erreur) {
-  const long long no = documentAuHasard(c);
+  // A document out is left alone: the editor writes the medium and section codes of its
+  // edition ("L" or "B", "J" or "C"), and a return counts the document out of the all-time
+  // statistics row of the medium and section it has then, not of those its loan counted.
+  const long long no =
+      auHasard(c, QStringLiteral("SELECT \"No_int_livre\" FROM \"Livre\" WHERE \"dispo\" <> '2' ORDER BY \"No_int_livre\""));
   if (no == 0) return true;
   ouvrirEditeur("M", no);
   Lexoj11* p = Screens::get<Lexoj11>();
@@ -316,23 +361,206 @@ bool filer(Contexte& c, QString&) {
   return true;
 }
 
+// ---- The desk's workloads. A refusal (already on loan, available, queue full, member
+// gone ...) is an outcome like any other; a message box is an error the routine reported.
+
+// The desk's routines run on the current member and document, the desk loaded and hidden.
+template <class F>
+bool auGuichet(Contexte& c, QString& erreur, const char* quoi, F routine, const QString& refusAttendu = {}) {
+  Screens::get<circulation::Lexoj21>();
+  dialogues->alea = &c.alea;
+  routine();
+  dialogues->alea = nullptr;
+  for (const auto& r : dialogues->log)
+    if (r.kind == platform::ui::ScriptedDialogs::Request::Kind::Message && r.buttons == platform::ui::Buttons::Ok &&
+        (refusAttendu.isEmpty() || r.text != refusAttendu)) {
+      erreur = QStringLiteral("%1 reported: %2").arg(QString::fromUtf8(quoi), r.text);
+      return false;
+    }
+  return true;
+}
+
+bool preter(Contexte& c, QString& erreur) {
+  const long long doc = documentDisponibilite(c, "\"dispo\" = '1'");
+  const long long membre = membreAuHasard(c);
+  if (doc == 0 || membre == 0) return true;
+  return auGuichet(c, erreur, "the loan", [&] {
+    circulation::NoAdherentOuvert = membre;
+    core::NoLivreCourant = doc;
+    circulation::EffectuerPret();
+  });
+}
+
+bool rendre(Contexte& c, QString& erreur) {
+  const long long doc = documentDisponibilite(c, "\"dispo\" = '2'");
+  if (doc == 0) return true;
+  return auGuichet(c, erreur, "the return", [&] {
+    core::NoLivreCourant = doc;
+    circulation::EffectuerRetour();
+  });
+}
+
+bool reserver(Contexte& c, QString& erreur) {
+  const long long doc = documentDisponibilite(c, "\"dispo\" <> '1'");
+  const long long membre = membreAuHasard(c);
+  if (doc == 0 || membre == 0) return true;
+  return auGuichet(c, erreur, "the reservation", [&] { circulation::ReserverDocument(doc, membre); });
+}
+
+bool annulerReservation(Contexte& c, QString& erreur) {
+  long long doc = 0, membre = 0;
+  const long long ligne = auHasard(c, QStringLiteral("SELECT rowid FROM \"reservation\" ORDER BY rowid"));
+  if (ligne != 0 && c.alea.pourcent(85)) {
+    doc = core::db().scalar(QStringLiteral("SELECT \"no_livre\" FROM \"reservation\" WHERE rowid = ?"), {ligne}).toLongLong();
+    membre = core::db().scalar(QStringLiteral("SELECT \"No_adher\" FROM \"reservation\" WHERE rowid = ?"), {ligne}).toLongLong();
+  } else {
+    doc = documentAuHasard(c);
+    membre = membreAuHasard(c);
+  }
+  return auGuichet(c, erreur, "the cancellation", [&] { circulation::AnnulerReservation(doc, membre); });
+}
+
+bool creerAdherent(Contexte& c, QString&) {
+  circulation::FicheAdherent f;
+  const int t = c.alea.entier(10);
+  f.type = t < 6 ? QStringLiteral("A") : t < 9 ? QStringLiteral("J") : QStringLiteral("C");
+  f.codeBarre = QStringLiteral("%1%2").arg(c.essai).arg(c.operation, 6, 10, QLatin1Char('0'));
+  f.nom = c.generateur.auteur().section(QLatin1Char(','), 0, 0).left(50);
+  f.prenom = QStringLiteral("Prenom %1").arg(c.operation);
+  f.ville = QStringLiteral("Ville");
+  f.validCotis = QDate(2026, 12, 31);
+  circulation::CreerAdherent(f);
+  return true;
+}
+
+// A member with documents out may be refused: both outcomes are the routine's to choose.
+bool supprimerAdherent(Contexte& c, QString&) {
+  const long long membre = membreAuHasard(c);
+  if (membre != 0) circulation::SupprimerAdherent(membre);
+  return true;
+}
+
+// Documents on loan or reserved are drawn too: a list holding one on loan is refused whole,
+// with its message, and a reserved one takes its reservations with it.
+bool supprimerEnSerie(Contexte& c, QString& erreur) {
+  std::vector<long long> numeros;
+  const int n = 1 + c.alea.entier(3);
+  for (int k = 0; k < n; ++k) {
+    const long long doc = documentAuHasard(c);
+    if (doc != 0) numeros.push_back(doc);
+  }
+  if (numeros.empty()) return true;
+  const QString refus = statistics::RefusSuppressionEnSerie(numeros);
+  return auGuichet(
+      c, erreur, "the batch deletion", [&] { statistics::SupprimerDocumentsEnSerie(numeros); }, refus);
+}
+
+// One heading of the catalogue renamed in every document filed under it.
+bool remplacerEnSerie(Contexte& c, QString& erreur) {
+  using statistics::TypeVedette;
+  const struct {
+    TypeVedette type;
+    const char *table, *numero, *texte;
+    int largeur;
+  } sortes[] = {{TypeVedette::Auteur, "Auteur", "No_int_auteur", "auteur", 50},
+                {TypeVedette::Matiere, "Matière", "No_int_mat", "vedette", 70},
+                {TypeVedette::Editeur, "Editeur", "No_int_editeur", "editeur", 70},
+                {TypeVedette::Collection, "Collection", "No_int_collec", "Collection", 70}};
+  const auto& s = sortes[c.alea.entier(4)];
+  const long long no = auHasard(c, QStringLiteral("SELECT \"%1\" FROM \"%2\" ORDER BY \"%1\"")
+                                       .arg(QString::fromUtf8(s.numero), QString::fromUtf8(s.table)));
+  if (no == 0) return true;
+  const QString ancien = core::db()
+                             .scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
+                                         .arg(QString::fromUtf8(s.texte), QString::fromUtf8(s.table), QString::fromUtf8(s.numero)),
+                                     {no})
+                             .toString();
+  const QString nouveau =
+      s.type == TypeVedette::Auteur ? c.generateur.auteur() : c.generateur.titre().left(30) + QStringLiteral(" %1").arg(c.operation);
+  const statistics::Remplacement r{s.largeur == 50 ? ancien.left(50) : core::Pad(ancien, 70), no,
+                                   s.largeur == 50 ? nouveau.left(50) : core::Pad(nouveau, 70)};
+  return auGuichet(c, erreur, "the batch replacement", [&] { statistics::ModifierEnSerie(s.type, r); });
+}
+
+bool recompterFonds(Contexte&, QString&) {
+  statistics::RecalculerStatFonds();
+  return true;
+}
+
 const Charge kCharges[] = {
     {"creation in the editor", 30, creerParEditeur},
     {"modification in the editor", 30, modifierParEditeur},
     {"duplication", 10, dupliquer},
     // Much quicker than an editor save: drawn more often so that kills still land in it.
     {"filing by the core routines", 30, filer},
+    // The desk's operations write a few rows only: drawn often, so that kills land in them.
+    {"loan", 40, preter},
+    {"return", 40, rendre},
+    {"reservation", 20, reserver},
+    {"cancellation of a reservation", 20, annulerReservation},
+    {"member creation", 15, creerAdherent},
+    {"member deletion", 15, supprimerAdherent},
+    {"batch deletion", 6, supprimerEnSerie},
+    {"batch replacement", 8, remplacerEnSerie},
+    {"holdings recount", 10, recompterFonds},
 };
 
-const Charge& tirer(benchsupport::Alea& a) {
+// ---- Two desks on one data directory, lending, returning and reserving the same few
+// documents for the same few members, so that they meet at every step.
+
+constexpr int kDocumentsPartages = 6;
+constexpr int kMembresPartages = 4;
+
+long long partage(Contexte& c, const char* table, const char* numero, int n) {
+  const QString t = QString::fromUtf8(table), no = QString::fromUtf8(numero);
+  return auHasard(c, QStringLiteral("SELECT \"%1\" FROM (SELECT \"%1\" FROM \"%2\" ORDER BY \"%1\" LIMIT %3) ORDER BY \"%1\"")
+                         .arg(no, t)
+                         .arg(n));
+}
+
+// A loan of a shared document on the shelf, or the return of one that is out, as the desk
+// finds it: the other desk may have changed it before this one's transaction starts.
+bool pretOuRetourPartage(Contexte& c, QString& erreur) {
+  const long long doc = partage(c, "Livre", "No_int_livre", kDocumentsPartages);
+  const long long membre = partage(c, "adher", "no_int_adher", kMembresPartages);
+  const bool sorti =
+      core::db().scalar(QStringLiteral("SELECT \"dispo\" FROM \"Livre\" WHERE \"No_int_livre\" = ?"), {doc}).toString() ==
+      core::kDispoPrete;
+  return auGuichet(c, erreur, sorti ? "the return" : "the loan", [&] {
+    core::NoLivreCourant = doc;
+    if (sorti) {
+      circulation::EffectuerRetour();
+    } else {
+      circulation::NoAdherentOuvert = membre;
+      circulation::EffectuerPret();
+    }
+  });
+}
+
+bool reservationPartagee(Contexte& c, QString& erreur) {
+  const long long doc = partage(c, "Livre", "No_int_livre", kDocumentsPartages);
+  const long long membre = partage(c, "adher", "no_int_adher", kMembresPartages);
+  const bool reserver = c.alea.pourcent(60);
+  return auGuichet(c, erreur, reserver ? "the reservation" : "the cancellation", [&] {
+    if (reserver) circulation::ReserverDocument(doc, membre);
+    else circulation::AnnulerReservation(doc, membre);
+  });
+}
+
+const Charge kChargesPartagees[] = {
+    {"loan or return of a shared document", 80, pretOuRetourPartage},
+    {"reservation or cancellation of a shared document", 20, reservationPartagee},
+};
+
+const Charge& tirer(benchsupport::Alea& a, std::span<const Charge> charges) {
   int total = 0;
-  for (const Charge& ch : kCharges) total += ch.poids;
+  for (const Charge& ch : charges) total += ch.poids;
   int r = a.entier(total);
-  for (const Charge& ch : kCharges) {
+  for (const Charge& ch : charges) {
     if (r < ch.poids) return ch;
     r -= ch.poids;
   }
-  return kCharges[0];
+  return charges[0];
 }
 
 void signaler(int fd, char c) {
@@ -343,7 +571,9 @@ void signaler(int fd, char c) {
 
 std::span<const Charge> Charges() { return kCharges; }
 
-int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret) {
+namespace {
+
+int vivre(const QString& dossier, int essai, int fdEtat, long long arret, std::span<const Charge> charges) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char nom[] = "crash_child";
@@ -354,7 +584,7 @@ int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret) {
   });
   QApplication app(argc, argv);
 
-  platform::ui::ScriptedDialogs d;
+  DialoguesEnfant d;
   dialogues = &d;
   d.onUnexpected = [](const QString& quoi) { abandonner(3, QStringLiteral("unexpected ") + quoi); };
   platform::ui::setDialogs(&d);
@@ -390,9 +620,9 @@ int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret) {
   signaler(fdEtat, 'P');
   ArreterApresEcritures(arret);
   for (;;) {
-    const Charge& ch = tirer(alea);
+    const Charge& ch = tirer(alea, charges);
     ++c.operation;
-    signaler(fdEtat, char('a' + (&ch - kCharges)));
+    signaler(fdEtat, char('a' + (&ch - charges.data())));
     QString erreur;
     d.clear();
     bool ok = false;
@@ -408,6 +638,16 @@ int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret) {
     viderEvenements();
     signaler(fdEtat, '.');
   }
+}
+
+}  // namespace
+
+int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret) {
+  return vivre(dossier, essai, fdEtat, arret, kCharges);
+}
+
+int VieGuichetPartage(const QString& dossier, int poste, int fdEtat) {
+  return vivre(dossier, poste, fdEtat, 0, kChargesPartagees);
 }
 
 }  // namespace crashtrials
