@@ -302,7 +302,8 @@ void Lexoj21::TraiterNom() {
     } else {
       const QString cleTitre = Trim(core::CalculerComp(NomSaisi, 20, 1));
       int titres = 0;
-      search::RechercherTitre(cleTitre, int(cleTitre.size()), titres);
+      // A name of apostrophes or blanks only has an empty key, which would list every title.
+      if (!cleTitre.isEmpty()) search::RechercherTitre(cleTitre, int(cleTitre.size()), titres);
       if (titres == 1) {
         EffectuerRetour();
         return;
@@ -348,7 +349,7 @@ void Lexoj21::PretParTitre() {
   {
     platform::ui::WaitCursor sablier;
     CleTitreRecherche = Trim(core::CalculerComp(NomSaisi, 0, 1));
-    search::RechercherTitre(CleTitreRecherche, int(CleTitreRecherche.size()), titres);
+    if (!CleTitreRecherche.isEmpty()) search::RechercherTitre(CleTitreRecherche, int(CleTitreRecherche.size()), titres);
     if (titres == 1) {
       EffectuerPret();
       return;

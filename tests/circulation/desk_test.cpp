@@ -147,6 +147,16 @@ TEST_F(Desk, NamesOpenMembersOrReturnTitles) {
   EXPECT_TRUE(d->Cb_Adher_Doc->text().isEmpty());
   saisir(d, QStringLiteral("999"));
   EXPECT_EQ(d->Message_erreur->text(), "No member or document for that bar code 999");
+
+  // A name with an empty key finds nothing: no member, and not every title either.
+  for (const QString& vide : {QStringLiteral("'''"), QStringLiteral("' '")}) {
+    saisir(d, vide);
+    EXPECT_EQ(d->Message_erreur->text(), QStringLiteral("No member or document with this name ") + vide);
+  }
+  EXPECT_EQ(livre(10, "dispo"), "1");
+  saisir(d, QStringLiteral("mart"));
+  preter(d, QStringLiteral("'''"));
+  EXPECT_EQ(d->Message_erreur->text(), "No document with this name '''");
 }
 
 TEST_F(Desk, TitleInTheDocumentFieldGoesThroughTheChooser) {
