@@ -10,7 +10,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "platform/ui/dialogs.h"
+#include "shell/length_limit.h"
 
 namespace authorities {
 
@@ -26,7 +26,7 @@ bool AjouterGenre(const QString& code, const QString& libelle) {
   try {
     Transaction t(core::db());
     core::CodeGenreCourant = code;
-    core::LibelleGenreCourant = libelle.left(kLongueurLibelle);
+    core::LibelleGenreCourant = core::Left(libelle, kLongueurLibelle);
     core::CreerGenre();
     ++core::CompteurGenres;
     EcrireCompteurGenre();
@@ -48,8 +48,8 @@ long long AjouterLocalisation(const QString& code, const QString& libelle) {
   // an in-memory copy can be stale (the document save numbers places too).
   Transaction t(core::db());
   const long long numero = core::PrendreNumero(QStringLiteral("No_localisation"));
-  core::LieustockCourant = code.left(kLongueurLieu);
-  core::LibelleLieuCourant = libelle.left(kLongueurLibelle);
+  core::LieustockCourant = core::Left(code, kLongueurLieu);
+  core::LibelleLieuCourant = core::Left(libelle, kLongueurLibelle);
   core::CreerLocalisation(numero);
   t.commit();
   core::NouveauNumero = numero;
@@ -92,12 +92,7 @@ int SupprimerLocalisation(const QString& code) {
 void EcrireCompteurGenre() { core::EcrireParametre(QStringLiteral("No_codegenre"), core::CompteurGenres); }
 
 bool LimiterLongueur(QLineEdit* box, int max, const QString& fr, const QString& en) {
-  if (core::Trim(box->text()).size() <= max) return false;
-  auto& d = platform::ui::dialogs();
-  d.beep();
-  d.message(core::FrEn(fr, en), platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
-  box->setText(box->text().left(max));
-  return true;
+  return shell::LimiterSaisie(box, max, fr, en);
 }
 
 }  // namespace authorities

@@ -8,7 +8,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "platform/ui/dialogs.h"
+#include "shell/length_limit.h"
 
 namespace authorities {
 
@@ -31,7 +31,7 @@ std::optional<QString> CreerCodeDewey(TableDewey table, const QString& code, con
     core::DeweyCourant = saisi.cle;
     // The length rule tests the trimmed label, so blanks around it may still pass the
     // column's width: they are cut here rather than failing the creation.
-    core::LibelleDeweyCourant = libelle.left(kLongueurLibelleDewey);
+    core::LibelleDeweyCourant = core::Left(libelle, kLongueurLibelleDewey);
     long long numero = 0;
     platform::db::Transaction t(core::db());
     if (livre) core::CreerDeweyLivre(numero);
@@ -46,12 +46,7 @@ std::optional<QString> CreerCodeDewey(TableDewey table, const QString& code, con
 }
 
 void LimiterLibelle(QLineEdit* box, const QString& messageEn) {
-  if (core::Trim(box->text()).size() <= kLongueurLibelleDewey) return;
-  auto& d = platform::ui::dialogs();
-  d.beep();
-  d.message(core::FrEn(QStringLiteral("Longueur maximum du libellé atteinte"), messageEn),
-            platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
-  box->setText(box->text().left(kLongueurLibelleDewey));
+  shell::LimiterSaisie(box, kLongueurLibelleDewey, QStringLiteral("Longueur maximum du libellé atteinte"), messageEn);
 }
 
 }  // namespace authorities

@@ -20,7 +20,7 @@ long long& compteur(TableDewey table) {
 
 // The label as the column takes it: at most 30 characters, a single blank when none.
 QString libelleStocke(const QString& libelle) {
-  const QString l = libelle.left(kLongueurLibelleDewey);
+  const QString l = core::Left(libelle, kLongueurLibelleDewey);
   return core::isBlank(l) ? QStringLiteral(" ") : l;
 }
 

@@ -65,7 +65,7 @@ void Lexoj11X::Libelle_Change() {
 void Lexoj11X::Valider_Click() {
   bool cree = false;
   const QString code = FormeCodeGenre(Code->text());
-  const QString libelle = Libelle->text().left(kLongueurLibelle);
+  const QString libelle = core::Left(Libelle->text(), kLongueurLibelle);
   {
     platform::ui::WaitCursor attente;
     // A blank or existing code creates nothing and leaves the dialog open.

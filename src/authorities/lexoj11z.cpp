@@ -143,7 +143,7 @@ void Lexoj11Z::AjouterClassement_Click() {
   platform::ui::WaitCursor attente;
   // The same stored form as a code created from the editor, so both find each other.
   const QString code = FormeCodeGenre(CodeGenre->text());
-  const QString libelle = Libelle->text().left(kLongueurLibelle);
+  const QString libelle = core::Left(Libelle->text(), kLongueurLibelle);
   bool cree = false;
   core::runTrapped([&] { cree = AjouterGenre(code, libelle); });
   if (!cree) return;
@@ -155,7 +155,7 @@ void Lexoj11Z::AjouterClassement_Click() {
 void Lexoj11Z::AjouterLocalisation_Click() {
   platform::ui::WaitCursor attente;
   const QString code = core::Pad(Localisation->text(), kLongueurLieu);
-  const QString libelle = Libelle_local->text().left(kLongueurLibelle);
+  const QString libelle = core::Left(Libelle_local->text(), kLongueurLibelle);
   long long numero = 0;
   core::runTrapped([&] { numero = authorities::AjouterLocalisation(code, libelle); });
   if (numero == 0) return;

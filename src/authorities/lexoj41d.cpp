@@ -89,10 +89,10 @@ void Lexoj41D::Type_support_Change() {
 
 void Lexoj41D::Command1_Click() {
   platform::ui::WaitCursor sablier;
-  const QString code = Code_Support->text().left(1);
+  const QString code = core::Left(Code_Support->text(), 1);
   if (core::isBlank(code)) return;
   CodeSupportNouveau = code;
-  core::LibelleLieuCourant = Type_support->text().left(kLongueurLibelleSupport);
+  core::LibelleLieuCourant = core::Left(Type_support->text(), kLongueurLibelleSupport);
   bool ajoute = false;
   core::runTrapped([&] { ajoute = AjouterSupport(); });
   if (!ajoute) return;

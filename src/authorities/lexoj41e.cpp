@@ -148,7 +148,7 @@ void Lexoj41E::Rech_renvoi_Click() {
   const QVariant numero = Rech_renvoi->itemData(i);
   if (!numero.isValid()) return;
   const QString texte = Rech_renvoi->currentText();
-  if (type() == TypeRenvoi::Auteur) core::AuteurCourant = texte.left(50);
+  if (type() == TypeRenvoi::Auteur) core::AuteurCourant = core::Left(texte, 50);
   else core::MatiereCourante = texte;
   // A see-from line stands for the heading it leads to, whose number it carries.
   NoVedetteChoisie = numero.toLongLong();

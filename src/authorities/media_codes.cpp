@@ -13,13 +13,13 @@ bool CodeSupportReserve(const QString& code) {
 }
 
 bool AjouterSupport() {
-  const QString code = CodeSupportNouveau.left(1);
+  const QString code = core::Left(CodeSupportNouveau, 1);
   if (core::isBlank(code) || CodeSupportReserve(code)) return false;
   platform::db::Transaction t(core::db());
   int count = 0;
   if (core::RechercherSupports(code, count) > 0) return false;
   core::AjouterLigne(QStringLiteral("Support"),
-                     {{"codesupport", code}, {"Libelle", core::LibelleLieuCourant.left(kLongueurLibelleSupport)}});
+                     {{"codesupport", code}, {"Libelle", core::Left(core::LibelleLieuCourant, kLongueurLibelleSupport)}});
   core::Recordset p = core::db().openTable(QStringLiteral("Paramètres"));
   p.moveFirst();
   const long long n = p.number(QStringLiteral("nb_support")) + 1;

@@ -240,28 +240,30 @@ void PageComplement::CodeGenre_DropDown() {
 
 void PageComplement::CodeGenre_LostFocus() {
   const QString texte = CodeGenre->currentText();
-  const QString code = core::Pad(texte.left(authorities::kLongueurCodeGenre), authorities::kLongueurCodeGenre);
+  // The code is the text's first characters, whole ones; the label is what follows.
+  const QString saisi = core::Left(texte, authorities::kLongueurCodeGenre);
+  const QString code = core::Pad(saisi, authorities::kLongueurCodeGenre);
   if (core::isBlank(code)) return;
   // Class codes are stored in one form; a known code typed otherwise is put in that form.
   const QString forme = authorities::FormeCodeGenre(code);
   int count = 0;
   core::RechercherGenres(forme, count);
   if (count > 0) {
-    if (forme != code) CodeGenre->setTexte(forme + texte.mid(authorities::kLongueurCodeGenre));
+    if (forme != code) CodeGenre->setTexte(forme + texte.mid(saisi.size()));
     return;
   }
 
   auto* x = Screens::get<authorities::Lexoj11X>();
   if (!x) return;
-  x->Code->setText(texte.left(authorities::kLongueurCodeGenre));
-  x->Libelle->setText(texte.mid(authorities::kLongueurCodeGenre, authorities::kLongueurLibelle));
+  x->Code->setText(saisi);
+  x->Libelle->setText(core::Left(texte.mid(saisi.size()), authorities::kLongueurLibelle));
   authorities::PageDemandeuse = page_ == Page::Livre ? authorities::kPageGenreLivre : authorities::kPageGenreDisque;
   installerRetours();
   Screens::showModal<authorities::Lexoj11X>();
 }
 
 void PageComplement::Localisation_LostFocus() {
-  const QString code = (Localisation->currentText() + QStringLiteral("    ")).left(authorities::kLongueurLieu);
+  const QString code = core::Left(Localisation->currentText() + QStringLiteral("    "), authorities::kLongueurLieu);
   if (core::isBlank(code)) return;
   int count = 0;
   {

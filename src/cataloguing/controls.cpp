@@ -5,36 +5,16 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "core/settings.h"
-#include "core/text.h"
-#include "platform/ui/dialogs.h"
+#include "shell/length_limit.h"
 
 namespace cataloguing {
 
-namespace {
-
-bool depasse(const QString& texte, int limite, const QString& fr, const QString& en) {
-  if (core::Trim(texte).size() <= limite) return false;
-  platform::ui::dialogs().beep();
-  platform::ui::dialogs().message(core::FrEn(fr, en), platform::ui::Icon::Critical, platform::ui::Buttons::Ok,
-                                  core::TitreMessages);
-  return true;
-}
-
-}  // namespace
-
 bool LimiterLongueur(QLineEdit* box, int limite, const QString& messageFr, const QString& messageEn) {
-  const QString texte = box->text();
-  if (!depasse(texte, limite, messageFr, messageEn)) return true;
-  box->setText(core::Left(texte, limite));
-  return false;
+  return !shell::LimiterSaisie(box, limite, messageFr, messageEn);
 }
 
 bool LimiterLongueur(QComboBox* box, int limite, const QString& messageFr, const QString& messageEn) {
-  const QString texte = box->currentText();
-  if (!depasse(texte, limite, messageFr, messageEn)) return true;
-  box->setEditText(core::Left(texte, limite));
-  return false;
+  return !shell::LimiterSaisie(box, limite, messageFr, messageEn);
 }
 
 void Decocher(QRadioButton* option) {

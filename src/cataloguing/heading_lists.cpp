@@ -33,8 +33,8 @@ void ChargerListeAuteurs(ListeDeroulante* box, QLabel* compte, const QString& cl
     QStringList items;
     QVariantList valeurs;
     for (int i = 1; i <= lignes; ++i) {
-      const QString item = core::ListeAffichage[i].left(largeur);
-      if (sansDoublons && i > 1 && core::ListeAffichage[i - 1].left(largeur) == item) continue;
+      const QString item = core::Left(core::ListeAffichage[i], largeur);
+      if (sansDoublons && i > 1 && core::Left(core::ListeAffichage[i - 1], largeur) == item) continue;
       items << item;
       valeurs << renvoiVers(i);
     }

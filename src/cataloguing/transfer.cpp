@@ -280,7 +280,7 @@ void LireEcranDocument() {
   f.CodeAuteur5 = core::CodeFonctionAuteur(p->CodeAuteur5->currentText());
 
   // Main page.
-  const QString titre = Pad(Trim(p->Titrepropre->text()), 180);
+  const QString titre = core::PadMorceaux(Trim(p->Titrepropre->text()), {60, 60, 60});
   f.titre = titre.left(60);
   f.ExtTitre = titre.mid(60, 60);
   f.Ext2_Titre = titre.mid(120, 60);
@@ -293,10 +293,10 @@ void LireEcranDocument() {
   f.Auteur5 = p->Auteur5->currentText();
   f.editeur = p->Editeur->currentText();
   f.Editeur2 = p->Editeur2->currentText();
-  const QString collection = Pad(p->Collection->currentText(), 59);
+  const QString collection = core::PadMorceaux(p->Collection->currentText(), {30, 29});
   f.Collection = collection.left(30);
   f.CollectionSuite = collection.mid(30, 29);
-  const QString matiere1 = Pad(p->Matiere1->currentText(), 70);
+  const QString matiere1 = core::PadMorceaux(p->Matiere1->currentText(), {30, 40});
   f.Matiere1 = matiere1.left(30);
   f.Matiere1Suite = matiere1.mid(30, 40);
   f.matiere2 = p->Matiere2->currentText();
@@ -310,7 +310,7 @@ void LireEcranDocument() {
   f.PrixLivre = c->Prix->text();
   f.frmat = c->Format->text();
   f.Notes = c->Notes->text();
-  const QString cote = Pad(c->Cote->text(), 8);
+  const QString cote = core::PadMorceaux(c->Cote->text(), {3, 5});
   f.Cote = cote.left(3);
   f.Ext_Cote2 = cote.mid(3, 5);
   f.CoteNo3 = c->CoteNo3->text();
@@ -319,21 +319,21 @@ void LireEcranDocument() {
   f.codbarre = c->CodeBarre->text();
   f.lieu = c->LieuPublication->text();
   f.Lieu2 = c->LieuPublication2->text();
-  const QString annee = Pad(c->DatePublication->text(), 9);
+  const QString annee = core::PadMorceaux(c->DatePublication->text(), {4, 5});
   f.annee = annee.left(4);
   f.Ext_annee = annee.mid(4, 5);
   // Class codes have one stored form, whoever types them.
-  f.codegenre = authorities::FormeCodeGenre(c->CodeGenre->currentText().left(authorities::kLongueurCodeGenre));
-  const QString inventaire = Pad(c->No_inventaire->text(), 8);
+  f.codegenre = authorities::FormeCodeGenre(core::Left(c->CodeGenre->currentText(), authorities::kLongueurCodeGenre));
+  const QString inventaire = core::PadMorceaux(c->No_inventaire->text(), {5, 3});
   f.Inventaire = inventaire.left(5);
   f.InventaireSuite = inventaire.mid(5, 3);
 
   if (livre) {
     Lexoj11A* a = pageLivre();
-    const QString mention = Pad(a->MentionEdition->text(), 2);
+    const QString mention = core::PadMorceaux(a->MentionEdition->text(), {1, 1});
     f.Mention = mention.left(1);
     f.Mention_2 = mention.mid(1, 1);
-    const QString pages = Pad(a->NbrePages->text(), 14);
+    const QString pages = core::PadMorceaux(a->NbrePages->text(), {4, 10});
     f.NBREPAGES = pages.left(4);
     f.Ext_Nbpage = pages.mid(4, 10);
     if (a->Illustrations_oui->isChecked()) f.illustrat = QStringLiteral("O");
@@ -343,12 +343,12 @@ void LireEcranDocument() {
     // The same key rule for the row, its link and every look-up.
     f.Dewey = core::CalculerCleDewey(a->Dewey1->currentText());
     // The owner box shows a blank when empty: the code is its first character typed.
-    f.Don = a->Propriete_autre->isChecked() ? core::LTrim(a->Don->text()).left(1) : QStringLiteral(" ");
+    f.Don = a->Propriete_autre->isChecked() ? core::Left(core::LTrim(a->Don->text()), 1) : QStringLiteral(" ");
   } else {
     Lexoj11B* b = pageDisque();
     f.Mention = codeDeTexte(b->TypeDisque->currentText(), kSupportsDisqueFr, kSupportsDisqueEn);
     f.Vitesse = b->Vitesse->text();
-    f.NBREPAGES = b->NbrePages->text().left(4);
+    f.NBREPAGES = core::Left(b->NbrePages->text(), 4);
     f.DureeMaxPret = b->Duree_Pret->text();
     f.Dewey = core::CalculerCleDewey(b->Dewey2->currentText());
   }
@@ -493,7 +493,7 @@ int ControlerSaisieDocument() {
   // A bar code no other document carries, in creation and in modification alike; the
   // document being modified does not count against itself.
   PageComplement* c = PageEnUsage();
-  const QString code = c->CodeBarre->text().left(core::kLargeurCodeBarre);
+  const QString code = core::Left(c->CodeBarre->text(), core::kLargeurCodeBarre);
   const long long sauf = shell::ModeDocument == QLatin1String("M") ? core::NoLivreCourant : 0;
   if (!core::isBlank(code) && CompterCodeBarre(code, sauf) > 0) {
     refuser(QStringLiteral("Numéro identification déjà existant !!"),

@@ -149,6 +149,8 @@ void insertZeros(QString& dest, qsizetype at, qsizetype count, qsizetype limit) 
   const qsizetype moved = std::max<qsizetype>(0, size - at - count);
   if (moved > 0) std::memmove(d + at + count, d + at, size_t(moved) * sizeof(char16_t));
   std::fill(d + at, d + std::min(size, at + count), u'0');
+  // Half a pair pushed to the end gives its place to a blank.
+  if (limit > 0 && size > 0 && QChar::isHighSurrogate(d[size - 1])) d[size - 1] = kBlank;
 }
 
 }  // namespace
@@ -220,6 +222,11 @@ void CalculerComp(QString source, QString& dest, int maxLen, int mode) {
   } else if (maxLen < 0) {
     assign(dest, text, len);
     return;
+  } else if (maxLen < len && QChar::isHighSurrogate(text[maxLen - 1]) && QChar::isLowSurrogate(text[maxLen])) {
+    // A character is never cut in two: the pair stays out and a blank keeps the length.
+    assign(dest, text, maxLen - 1);
+    dest.append(QChar(kBlank));
+    if (mode == 2) return;
   } else {
     assign(dest, text, maxLen);
     if (mode == 2) return;

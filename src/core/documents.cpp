@@ -1,6 +1,7 @@
 #include "core/documents.h"
 
 #include "core/settings.h"
+#include "core/text.h"
 
 namespace core {
 
@@ -45,8 +46,8 @@ long long CreerAutreTitre() {
   Recordset r = OuvrirPourAjout(QStringLiteral("Autre_titre"));
   r.addNew();
   // Only the first 200 characters of a title and 70 of its author are kept.
-  r.setField(QStringLiteral("titre"), TitreCourant.left(200));
-  r.setField(QStringLiteral("auteur"), AuteurCourant.left(70));
+  r.setField(QStringLiteral("titre"), Left(TitreCourant, 200));
+  r.setField(QStringLiteral("auteur"), Left(AuteurCourant, 70));
   r.setField(QStringLiteral("CodeAuteur"), CodauteurCourant.left(1));
   r.setField(QStringLiteral("No_seq_titre"), NoSeqTitre + 1);
   r.setField(QStringLiteral("no_livre"), IndiceTravail);
@@ -77,7 +78,7 @@ int LireAutresTitres(int& count) {
 
 int SupprimerAutreTitre() {
   return SupprimerPremier(QStringLiteral("Autre_titre"), QStringLiteral("\"no_livre\" = ? AND \"titre\" = ?"),
-                          {NoLivreCourant, TitreCourant.left(200)}, QStringLiteral("\"No_seq_titre\""));
+                          {NoLivreCourant, Left(TitreCourant, 200)}, QStringLiteral("\"No_seq_titre\""));
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 
 #include "core/dewey.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "platform/db/collation.h"
 
 namespace core {
@@ -39,7 +40,7 @@ class TransactionSiAucune {
 std::optional<long long> trouverVedette(const Shape& forme, const QString& cle, const QString& texte,
                                         const QString* role = nullptr) {
   Statement q(db(), forme);
-  q.bind(1, QStringView(cle).left(20)).bind(2, texte);
+  q.bind(1, Left(QStringView(cle), 20)).bind(2, texte);
   if (role) q.bind(3, QStringView(*role).left(1));
   while (q.step())
     if (MemeTexte(q.text(1), texte) && (!role || MemeTexte(q.text(2), *role))) return q.integer(0);
@@ -70,8 +71,8 @@ void ajouterLien(const Shape& forme, const Vedette& heading, long long noLivre, 
   Statement(db(), forme)
       .bind(1, heading)
       .bind(2, noLivre)
-      .bind(3, QStringView(auteurTri).left(20))
-      .bind(4, QStringView(titreTri).left(30))
+      .bind(3, Left(QStringView(auteurTri), 20))
+      .bind(4, Left(QStringView(titreTri), 30))
       .run();
 }
 
@@ -191,7 +192,7 @@ long long LierLocalisationDocument() {
   std::optional<long long> trouve;
   {
     Statement q(db(), forme);
-    q.bind(1, QStringView(LieustockCourant).left(15));
+    q.bind(1, Left(QStringView(LieustockCourant), 15));
     while (!trouve && q.step())
       if (MemeTexte(q.text(1), LieustockCourant)) trouve = q.integer(0);
   }
@@ -226,7 +227,7 @@ void CreerLienAuteur(long long noAuteur, long long noLivre, const QString& titre
   static const Shape forme = Shape::insert(QStringLiteral("cllau"), {"no_auteur", "no_livre", "titrecomp"});
   TransactionSiAucune t;
   if (!lienExiste(existe, noAuteur, noLivre))
-    Statement(db(), forme).bind(1, noAuteur).bind(2, noLivre).bind(3, QStringView(titreTri).left(30)).run();
+    Statement(db(), forme).bind(1, noAuteur).bind(2, noLivre).bind(3, Left(QStringView(titreTri), 30)).run();
   t.commit();
 }
 
@@ -251,16 +252,16 @@ void CreerLienCollection(long long noCollection, long long noLivre, const QStrin
   Statement(db(), forme)
       .bind(1, noCollection)
       .bind(2, noLivre)
-      .bind(3, QStringView(numCollec).left(10))
-      .bind(4, QStringView(auteurTri).left(20))
-      .bind(5, QStringView(titreTri).left(30))
+      .bind(3, Left(QStringView(numCollec), 10))
+      .bind(4, Left(QStringView(auteurTri), 20))
+      .bind(5, Left(QStringView(titreTri), 30))
       .run();
 }
 
 void CreerLienGenre(const QString& codeGenre, long long noLivre, const QString& auteurTri, const QString& titreTri) {
   static const Shape forme =
       Shape::insert(QStringLiteral("cllcg"), {"codegenre", "no_livre", "auteurcomp", "titre"});
-  ajouterLien(forme, QStringView(codeGenre).left(3), noLivre, auteurTri, titreTri);
+  ajouterLien(forme, Left(QStringView(codeGenre), 3), noLivre, auteurTri, titreTri);
 }
 
 void CreerLienDeweyLivre(long long noDewey, long long noLivre, const QString& auteurTri, const QString& titreTri) {
@@ -309,7 +310,7 @@ int SupprimerLienDeweyAudiovisuel(long long noDewey, long long noLivre) {
 }
 
 int SupprimerLienGenre(const QString& codeGenre, long long noLivre) {
-  return supprimerLien(QStringLiteral("cllcg"), QStringLiteral("\"codegenre\""), codeGenre.left(3), noLivre);
+  return supprimerLien(QStringLiteral("cllcg"), QStringLiteral("\"codegenre\""), Left(codeGenre, 3), noLivre);
 }
 
 void SupprimerLienLocalisation() {

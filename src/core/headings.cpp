@@ -41,9 +41,9 @@ void parCle(const QString& table, const QString& col, const QString& cle, int n,
   QVariantList params;
   if (exact) {
     where = col + QStringLiteral(" = ?");
-    params << cle.left(20);
+    params << Left(cle, 20);
   } else if (n > 0) {
-    ajouterPrefixe(where, params, col, cle.left(n));
+    ajouterPrefixe(where, params, col, Left(cle, n));
   }
   if (!extra.isEmpty()) {
     where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + extra;
@@ -238,9 +238,9 @@ int RechercherLocalisations(const QString& cle, int n, int& count) {
   QVariantList params;
   if (n == 15) {
     where = QStringLiteral("\"Lieustock\" = ?");
-    params << cle.left(15);
+    params << Left(cle, 15);
   } else if (n > 0) {
-    ajouterPrefixe(where, params, QStringLiteral("\"Lieustock\""), cle.left(n));
+    ajouterPrefixe(where, params, QStringLiteral("\"Lieustock\""), Left(cle, n));
   }
   ResultatA = db().select(QStringLiteral("Localisation"), where, params, QStringLiteral("\"Lieustock\""),
                           Mode::Snapshot);

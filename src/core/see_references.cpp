@@ -120,7 +120,7 @@ int remplirListeRenvois(const Sorte& g, int count) {
     } else {
       const auto dest = destination(g, numero);
       if (!dest) continue;
-      ligne = Pad(ResultatA.str(g.colTexte), 30) + voir + ResultatC.str(g.colTexte).left(30) +
+      ligne = Pad(ResultatA.str(g.colTexte), 30) + voir + Left(ResultatC.str(g.colTexte), 30) +
               QStringLiteral(" )     ") + numeroSur10(*dest);
       noLigne = *dest;
     }

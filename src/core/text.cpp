@@ -16,11 +16,16 @@ QString RTrim(const QString& s) {
 
 QString Trim(const QString& s) { return LTrim(RTrim(s)); }
 
-QString Left(const QString& s, int n) {
+QStringView Left(QStringView s, int n) {
   if (n <= 0) return {};
   if (s.size() <= n) return s;
   const bool pairCoupee = s[n - 1].isHighSurrogate() && s[n].isLowSurrogate();
   return s.left(pairCoupee ? n - 1 : n);
+}
+
+QString Left(const QString& s, int n) {
+  if (s.size() <= n) return n > 0 ? s : QString();
+  return Left(QStringView(s), n).toString();
 }
 
 QString Pad(const QString& s, int n) {

@@ -14,6 +14,7 @@ QString RTrim(const QString& s);
 // written as a surrogate pair: a pair that straddles the cut stays out whole.
 // At most the first n units of `s`.
 QString Left(const QString& s, int n);
+QStringView Left(QStringView s, int n);  // the same cut, without a copy
 // Cut to n units, or pad on the right with blanks up to n; a pair left out at the cut
 // gives its place to a blank, so the result is always n wide.
 QString Pad(const QString& s, int n);

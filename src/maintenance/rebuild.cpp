@@ -523,7 +523,7 @@ void trierAuteursAutresTitres(long long no) {
     if (!n || vus.contains(*n)) continue;
     vus.insert(*n);
     db().exec(QStringLiteral("UPDATE \"cllau\" SET \"titrecomp\" = ? WHERE \"no_auteur\" = ? AND \"no_livre\" = ?"),
-              {core::CalculerComp(autres.str(QStringLiteral("titre")), 60, 1).left(30), *n, no});
+              {core::Left(core::CalculerComp(autres.str(QStringLiteral("titre")), 60, 1), 30), *n, no});
   }
 }
 

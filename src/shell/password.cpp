@@ -8,8 +8,8 @@
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "shell/length_limit.h"
 #include "platform/runtime_error.h"
-#include "platform/ui/dialogs.h"
 
 namespace shell {
 namespace {
@@ -60,12 +60,8 @@ void EcrireMotDePasse(const QString& nouveau) {
 }
 
 void LimiterLongueurMotPasse(QLineEdit* box) {
-  if (core::Trim(box->text()).size() <= kLongueurMotPasse) return;
-  platform::ui::dialogs().beep();
-  platform::ui::dialogs().message(
-      core::FrEn(QStringLiteral("Longueur maximum du mot de passe atteinte"), QStringLiteral("Max password length reach")),
-      platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
-  box->setText(box->text().left(kLongueurMotPasse));
+  LimiterSaisie(box, kLongueurMotPasse, QStringLiteral("Longueur maximum du mot de passe atteinte"),
+                QStringLiteral("Max password length reach"));
 }
 
 }  // namespace shell

@@ -264,10 +264,21 @@ TEST_F(ClassPlacesTest, ListScreenCaptionsInFrench) {
   EXPECT_EQ(y->Retour->text(), "Retour");
 }
 
+// Codes and labels are cut to their columns between whole characters.
+TEST_F(ClassPlacesTest, StoredCodesAndLabelsEndBetweenWholeCharacters) {
+  const QString chat = QString::fromUtf8("\xF0\x9F\x90\x88");  // two UTF-16 units
+  const auto aCheval = [&](int largeur) { return QString(largeur - 1, 'x') + chat + "y"; };
+  EXPECT_TRUE(AjouterGenre("ROM", aCheval(kLongueurLibelle)));
+  EXPECT_EQ(AjouterLocalisation(aCheval(kLongueurLieu), aCheval(kLongueurLibelle)), 1);
+  EXPECT_EQ(genres(), QStringList{"ROM|" + QString(kLongueurLibelle - 1, 'x')});
+  EXPECT_EQ(lieux(), QStringList{QString(kLongueurLieu - 1, 'x') + "|1|" + QString(kLongueurLibelle - 1, 'x')});
+}
+
 TEST_F(ClassPlacesTest, LengthLimitsBeepWarnAndCut) {
   auto* x = Screens::get<Lexoj11X>();
   auto* z = Screens::get<Lexoj11Z>();
   const QString l31 = QString(31, 'L');
+  const QString chat = QString::fromUtf8("\xF0\x9F\x90\x88");  // two UTF-16 units
   const struct {
     QLineEdit* box;
     QString typed, kept, message;
@@ -279,6 +290,9 @@ TEST_F(ClassPlacesTest, LengthLimitsBeepWarnAndCut) {
       {z->Libelle, l31, QString(30, 'L'), "Max length of description reach"},
       {z->Localisation, QString(16, 'P'), QString(15, 'P'), "Max length of storage place reach"},
       {z->Libelle_local, l31, QString(30, 'L'), "Max length of storage place reach"},
+      // A character straddling the limit goes whole.
+      {x->Libelle, QString(29, 'L') + chat, QString(29, 'L'), "Max length of description reach"},
+      {z->Localisation, QString(14, 'P') + chat + "Q", QString(14, 'P'), "Max length of storage place reach"},
   };
   for (const auto& c : cas) {
     dialogs.clear();

@@ -146,6 +146,36 @@ TEST_F(TransferTest, FieldsInTwoPiecesAreSplitAndJoinedAgain) {
   EXPECT_EQ(b()->No_inventaire->text(), "12345678");
 }
 
+// A character that straddles the cut between two pieces goes whole into the second one: no
+// half character is stored, and the text comes back with every character.
+TEST_F(TransferTest, PiecesAreCutBetweenWholeCharacters) {
+  ouvrir();
+  const QString chat = QString::fromUtf8("\xF0\x9F\x90\x88");  // two UTF-16 units
+  const auto aCheval = [&](int largeur) { return QString(largeur - 1, QLatin1Char('x')) + chat + QStringLiteral("y"); };
+  struct Cas {
+    const char* colonne;
+    std::function<void(const QString&)> saisir;
+    std::function<QString()> relire;
+    int coupe;
+  } cas[] = {
+      {"titre", [&](const QString& t) { p()->Titrepropre->setText(t); }, [&] { return p()->Titrepropre->text(); }, 60},
+      {"Collection", [&](const QString& t) { p()->Collection->setTexte(t); },
+       [&] { return p()->Collection->currentText(); }, 30},
+      {"Matière1", [&](const QString& t) { p()->Matiere1->setTexte(t); }, [&] { return p()->Matiere1->currentText(); },
+       30},
+      {"Cote", [&](const QString& t) { a()->Cote->setText(t); }, [&] { return b()->Cote->text(); }, 3},
+  };
+  for (const Cas& c : cas) c.saisir(aCheval(c.coupe));
+  auteur(1, QStringLiteral("Hugo"), QStringLiteral("Author"));
+  ASSERT_TRUE(enregistrer());
+  modifier(1);
+  for (const Cas& c : cas) {
+    EXPECT_FALSE(livre(1, c.colonne).contains(QChar(0xFFFD))) << c.colonne;
+    EXPECT_EQ(c.relire(), QString(c.coupe - 1, QLatin1Char('x')) + QLatin1Char(' ') + chat + QStringLiteral("y"))
+        << c.colonne;
+  }
+}
+
 TEST_F(TransferTest, DeweyBoxGivesTheKeyOfTheOneDeweyRule) {
   struct Cas {
     bool livre;

@@ -103,7 +103,13 @@ INSTANTIATE_TEST_SUITE_P(Lengths, KeyTest, testing::Values(
   KeyCase{u"3"_s, 9, 2, Pad(u"3"_s, 9)},
   KeyCase{u"2CV"_s, 0, 2, u"2CV"_s},
   KeyCase{u"Louis 14"_s, 20, 2, Pad(u"LOUIS 14"_s, 20)},
-  KeyCase{u"7945612345"_s, 9, 2, u"794561234"_s}));
+  KeyCase{u"7945612345"_s, 9, 2, u"794561234"_s},
+  // A character of two units straddling the length stays out, a blank in its place;
+  // so does one pushed to the end by a padded number.
+  KeyCase{u"ab\U0001F408c"_s, 3, 0, u"AB "_s},
+  KeyCase{u"ab\U0001F408c"_s, 3, 2, u"AB "_s},
+  KeyCase{u"ab\U0001F408"_s, 4, 1, u"AB\U0001F408"_s},
+  KeyCase{u"ABCDE1 XXXXXXXX\U0001F408"_s, 20, 0, u"ABCDE00001 XXXXXXXX "_s}));
 
 INSTANTIATE_TEST_SUITE_P(Numbers, KeyTest, testing::Values(
   KeyCase{u"12345 ABC"_s, 20, 0, Pad(u"12345 ABC"_s, 20)},

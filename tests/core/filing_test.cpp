@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/database.h"
+#include "core/documents.h"
 #include "core/errors.h"
 #include "core/filing.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "fixture.h"
 #include "platform/db/transaction.h"
 
@@ -85,6 +87,34 @@ TEST_F(FilingTest, PublishersAndSeriesGetALinkEachTime) {
   EXPECT_EQ(r.str("Num_collec"), "1234567890");
   EXPECT_EQ(r.str("auteurcomp"), QString(20, 'A'));
   EXPECT_EQ(r.str("titre"), QString(30, 'T'));
+}
+
+// A character that straddles a column's width stays out whole: no half character is stored
+// in a link's sort columns or in an other title.
+TEST_F(FilingTest, StoredCutsEndBetweenWholeCharacters) {
+  const QString chat = QString::fromUtf8("\xF0\x9F\x90\x88");  // two UTF-16 units
+  const auto aCheval = [&](int largeur) { return QString(largeur - 1, 'x') + chat + "y"; };
+  IndiceTravail = 5;
+  CollectionCourante = Pad("Folio", 70);
+  CollecCompCourant = "FOLIO";
+  NumCollecCourant = aCheval(10);
+  AuteurCourant = aCheval(20);
+  TitreCourant = aCheval(30);
+  LierCollectionDocument();
+  filerAuteur(5, "Martin, Paul", "A", aCheval(30));
+  TitreCourant = aCheval(200);
+  AuteurCourant = aCheval(70);
+  CodauteurCourant = "A";
+  CreerAutreTitre();
+  const struct {
+    const char* requete;
+    int largeur;
+  } cas[] = {
+      {"SELECT Num_collec FROM cllco", 10},     {"SELECT auteurcomp FROM cllco", 20},
+      {"SELECT titre FROM cllco", 30},          {"SELECT titrecomp FROM cllau", 30},
+      {"SELECT titre FROM Autre_titre", 200},   {"SELECT auteur FROM Autre_titre", 70},
+  };
+  for (const auto& c : cas) EXPECT_EQ(db().scalar(c.requete).toString(), QString(c.largeur - 1, 'x')) << c.requete;
 }
 
 TEST_F(FilingTest, SubjectsLinkOnceAndSortByAuthorThenTitle) {
