@@ -12,6 +12,9 @@
 
 namespace platform::db {
 
+// A list of a hundred thousand wide document rows is not held whole.
+int Recordset::snapshotValueBound = 1 << 20;
+
 struct Recordset::Impl {
   enum class EditMode { None, Edit, Add };
 
@@ -23,7 +26,7 @@ struct Recordset::Impl {
   bool loaded = false;
   QVector<qint64> rowids;
 
-  // Materialised query results.
+  // Rows read with their values: query results, and the leading rows of a table snapshot.
   QStringList names;
   ColumnNames byName;
   QVector<QVector<QVariant>> rows;
@@ -43,12 +46,29 @@ struct Recordset::Impl {
   void load() {
     if (!info) return;
     rowids.clear();
-    QString sql = QStringLiteral("SELECT rowid FROM ") + info->quoted;
+    rows.clear();
+    // A snapshot is never written through: its rows are read with their columns in the same
+    // statement, up to a bound on the values kept; the rows past it are read by rowid.
+    const bool whole = mode == Mode::Snapshot;
+    QString sql = QStringLiteral("SELECT rowid");
+    if (whole)
+      for (const ColumnInfo& c : info->columns) sql += QLatin1Char(',') + quoteIdent(c.name);
+    sql += QStringLiteral(" FROM ") + info->quoted;
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
     else sql += QStringLiteral(" ORDER BY rowid");
     StatementUse q(*db, sql, params);
-    while (q.step()) rowids.push_back(sqlite3_column_int64(q.get(), 0));
+    sqlite3_stmt* st = q.get();
+    const int n = int(info->columns.size());
+    const int kept = whole ? snapshotValueBound / std::max(1, n) : 0;
+    while (q.step()) {
+      rowids.push_back(sqlite3_column_int64(st, 0));
+      if (rows.size() < kept) {
+        QVector<QVariant> row(n);
+        for (int c = 0; c < n; ++c) row[c] = columnValue(st, c + 1);
+        rows.push_back(std::move(row));
+      }
+    }
     loaded = true;
     cachedPos = -2;
     currentDeleted = false;
@@ -74,7 +94,7 @@ struct Recordset::Impl {
     if (currentDeleted) throw RuntimeError(err::RecordDeleted, QStringLiteral("Record is deleted"));
     ensureLoaded();
     if (pos < 0 || pos >= size()) noCurrent();
-    if (!info) return rows[pos];
+    if (!info || pos < rows.size()) return rows[pos];
     if (cachedPos != pos) {
       const qint64 id = rowids[pos];
       if (!info->selectRow)

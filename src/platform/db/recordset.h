@@ -59,6 +59,10 @@ class Recordset {
   // Reads the rows again (table cursors do so at each moveFirst/moveLast).
   void requery();
 
+  // How many values (rows times columns) a snapshot of a table holds in memory; the rows
+  // past them are read one by one when reached. Tests lower it to reach those rows.
+  static int snapshotValueBound;
+
  private:
   friend class Database;
   struct Impl;
