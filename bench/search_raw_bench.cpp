@@ -1,0 +1,326 @@
+// The searches side by side with raw SQLite doing the same work on the same file in the same
+// run: the same rows read through SQLite's C API with statements prepared beforehand, the
+// list's columns of each document read, nothing drawn. Each benchmark's time is the
+// program's; the counters give both (ours_ms, raw_ms) and their ratio.
+//
+// The multi-criteria search runs through its screen, lines picked from their lists as a
+// user picks them: a subject "or" an author, "and" the first three letters of a title.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QListWidget>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "core/comparison_key.h"
+#include "core/database.h"
+#include "core/filing.h"
+#include "core/headings.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "generator.h"
+#include "platform/db/collation.h"
+#include "platform/db/database.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "search/listehomonymes.h"
+#include "search/lookups.h"
+#include "search/recherchedocumentaire.h"
+#include "search/result_list.h"
+#include "search/state.h"
+
+using benchsupport::CatalogueGenere;
+using benchsupport::Generateur;
+using platform::ui::Screens;
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+double secondes(Horloge::time_point a, Horloge::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+constexpr std::size_t kJeu = 64;
+
+// Title keys and author headings drawn as the documents were.
+struct Jeu {
+  std::vector<QString> titres, auteurs;
+};
+
+const Jeu& jeu(int taille) {
+  static std::map<int, Jeu> jeux;
+  Jeu& j = jeux[taille];
+  if (j.titres.empty()) {
+    Generateur g(taille, 0x5A5EB0ull);
+    for (std::size_t i = 0; i < kJeu; ++i) {
+      j.titres.push_back(core::CalculerComp(g.titre(), 60, 1));
+      j.auteurs.push_back(g.auteur());
+    }
+  }
+  return j;
+}
+
+QString mot(const QString& cle, int n) {
+  const QString t = core::Trim(cle);
+  const int debut = std::max(0, int(t.size()) / 2 - n / 2);
+  return t.mid(debut, n);
+}
+
+// One raw statement, prepared once on the program's connection.
+class Brut {
+ public:
+  explicit Brut(const char* sql) {
+    if (sqlite3_prepare_v2(core::db().handle(), sql, -1, &st_, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(core::db().handle()));
+  }
+  ~Brut() { sqlite3_finalize(st_); }
+  Brut(const Brut&) = delete;
+  Brut& operator=(const Brut&) = delete;
+  Brut& texte(int i, const QString& v) {
+    const QByteArray u = v.toUtf8();
+    sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Brut& entier(int i, long long v) {
+    sqlite3_bind_int64(st_, i, v);
+    return *this;
+  }
+  // Steps to the end, reading every column as the list reads it; `garder` says whether a row
+  // is kept (the word search's filter). Returns the rows kept.
+  int lire(const std::function<bool(sqlite3_stmt*)>& garder = {}) {
+    int n = 0;
+    std::string tampon;
+    while (sqlite3_step(st_) == SQLITE_ROW) {
+      if (garder && !garder(st_)) continue;
+      for (int c = 0; c < sqlite3_column_count(st_); ++c) {
+        const auto* t = sqlite3_column_text(st_, c);
+        if (t) tampon.assign(reinterpret_cast<const char*>(t), std::size_t(sqlite3_column_bytes(st_, c)));
+      }
+      ++n;
+    }
+    sqlite3_reset(st_);
+    return n;
+  }
+  sqlite3_stmt* get() const { return st_; }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+};
+
+// Runs `nous` and `brut` once each per iteration (after `preparer`, untimed) and reports
+// both; the benchmark's time is the program's.
+void coteACote(benchmark::State& state, const std::function<void(std::size_t)>& preparer,
+               const std::function<void(std::size_t)>& nous, const std::function<void(std::size_t)>& brut) {
+  double tNous = 0, tBrut = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    if (preparer) preparer(i);
+    const auto t0 = Horloge::now();
+    nous(i);
+    const auto t1 = Horloge::now();
+    brut(i);
+    const auto t2 = Horloge::now();
+    state.SetIterationTime(secondes(t0, t1));
+    tNous += secondes(t0, t1);
+    tBrut += secondes(t1, t2);
+    ++i;
+  }
+  const double n = double(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["ours_ms"] = tNous / n * 1e3;
+  state.counters["raw_ms"] = tBrut / n * 1e3;
+  state.counters["ratio"] = tBrut > 0 ? tNous / tBrut : 0;
+}
+
+void demarrer(int taille) {
+  CatalogueGenere(taille);
+  benchsupport::ApplicationQt();
+  benchsupport::DialoguesScripts();
+  core::FiltreSupport = core::FiltreFonds = 0;
+}
+
+void viderEcrans() {
+  Screens::unload<search::ListeHomonymes>();
+  Screens::unload<search::RechercheDocumentaire>();
+  Screens::flushUnloaded();
+}
+
+// The list line's columns of a document, as the list reads them.
+#define COLONNES_LIVRE "l.support, l.Section, l.titre, l.Stitre1, l.Stitre2, l.Auteur1, l.codegenre, l.Dewey"
+
+// A title beginning (4 characters): the title entries in key order and their documents' lines.
+void BM_TitreCoteACote(benchmark::State& state) {
+  const int taille = int(state.range(0));
+  demarrer(taille);
+  const Jeu& j = jeu(taille);
+  Brut brut("SELECT c.codetit, c.NoStit, " COLONNES_LIVRE
+            " FROM cllti c JOIN Livre l ON l.No_int_livre = c.Adrliv WHERE c.titre >= ? AND c.titre < ? "
+            "ORDER BY c.titre");
+  long long lignes = 0;
+  coteACote(
+      state, [](std::size_t) { viderEcrans(); },
+      [&](std::size_t i) {
+        int n = 0;
+        search::RechercherTitre(j.titres[i % kJeu], 4, n);
+        search::NouvelleListe(QStringLiteral("Titre"));
+        lignes += search::RemplirListeTrouvesTitres(n);
+      },
+      [&](std::size_t i) {
+        const QString p = j.titres[i % kJeu].left(4);
+        brut.texte(1, p).texte(2, *platform::db::prefixUpperBound(p)).lire();
+      });
+  state.counters["lines"] = double(lignes) / double(std::max<std::int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_TitreCoteACote)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A word of range(1) characters anywhere in the titles, and the list of its lines.
+void BM_MotDuTitreCoteACote(benchmark::State& state) {
+  const int taille = int(state.range(0));
+  demarrer(taille);
+  const Jeu& j = jeu(taille);
+  Brut brut("SELECT c.titre, c.codetit, c.NoStit, " COLONNES_LIVRE
+            " FROM cllti c JOIN Livre l ON l.No_int_livre = c.Adrliv "
+            "WHERE c.rowid IN (SELECT rowid FROM cllti_mots WHERE cllti_mots MATCH ?) ORDER BY c.titre");
+  const int longueur = int(state.range(1));
+  long long lignes = 0;
+  coteACote(
+      state, [](std::size_t) { viderEcrans(); },
+      [&](std::size_t i) {
+        int n = 0;
+        search::RechercherTitreContenant(mot(j.titres[i % kJeu], longueur), n);
+        search::NouvelleListe(QStringLiteral("Titre"));
+        lignes += search::RemplirListeTrouvesTitres(n);
+      },
+      [&](std::size_t i) {
+        const QByteArray m = mot(j.titres[i % kJeu], longueur).toUtf8();
+        brut.texte(1, QLatin1Char('"') + QString::fromUtf8(m) + QLatin1Char('"')).lire([&](sqlite3_stmt* st) {
+          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+          return t && std::string_view(t).find(m.constData()) != std::string_view::npos;
+        });
+      });
+  state.counters["lines"] = double(lignes) / double(std::max<std::int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_MotDuTitreCoteACote)
+    ->Args({10000, 3})
+    ->Args({100000, 3})
+    ->Args({10000, 6})
+    ->Args({100000, 6})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// An author picked from the completion list: the headings of its key, the one matched, and
+// its documents' links.
+void BM_AuteurCoteACote(benchmark::State& state) {
+  const int taille = int(state.range(0));
+  demarrer(taille);
+  const Jeu& j = jeu(taille);
+  Brut auteurs("SELECT No_int_auteur, auteur, Codauteur, auteurcomp FROM Auteur WHERE auteurcomp >= ? AND "
+               "auteurcomp < ? ORDER BY auteurcomp, Codauteur, auteur");
+  Brut liens("SELECT * FROM cllau WHERE no_auteur = ? ORDER BY titrecomp");
+  coteACote(
+      state, {},
+      [&](std::size_t i) {
+        const QString& auteur = j.auteurs[i % kJeu];
+        int n = 0;
+        core::RechercherAuteurs(core::CalculerComp(auteur, 20, 0), QStringLiteral("A"), 21, n);
+        long long numero = 0;
+        if (n > 0) search::TrouverNoAuteur(core::Pad(auteur, 50), numero, n);
+        if (numero != 0) core::OuvrirLiensAuteur(numero, n);
+      },
+      [&](std::size_t i) {
+        const QString& auteur = j.auteurs[i % kJeu];
+        const QString cle = core::CalculerComp(auteur, 20, 0);
+        const QByteArray texte = auteur.toUtf8();
+        long long numero = 0;
+        auteurs.texte(1, cle).texte(2, *platform::db::prefixUpperBound(cle)).lire([&](sqlite3_stmt* st) {
+          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+          if (numero == 0 && t && std::string_view(t).substr(0, std::size_t(texte.size())) == texte.constData())
+            numero = sqlite3_column_int64(st, 0);
+          return true;
+        });
+        if (numero != 0) liens.entier(1, numero).lire();
+      });
+}
+BENCHMARK(BM_AuteurCoteACote)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Three lines: a subject "or" an author, "and" three letters of a title.
+struct TroisLignes {
+  QString matiere, auteur, titre;  // the subject and author as listed, the title's letters
+};
+
+std::vector<TroisLignes> troisLignes(int taille) {
+  std::vector<TroisLignes> r;
+  const Jeu& j = jeu(taille);
+  platform::db::StatementUse q(core::db(), QStringLiteral("SELECT vedette FROM \"Matière\" ORDER BY rowid LIMIT ?"),
+                               {int(kJeu)});
+  std::size_t i = 0;
+  while (q.step()) {
+    const QString matiere = platform::db::columnValue(q.get(), 0).toString();
+    r.push_back({core::Trim(matiere), core::Trim(j.auteurs[i]), core::Trim(j.titres[i]).left(3)});
+    ++i;
+  }
+  return r;
+}
+
+// Picks `choix` in line k's list after typing its first letters; false when it is not there.
+bool choisir(search::RechercheDocumentaire* e, int k, const QString& critere, const QString& choix) {
+  e->Choix[k]->setCurrentText(critere);
+  e->Valeur[k]->setEditText(choix.left(4));
+  e->DeroulerValeur(k);
+  const int i = e->Valeur[k]->findText(choix, Qt::MatchStartsWith);
+  if (i < 0) return false;
+  e->Valeur[k]->setCurrentIndex(i);
+  return true;
+}
+
+void BM_TroisCriteresCoteACote(benchmark::State& state) {
+  const int taille = int(state.range(0));
+  demarrer(taille);
+  const auto lignes = troisLignes(taille);
+  auto& dialogues = benchsupport::DialoguesScripts();
+  Brut brut("WITH r(n) AS (SELECT no_livre FROM cllma WHERE no_mat = ?1 UNION ALL "
+            "SELECT no_livre FROM cllau WHERE no_auteur = ?2) "
+            "SELECT " COLONNES_LIVRE " FROM r JOIN Livre l ON l.No_int_livre = r.n "
+            "WHERE EXISTS (SELECT 1 FROM cllti t WHERE t.Adrliv = r.n AND t.titre >= ?3 AND t.titre < ?4) "
+            "ORDER BY r.n");
+  long long matiere = 0, auteur = 0;
+  bool pret = false;
+  long long trouves = 0;
+  coteACote(
+      state,
+      [&](std::size_t i) {
+        viderEcrans();
+        dialogues.clear();
+        benchsupport::Repondre(platform::ui::Answer::Ok);  // the question past 200 documents
+        search::NbLivresTrouves = 0;
+        const TroisLignes& t = lignes[i % lignes.size()];
+        auto* e = Screens::show<search::RechercheDocumentaire>();
+        pret = choisir(e, 1, QStringLiteral("Subject"), t.matiere) && choisir(e, 2, QStringLiteral("Author"), t.auteur);
+        e->Liaison[1]->setCurrentText(QStringLiteral("Or"));
+        e->Liaison[2]->setCurrentText(QStringLiteral("And"));
+        e->Choix[3]->setCurrentText(QStringLiteral("Title"));
+        e->Valeur[3]->setEditText(t.titre);
+        matiere = pret ? search::TableauCriteres[std::size_t(e->Valeur[1]->currentIndex() + 1)][1] : 0;
+        auteur = pret ? search::TableauCriteres[std::size_t(e->Valeur[2]->currentIndex() + 1)][2] : 0;
+      },
+      [&](std::size_t) {
+        if (!pret) return;
+        Screens::get<search::RechercheDocumentaire>()->Valider_Click();
+        trouves += search::NbLivresTrouves;
+      },
+      [&](std::size_t i) {
+        if (!pret) return;
+        const QString cle = core::CalculerComp(lignes[i % lignes.size()].titre, 20, 1).left(3);
+        brut.entier(1, matiere).entier(2, auteur).texte(3, cle).texte(4, *platform::db::prefixUpperBound(cle)).lire();
+      });
+  state.counters["lines"] = double(trouves) / double(std::max<std::int64_t>(1, state.iterations()));
+  viderEcrans();
+}
+BENCHMARK(BM_TroisCriteresCoteACote)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
