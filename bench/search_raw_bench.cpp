@@ -114,7 +114,8 @@ class Brut {
 };
 
 // Runs `nous` and `brut` once each per iteration (after `preparer`, untimed) and reports
-// both; the benchmark's time is the program's.
+// both; the benchmark's time is the program's. The program's time includes filling the
+// list's lines, the raw one reads the same columns.
 void coteACote(benchmark::State& state, const std::function<void(std::size_t)>& preparer,
                const std::function<void(std::size_t)>& nous, const std::function<void(std::size_t)>& brut) {
   double tNous = 0, tBrut = 0;
@@ -150,6 +151,12 @@ void viderEcrans() {
   Screens::flushUnloaded();
 }
 
+// An empty result list, made before the clock starts: building its window is no reading.
+void nouvelleListe() {
+  viderEcrans();
+  search::NouvelleListe(QStringLiteral("Titre"));
+}
+
 // The list line's columns of a document, as the list reads them.
 #define COLONNES_LIVRE "l.support, l.Section, l.titre, l.Stitre1, l.Stitre2, l.Auteur1, l.codegenre, l.Dewey"
 
@@ -163,11 +170,10 @@ void BM_TitreCoteACote(benchmark::State& state) {
             "ORDER BY c.titre");
   long long lignes = 0;
   coteACote(
-      state, [](std::size_t) { viderEcrans(); },
+      state, [](std::size_t) { nouvelleListe(); },
       [&](std::size_t i) {
         int n = 0;
         search::RechercherTitre(j.titres[i % kJeu], 4, n);
-        search::NouvelleListe(QStringLiteral("Titre"));
         lignes += search::RemplirListeTrouvesTitres(n);
       },
       [&](std::size_t i) {
@@ -189,11 +195,10 @@ void BM_MotDuTitreCoteACote(benchmark::State& state) {
   const int longueur = int(state.range(1));
   long long lignes = 0;
   coteACote(
-      state, [](std::size_t) { viderEcrans(); },
+      state, [](std::size_t) { nouvelleListe(); },
       [&](std::size_t i) {
         int n = 0;
         search::RechercherTitreContenant(mot(j.titres[i % kJeu], longueur), n);
-        search::NouvelleListe(QStringLiteral("Titre"));
         lignes += search::RemplirListeTrouvesTitres(n);
       },
       [&](std::size_t i) {

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -115,8 +116,10 @@ class Database {
                    const QString& orderBy = {}, Recordset::Mode mode = Recordset::Mode::Dynaset);
   // An editable result on `table` that holds no row, for adding rows: it reads nothing.
   Recordset forAdding(const QString& table);
-  // Any read-only query (joins, aggregates), materialised.
-  Recordset query(const QString& sql, const QVariantList& params = {});
+  // Any read-only query (joins, aggregates), materialised; `keep`, when given, says which
+  // rows (their values in column order) the result holds.
+  Recordset query(const QString& sql, const QVariantList& params = {},
+                  const std::function<bool(const QVector<QVariant>&)>& keep = {});
   // A statement that returns no rows (DDL, bulk deletes of whole tables).
   void exec(const QString& sql, const QVariantList& params = {});
   // First column of the first row, or a null QVariant.
