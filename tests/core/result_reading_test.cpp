@@ -1,6 +1,7 @@
-// A read-only result on a table reads its rows with their values in one statement. It must
-// give every caller what a result reading each row by its rowid gives: the same rows, in the
-// same order, with the same values, Null kept apart from the empty text.
+// A result on a table reads its rows with their values in one statement. It must give every
+// caller what a result reading each row by its rowid gives: the same rows, in the same order,
+// with the same values, Null kept apart from the empty text; an editable one must see its own
+// changes.
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,23 @@ class ResultReadingTest : public testsupport::DbTest {
     benchsupport::GenererCatalogue(g, 300, false);
   }
   void TearDown() override {
-    Recordset::snapshotValueBound = bound_;
+    Recordset::keptValueBound = bound_;
     DbTest::TearDown();
   }
 
-  // Every row and value of the snapshot against the rowid-by-rowid reading of the same query.
+  // Every row and value of the result, read-only and editable, against the rowid-by-rowid
+  // reading of the same query.
   void comparer(const QString& table, const QString& where, const QVariantList& params, const QString& order) {
+    for (const auto mode : {Recordset::Mode::Snapshot, Recordset::Mode::Dynaset}) comparer(table, where, params, order, mode);
+  }
+  void comparer(const QString& table, const QString& where, const QVariantList& params, const QString& order,
+                Recordset::Mode mode) {
     SCOPED_TRACE((table + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + order).toStdString());
-    Recordset lu = core::db().select(table, where, params, order, Recordset::Mode::Snapshot);
+    Recordset lu = core::db().select(table, where, params, order, mode);
+    const int garde = Recordset::keptValueBound;
+    Recordset::keptValueBound = 0;
     Recordset parRang = core::db().select(table, where, params, order, Recordset::Mode::Dynaset);
+    Recordset::keptValueBound = garde;
     ASSERT_EQ(lu.count(), parRang.count());
     ASSERT_EQ(lu.fieldCount(), parRang.fieldCount());
     for (int i = 0; i < lu.count(); ++i) {
@@ -75,14 +84,39 @@ class ResultReadingTest : public testsupport::DbTest {
     comparer(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" < 0"), {}, {});
   }
 
-  int bound_ = Recordset::snapshotValueBound;
+  int bound_ = Recordset::keptValueBound;
 };
 
-TEST_F(ResultReadingTest, SnapshotReadsWhatTheRowByRowReadingReads) { toutComparer(); }
+TEST_F(ResultReadingTest, ResultReadsWhatTheRowByRowReadingReads) { toutComparer(); }
+
+// An editable result reads again the rows its own change or deletion touched.
+TEST_F(ResultReadingTest, EditedResultSeesItsOwnChanges) {
+  Recordset r = core::db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" <= ?"), {5},
+                                  QStringLiteral("\"No_int_livre\""));
+  ASSERT_EQ(r.count(), 5);
+  r.moveTo(1);
+  r.edit();
+  r.setField(QStringLiteral("titre"), QStringLiteral("Changé"));
+  r.update();
+  r.moveTo(2);
+  EXPECT_EQ(r.number(QStringLiteral("No_int_livre")), 3);
+  r.moveTo(1);
+  EXPECT_EQ(r.str(QStringLiteral("titre")), QStringLiteral("Changé"));
+  r.moveFirst();
+  r.deleteCurrent();
+  r.moveNext();
+  EXPECT_EQ(r.number(QStringLiteral("No_int_livre")), 2);
+  EXPECT_EQ(r.count(), 4);
+  r.addNew();
+  r.setField(QStringLiteral("No_int_livre"), 999);
+  r.update();
+  r.moveLast();
+  EXPECT_EQ(r.number(QStringLiteral("No_int_livre")), 999);
+}
 
 TEST_F(ResultReadingTest, RowsPastTheValuesKeptAreReadByRowid) {
   // A few rows of the widest tables are held, the rest read when reached.
-  Recordset::snapshotValueBound = 400;
+  Recordset::keptValueBound = 400;
   toutComparer();
 }
 

@@ -13,7 +13,7 @@
 namespace platform::db {
 
 // A list of a hundred thousand wide document rows is not held whole.
-int Recordset::snapshotValueBound = 1 << 20;
+int Recordset::keptValueBound = 1 << 20;
 
 struct Recordset::Impl {
   enum class EditMode { None, Edit, Add };
@@ -47,9 +47,10 @@ struct Recordset::Impl {
     if (!info) return;
     rowids.clear();
     rows.clear();
-    // A snapshot is never written through: its rows are read with their columns in the same
-    // statement, up to a bound on the values kept; the rows past it are read by rowid.
-    const bool whole = mode == Mode::Snapshot;
+    // A query's rows are read with their columns in the same statement, up to a bound on the
+    // values kept; the rows past it are read by rowid. A table cursor reads rowids only: it
+    // walks whole tables, and is read again at each moveFirst.
+    const bool whole = mode != Mode::Table;
     QString sql = QStringLiteral("SELECT rowid");
     if (whole)
       for (const ColumnInfo& c : info->columns) sql += QLatin1Char(',') + quoteIdent(c.name);
@@ -60,7 +61,7 @@ struct Recordset::Impl {
     StatementUse q(*db, sql, params);
     sqlite3_stmt* st = q.get();
     const int n = int(info->columns.size());
-    const int kept = whole ? snapshotValueBound / std::max(1, n) : 0;
+    const int kept = whole ? keptValueBound / std::max(1, n) : 0;
     while (q.step()) {
       rowids.push_back(sqlite3_column_int64(st, 0));
       if (rows.size() < kept) {
@@ -375,9 +376,13 @@ void Recordset::update() {
       c = d_->db->cached(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") +
                          columns(QStringLiteral("=?")) + QStringLiteral(" WHERE rowid=?"));
     values << QVariant(static_cast<qlonglong>(d_->rowids[d_->pos]));
-    StatementUse q(*d_->db, c, values);
-    q.step();
+    {
+      StatementUse q(*d_->db, c, values);
+      q.step();
+    }
     d_->cachedPos = -2;
+    // The row as stored now is read again at the next access, by its rowid.
+    if (d_->pos < d_->rows.size()) d_->rows.resize(d_->pos);
   }
   d_->leaveEdit();
 }
@@ -395,6 +400,7 @@ void Recordset::deleteCurrent() {
     q.step();
   }
   d_->rowids.remove(d_->pos);
+  if (d_->pos < d_->rows.size()) d_->rows.remove(d_->pos);
   d_->cachedPos = -2;
   d_->currentDeleted = true;
 }
