@@ -1,7 +1,5 @@
 // The searches side by side with raw SQLite doing the same work on the same file in the same
-// run: the same rows read through SQLite's C API with statements prepared beforehand, the
-// list's columns of each document read, nothing drawn. Each benchmark's time is the
-// program's; the counters give both (ours_ms, raw_ms) and their ratio.
+// run (see side_by_side.h): the same rows read, the list's columns of each document with them.
 //
 // The multi-criteria search runs through its screen, lines picked from their lists as a
 // user picks them: a subject "or" an author, "and" the first three letters of a title.
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "side_by_side.h"
 #include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/filing.h"
@@ -36,15 +35,11 @@
 
 using benchsupport::CatalogueGenere;
 using benchsupport::Generateur;
+using benchsupport::Brut;
+using benchsupport::coteACote;
 using platform::ui::Screens;
 
 namespace {
-
-using Horloge = std::chrono::steady_clock;
-
-double secondes(Horloge::time_point a, Horloge::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
 
 constexpr std::size_t kJeu = 64;
 
@@ -70,72 +65,6 @@ QString mot(const QString& cle, int n) {
   const QString t = core::Trim(cle);
   const int debut = std::max(0, int(t.size()) / 2 - n / 2);
   return t.mid(debut, n);
-}
-
-// One raw statement, prepared once on the program's connection.
-class Brut {
- public:
-  explicit Brut(const char* sql) {
-    if (sqlite3_prepare_v2(core::db().handle(), sql, -1, &st_, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(core::db().handle()));
-  }
-  ~Brut() { sqlite3_finalize(st_); }
-  Brut(const Brut&) = delete;
-  Brut& operator=(const Brut&) = delete;
-  Brut& texte(int i, const QString& v) {
-    const QByteArray u = v.toUtf8();
-    sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Brut& entier(int i, long long v) {
-    sqlite3_bind_int64(st_, i, v);
-    return *this;
-  }
-  // Steps to the end, reading every column as the list reads it; `garder` says whether a row
-  // is kept (the word search's filter). Returns the rows kept.
-  int lire(const std::function<bool(sqlite3_stmt*)>& garder = {}) {
-    int n = 0;
-    std::string tampon;
-    while (sqlite3_step(st_) == SQLITE_ROW) {
-      if (garder && !garder(st_)) continue;
-      for (int c = 0; c < sqlite3_column_count(st_); ++c) {
-        const auto* t = sqlite3_column_text(st_, c);
-        if (t) tampon.assign(reinterpret_cast<const char*>(t), std::size_t(sqlite3_column_bytes(st_, c)));
-      }
-      ++n;
-    }
-    sqlite3_reset(st_);
-    return n;
-  }
-  sqlite3_stmt* get() const { return st_; }
-
- private:
-  sqlite3_stmt* st_ = nullptr;
-};
-
-// Runs `nous` and `brut` once each per iteration (after `preparer`, untimed) and reports
-// both; the benchmark's time is the program's. The program's time includes filling the
-// list's lines, the raw one reads the same columns.
-void coteACote(benchmark::State& state, const std::function<void(std::size_t)>& preparer,
-               const std::function<void(std::size_t)>& nous, const std::function<void(std::size_t)>& brut) {
-  double tNous = 0, tBrut = 0;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    if (preparer) preparer(i);
-    const auto t0 = Horloge::now();
-    nous(i);
-    const auto t1 = Horloge::now();
-    brut(i);
-    const auto t2 = Horloge::now();
-    state.SetIterationTime(secondes(t0, t1));
-    tNous += secondes(t0, t1);
-    tBrut += secondes(t1, t2);
-    ++i;
-  }
-  const double n = double(std::max<std::int64_t>(1, state.iterations()));
-  state.counters["ours_ms"] = tNous / n * 1e3;
-  state.counters["raw_ms"] = tBrut / n * 1e3;
-  state.counters["ratio"] = tBrut > 0 ? tNous / tBrut : 0;
 }
 
 void demarrer(int taille) {
