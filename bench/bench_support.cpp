@@ -42,6 +42,13 @@ platform::ui::ScriptedDialogs& DialoguesScripts() {
   return d;
 }
 
+// Queuing an answer inlines the move of the queue's variant, in which GCC 12 sees a QString
+// or QFont alternative "maybe uninitialized": a false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+void Repondre(platform::ui::Answer a) { DialoguesScripts().answer(a); }
+#pragma GCC diagnostic pop
+
 Catalogue::Catalogue() : previous_(QDir::currentPath()) {
   QFile f(QStringLiteral(LEXORA_SCHEMA_PATH));
   if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema.sql not found");

@@ -15,6 +15,8 @@ namespace benchsupport {
 void ApplicationQt();
 // One set of scripted dialogs for the run, installed as the program's dialogs.
 platform::ui::ScriptedDialogs& DialoguesScripts();
+// Queues the answer of the next question on those dialogs.
+void Repondre(platform::ui::Answer a);
 
 class Catalogue {
  public:

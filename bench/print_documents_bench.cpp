@@ -21,13 +21,6 @@ using platform::ui::Screens;
 
 namespace {
 
-// Queuing an answer inlines the move of the queue's variant, in which GCC 12 sees a
-// QString or QFont alternative "maybe uninitialized": a false alarm.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-void repondre(platform::ui::Answer a) { DialoguesScripts().answer(a); }
-#pragma GCC diagnostic pop
-
 // A document list of the dialog, whatever an earlier run left ticked: standard list, all
 // media and audiences, no pick list, no free text.
 void listeDocuments(printing::Lexoj31* d, QRadioButton* critere, bool ecran) {
@@ -85,7 +78,7 @@ void BM_ApercuTitresPremierePage(benchmark::State& state) {
   benchsupport::ApplicationQt();
   for (auto _ : state) {
     DialoguesScripts().clear();
-    repondre(platform::ui::Answer::No);
+    benchsupport::Repondre(platform::ui::Answer::No);
     auto* d = Screens::get<printing::Lexoj31>();
     listeDocuments(d, d->Option1, true);
     d->OK_Click();

@@ -1,16 +1,20 @@
 // The searches on synthetic catalogues of 10,000 and 100,000 documents: title and
 // word-in-title searches, a heading search from a picked completion line, a completion
 // reload, a two-line "and"/"or" combination, and the filling of the result list. None may
-// grow with the catalogue: every statement they prepare goes through the plan check.
+// grow with the catalogue: every statement they prepare goes through the plan check. Then the
+// searches as a user runs them, side by side with raw SQLite.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QListWidget>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "bench_support.h"
@@ -22,6 +26,8 @@
 #include "core/text.h"
 #include "generator.h"
 #include "plan_check.h"
+#include "platform/db/collation.h"
+#include "platform/db/database.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "search/completion.h"
@@ -30,9 +36,12 @@
 #include "search/recherchedocumentaire.h"
 #include "search/result_list.h"
 #include "search/state.h"
+#include "side_by_side.h"
 
 using benchsupport::CatalogueGenere;
 using benchsupport::Generateur;
+using benchsupport::Brut;
+using benchsupport::coteACote;
 using platform::ui::Screens;
 
 namespace {
@@ -236,5 +245,200 @@ BENCHMARK(BM_RemplirListe)
     ->Args({10000, 5000})
     ->Args({100000, 5000})
     ->Unit(benchmark::kMillisecond);
+
+// ---- Side by side with raw SQLite (see side_by_side.h): the same rows read, the list's
+// columns of each document with them. The multi-criteria search runs through its screen,
+// lines picked from their lists as a user picks them: a subject "or" an author, "and" the
+// first three letters of a title.
+
+void demarrer(int taille) {
+  CatalogueGenere(taille);
+  benchsupport::ApplicationQt();
+  benchsupport::DialoguesScripts();
+  core::FiltreSupport = core::FiltreFonds = 0;
+}
+
+void viderEcrans() {
+  Screens::unload<search::ListeHomonymes>();
+  Screens::unload<search::RechercheDocumentaire>();
+  Screens::flushUnloaded();
+}
+
+// An empty result list, made before the clock starts: building its window is no reading.
+void nouvelleListe() {
+  viderEcrans();
+  search::NouvelleListe(QStringLiteral("Titre"));
+}
+
+// The list line's columns of a document, as the list reads them.
+#define COLONNES_LIVRE "l.support, l.Section, l.titre, l.Stitre1, l.Stitre2, l.Auteur1, l.codegenre, l.Dewey"
+
+// A title beginning (4 characters): the title entries in key order and their documents' lines.
+void BM_TitreCoteACote(benchmark::State& state) {
+  const int taille = int(state.range(0));
+  demarrer(taille);
+  const Jeu& j = jeu(taille);
+  Brut brut("SELECT c.codetit, c.NoStit, " COLONNES_LIVRE
+            " FROM cllti c JOIN Livre l ON l.No_int_livre = c.Adrliv WHERE c.titre >= ? AND c.titre < ? "
+            "ORDER BY c.titre");
+  long long lignes = 0;
+  coteACote(
+      state, [](std::size_t) { nouvelleListe(); },
+      [&](std::size_t i) {
+        int n = 0;
+        search::RechercherTitre(j.titres[i % kJeu], 4, n);
+        lignes += search::RemplirListeTrouvesTitres(n);
+      },
+      [&](std::size_t i) {
+        const QString p = j.titres[i % kJeu].left(4);
+        brut.texte(1, p).texte(2, *platform::db::prefixUpperBound(p)).lire();
+      });
+  state.counters["lines"] = double(lignes) / double(std::max<std::int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_TitreCoteACote)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A word of range(1) characters anywhere in the titles, and the list of its lines.
+void BM_MotDuTitreCoteACote(benchmark::State& state) {
+  const int taille = int(state.range(0));
+  demarrer(taille);
+  const Jeu& j = jeu(taille);
+  Brut brut("SELECT c.titre, c.codetit, c.NoStit, " COLONNES_LIVRE
+            " FROM cllti c JOIN Livre l ON l.No_int_livre = c.Adrliv "
+            "WHERE c.rowid IN (SELECT rowid FROM cllti_mots WHERE cllti_mots MATCH ?) ORDER BY c.titre");
+  const int longueur = int(state.range(1));
+  long long lignes = 0;
+  coteACote(
+      state, [](std::size_t) { nouvelleListe(); },
+      [&](std::size_t i) {
+        int n = 0;
+        search::RechercherTitreContenant(mot(j.titres[i % kJeu], longueur), n);
+        lignes += search::RemplirListeTrouvesTitres(n);
+      },
+      [&](std::size_t i) {
+        const QByteArray m = mot(j.titres[i % kJeu], longueur).toUtf8();
+        brut.texte(1, QLatin1Char('"') + QString::fromUtf8(m) + QLatin1Char('"')).lire([&](sqlite3_stmt* st) {
+          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+          return t && std::string_view(t).find(m.constData()) != std::string_view::npos;
+        });
+      });
+  state.counters["lines"] = double(lignes) / double(std::max<std::int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_MotDuTitreCoteACote)
+    ->Args({10000, 3})
+    ->Args({100000, 3})
+    ->Args({10000, 6})
+    ->Args({100000, 6})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// An author picked from the completion list: the headings of its key, the one matched, and
+// its documents' links.
+void BM_AuteurCoteACote(benchmark::State& state) {
+  const int taille = int(state.range(0));
+  demarrer(taille);
+  const Jeu& j = jeu(taille);
+  Brut auteurs("SELECT No_int_auteur, auteur, Codauteur, auteurcomp FROM Auteur WHERE auteurcomp >= ? AND "
+               "auteurcomp < ? ORDER BY auteurcomp, Codauteur, auteur");
+  Brut liens("SELECT * FROM cllau WHERE no_auteur = ? ORDER BY titrecomp");
+  coteACote(
+      state, {},
+      [&](std::size_t i) {
+        const QString& auteur = j.auteurs[i % kJeu];
+        int n = 0;
+        core::RechercherAuteurs(core::CalculerComp(auteur, 20, 0), QStringLiteral("A"), 21, n);
+        long long numero = 0;
+        if (n > 0) search::TrouverNoAuteur(core::Pad(auteur, 50), numero, n);
+        if (numero != 0) core::OuvrirLiensAuteur(numero, n);
+      },
+      [&](std::size_t i) {
+        const QString& auteur = j.auteurs[i % kJeu];
+        const QString cle = core::CalculerComp(auteur, 20, 0);
+        const QByteArray texte = auteur.toUtf8();
+        long long numero = 0;
+        auteurs.texte(1, cle).texte(2, *platform::db::prefixUpperBound(cle)).lire([&](sqlite3_stmt* st) {
+          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+          if (numero == 0 && t && std::string_view(t).substr(0, std::size_t(texte.size())) == texte.constData())
+            numero = sqlite3_column_int64(st, 0);
+          return true;
+        });
+        if (numero != 0) liens.entier(1, numero).lire();
+      });
+}
+BENCHMARK(BM_AuteurCoteACote)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Three lines: a subject "or" an author, "and" three letters of a title.
+struct TroisLignes {
+  QString matiere, auteur, titre;  // the subject and author as listed, the title's letters
+};
+
+std::vector<TroisLignes> troisLignes(int taille) {
+  std::vector<TroisLignes> r;
+  const Jeu& j = jeu(taille);
+  platform::db::StatementUse q(core::db(), QStringLiteral("SELECT vedette FROM \"Matière\" ORDER BY rowid LIMIT ?"),
+                               {int(kJeu)});
+  std::size_t i = 0;
+  while (q.step()) {
+    const QString matiere = platform::db::columnValue(q.get(), 0).toString();
+    r.push_back({core::Trim(matiere), core::Trim(j.auteurs[i]), core::Trim(j.titres[i]).left(3)});
+    ++i;
+  }
+  return r;
+}
+
+// Picks `choix` in line k's list after typing its first letters; false when it is not there.
+bool choisir(search::RechercheDocumentaire* e, int k, const QString& critere, const QString& choix) {
+  e->Choix[k]->setCurrentText(critere);
+  e->Valeur[k]->setEditText(choix.left(4));
+  e->DeroulerValeur(k);
+  const int i = e->Valeur[k]->findText(choix, Qt::MatchStartsWith);
+  if (i < 0) return false;
+  e->Valeur[k]->setCurrentIndex(i);
+  return true;
+}
+
+void BM_TroisCriteresCoteACote(benchmark::State& state) {
+  const int taille = int(state.range(0));
+  demarrer(taille);
+  const auto lignes = troisLignes(taille);
+  auto& dialogues = benchsupport::DialoguesScripts();
+  Brut brut("WITH r(n) AS (SELECT no_livre FROM cllma WHERE no_mat = ?1 UNION ALL "
+            "SELECT no_livre FROM cllau WHERE no_auteur = ?2) "
+            "SELECT " COLONNES_LIVRE " FROM r JOIN Livre l ON l.No_int_livre = r.n "
+            "WHERE EXISTS (SELECT 1 FROM cllti t WHERE t.Adrliv = r.n AND t.titre >= ?3 AND t.titre < ?4) "
+            "ORDER BY r.n");
+  long long matiere = 0, auteur = 0;
+  bool pret = false;
+  long long trouves = 0;
+  coteACote(
+      state,
+      [&](std::size_t i) {
+        viderEcrans();
+        dialogues.clear();
+        benchsupport::Repondre(platform::ui::Answer::Ok);  // the question past 200 documents
+        search::NbLivresTrouves = 0;
+        const TroisLignes& t = lignes[i % lignes.size()];
+        auto* e = Screens::show<search::RechercheDocumentaire>();
+        pret = choisir(e, 1, QStringLiteral("Subject"), t.matiere) && choisir(e, 2, QStringLiteral("Author"), t.auteur);
+        e->Liaison[1]->setCurrentText(QStringLiteral("Or"));
+        e->Liaison[2]->setCurrentText(QStringLiteral("And"));
+        e->Choix[3]->setCurrentText(QStringLiteral("Title"));
+        e->Valeur[3]->setEditText(t.titre);
+        matiere = pret ? search::TableauCriteres[std::size_t(e->Valeur[1]->currentIndex() + 1)][1] : 0;
+        auteur = pret ? search::TableauCriteres[std::size_t(e->Valeur[2]->currentIndex() + 1)][2] : 0;
+      },
+      [&](std::size_t) {
+        if (!pret) return;
+        Screens::get<search::RechercheDocumentaire>()->Valider_Click();
+        trouves += search::NbLivresTrouves;
+      },
+      [&](std::size_t i) {
+        if (!pret) return;
+        const QString cle = core::CalculerComp(lignes[i % lignes.size()].titre, 20, 1).left(3);
+        brut.entier(1, matiere).entier(2, auteur).texte(3, cle).texte(4, *platform::db::prefixUpperBound(cle)).lire();
+      });
+  state.counters["lines"] = double(trouves) / double(std::max<std::int64_t>(1, state.iterations()));
+  viderEcrans();
+}
+BENCHMARK(BM_TroisCriteresCoteACote)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

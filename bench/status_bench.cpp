@@ -1,6 +1,6 @@
 // The reservation queue and the status screens on synthetic catalogues of 10,000 and
 // 100,000 documents: a reservation and its cancel (each committed), the document status
-// display and a member's loans and reservations. None may grow with the catalogue; their
+// display and a member's loans and reservations (beside raw SQLite reading the same rows). None may grow with the catalogue; their
 // statements go through the plan check.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "side_by_side.h"
 #include "circulation/reservations.h"
 #include "circulation/status.h"
 #include "core/database.h"
@@ -132,21 +133,38 @@ void BM_EtatDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_EtatDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A member's loans, reservations and history, side by side with raw SQLite reading the same
+// rows (the member, each loan, reservation and history line with its document's row).
 void BM_EtatPretsAdherent(benchmark::State& state) {
   const int taille = int(state.range(0));
   Etat e(taille);
-  std::size_t k = 0;
-  for (auto _ : state) {
-    core::NoAdherentCourant = kPremierAdherent + long(k++ % kAdherents);
-    const circulation::ComptesPrets c = circulation::AfficherEtatPretsAdherent();
-    int count = 0;
-    circulation::OuvrirHistoriqueAdherent(core::NoAdherentCourant, count);
-    circulation::AfficherHistoriqueAdherent();
-    benchmark::DoNotOptimize(c);
-  }
+  benchsupport::Brut membre("SELECT * FROM adher WHERE no_int_adher = ?");
+  benchsupport::Brut prets(
+      "SELECT p.date_retour, l.* FROM Pret p LEFT JOIN Livre l ON l.No_int_livre = p.no_livre "
+      "WHERE p.No_adher = ? ORDER BY p.date_retour");
+  benchsupport::Brut reservations(
+      "SELECT r.date_demande, l.* FROM reservation r LEFT JOIN Livre l ON l.No_int_livre = r.no_livre "
+      "WHERE r.No_adher = ? ORDER BY r.date_demande");
+  benchsupport::Brut historique(
+      "SELECT h.*, l.* FROM AdherDoc h LEFT JOIN Livre l ON l.No_int_livre = h.no_livre "
+      "WHERE h.Adher = ? ORDER BY h.Date_Pret DESC");
+  const auto adherent = [](std::size_t k) { return kPremierAdherent + long(k % kAdherents); };
+  benchsupport::coteACote(
+      state, {},
+      [&](std::size_t k) {
+        core::NoAdherentCourant = adherent(k);
+        const circulation::ComptesPrets c = circulation::AfficherEtatPretsAdherent();
+        int count = 0;
+        circulation::OuvrirHistoriqueAdherent(core::NoAdherentCourant, count);
+        circulation::AfficherHistoriqueAdherent();
+        benchmark::DoNotOptimize(c);
+      },
+      [&](std::size_t k) {
+        for (benchsupport::Brut* b : {&membre, &prets, &reservations, &historique}) b->entier(1, adherent(k)).lire();
+      });
   state.SetItemsProcessed(state.iterations());
   verifierPlans(taille);
 }
-BENCHMARK(BM_EtatPretsAdherent)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EtatPretsAdherent)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

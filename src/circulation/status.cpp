@@ -12,6 +12,7 @@
 #include "circulation/members_lookup.h"
 #include "circulation/reservations.h"
 #include "circulation/state.h"
+#include "core/database.h"
 #include "core/codes.h"
 #include "core/comparison_key.h"
 #include "core/documents.h"
@@ -20,6 +21,7 @@
 #include "core/members.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -103,6 +105,7 @@ QString LigneComptesEtat() {
 }
 
 void AfficherEtatDocument() {
+  platform::db::ReadTransaction lecture(core::db());
   Lexoj21F* f = Screens::get<Lexoj21F>();
   const long long document = core::NoLivreCourant;
   f->setDocument(document);
@@ -148,6 +151,7 @@ void AfficherEtatDocument() {
 }
 
 ComptesPrets AfficherEtatPretsAdherent() {
+  platform::db::ReadTransaction lecture(core::db());
   Lexoj21E* e = Screens::get<Lexoj21E>();
   const long long adherent = core::NoAdherentCourant;
   e->setAdherent(adherent);
@@ -196,6 +200,7 @@ ComptesPrets AfficherEtatPretsAdherent() {
 }
 
 void AfficherHistoriqueAdherent() {
+  platform::db::ReadTransaction lecture(core::db());
   Lexoj21J* j = Screens::get<Lexoj21J>();
   j->Liste_documents->clear();
   shell::PatienceFrm* patience = Screens::isLoaded<shell::PatienceFrm>() ? Screens::get<shell::PatienceFrm>() : nullptr;

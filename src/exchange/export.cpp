@@ -15,11 +15,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/database.h"
 #include "core/errors.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "exchange/export2.h"
 #include "exchange/fiche_echange.h"
+#include "platform/db/transaction.h"
 #include "platform/files/record_file.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
@@ -230,6 +232,7 @@ void Export::Personnalise_Click() {
 }
 
 void Export::Valider2_Click() {
+  platform::db::ReadTransaction lecture(core::db());
   bool fait = false;
   try {
     if (Lexora->isChecked())

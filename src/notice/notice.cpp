@@ -30,6 +30,7 @@
 #include "notice/ligne_livre.h"
 #include "notice/normal.h"
 #include "notice/viewers.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -126,6 +127,7 @@ void Notice::disposer(QWidget* contenu, QPushButton* modifier, QPushButton* pres
 
 void Notice::Form_Load() {
   WaitCursor sablier;
+  platform::db::ReadTransaction lecture(core::db());
   shell::PresentationNormale = d_.presentation;
   const bool restreint = shell::EtatMotPasse == QLatin1String("N");
   for (QPushButton* b : {boutonModifier(), Supprimer, Duplic}) b->setEnabled(!restreint);
@@ -211,6 +213,7 @@ void Notice::aller(int position) {
     const QSignalBlocker bloque(Slider1);
     Slider1->setValue(position);
   }
+  platform::db::ReadTransaction lecture(core::db());
   core::LireFicheLivre();
   rafraichir();
 }

@@ -8,12 +8,14 @@
 #include <optional>
 
 #include "cataloguing/controls.h"
+#include "core/database.h"
 #include "core/codes.h"
 #include "core/comparison_key.h"
 #include "core/errors.h"
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/transaction.h"
 #include "platform/print/printer_surface.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
@@ -346,6 +348,7 @@ void Lexoj31::OK_Click() {
   // The filter is checked before anything is asked or printed: a refused medium changes
   // nothing.
   std::shared_ptr<platform::print::Surface> imprimante;
+  platform::db::ReadTransaction lecture(core::db());
   const bool ok = core::runTrapped([&] {
     if (!FiltrerSupports()) return;
     if (Imprimante->isChecked()) {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "core/database.h"
 #include "core/errors.h"
 #include "core/headings.h"
 #include "core/list_openers.h"
@@ -12,6 +13,7 @@
 #include "core/see_references.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -126,6 +128,7 @@ void lexoj12::fin_lst_LostFocus() {
 
 void lexoj12::Command3D1_Click() {
   std::optional<platform::ui::WaitCursor> sablier(std::in_place);
+  platform::db::ReadTransaction lecture(core::db());
   core::runTrapped([&] {
     const QString debut = debut_lst->text(), fin = fin_lst->text();
     const Sorte* s = nullptr;

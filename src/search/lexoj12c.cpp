@@ -12,6 +12,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -121,6 +122,7 @@ void lexoj12C::Remplir(SorteAutorite sorte, const std::vector<QString>& lignes, 
 
 // An error while listing is reported and the authority list stays on screen.
 void lexoj12C::Command3D2_Click() {
+  platform::db::ReadTransaction lecture(core::db());
   core::runTrapped([this] { ConsulterAutorite(); });
 }
 

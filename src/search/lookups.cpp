@@ -1,7 +1,5 @@
 #include "search/lookups.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QVariantList>
 #include <algorithm>
 #include <optional>
@@ -65,22 +63,37 @@ QString Mid(const QString& s, int debut, int n) { return debut > s.size() ? QStr
 
 }  // namespace
 
+void OuvrirTitresEtLivres(const QString& condition, const QVariantList& params,
+                          const std::function<bool(const QVector<QVariant>&)>& garder) {
+  ResultatA = db().query(
+      QStringLiteral("SELECT c.*, l.\"No_int_livre\" AS \"Livre_No_int_livre\", l.\"support\" AS \"Livre_support\", "
+                     "l.\"Section\" AS \"Livre_Section\", l.\"titre\" AS \"Livre_titre\", "
+                     "l.\"Stitre1\" AS \"Livre_Stitre1\", l.\"Stitre2\" AS \"Livre_Stitre2\", "
+                     "l.\"Auteur1\" AS \"Livre_Auteur1\", l.\"codegenre\" AS \"Livre_codegenre\", "
+                     "l.\"Dewey\" AS \"Livre_Dewey\", a.\"No_int_aut_titre\" AS \"Autre_No_int_aut_titre\", "
+                     "a.\"titre\" AS \"Autre_titre\", a.\"auteur\" AS \"Autre_auteur\" "
+                     "FROM \"cllti\" c LEFT JOIN \"Livre\" l ON l.\"No_int_livre\" = c.\"Adrliv\" "
+                     "LEFT JOIN \"Autre_titre\" a ON a.\"No_int_aut_titre\" = c.\"No_aut_titre\" WHERE ") +
+          (condition.isEmpty() ? QStringLiteral("1") : condition) + QStringLiteral(" ORDER BY c.\"titre\", c.rowid"),
+      params, garder);
+}
+
 int RechercherTitre(const QString& cle, int n, int& count) {
   QString where;
   QVariantList params;
   if (n == 60) {
-    where = QStringLiteral("\"titre\" = ?");
+    where = QStringLiteral("c.\"titre\" = ?");
     params << cle.left(60);
   } else if (n > 0) {
     const QString prefixe = cle.left(n);
-    where = QStringLiteral("\"titre\" >= ?");
+    where = QStringLiteral("c.\"titre\" >= ?");
     params << prefixe;
     if (const auto borne = platform::db::prefixUpperBound(prefixe)) {
-      where += QStringLiteral(" AND \"titre\" < ?");
+      where += QStringLiteral(" AND c.\"titre\" < ?");
       params << *borne;
     }
   }
-  ResultatA = db().select(QStringLiteral("cllti"), where, params, QStringLiteral("\"titre\""), Mode::Snapshot);
+  OuvrirTitresEtLivres(where, params);
   compter(ResultatA, count);
   const int lignes = std::min(count, core::kCapaciteListe);
   for (int i = 1; i <= lignes; ++i) {
@@ -153,22 +166,15 @@ int RechercherTitreContenant(const QString& cle, int& count) {
     }
     requete = p.isEmpty() ? phrase(court + court) : p.join(QStringLiteral(" OR "));
   }
-  QVariantList lignes;
-  {
-    // A key of one character (or none) is in nearly every title: the titles are read whole.
-    const QString sql = requete.isEmpty()
-                            ? QStringLiteral("SELECT rowid, \"titre\" FROM \"cllti\"")
-                            : QStringLiteral("SELECT c.rowid, c.\"titre\" FROM \"cllti\" c WHERE c.rowid IN "
-                                             "(SELECT rowid FROM \"cllti_mots\" WHERE \"cllti_mots\" MATCH ?)");
-    platform::db::StatementUse q(db(), sql, requete.isEmpty() ? QVariantList{} : QVariantList{requete});
-    while (q.step()) {
-      if (FormeSansZeros(platform::db::columnValue(q.get(), 1).toString()).contains(cherche))
-        lignes << platform::db::columnValue(q.get(), 0);
-    }
-  }
-  ResultatA = db().select(QStringLiteral("cllti"), QStringLiteral("rowid IN (SELECT value FROM json_each(?))"),
-                          {QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(lignes)).toJson(QJsonDocument::Compact))},
-                          QStringLiteral("\"titre\""), Mode::Snapshot);
+  // The hits of the index, kept when they hold the key, with their list lines' columns, in
+  // one statement. A key of one character (or none) is in nearly every title: the titles
+  // are read whole.
+  const int titre = db().tableInfo(QStringLiteral("cllti")).column(QStringLiteral("titre"));
+  OuvrirTitresEtLivres(
+      requete.isEmpty() ? QString()
+                        : QStringLiteral("c.rowid IN (SELECT rowid FROM \"cllti_mots\" WHERE \"cllti_mots\" MATCH ?)"),
+      requete.isEmpty() ? QVariantList{} : QVariantList{requete},
+      [&](const QVector<QVariant>& ligne) { return FormeSansZeros(ligne[titre].toString()).contains(cherche); });
   return compter(ResultatA, count);
 }
 

@@ -8,6 +8,9 @@
 // the by-reference argument).
 
 #include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
 
 namespace search {
 
@@ -15,6 +18,14 @@ namespace search {
 // the whole key), in key order, in ResultatA. ListeCodes entries 1.. get each row's
 // document number (at most the list's capacity); with one row NoLivreCourant is its document.
 int RechercherTitre(const QString& cle, int n, int& count);
+// ResultatA := the title-index rows (`c`) meeting `condition` (SQL with ? for `params`), in key
+// order, each with the list line's columns of its document (Livre_support, Livre_Section,
+// Livre_titre, Livre_Stitre1, Livre_Stitre2, Livre_Auteur1, Livre_codegenre, Livre_Dewey;
+// Livre_No_int_livre Null when the document is gone) and of its other title (Autre_titre,
+// Autre_auteur; Autre_No_int_aut_titre Null when none), read in one statement. `garder`, when
+// given, says which rows are kept.
+void OuvrirTitresEtLivres(const QString& condition, const QVariantList& params,
+                          const std::function<bool(const QVector<QVariant>&)>& garder = {});
 // Title-index rows whose key holds `cle` anywhere, in key order, in ResultatA. Numbers
 // match with or without their leading zeros, as the stored keys pad some of them.
 int RechercherTitreContenant(const QString& cle, int& count);

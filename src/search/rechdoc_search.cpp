@@ -2,6 +2,7 @@
 // first selected criterion runs. Each criterion opens the one document it found as a
 // notice, lists what it found, or says why it found nothing.
 
+#include "core/database.h"
 #include "core/codes.h"
 #include "core/comparison_key.h"
 #include "core/documents.h"
@@ -12,6 +13,7 @@
 #include "core/see_references.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -112,6 +114,7 @@ void Rechdoc::ouvrirNoticeDirecte() {
 
 void Rechdoc::Valider_Click() {
   platform::ui::WaitCursor sablier;
+  platform::db::ReadTransaction lecture(core::db());
   core::runTrapped([this] {
     // Media filter: the first option selected, else the user medium named in Support.
     if (Livre_livre->isChecked()) FiltreSupport = 1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/database.h"
 #include "core/comparison_key.h"
 #include "core/errors.h"
 #include "core/filing.h"
@@ -15,6 +16,9 @@
 #include "core/see_references.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/collation.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -60,20 +64,9 @@ std::optional<bool> estEt(const QString& liaison) {
   return std::nullopt;
 }
 
-// The document numbers of the rows of ResultatA, whole, in ascending order.
-std::vector<long long> numerosResultat(const char* champ) {
-  std::vector<long long> r;
-  const int lignes = core::ResultatA.isOpen() ? core::ResultatA.count() : 0;
-  r.reserve(std::size_t(lignes));
-  const QString c = QString::fromUtf8(champ);
-  for (int i = 0; i < lignes; ++i) {
-    core::ResultatA.moveTo(i);
-    r.push_back(core::ResultatA.number(c));
-  }
-  if (lignes > 0) core::ResultatA.moveFirst();
-  std::sort(r.begin(), r.end());
-  return r;
-}
+// The first two lines joined by "and" are counted up to this many rows each, to tell which
+// one is read whole and which one is looked up.
+constexpr long long kSondageMax = 5000;
 
 }  // namespace
 
@@ -252,27 +245,46 @@ void RechercheDocumentaire::DeroulerValeur(int k) {
 
 // ---- OK.
 
-std::vector<long long> RechercheDocumentaire::documentsLigne(int k, int crit) {
+RechercheDocumentaire::LigneMulti RechercheDocumentaire::decrireLigne(int k, int crit) {
   auto* box = Valeur[k];
   const QString valeur = box->currentText();
+  LigneMulti l;
+  l.colonne = QStringLiteral("no_livre");
+  const auto lien = [&l](const char* table, const char* colonne, const QVariant& v) {
+    l.table = QString::fromUtf8(table);
+    l.condition = platform::db::quoteIdent(QString::fromUtf8(colonne)) + QStringLiteral(" = ?");
+    l.params = {v};
+    return l;
+  };
+  LigneMulti aucune;
+  aucune.aucune = true;
   int count = 0;
   if (crit == kTitre) {
+    // Every title entry whose key begins with the value's, as the title search reads them.
     const QString cle = core::CalculerComp(Trim(valeur), 20, 1);
-    RechercherTitre(cle, int(Trim(cle).size()), count);
-    // The line is combined whole, beyond the shared number lists' capacity.
-    return numerosResultat("Adrliv");
+    const QString prefixe = cle.left(int(Trim(cle).size()));
+    l.table = QStringLiteral("cllti");
+    l.colonne = QStringLiteral("Adrliv");
+    l.condition = QStringLiteral("1");
+    if (!prefixe.isEmpty()) {
+      l.condition = QStringLiteral("\"titre\" >= ?");
+      l.params << prefixe;
+      if (const auto borne = platform::db::prefixUpperBound(prefixe)) {
+        l.condition += QStringLiteral(" AND \"titre\" < ?");
+        l.params << *borne;
+      }
+    }
+    return l;
   }
-  if (box->count() == 0) return {};
+  if (box->count() == 0) return aucune;
   switch (crit) {
     case kAuteur:
     case kMatiere: {
       // Only a line picked from the list names a heading; a typed value selects none.
       const int i = choisi_[std::size_t(k)];
-      if (i < 0 || i >= kCapaciteCriteres || i >= box->count()) return {};
+      if (i < 0 || i >= kCapaciteCriteres || i >= box->count()) return aucune;
       const long long numero = TableauCriteres[std::size_t(i + 1)][std::size_t(k)];
-      if (crit == kAuteur) core::OuvrirLiensAuteur(numero, count);
-      else core::OuvrirLiensMatiere(numero, count);
-      break;
+      return crit == kAuteur ? lien("cllau", "no_auteur", numero) : lien("cllma", "no_mat", numero);
     }
     case kCollection:
     case kEditeur: {
@@ -286,19 +298,14 @@ std::vector<long long> RechercheDocumentaire::documentsLigne(int k, int crit) {
         core::RechercherEditeurs(cle, n, count);
         TrouverNoEditeur(valeur, numero, count);
       }
-      count = 0;
-      if (numero == 0) return {};
-      if (crit == kCollection) core::OuvrirLiensCollection(numero, count);
-      else core::OuvrirLiensEditeur(numero, count);
-      break;
+      if (numero == 0) return aucune;
+      return crit == kCollection ? lien("cllco", "No_collec", numero) : lien("clled", "No_editeur", numero);
     }
     case kClassement: {
       ChargerTableauGenres(count);
       QString code;
       TrouverCodeGenre(valeur, code, count);
-      count = 0;
-      OuvrirLiensGenre(code, count);
-      break;
+      return lien("cllcg", "codegenre", code);
     }
     case kDeweyLivre:
     case kDeweyAV: {
@@ -311,20 +318,73 @@ std::vector<long long> RechercheDocumentaire::documentsLigne(int k, int crit) {
         core::RechercherDeweyAudiovisuel(cle, 9, count);
         TrouverNoDewey2(cle, numero, count);
       }
-      count = 0;
-      if (numero == 0) return {};
-      if (crit == kDeweyLivre) OuvrirLiensDeweyLivre(numero, count);
-      else OuvrirLiensDeweyAudiovisuel(numero, count);
-      break;
+      if (numero == 0) return aucune;
+      return crit == kDeweyLivre ? lien("cllrf", "No_dewey", numero) : lien("cldrf", "No_dewey", numero);
     }
-    default: return {};
+    default: return aucune;
   }
-  core::NbTrouves = count;
-  return numerosResultat("no_livre");
 }
+
+namespace {
+
+using Ligne = RechercheDocumentaire::LigneMulti;
+
+QString depuis(const Ligne& l) {
+  return QStringLiteral(" FROM ") + platform::db::quoteIdent(l.table) + QStringLiteral(" WHERE ") + l.condition;
+}
+
+// The line's documents, whole, in ascending number order (a document under the line twice
+// comes twice).
+std::vector<long long> tous(const Ligne& l) {
+  std::vector<long long> r;
+  if (l.aucune) return r;
+  platform::db::StatementUse q(core::db(), QStringLiteral("SELECT ") + platform::db::quoteIdent(l.colonne) + depuis(l),
+                               l.params);
+  while (q.step()) r.push_back(platform::db::columnValue(q.get(), 0).toLongLong());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// How many rows the line has, counted up to `plafond` only.
+long long taille(const Ligne& l, long long plafond) {
+  if (l.aucune) return 0;
+  QVariantList p = l.params;
+  p << plafond;
+  return core::db()
+      .scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1") + depuis(l) + QStringLiteral(" LIMIT ?)"), p)
+      .toLongLong();
+}
+
+// "and" of `r` and the line, the line's rows looked up for each document of `r` instead of
+// read whole: a document keeps as many of its repeats as both sides have, as in CombinerListes.
+std::vector<long long> sonder(const std::vector<long long>& r, const Ligne& l) {
+  std::vector<long long> sortie;
+  if (l.aucune) return sortie;
+  const QString sql = QStringLiteral("SELECT count(*)") + depuis(l) + QStringLiteral(" AND ") +
+                      platform::db::quoteIdent(l.colonne) + QStringLiteral(" = ?");
+  for (std::size_t i = 0; i < r.size();) {
+    std::size_t j = i;
+    while (j < r.size() && r[j] == r[i]) ++j;
+    QVariantList p = l.params;
+    p << r[i];
+    const long long n = std::min<long long>(core::db().scalar(sql, p).toLongLong(), static_cast<long long>(j - i));
+    sortie.insert(sortie.end(), std::size_t(n), r[i]);
+    i = j;
+  }
+  return sortie;
+}
+
+// "and" of `r` and the line: the line is probed when it has more rows than `r`.
+std::vector<long long> et(const std::vector<long long>& r, const Ligne& l) {
+  if (taille(l, static_cast<long long>(r.size()) + 1) > static_cast<long long>(r.size())) return sonder(r, l);
+  return CombinerListes(r, tous(l), true);
+}
+
+}  // namespace
 
 void RechercheDocumentaire::Valider_Click() {
   platform::ui::WaitCursor sablier;
+  platform::db::ReadTransaction lecture(core::db());
   core::runTrapped([this] {
     QString titre = FrEn(QStringLiteral("Recherche par "), QStringLiteral("Search by ")) +
                     Trim(Choix[1]->currentText()) + QStringLiteral(" : ") + Trim(Valeur[1]->currentText());
@@ -345,15 +405,35 @@ void RechercheDocumentaire::Valider_Click() {
       premiere = false;
     }
 
+    // Lines joined by "and" are not read whole when the documents already named are fewer:
+    // each of those is looked up in the line. A first line joined by "and" waits for the
+    // second, and the narrower of the two is read whole.
     std::vector<long long> resultat;
+    std::optional<LigneMulti> premiereLigne;
     premiere = true;
     for (int k = 1; k <= kLignes; ++k) {
       const int crit = critere(k);
       if (crit == kAucun) continue;
-      std::vector<long long> ligne = documentsLigne(k, crit);
-      if (premiere) resultat = std::move(ligne);
-      else resultat = CombinerListes(resultat, ligne, *estEt(Liaison[k - 1]->currentText()));
-      premiere = false;
+      const LigneMulti ligne = decrireLigne(k, crit);
+      if (premiere) {
+        premiere = false;
+        int suivante = k + 1;
+        while (suivante <= kLignes && critere(suivante) == kAucun) ++suivante;
+        if (suivante <= kLignes && *estEt(Liaison[suivante - 1]->currentText())) premiereLigne = ligne;
+        else resultat = tous(ligne);
+        continue;
+      }
+      const bool lienEt = *estEt(Liaison[k - 1]->currentText());
+      if (premiereLigne) {
+        const long long plafond = kSondageMax + 1;
+        const bool premiereEtroite = taille(*premiereLigne, plafond) <= taille(ligne, plafond);
+        resultat = premiereEtroite ? et(tous(*premiereLigne), ligne) : et(tous(ligne), *premiereLigne);
+        premiereLigne.reset();
+      } else if (lienEt) {
+        resultat = et(resultat, ligne);
+      } else {
+        resultat = CombinerListes(resultat, tous(ligne), false);
+      }
     }
 
     const int n = int(resultat.size());

@@ -4,6 +4,7 @@
 // and lists the result. No media or audience filter applies.
 
 #include <QComboBox>
+#include <QVariantList>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -29,6 +30,15 @@ class RechercheDocumentaire : public QWidget {
   void Valider_Click();
   void Retour_Click();
   void MenuGeneral_Click();
+
+  // What a line selects: the rows of a title-index or link table, by a condition with its
+  // parameters, and the column holding their document numbers.
+  struct LigneMulti {
+    bool aucune = false;  // the line names no document
+    QString table, colonne, condition;
+    QVariantList params;
+  };
+
   // Completion of line k (1 to 6) on a change and a drop-down of its value.
   void CompleterValeur(int k);
   void DeroulerValeur(int k);
@@ -49,8 +59,8 @@ class RechercheDocumentaire : public QWidget {
   int critere(int k) const;
   // Empties line k's list and loads it for its criterion.
   void charger(int k, int crit, const QString& valeur);
-  // Documents of line k in ascending number order.
-  std::vector<long long> documentsLigne(int k, int crit);
+  // What line k selects, its heading found from the value or the picked line.
+  LigneMulti decrireLigne(int k, int crit);
 
   // Index of the entry picked in line k's list, -1 when none (reset by an edit or a reload).
   std::array<int, kLignes + 1> choisi_;

@@ -135,21 +135,37 @@ int RemplirListeTrouvesLiens(int count) {
 }
 
 int RemplirListeTrouvesTitres(int count) {
-  return remplir(count, count != 1, [](QString& texteLigne) -> std::optional<long long> {
-    const long long numero = core::ResultatA.number(QStringLiteral("Adrliv"));
+  // Title searches read each entry's document and other title with it (OuvrirTitresEtLivres);
+  // other title-index results are completed row by row.
+  bool joint = false;
+  for (int c = 0; c < core::ResultatA.fieldCount() && !joint; ++c)
+    joint = core::ResultatA.fieldName(c) == QLatin1String("Livre_No_int_livre");
+  return remplir(count, count != 1, [joint](QString& texteLigne) -> std::optional<long long> {
+    const auto& r = core::ResultatA;
+    const long long numero = r.number(QStringLiteral("Adrliv"));
     core::NoLivreCourant = numero;
-    const auto l = lireLivre(numero);
+    std::optional<LigneLivre> l;
+    if (!joint) l = lireLivre(numero);
+    else if (!r.isNull(QStringLiteral("Livre_No_int_livre")))
+      l = LigneLivre{r.str(QStringLiteral("Livre_support")),   r.str(QStringLiteral("Livre_Section")),
+                     r.str(QStringLiteral("Livre_titre")),     r.str(QStringLiteral("Livre_Stitre1")),
+                     r.str(QStringLiteral("Livre_Stitre2")),   r.str(QStringLiteral("Livre_Auteur1")),
+                     r.str(QStringLiteral("Livre_codegenre")), r.str(QStringLiteral("Livre_Dewey"))};
     if (!l || !filtre(*l)) return std::nullopt;
-    const QString codetit = core::ResultatA.str(QStringLiteral("codetit"));
+    const QString codetit = r.str(QStringLiteral("codetit"));
     QString titre = l->titre, marque = kMarqueTitre, auteur = l->auteur1;
     if (codetit == QLatin1String("S")) {
-      const bool premier = core::ResultatA.str(QStringLiteral("NoStit")) == QLatin1String("1");
+      const bool premier = r.str(QStringLiteral("NoStit")) == QLatin1String("1");
       titre = premier ? l->stitre1 : l->stitre2;
       marque = premier ? kMarqueSousTitre1 : kMarqueSousTitre2;
     } else if (codetit == QLatin1String("A")) {
       marque = kMarqueAutreTitre;
       // An other title whose row is gone still lists its document, under the main title.
-      if (const auto autre = lireAutreTitre(core::ResultatA.number(QStringLiteral("No_aut_titre")))) {
+      std::optional<std::pair<QString, QString>> autre;
+      if (!joint) autre = lireAutreTitre(r.number(QStringLiteral("No_aut_titre")));
+      else if (!r.isNull(QStringLiteral("Autre_No_int_aut_titre")))
+        autre = std::make_pair(r.str(QStringLiteral("Autre_titre")), r.str(QStringLiteral("Autre_auteur")));
+      if (autre) {
         titre = autre->first;
         auteur = autre->second;
       }

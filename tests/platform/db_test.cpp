@@ -262,6 +262,54 @@ TEST_F(DbLayer, TransactionRollsBackUnlessCommittedAndNests) {
   EXPECT_EQ(db->scalar("SELECT group_concat(\"No\") FROM \"Matière\"").toString(), "1");
 }
 
+TEST_F(DbLayer, ReadGuardSeesOneStateAndGivesWaySoWritesDecideOnFreshRows) {
+  add(1, "un");
+  auto autre = Database::open(dir.filePath("t.db"));
+  const QString compte = "SELECT count(*) FROM \"Matière\"";
+  {
+    ReadTransaction lecture(*db);
+    EXPECT_EQ(db->scalar(compte).toInt(), 1);
+    autre->exec("INSERT INTO \"Matière\" (\"No\") VALUES (2)");
+    EXPECT_EQ(db->scalar(compte).toInt(), 1) << "one action reads one state of the file";
+    {
+      ReadTransaction imbrique(*db);
+      EXPECT_EQ(db->scalar(compte).toInt(), 1);
+    }
+    EXPECT_EQ(db->scalar(compte).toInt(), 1) << "an inner guard does not end the outer one";
+    {
+      // A write begun under the guard decides on the rows as they are now.
+      Transaction t(*db);
+      EXPECT_EQ(db->scalar(compte).toInt(), 2);
+      add(3, "trois");
+      t.commit();
+    }
+    EXPECT_EQ(autre->scalar(compte).toInt(), 3);
+    // A lone write commits at once; the reads after it see it.
+    db->exec("INSERT INTO \"Matière\" (\"No\") VALUES (4)");
+    EXPECT_EQ(autre->scalar(compte).toInt(), 4);
+    EXPECT_EQ(db->scalar(compte).toInt(), 4);
+    autre->exec("INSERT INTO \"Matière\" (\"No\") VALUES (5)");
+    EXPECT_EQ(db->scalar(compte).toInt(), 4);
+  }
+  EXPECT_EQ(db->scalar(compte).toInt(), 5) << "the read transaction ends with the guard";
+  EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+}
+
+TEST_F(DbLayer, ReadGuardInsideAWriteTransactionDoesNothing) {
+  {
+    Transaction t(*db);
+    add(1, "un");
+    {
+      ReadTransaction lecture(*db);
+      EXPECT_EQ(db->scalar("SELECT count(*) FROM \"Matière\"").toInt(), 1);
+    }
+    add(2, "deux");
+    t.commit();
+  }
+  EXPECT_EQ(nos(), "1,2");
+  EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+}
+
 TEST_F(DbLayer, NestedGuardRollsBackAloneWhileTheOuterCommits) {
   {
     Transaction outer(*db);

@@ -168,6 +168,57 @@ TEST_F(MultiTest, SeriesClassAndDeweyLines) {
   EXPECT_EQ(listes(), (std::vector<long long>{a, b}));
 }
 
+// A line joined by "and" may be looked up document by document instead of read whole, the
+// first line may wait for the second: the hits are those of the whole lines merged, repeats
+// (a document under a title prefix twice) included.
+TEST_F(MultiTest, AndLinesLookedUpGiveTheMergedHits) {
+  const long long a = document({.titre = QStringLiteral("Le jardin"), .auteur = QStringLiteral("Hugo, Victor"),
+                                .stitre1 = QStringLiteral("Jardinage")});
+  const long long b = document({.titre = QStringLiteral("Jardin secret"), .auteur = QStringLiteral("Verlaine, Paul")});
+  const long long c = document({.titre = QStringLiteral("Plage"), .auteur = QStringLiteral("Hugo, Victor")});
+  const long long d = document({.titre = QStringLiteral("Jardins du roi"), .auteur = QStringLiteral("Zola, Emile")});
+  using V = std::vector<long long>;
+  struct Ligne {
+    const char* critere;
+    QString valeur, choix;
+  };
+  const Ligne hugo{"Author", QStringLiteral("Hug"), QStringLiteral("Hugo, Victor")};
+  const Ligne verlaine{"Author", QStringLiteral("Ver"), QStringLiteral("Verlaine, Paul")};
+  const Ligne jard{"Title", QStringLiteral("Jard"), {}};
+  const Ligne jardin{"Title", QStringLiteral("Jardin"), {}};
+  const Ligne plage{"Title", QStringLiteral("Pla"), {}};
+  struct Cas {
+    std::vector<Ligne> lignes;
+    std::vector<const char*> liaisons;
+    V attendu;
+  } cas[] = {
+      {{jard, hugo}, {"And"}, {a}},
+      {{hugo, jard}, {"And"}, {a}},
+      {{jard, jardin}, {"And"}, {a, a, b, d}},
+      {{hugo, verlaine, jard}, {"Or", "And"}, {a, b}},
+      {{jard, hugo, plage}, {"And", "Or"}, {a, c}},
+      {{hugo, plage, jard}, {"And", "And"}, {}},
+      {{verlaine, jard}, {"Or"}, {a, a, b, d}},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.lignes.size());
+    auto* e = ecran();
+    for (std::size_t i = 0; i < k.lignes.size(); ++i) {
+      ligne(e, int(i) + 1, k.lignes[i].critere, k.lignes[i].valeur, k.lignes[i].choix);
+      if (i + 1 < k.lignes.size()) liaison(e, int(i) + 1, k.liaisons[i]);
+    }
+    dialogs.clear();
+    e->Valider_Click();
+    if (k.attendu.empty()) {
+      EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("No document corresponding to the selection !!")});
+      Screens::unload<RechercheDocumentaire>();
+    } else {
+      EXPECT_EQ(listes(), k.attendu);
+      Screens::unload<ListeHomonymes>();
+    }
+  }
+}
+
 TEST_F(MultiTest, BackAndMenu) {
   auto* e = ecran();
   e->Retour_Click();

@@ -238,6 +238,7 @@ void Database::close() {
   shapes_.clear();
   controls_.clear();
   tables_.clear();
+  reading_ = false;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -379,6 +380,23 @@ void Database::openSavepoints(sqlite3_stmt* st) {
     control("SAVEPOINT", savepoints_ + 1);
     ++savepoints_;
   }
+}
+
+void Database::keepReading(sqlite3_stmt* st) {
+  if (sqlite3_stmt_readonly(st)) {
+    if (!reading_ && sqlite3_get_autocommit(db_)) {
+      control("BEGIN");
+      reading_ = true;
+    }
+  } else {
+    endReading();
+  }
+}
+
+void Database::endReading() {
+  if (!reading_) return;
+  reading_ = false;
+  control("COMMIT");
 }
 
 void Database::control(const char* verb, int level) {

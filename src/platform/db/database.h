@@ -135,8 +135,10 @@ class Database {
                    const QString& orderBy = {}, Recordset::Mode mode = Recordset::Mode::Dynaset);
   // An editable result on `table` that holds no row, for adding rows: it reads nothing.
   Recordset forAdding(const QString& table);
-  // Any read-only query (joins, aggregates), materialised.
-  Recordset query(const QString& sql, const QVariantList& params = {});
+  // Any read-only query (joins, aggregates), materialised; `keep`, when given, says which
+  // rows (their values in column order) the result holds.
+  Recordset query(const QString& sql, const QVariantList& params = {},
+                  const std::function<bool(const QVector<QVariant>&)>& keep = {});
   // A statement that returns no rows (DDL, bulk deletes of whole tables).
   void exec(const QString& sql, const QVariantList& params = {});
   // First column of the first row, or a null QVariant.
@@ -161,6 +163,7 @@ class Database {
 
  private:
   friend class Transaction;
+  friend class ReadTransaction;
   friend class Statement;
   friend class StatementUse;
   friend class Recordset;
@@ -172,8 +175,14 @@ class Database {
   // without one, so that each can undo this write on its own (see transaction.h).
   void beforeStep(sqlite3_stmt* st) {
     if (depth_ - 1 > savepoints_) openSavepoints(st);
+    else if (readers_ > 0 && depth_ == 0) keepReading(st);
   }
   void openSavepoints(sqlite3_stmt* st);
+  // Under a read guard and outside any write transaction: a statement that reads runs in
+  // the guard's read transaction (begun at the first one); one that writes ends it first,
+  // so that the write commits on its own and the next read begins the transaction again.
+  void keepReading(sqlite3_stmt* st);
+  void endReading();
   // Transaction statements (BEGIN, COMMIT, SAVEPOINT spN ...), found by their literal and level.
   void control(const char* sql) { control(sql, -1); }
   void control(const char* verb, int level);
@@ -186,6 +195,8 @@ class Database {
   QHash<QString, std::shared_ptr<TableInfo>> tables_;  // by asciiLower(name)
   int depth_ = 0;       // open Transaction guards
   int savepoints_ = 0;  // nested guards whose savepoint is taken: levels 1 .. savepoints_
+  int readers_ = 0;     // open ReadTransaction guards
+  bool reading_ = false;  // their read transaction is open
 };
 
 // One prepared statement of the cache, with the buffers its text parameters are bound from

@@ -12,6 +12,9 @@
 
 namespace platform::db {
 
+// A list of a hundred thousand wide document rows is not held whole.
+int Recordset::keptValueBound = 1 << 20;
+
 struct Recordset::Impl {
   enum class EditMode { None, Edit, Add };
 
@@ -23,7 +26,7 @@ struct Recordset::Impl {
   bool loaded = false;
   QVector<qint64> rowids;
 
-  // Materialised query results.
+  // Rows read with their values: query results, and the leading rows of a table snapshot.
   QStringList names;
   ColumnNames byName;
   QVector<QVector<QVariant>> rows;
@@ -43,12 +46,30 @@ struct Recordset::Impl {
   void load() {
     if (!info) return;
     rowids.clear();
-    QString sql = QStringLiteral("SELECT rowid FROM ") + info->quoted;
+    rows.clear();
+    // A query's rows are read with their columns in the same statement, up to a bound on the
+    // values kept; the rows past it are read by rowid. A table cursor reads rowids only: it
+    // walks whole tables, and is read again at each moveFirst.
+    const bool whole = mode != Mode::Table;
+    QString sql = QStringLiteral("SELECT rowid");
+    if (whole)
+      for (const ColumnInfo& c : info->columns) sql += QLatin1Char(',') + quoteIdent(c.name);
+    sql += QStringLiteral(" FROM ") + info->quoted;
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
     else sql += QStringLiteral(" ORDER BY rowid");
     StatementUse q(*db, sql, params);
-    while (q.step()) rowids.push_back(sqlite3_column_int64(q.get(), 0));
+    sqlite3_stmt* st = q.get();
+    const int n = int(info->columns.size());
+    const int kept = whole ? keptValueBound / std::max(1, n) : 0;
+    while (q.step()) {
+      rowids.push_back(sqlite3_column_int64(st, 0));
+      if (rows.size() < kept) {
+        QVector<QVariant> row(n);
+        for (int c = 0; c < n; ++c) row[c] = columnValue(st, c + 1);
+        rows.push_back(std::move(row));
+      }
+    }
     loaded = true;
     cachedPos = -2;
     currentDeleted = false;
@@ -74,7 +95,7 @@ struct Recordset::Impl {
     if (currentDeleted) throw RuntimeError(err::RecordDeleted, QStringLiteral("Record is deleted"));
     ensureLoaded();
     if (pos < 0 || pos >= size()) noCurrent();
-    if (!info) return rows[pos];
+    if (!info || pos < rows.size()) return rows[pos];
     if (cachedPos != pos) {
       const qint64 id = rowids[pos];
       if (!info->selectRow)
@@ -355,9 +376,13 @@ void Recordset::update() {
       c = d_->db->cached(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") +
                          columns(QStringLiteral("=?")) + QStringLiteral(" WHERE rowid=?"));
     values << QVariant(static_cast<qlonglong>(d_->rowids[d_->pos]));
-    StatementUse q(*d_->db, c, values);
-    q.step();
+    {
+      StatementUse q(*d_->db, c, values);
+      q.step();
+    }
     d_->cachedPos = -2;
+    // The row as stored now is read again at the next access, by its rowid.
+    if (d_->pos < d_->rows.size()) d_->rows.resize(d_->pos);
   }
   d_->leaveEdit();
 }
@@ -375,6 +400,7 @@ void Recordset::deleteCurrent() {
     q.step();
   }
   d_->rowids.remove(d_->pos);
+  if (d_->pos < d_->rows.size()) d_->rows.remove(d_->pos);
   d_->cachedPos = -2;
   d_->currentDeleted = true;
 }
@@ -418,7 +444,8 @@ Recordset Database::select(const QString& table, const QString& where, const QVa
   return Recordset(d);
 }
 
-Recordset Database::query(const QString& sql, const QVariantList& params) {
+Recordset Database::query(const QString& sql, const QVariantList& params,
+                          const std::function<bool(const QVector<QVariant>&)>& keep) {
   auto d = std::make_shared<Recordset::Impl>();
   d->db = this;
   d->mode = Recordset::Mode::Snapshot;
@@ -433,7 +460,7 @@ Recordset Database::query(const QString& sql, const QVariantList& params) {
   while (q.step()) {
     QVector<QVariant> row(n);
     for (int c = 0; c < n; ++c) row[c] = columnValue(st, c);
-    d->rows.push_back(std::move(row));
+    if (!keep || keep(row)) d->rows.push_back(std::move(row));
   }
   d->loaded = true;
   d->pos = 0;

@@ -59,6 +59,10 @@ class Recordset {
   // Reads the rows again (table cursors do so at each moveFirst/moveLast).
   void requery();
 
+  // How many values (rows times columns) a query on a table reads with its rows; the rows
+  // past them are read one by one, by rowid, when reached. Tests lower it to reach those rows.
+  static int keptValueBound;
+
  private:
   friend class Database;
   struct Impl;

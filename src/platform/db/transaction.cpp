@@ -5,7 +5,10 @@
 namespace platform::db {
 
 Transaction::Transaction(Database& db) : db_(db), level_(db.depth_) {
-  if (level_ == 0) db_.control("BEGIN IMMEDIATE");
+  if (level_ == 0) {
+    db_.endReading();
+    db_.control("BEGIN IMMEDIATE");
+  }
   ++db_.depth_;
 }
 
@@ -38,6 +41,17 @@ void Transaction::commit() {
   }
   done_ = true;
   --db_.depth_;
+}
+
+ReadTransaction::ReadTransaction(Database& db) : db_(db) { ++db_.readers_; }
+
+ReadTransaction::~ReadTransaction() {
+  if (--db_.readers_ > 0 || !db_.isOpen()) return;
+  try {
+    db_.endReading();
+  } catch (...) {
+    // Ending a transaction that only read cannot lose anything; the next BEGIN would tell.
+  }
 }
 
 }  // namespace platform::db

@@ -28,4 +28,21 @@ class Transaction {
   bool done_ = false;
 };
 
+// RAII read transaction for one user action that only reads (a search, a list, a notice, a
+// status, a print run, an export): its statements share one deferred transaction, so they
+// see one state of the file and SQLite takes its locks once. The transaction begins at the
+// first read and ends with the last guard. Inside a write transaction the guard does
+// nothing; a write transaction or a lone write begun under it ends the read transaction
+// first, since a write's decisions are read inside its own transaction.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Database& db);
+  ~ReadTransaction();
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  Database& db_;
+};
+
 }  // namespace platform::db
