@@ -53,6 +53,8 @@ struct TableInfo {
   mutable CachedStatement* selectRow = nullptr;
   mutable CachedStatement* deleteRow = nullptr;
   mutable QHash<QByteArray, CachedStatement*> inserts, updates;
+  // The start of a record set's statement, every column with its rowid; made at its first use.
+  mutable QString selectAll;
 };
 
 // The program's error number for an SQLite result code (and its message, which tells a

@@ -51,10 +51,12 @@ struct Recordset::Impl {
     // values kept; the rows past it are read by rowid. A table cursor reads rowids only: it
     // walks whole tables, and is read again at each moveFirst.
     const bool whole = mode != Mode::Table;
-    QString sql = QStringLiteral("SELECT rowid");
-    if (whole)
-      for (const ColumnInfo& c : info->columns) sql += QLatin1Char(',') + quoteIdent(c.name);
-    sql += QStringLiteral(" FROM ") + info->quoted;
+    if (whole && info->selectAll.isEmpty()) {
+      QString debut = QStringLiteral("SELECT rowid");
+      for (const ColumnInfo& c : info->columns) debut += QLatin1Char(',') + quoteIdent(c.name);
+      info->selectAll = debut + QStringLiteral(" FROM ") + info->quoted;
+    }
+    QString sql = whole ? info->selectAll : QStringLiteral("SELECT rowid FROM ") + info->quoted;
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
     else sql += QStringLiteral(" ORDER BY rowid");

@@ -29,18 +29,24 @@ PrinterSurface::~PrinterSurface() {
 
 bool PrinterSurface::toFile() const { return printer_->outputFormat() == QPrinter::PdfFormat; }
 
-QFont PrinterSurface::font() const {
+PrinterSurface::Police& PrinterSurface::police() {
+  // A list measures and draws thousands of lines in one font: the font and its metrics are
+  // made again only when the surface's font changes.
+  if (police_ && police_->nom == FontName && police_->taille == FontSize && police_->gras == FontBold &&
+      police_->souligne == FontUnderline)
+    return *police_;
   // One pixel is one twip under the painter's scale, so metrics come back in twips.
   QFont f(FontName);
   f.setPixelSize(qMax(1, qRound(FontSize * 20)));
   f.setBold(FontBold);
   f.setUnderline(FontUnderline);
-  return f;
+  police_.emplace(Police{FontName, FontSize, FontBold, FontUnderline, f, QFontMetricsF(f), std::nullopt});
+  return *police_;
 }
 
-double PrinterSurface::TextWidth(const QString& text) { return QFontMetricsF(font()).horizontalAdvance(text); }
+double PrinterSurface::TextWidth(const QString& text) { return police().metrics.horizontalAdvance(text); }
 
-double PrinterSurface::LineHeight() { return QFontMetricsF(font()).height(); }
+double PrinterSurface::LineHeight() { return police().metrics.height(); }
 
 void PrinterSurface::begin() {
   if (painter_.isActive()) {
@@ -58,9 +64,12 @@ void PrinterSurface::begin() {
 
 void PrinterSurface::drawText(double x, double y, const QString& line) {
   begin();
-  painter_.setFont(font());
-  const QFontMetricsF fm(painter_.font());
-  painter_.drawText(QPointF(x, y + fm.ascent()), line);
+  Police& p = police();
+  if (!p.ascent || painter_.font() != p.font) {
+    painter_.setFont(p.font);
+    p.ascent = QFontMetricsF(painter_.font()).ascent();
+  }
+  painter_.drawText(QPointF(x, y + *p.ascent), line);
 }
 
 void PrinterSurface::NewPage() {

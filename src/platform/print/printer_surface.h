@@ -4,9 +4,11 @@
 // first text, so a run that prints nothing sends nothing; output after a mid-run EndDoc is
 // a new job on a printer and further pages of the same file for a PDF.
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <memory>
+#include <optional>
 
 #include "platform/print/surface.h"
 
@@ -41,13 +43,22 @@ class PrinterSurface : public Surface {
 
  private:
   void begin();
-  QFont font() const;
+  struct Police {
+    QString nom;
+    double taille;
+    bool gras, souligne;
+    QFont font;
+    QFontMetricsF metrics;
+    std::optional<double> ascent;  // on the painter's device, once the painter has the font
+  };
+  Police& police();
 
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
   double width_ = 0;
   double height_ = 0;
-  bool pendingPage_ = false;  // the next text starts a new page of the open job
+  bool pendingPage_ = false;
+  std::optional<Police> police_;  // the next text starts a new page of the open job
 };
 
 // Asks the user for a printer (or a PDF file) through the dialogs; null when cancelled.
