@@ -20,6 +20,23 @@ int LireFicheLivre() {
   return LivreTrouve;
 }
 
+bool LireLigneLivre(long long numero, LigneLivre& ligne) {
+  static const Shape forme = Shape::select(QStringLiteral("Livre"),
+                                           {"support", "Section", "titre", "Auteur1", "DatePret", "DuréePret"},
+                                           {"No_int_livre"}, nullptr, 1);
+  Statement q(db(), forme);
+  q.bind(1, numero);
+  if (!q.step()) return false;
+  ligne.support = q.text(0);
+  ligne.section = q.text(1);
+  ligne.titre = q.text(2);
+  ligne.auteur1 = q.text(3);
+  ligne.pretNul = q.isNull(4);
+  ligne.datePret = platform::db::dateTimeValue(q.value(4));
+  ligne.dureePret = q.integer(5);
+  return true;
+}
+
 void AjouterIndexTitre(long long noLivre) {
   static const Shape forme =
       Shape::insert(QStringLiteral("cllti"), {"titre", "auteur", "codetit", "NoStit", "Adrliv", "No_aut_titre"});

@@ -307,6 +307,8 @@ QDate Recordset::date(const QString& name) const {
 
 QDateTime Recordset::dateTime(const QString& name) const { return parseDateTime(field(name)); }
 
+QDateTime dateTimeValue(const QVariant& v) { return parseDateTime(v); }
+
 bool Recordset::editing() const { return d_ && d_->editMode != Impl::EditMode::None; }
 
 void Recordset::addNew() {
