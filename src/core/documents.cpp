@@ -22,18 +22,19 @@ int LireFicheLivre() {
 
 bool LireLigneLivre(long long numero, LigneLivre& ligne) {
   static const Shape forme = Shape::select(QStringLiteral("Livre"),
-                                           {"support", "Section", "titre", "Auteur1", "DatePret", "DuréePret"},
+                                           {"support", "Section", "titre", "Stitre1", "Stitre2", "Auteur1", "codegenre",
+                                            "Dewey", "DatePret", "DuréePret"},
                                            {"No_int_livre"}, nullptr, 1);
   Statement q(db(), forme);
   q.bind(1, numero);
   if (!q.step()) return false;
-  ligne.support = q.text(0);
-  ligne.section = q.text(1);
-  ligne.titre = q.text(2);
-  ligne.auteur1 = q.text(3);
-  ligne.pretNul = q.isNull(4);
-  ligne.datePret = platform::db::dateTimeValue(q.value(4));
-  ligne.dureePret = q.integer(5);
+  int c = 0;
+  for (QString* texte : {&ligne.support, &ligne.section, &ligne.titre, &ligne.stitre1, &ligne.stitre2, &ligne.auteur1,
+                         &ligne.codegenre, &ligne.dewey})
+    *texte = q.text(c++);
+  ligne.pretNul = q.isNull(c);
+  ligne.datePret = platform::db::dateTimeValue(q.value(c));
+  ligne.dureePret = q.integer(c + 1);
   return true;
 }
 
