@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "circulation/state.h"
+#include "core/documents.h"
 
 namespace circulation {
 
@@ -83,8 +84,8 @@ int RemplirChoixDocumentTitre(int count);
 void CompterPret(const QString& support);
 // The counts line from the desk's counters, after `prefixe`.
 QString LigneComptes(const QString& prefixe);
-// A loan line of ListDocuments from the document LivreCourant and its two dates.
-QString LignePret(const QDateTime& datePret, const QDateTime& dateRetour);
+// A loan line of ListDocuments from a document's listed columns; due back after its loan length.
+QString LignePret(const core::LigneLivre& livre);
 // The same line for a document whose columns the caller has read.
 QString LignePret(const QString& support, const QString& section, const QString& titre, const QString& auteur1,
                   const QDateTime& datePret, const QDateTime& dateRetour);

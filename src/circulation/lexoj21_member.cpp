@@ -27,10 +27,9 @@ QString LigneComptes(const QString& prefixe) {
          QStringLiteral("   C ") + core::Str(NbPretsCdrom) + QStringLiteral("   V ") + core::Str(NbPretsVideos);
 }
 
-QString LignePret(const QDateTime& datePret, const QDateTime& dateRetour) {
-  const core::Recordset& l = core::LivreCourant;
-  return LignePret(l.str(QStringLiteral("support")), l.str(QStringLiteral("Section")), l.str(QStringLiteral("titre")),
-                   l.str(QStringLiteral("Auteur1")), datePret, dateRetour);
+QString LignePret(const core::LigneLivre& livre) {
+  return LignePret(livre.support, livre.section, livre.titre, livre.auteur1, livre.datePret,
+                   core::DateRetour(livre.datePret, livre.dureePret));
 }
 
 QString LignePret(const QString& support, const QString& section, const QString& titre, const QString& auteur1,
@@ -64,16 +63,14 @@ void AfficherAdherentTransaction() {
   OuvrirPretsAdherent(membre, n);
   core::Recordset prets = core::ResultatB;
   QStringList lignes;
+  core::LigneLivre livre;
   for (int i = 0; i < n; ++i) {
     prets.moveTo(i);
     NoLivreCourant = prets.field(QStringLiteral("no_livre")).toLongLong();
     // A loan row whose document is gone has no loan date either: it is skipped like one.
-    if (core::LireFicheLivre() == 0) continue;
-    if (core::LivreCourant.isNull(QStringLiteral("DatePret"))) continue;
-    CompterPret(core::LivreCourant.str(QStringLiteral("support")));
-    QDateTime pret, retour;
-    core::CalculerDateRetour(pret, retour);
-    lignes << LignePret(pret, retour);
+    if (!core::LireLigneLivre(NoLivreCourant, livre) || livre.pretNul) continue;
+    CompterPret(livre.support);
+    lignes << LignePret(livre);
   }
   d->ListDocuments->addItems(lignes);
   d->Information2->setText(LigneComptes(FrEn(QStringLiteral("Documents empruntés : L "), QStringLiteral("Loaned documents : B "))));

@@ -42,10 +42,10 @@ QString champ(const Recordset& r, const char* nom) { return r.str(QString::fromU
 
 // Medium, section, the first `titre` characters of the title and `auteur` of the author,
 // each part followed by its separator: the start of every line of these lists.
-QString debutLigne(const Recordset& livre, int titre, const QString& apresTitre, int auteur,
+QString debutLigne(const core::LigneLivre& livre, int titre, const QString& apresTitre, int auteur,
                    const QString& apresAuteur) {
-  return champ(livre, "support") + QLatin1Char(' ') + champ(livre, "Section") + QLatin1Char(' ') +
-         champ(livre, "titre").left(titre) + apresTitre + champ(livre, "Auteur1").left(auteur) + apresAuteur;
+  return livre.support + QLatin1Char(' ') + livre.section + QLatin1Char(' ') + livre.titre.left(titre) + apresTitre +
+         livre.auteur1.left(auteur) + apresAuteur;
 }
 
 void compter(const QString& support, ComptesPrets& c) {
@@ -165,21 +165,20 @@ ComptesPrets AfficherEtatPretsAdherent() {
   int count = 0;
   OuvrirPretsAdherent(adherent, count);
   Recordset prets = core::ResultatB;
+  core::LigneLivre livre;
   for (int i = 0; i < count; ++i) {
     prets.moveTo(i);
     const long long document = Entier(prets, QStringLiteral("no_livre"));
     core::NoLivreCourant = document;
-    if (core::LireFicheLivre() == 0) {
+    if (!core::LireLigneLivre(document, livre)) {
       // A document deleted while on loan: its number and the due date the loan row holds.
       e->ListeDocuments->addItem(QString::number(document) + QStringLiteral("   ") +
                                  DateCourte(prets.dateTime(QStringLiteral("date_retour"))));
       continue;
     }
-    if (core::LivreCourant.isNull(QStringLiteral("DatePret"))) continue;
-    compter(champ(core::LivreCourant, "support"), ComptesEtat);
-    QDateTime datePret, dateRetour;
-    core::CalculerDateRetour(datePret, dateRetour);
-    e->ListeDocuments->addItem(LignePret(datePret, dateRetour));
+    if (livre.pretNul) continue;
+    compter(livre.support, ComptesEtat);
+    e->ListeDocuments->addItem(LignePret(livre));
   }
 
   OuvrirReservationsAdherent(adherent, count);
@@ -189,9 +188,9 @@ ComptesPrets AfficherEtatPretsAdherent() {
     const long long document = Entier(reservations, QStringLiteral("no_livre"));
     const QString date = DateCourte(reservations.dateTime(QStringLiteral("date_demande")));
     core::NoLivreCourant = document;
-    const QString texte = core::LireFicheLivre() == 0
+    const QString texte = !core::LireLigneLivre(document, livre)
                               ? QString::number(document) + QStringLiteral("  ") + date
-                              : debutLigne(core::LivreCourant, 27, QStringLiteral("  "), 18, QStringLiteral("  ")) + date;
+                              : debutLigne(livre, 27, QStringLiteral("  "), 18, QStringLiteral("  ")) + date;
     e->Liste_reservation->addItem(ligneAvecNumero(texte, document));
   }
   e->NbEmprunts->setText(LigneComptesEtat());
@@ -208,6 +207,7 @@ void AfficherHistoriqueAdherent() {
   Recordset historique = core::ResultatA;
   const int n = std::min(core::NbTrouves, historique.count());
   QStringList lignes;
+  core::LigneLivre livre;
   for (int i = 0; i < n; ++i) {
     historique.moveTo(i);
     // The bar moves at a bounded rate: each move repaints the window.
@@ -215,9 +215,9 @@ void AfficherHistoriqueAdherent() {
     const long long document = Entier(historique, QStringLiteral("no_livre"));
     const QString date = historique.dateTime(QStringLiteral("Date_Pret")).toString(format);
     core::NoLivreCourant = document;
-    lignes << (core::LireFicheLivre() == 0
+    lignes << (!core::LireLigneLivre(document, livre)
                    ? QString::number(document) + QLatin1Char(' ') + date
-                   : debutLigne(core::LivreCourant, 34, QStringLiteral(" "), 24, QStringLiteral(" ")) + date);
+                   : debutLigne(livre, 34, QStringLiteral(" "), 24, QStringLiteral(" ")) + date);
   }
   j->Liste_documents->addItems(lignes);
 }

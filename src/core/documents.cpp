@@ -20,6 +20,24 @@ int LireFicheLivre() {
   return LivreTrouve;
 }
 
+bool LireLigneLivre(long long numero, LigneLivre& ligne) {
+  static const Shape forme = Shape::select(QStringLiteral("Livre"),
+                                           {"support", "Section", "titre", "Stitre1", "Stitre2", "Auteur1", "codegenre",
+                                            "Dewey", "DatePret", "DuréePret"},
+                                           {"No_int_livre"}, nullptr, 1);
+  Statement q(db(), forme);
+  q.bind(1, numero);
+  if (!q.step()) return false;
+  int c = 0;
+  for (QString* texte : {&ligne.support, &ligne.section, &ligne.titre, &ligne.stitre1, &ligne.stitre2, &ligne.auteur1,
+                         &ligne.codegenre, &ligne.dewey})
+    *texte = q.text(c++);
+  ligne.pretNul = q.isNull(c);
+  ligne.datePret = platform::db::dateTimeValue(q.value(c));
+  ligne.dureePret = q.integer(c + 1);
+  return true;
+}
+
 void AjouterIndexTitre(long long noLivre) {
   static const Shape forme =
       Shape::insert(QStringLiteral("cllti"), {"titre", "auteur", "codetit", "NoStit", "Adrliv", "No_aut_titre"});

@@ -137,6 +137,17 @@ inline std::array<QString, kCapaciteAutresTitres + 1> ListeNomsAutresTitres;
 // Opens document NoLivreCourant as an editable LivreCourant; returns LivreTrouve (0 or 1).
 int LireFicheLivre();
 
+// The columns of a document that lists, the desk and histories show, read-only.
+struct LigneLivre {
+  QString support, section, titre, stitre1, stitre2, auteur1, codegenre, dewey;
+  bool pretNul = true;  // DatePret is Null
+  QDateTime datePret{};  // invalid when Null or unreadable
+  long long dureePret = 0;
+};
+// Reads document `numero`'s listed columns without opening LivreCourant; false when it does
+// not exist. A list of many documents pays one prepared statement per line, not a result.
+bool LireLigneLivre(long long numero, LigneLivre& ligne);
+
 // Adds a title index row from TitreCompCourant, AuteurCompCourant, CodetitCourant,
 // NoStitCourant (and NoAutreTitre for an other title) for document `noLivre`.
 void AjouterIndexTitre(long long noLivre);

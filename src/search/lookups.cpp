@@ -1,5 +1,7 @@
 #include "search/lookups.h"
 
+#include <sqlite3.h>
+
 #include <QVariantList>
 #include <algorithm>
 #include <optional>
@@ -58,13 +60,27 @@ int ouvrirLiens(const QString& table, const QString& where, const QVariantList& 
   return compter(ResultatA, count);
 }
 
+QString texteSql(sqlite3_value* v) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return QString::fromUtf8(t, sqlite3_value_bytes(v));
+}
+
+// contient_sans_zeros(cle, cherche): whether the stored key, written without the leading
+// zeros of its numbers, holds `cherche`. In SQL, so the rows it drops are never joined.
+void contientSansZeros(sqlite3_context* ctx, int, sqlite3_value** v) {
+  try {
+    sqlite3_result_int(ctx, FormeSansZeros(texteSql(v[0])).contains(texteSql(v[1])) ? 1 : 0);
+  } catch (...) {
+    sqlite3_result_error_nomem(ctx);
+  }
+}
+
 // Characters from 1-based position `debut`, at most `n`.
 QString Mid(const QString& s, int debut, int n) { return debut > s.size() ? QString() : s.mid(debut - 1, n); }
 
 }  // namespace
 
-void OuvrirTitresEtLivres(const QString& condition, const QVariantList& params,
-                          const std::function<bool(const QVector<QVariant>&)>& garder) {
+void OuvrirTitresEtLivres(const QString& condition, const QVariantList& params) {
   ResultatA = db().query(
       QStringLiteral("SELECT c.*, l.\"No_int_livre\" AS \"Livre_No_int_livre\", l.\"support\" AS \"Livre_support\", "
                      "l.\"Section\" AS \"Livre_Section\", l.\"titre\" AS \"Livre_titre\", "
@@ -75,7 +91,7 @@ void OuvrirTitresEtLivres(const QString& condition, const QVariantList& params,
                      "FROM \"cllti\" c LEFT JOIN \"Livre\" l ON l.\"No_int_livre\" = c.\"Adrliv\" "
                      "LEFT JOIN \"Autre_titre\" a ON a.\"No_int_aut_titre\" = c.\"No_aut_titre\" WHERE ") +
           (condition.isEmpty() ? QStringLiteral("1") : condition) + QStringLiteral(" ORDER BY c.\"titre\", c.rowid"),
-      params, garder);
+      params);
 }
 
 int RechercherTitre(const QString& cle, int n, int& count) {
@@ -169,12 +185,13 @@ int RechercherTitreContenant(const QString& cle, int& count) {
   // The hits of the index, kept when they hold the key, with their list lines' columns, in
   // one statement. A key of one character (or none) is in nearly every title: the titles
   // are read whole.
-  const int titre = db().tableInfo(QStringLiteral("cllti")).column(QStringLiteral("titre"));
-  OuvrirTitresEtLivres(
-      requete.isEmpty() ? QString()
-                        : QStringLiteral("c.rowid IN (SELECT rowid FROM \"cllti_mots\" WHERE \"cllti_mots\" MATCH ?)"),
-      requete.isEmpty() ? QVariantList{} : QVariantList{requete},
-      [&](const QVector<QVariant>& ligne) { return FormeSansZeros(ligne[titre].toString()).contains(cherche); });
+  db().defineFunction("contient_sans_zeros", 2, contientSansZeros);
+  const QString garder = QStringLiteral("contient_sans_zeros(c.\"titre\", ?)");
+  if (requete.isEmpty()) OuvrirTitresEtLivres(garder, {cherche});
+  else
+    OuvrirTitresEtLivres(
+        QStringLiteral("c.rowid IN (SELECT rowid FROM \"cllti_mots\" WHERE \"cllti_mots\" MATCH ?) AND ") + garder,
+        {requete, cherche});
   return compter(ResultatA, count);
 }
 

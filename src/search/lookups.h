@@ -22,10 +22,8 @@ int RechercherTitre(const QString& cle, int n, int& count);
 // order, each with the list line's columns of its document (Livre_support, Livre_Section,
 // Livre_titre, Livre_Stitre1, Livre_Stitre2, Livre_Auteur1, Livre_codegenre, Livre_Dewey;
 // Livre_No_int_livre Null when the document is gone) and of its other title (Autre_titre,
-// Autre_auteur; Autre_No_int_aut_titre Null when none), read in one statement. `garder`, when
-// given, says which rows are kept.
-void OuvrirTitresEtLivres(const QString& condition, const QVariantList& params,
-                          const std::function<bool(const QVector<QVariant>&)>& garder = {});
+// Autre_auteur; Autre_No_int_aut_titre Null when none), read in one statement.
+void OuvrirTitresEtLivres(const QString& condition, const QVariantList& params);
 // Title-index rows whose key holds `cle` anywhere, in key order, in ResultatA. Numbers
 // match with or without their leading zeros, as the stored keys pad some of them.
 int RechercherTitreContenant(const QString& cle, int& count);

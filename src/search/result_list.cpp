@@ -1,6 +1,8 @@
 #include "search/result_list.h"
 
+#include <QHash>
 #include <QStringList>
+#include <array>
 #include <algorithm>
 #include <optional>
 
@@ -22,23 +24,14 @@ using platform::ui::Screens;
 
 namespace {
 
-// The columns of a document that its list line shows.
-struct LigneLivre {
-  QString support, section, titre, stitre1, stitre2, auteur1, codegenre, dewey;
-};
+using core::LigneLivre;
 
 QString texte(sqlite3_stmt* st, int col) { return platform::db::columnValue(st, col).toString(); }
 
-// One prepared statement, reused for every row of a list.
 std::optional<LigneLivre> lireLivre(long long numero) {
-  platform::db::StatementUse q(
-      core::db(),
-      QStringLiteral("SELECT \"support\", \"Section\", \"titre\", \"Stitre1\", \"Stitre2\", \"Auteur1\", "
-                     "\"codegenre\", \"Dewey\" FROM \"Livre\" WHERE \"No_int_livre\" = ?"),
-      {numero});
-  if (!q.step()) return std::nullopt;
-  return LigneLivre{texte(q.get(), 0), texte(q.get(), 1), texte(q.get(), 2), texte(q.get(), 3),
-                    texte(q.get(), 4), texte(q.get(), 5), texte(q.get(), 6), texte(q.get(), 7)};
+  LigneLivre l;
+  if (!core::LireLigneLivre(numero, l)) return std::nullopt;
+  return l;
 }
 
 // Title and author of an other title; read apart from the cursor that adds other titles.
@@ -135,27 +128,37 @@ int RemplirListeTrouvesLiens(int count) {
 }
 
 int RemplirListeTrouvesTitres(int count) {
-  // Title searches read each entry's document and other title with it (OuvrirTitresEtLivres);
-  // other title-index results are completed row by row.
-  bool joint = false;
-  for (int c = 0; c < core::ResultatA.fieldCount() && !joint; ++c)
-    joint = core::ResultatA.fieldName(c) == QLatin1String("Livre_No_int_livre");
-  return remplir(count, count != 1, [joint](QString& texteLigne) -> std::optional<long long> {
-    const auto& r = core::ResultatA;
+  // Title searches read each entry's document and other title with it (OuvrirTitresEtLivres):
+  // their columns are found once, not by name on every line. Other title-index results are
+  // completed row by row.
+  const auto& r = core::ResultatA;
+  QHash<QString, int> colonnes;
+  for (int c = 0; c < r.fieldCount(); ++c) colonnes.insert(r.fieldName(c), c);
+  const bool joint = colonnes.contains(QStringLiteral("Livre_No_int_livre"));
+  auto colonne = [&](const char* nom) { return colonnes.value(QString::fromUtf8(nom), -1); };
+  const int livreNo = colonne("Livre_No_int_livre"), codetitC = colonne("codetit"), noStitC = colonne("NoStit"),
+            autreNo = colonne("Autre_No_int_aut_titre"), autreTitre = colonne("Autre_titre"),
+            autreAuteur = colonne("Autre_auteur");
+  std::array<int, 8> livre{};
+  int k = 0;
+  for (const char* nom : {"Livre_support", "Livre_Section", "Livre_titre", "Livre_Stitre1", "Livre_Stitre2",
+                          "Livre_Auteur1", "Livre_codegenre", "Livre_Dewey"})
+    livre[std::size_t(k++)] = colonne(nom);
+  return remplir(count, count != 1, [&](QString& texteLigne) -> std::optional<long long> {
     const long long numero = r.number(QStringLiteral("Adrliv"));
     core::NoLivreCourant = numero;
     std::optional<LigneLivre> l;
     if (!joint) l = lireLivre(numero);
-    else if (!r.isNull(QStringLiteral("Livre_No_int_livre")))
-      l = LigneLivre{r.str(QStringLiteral("Livre_support")),   r.str(QStringLiteral("Livre_Section")),
-                     r.str(QStringLiteral("Livre_titre")),     r.str(QStringLiteral("Livre_Stitre1")),
-                     r.str(QStringLiteral("Livre_Stitre2")),   r.str(QStringLiteral("Livre_Auteur1")),
-                     r.str(QStringLiteral("Livre_codegenre")), r.str(QStringLiteral("Livre_Dewey"))};
+    else if (!r.field(livreNo).isNull())
+      l = LigneLivre{r.field(livre[0]).toString(), r.field(livre[1]).toString(), r.field(livre[2]).toString(),
+                     r.field(livre[3]).toString(), r.field(livre[4]).toString(), r.field(livre[5]).toString(),
+                     r.field(livre[6]).toString(), r.field(livre[7]).toString()};
     if (!l || !filtre(*l)) return std::nullopt;
-    const QString codetit = r.str(QStringLiteral("codetit"));
+    const QString codetit = joint ? r.field(codetitC).toString() : r.str(QStringLiteral("codetit"));
     QString titre = l->titre, marque = kMarqueTitre, auteur = l->auteur1;
     if (codetit == QLatin1String("S")) {
-      const bool premier = r.str(QStringLiteral("NoStit")) == QLatin1String("1");
+      const bool premier =
+          (joint ? r.field(noStitC).toString() : r.str(QStringLiteral("NoStit"))) == QLatin1String("1");
       titre = premier ? l->stitre1 : l->stitre2;
       marque = premier ? kMarqueSousTitre1 : kMarqueSousTitre2;
     } else if (codetit == QLatin1String("A")) {
@@ -163,8 +166,8 @@ int RemplirListeTrouvesTitres(int count) {
       // An other title whose row is gone still lists its document, under the main title.
       std::optional<std::pair<QString, QString>> autre;
       if (!joint) autre = lireAutreTitre(r.number(QStringLiteral("No_aut_titre")));
-      else if (!r.isNull(QStringLiteral("Autre_No_int_aut_titre")))
-        autre = std::make_pair(r.str(QStringLiteral("Autre_titre")), r.str(QStringLiteral("Autre_auteur")));
+      else if (!r.field(autreNo).isNull())
+        autre = std::make_pair(r.field(autreTitre).toString(), r.field(autreAuteur).toString());
       if (autre) {
         titre = autre->first;
         auteur = autre->second;

@@ -623,6 +623,17 @@ QString Statement::text(int col) const {
 
 QVariant Statement::value(int col) const { return columnValue(c_->st, col); }
 
+void Database::defineFunction(const char* name, int arguments, ScalarFunction fn) {
+  if (functions_.contains(name)) return;
+  const int rc = sqlite3_create_function_v2(db_, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                            nullptr, fn, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    throw RuntimeError(numberFor(rc, msg), msg);
+  }
+  functions_.insert(name);
+}
+
 bool Database::hasTable(const QString& table) {
   if (tables_.contains(asciiLower(table))) return true;
   StatementUse q(*this, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type='table' AND name=? COLLATE NOCASE"),

@@ -2,7 +2,9 @@
 // One open SQLite file. The program never creates its database: open() refuses a missing
 // file with error 3024; create() exists for the build step and the test fixtures only.
 
+#include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -18,6 +20,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace platform::db {
 
@@ -127,6 +131,11 @@ class Database {
   bool isOpen() const { return db_ != nullptr; }
 
   bool hasTable(const QString& table);
+
+  // A scalar SQL function of this connection, defined at its first request (later requests
+  // do nothing), so that a query can filter its rows before it joins them. Deterministic.
+  using ScalarFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+  void defineFunction(const char* name, int arguments, ScalarFunction fn);
   const TableInfo& tableInfo(const QString& table);  // error 3078 when missing
 
   // A table-type cursor on the whole table, in insertion order.
@@ -137,10 +146,8 @@ class Database {
                    const QString& orderBy = {}, Recordset::Mode mode = Recordset::Mode::Dynaset);
   // An editable result on `table` that holds no row, for adding rows: it reads nothing.
   Recordset forAdding(const QString& table);
-  // Any read-only query (joins, aggregates), materialised; `keep`, when given, says which
-  // rows (their values in column order) the result holds.
-  Recordset query(const QString& sql, const QVariantList& params = {},
-                  const std::function<bool(const QVector<QVariant>&)>& keep = {});
+  // Any read-only query (joins, aggregates), materialised.
+  Recordset query(const QString& sql, const QVariantList& params = {});
   // A statement that returns no rows (DDL, bulk deletes of whole tables).
   void exec(const QString& sql, const QVariantList& params = {});
   // First column of the first row, or a null QVariant.
@@ -195,6 +202,7 @@ class Database {
   std::vector<CachedStatement*> shapes_;          // by shape number
   QHash<QPair<const void*, int>, CachedStatement*> controls_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;  // by asciiLower(name)
+  QSet<QByteArray> functions_;  // defined by defineFunction
   int depth_ = 0;       // open Transaction guards
   int savepoints_ = 0;  // nested guards whose savepoint is taken: levels 1 .. savepoints_
   int readers_ = 0;     // open ReadTransaction guards

@@ -309,6 +309,8 @@ QDate Recordset::date(const QString& name) const {
 
 QDateTime Recordset::dateTime(const QString& name) const { return parseDateTime(field(name)); }
 
+QDateTime dateTimeValue(const QVariant& v) { return parseDateTime(v); }
+
 bool Recordset::editing() const { return d_ && d_->editMode != Impl::EditMode::None; }
 
 void Recordset::addNew() {
@@ -446,8 +448,7 @@ Recordset Database::select(const QString& table, const QString& where, const QVa
   return Recordset(d);
 }
 
-Recordset Database::query(const QString& sql, const QVariantList& params,
-                          const std::function<bool(const QVector<QVariant>&)>& keep) {
+Recordset Database::query(const QString& sql, const QVariantList& params) {
   auto d = std::make_shared<Recordset::Impl>();
   d->db = this;
   d->mode = Recordset::Mode::Snapshot;
@@ -462,7 +463,7 @@ Recordset Database::query(const QString& sql, const QVariantList& params,
   while (q.step()) {
     QVector<QVariant> row(n);
     for (int c = 0; c < n; ++c) row[c] = columnValue(st, c);
-    if (!keep || keep(row)) d->rows.push_back(std::move(row));
+    d->rows.push_back(std::move(row));
   }
   d->loaded = true;
   d->pos = 0;

@@ -70,4 +70,7 @@ class Recordset {
   std::shared_ptr<Impl> d_;
 };
 
+// A stored date as a Recordset's dateTime() reads it; Null gives an invalid date.
+QDateTime dateTimeValue(const QVariant& v);
+
 }  // namespace platform::db
