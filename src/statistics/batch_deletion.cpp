@@ -45,7 +45,8 @@ IssueSuppressionEnSerie supprimer(const std::vector<long long>& numeros, QString
     const long long no = numeros[std::size_t(k)];
     const bool existe =
         !core::db().scalar(QStringLiteral("SELECT 1 FROM \"Livre\" WHERE \"No_int_livre\" = ?"), {no}).isNull();
-    // The deletion reports its own error and undoes its part; the batch then undoes the rest.
+    // A number listed twice is gone at its second turn. The deletion reports its own error
+    // and undoes its part; the batch then undoes the rest.
     if (existe) {
       if (!notice::SupprimerDocument(no, false)) return {};
       ++issue.supprimes;

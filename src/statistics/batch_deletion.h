@@ -9,7 +9,7 @@ namespace statistics {
 
 struct IssueSuppressionEnSerie {
   bool reussi = false;  // false: an error was reported and nothing is deleted
-  int supprimes = 0;    // documents deleted; a document already gone is skipped
+  int supprimes = 0;    // documents deleted; a number listed twice is deleted once
 };
 
 // Why the list cannot be deleted now, empty when it can: it names the documents out on loan,
