@@ -1,5 +1,8 @@
 #include "exchange/unimarc.h"
 
+#include <QStringDecoder>
+#include <algorithm>
+
 #include "core/codepage.h"
 #include "core/text.h"
 #include "platform/files/cp1252.h"
@@ -279,27 +282,12 @@ QString ConvertirIso5426(QByteArrayView b) {
 }
 
 bool Utf8Valide(QByteArrayView b, bool& multiOctets) {
+  // Qt's decoder refuses overlong forms, surrogates and values past U+10FFFF.
   multiOctets = false;
-  const auto suite = [&b](qsizetype i, unsigned char bas = 0x80, unsigned char haut = 0xBF) {
-    if (i >= b.size()) return false;
-    const auto c = static_cast<unsigned char>(b[i]);
-    return c >= bas && c <= haut;
-  };
-  for (qsizetype i = 0; i < b.size();) {
-    const auto c = static_cast<unsigned char>(b[i]);
-    int n = 0;
-    if (c < 0x80) n = 1;
-    else if (c >= 0xC2 && c <= 0xDF) n = suite(i + 1) ? 2 : 0;
-    else if (c == 0xE0) n = suite(i + 1, 0xA0) && suite(i + 2) ? 3 : 0;
-    else if (c == 0xED) n = suite(i + 1, 0x80, 0x9F) && suite(i + 2) ? 3 : 0;  // no surrogates
-    else if (c >= 0xE1 && c <= 0xEF) n = suite(i + 1) && suite(i + 2) ? 3 : 0;
-    else if (c == 0xF0) n = suite(i + 1, 0x90) && suite(i + 2) && suite(i + 3) ? 4 : 0;
-    else if (c == 0xF4) n = suite(i + 1, 0x80, 0x8F) && suite(i + 2) && suite(i + 3) ? 4 : 0;
-    else if (c >= 0xF1 && c <= 0xF3) n = suite(i + 1) && suite(i + 2) && suite(i + 3) ? 4 : 0;
-    if (n == 0) return false;
-    if (n > 1) multiOctets = true;
-    i += n;
-  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decode = utf8(b);
+  if (utf8.hasError()) return false;
+  multiOctets = std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   return true;
 }
 
