@@ -6,11 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
 #include "bench_support.h"
+#include "side_by_side.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "printing/lexoj31.h"
@@ -48,12 +51,37 @@ long long imprimerPdf(const std::function<QRadioButton*(printing::Lexoj31*)>& cr
   return printing::FinListe;
 }
 
+// Raw SQLite reading what the title list reads: every title entry in title order, with the
+// document's and the other title's printed columns.
+const char* kBrutTitres =
+    "SELECT c.\"codetit\", c.\"NoStit\", l.\"support\", l.\"Section\", l.\"titre\", l.\"Stitre1\", "
+    "l.\"Stitre2\", l.\"Auteur1\", l.\"Lieustock\", l.\"codbarre\", l.\"Collection\", l.\"Ext_collec\", "
+    "l.\"editeur\", l.\"Editeur2\", l.\"codegenre\", l.\"Dewey\", a.\"titre\", a.\"auteur\" "
+    "FROM \"cllti\" c JOIN \"Livre\" l ON l.\"No_int_livre\" = c.\"Adrliv\" "
+    "LEFT JOIN \"Autre_titre\" a ON a.\"No_int_aut_titre\" = c.\"No_aut_titre\" ORDER BY c.\"titre\"";
+
+// Keeps the last PDF of a run in the directory named by LEXORA_BENCH_PDF (to look at its pages).
+void garderPdf(const QString& chemin, const QString& fichier, int taille) {
+  const char* dossier = std::getenv("LEXORA_BENCH_PDF");
+  if (!dossier || !*dossier) return;
+  const QString copie = QString::fromLocal8Bit(dossier) + QLatin1Char('/') + QString::number(taille) + QLatin1Char('-') + fichier;
+  QFile::remove(copie);
+  QFile::copy(chemin, copie);
+}
+
 void pdf(benchmark::State& state, const std::function<QRadioButton*(printing::Lexoj31*)>& critere,
-         const QString& fichier) {
+         const QString& fichier, const char* brut) {
   const int taille = int(state.range(0));
   const QString chemin = benchsupport::CatalogueGenere(taille).path() + QLatin1Char('/') + fichier;
   long long entrees = 0;
-  for (auto _ : state) entrees = imprimerPdf(critere, chemin);
+  if (brut) {
+    benchsupport::Brut b(brut);
+    benchsupport::coteACote(
+        state, {}, [&](std::size_t) { entrees = imprimerPdf(critere, chemin); }, [&](std::size_t) { b.lire(); });
+  } else {
+    for (auto _ : state) entrees = imprimerPdf(critere, chemin);
+  }
+  garderPdf(chemin, fichier, taille);
   Screens::unload<printing::Lexoj31>();
   state.counters["entries"] = double(entrees);
   state.counters["documents_per_s"] = benchmark::Counter(double(taille) * double(state.iterations()),
@@ -61,12 +89,12 @@ void pdf(benchmark::State& state, const std::function<QRadioButton*(printing::Le
 }
 
 void BM_ListeTitresPdf(benchmark::State& state) {
-  pdf(state, [](printing::Lexoj31* d) { return d->Option1; }, QStringLiteral("titres.pdf"));
+  pdf(state, [](printing::Lexoj31* d) { return d->Option1; }, QStringLiteral("titres.pdf"), kBrutTitres);
 }
-BENCHMARK(BM_ListeTitresPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListeTitresPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ListeAuteursPdf(benchmark::State& state) {
-  pdf(state, [](printing::Lexoj31* d) { return d->Option2; }, QStringLiteral("auteurs.pdf"));
+  pdf(state, [](printing::Lexoj31* d) { return d->Option2; }, QStringLiteral("auteurs.pdf"), nullptr);
 }
 BENCHMARK(BM_ListeAuteursPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <functional>
 #include <utility>
 
 #include "cataloguing/free_text.h"
@@ -34,7 +37,7 @@ Lexoj31* dialogue() { return Screens::get<Lexoj31>(); }
 
 bool rempli(const QString& s) { return !core::isBlank(s); }
 
-QString champ(const char* nom) { return core::LivreCourant.str(QString::fromLatin1(nom)); }
+QString champ(const char* nom) { return Champ(nom); }
 
 double taille() { return double(core::Val(TaillePolice)); }
 
@@ -151,22 +154,36 @@ void ImprimerEntetePage() {
   s.Print(date);
 }
 
+namespace {
+
+// The number of leading positions of `n` whose beginning fits, the widths of beginnings
+// growing with their length: found by halving instead of measuring each one.
+qsizetype PrefixesQuiTiennent(qsizetype n, const std::function<bool(qsizetype)>& tient) {
+  qsizetype bas = 0, haut = n;
+  while (bas < haut) {
+    const qsizetype milieu = bas + (haut - bas + 1) / 2;
+    if (tient(milieu - 1)) bas = milieu;
+    else haut = milieu - 1;
+  }
+  return bas;
+}
+
+}  // namespace
+
 QStringList CouperTexte(Surface& s, const QString& texte, double largeur, double largeurSuite) {
   QStringList lignes;
   QString reste = texte;
   double l = largeur;
   while (!(s.TextWidth(reste) < l)) {
     // The longest beginning that ends before a blank and fits; blanks alone are no line.
-    qsizetype coupe = -1;
-    for (qsizetype i = reste.indexOf(QLatin1Char(' ')); i >= 0; i = reste.indexOf(QLatin1Char(' '), i + 1)) {
-      const QString debut = reste.left(i);
-      if (!(s.TextWidth(debut) < l)) break;
-      if (!core::isBlank(debut)) coupe = i;
-    }
+    QList<qsizetype> blancs;
+    for (qsizetype i = reste.indexOf(QLatin1Char(' ')); i >= 0; i = reste.indexOf(QLatin1Char(' '), i + 1)) blancs << i;
+    const qsizetype tiennent =
+        PrefixesQuiTiennent(blancs.size(), [&](qsizetype k) { return s.TextWidth(reste.left(blancs[k])) < l; });
+    qsizetype coupe = tiennent > 0 && !core::isBlank(reste.left(blancs[tiennent - 1])) ? blancs[tiennent - 1] : -1;
     if (coupe < 0) {
       // No blank to cut at: the word is cut between characters, one at least per line.
-      coupe = 1;
-      while (coupe < reste.size() && s.TextWidth(reste.left(coupe + 1)) < l) ++coupe;
+      coupe = 1 + PrefixesQuiTiennent(reste.size() - 2, [&](qsizetype k) { return s.TextWidth(reste.left(k + 2)) < l; });
       if (coupe < reste.size() && reste.at(coupe - 1).isHighSurrogate()) ++coupe;
     }
     lignes << core::RTrim(reste.left(coupe));
@@ -298,7 +315,32 @@ void ImprimerNoticeListe() {
   if (TexteLibreDemande()) ImprimerTexteLibre();
 }
 
+namespace {
+
+// The columns of a document that a list entry prints, read in one statement; the rest of
+// the row is read only when a column outside them is asked for.
+constexpr std::array<const char*, 15> kColonnesListe = {
+    "support",    "Section",    "titre",   "Stitre1",  "Stitre2",   "Auteur1", "Lieustock", "codbarre",
+    "Collection", "Ext_collec", "editeur", "Editeur2", "codegenre", "Dewey",   "Don"};
+// The listed columns of document NoLivreCourant, when LireDocument read them instead of the
+// whole row.
+std::optional<std::array<QString, kColonnesListe.size()>> DocumentListe;
+
+}  // namespace
+
+QString Champ(const char* nom) {
+  if (DocumentListe) {
+    for (std::size_t i = 0; i < kColonnesListe.size(); ++i)
+      if (qstricmp(kColonnesListe[i], nom) == 0) return (*DocumentListe)[i];
+    QString titre, auteur;
+    int count = 0, exclu = 0;
+    LireLigneDocument(titre, auteur, count, exclu);
+  }
+  return core::LivreCourant.str(QString::fromUtf8(nom));
+}
+
 int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu) {
+  DocumentListe.reset();
   core::LivreCourant = core::db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"),
                                          {core::NoLivreCourant}, {}, platform::db::Recordset::Mode::Snapshot);
   count = core::LivreCourant.count();
@@ -311,10 +353,27 @@ int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu) {
 }
 
 bool LireDocument() {
-  QString titre, auteur;
   int count = 0, exclu = 0;
-  LireLigneDocument(titre, auteur, count, exclu);
-  return count > 0 && exclu == 0;
+  if (ListeEtiquettes()) {
+    // A card prints from the whole row.
+    QString titre, auteur;
+    LireLigneDocument(titre, auteur, count, exclu);
+    return count > 0 && exclu == 0;
+  }
+  static const platform::db::Shape forme = [] {
+    QStringList colonnes;
+    for (const char* c : kColonnesListe) colonnes << QLatin1Char('"') + QLatin1String(c) + QLatin1Char('"');
+    return platform::db::Shape::sql(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" FROM \"Livre\" WHERE \"No_int_livre\" = ? LIMIT 1"));
+  }();
+  DocumentListe.reset();
+  platform::db::Statement q(core::db(), forme);
+  q.bind(1, core::NoLivreCourant);
+  if (!q.step()) return false;
+  std::array<QString, kColonnesListe.size()> ligne;
+  for (std::size_t i = 0; i < ligne.size(); ++i) ligne[i] = q.text(int(i));
+  DocumentListe = std::move(ligne);
+  return core::FiltrerSupportSection(champ("support"), champ("Section"), exclu) == 0;
 }
 
 void PasTrouve(const QString& fr, const QString& en) {

@@ -70,7 +70,11 @@ void ImprimerNoticeListe();
 // rows found (0: it no longer exists) and the filter's verdict (1 excluded, 0 kept).
 int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu);
 // Reads document NoLivreCourant; false when it no longer exists or the filter leaves it out.
+// Outside label sheets only the columns a list entry prints are read (see Champ); a card
+// gets the whole row in LivreCourant.
 bool LireDocument();
+// A column of the document last read by LireDocument or LireLigneDocument, by name.
+QString Champ(const char* nom);
 // An empty list: a beep and the message, in the interface's language.
 void PasTrouve(const QString& fr, const QString& en);
 

@@ -27,7 +27,7 @@ namespace {
 using Ouvreur = std::function<int(const QString&, const QString&, int&)>;
 const QString kQuestion = QStringLiteral("Do you want to continue the list ?");
 
-QString champ(const char* nom) { return core::LivreCourant.str(QString::fromLatin1(nom)); }
+QString champ(const char* nom) { return Champ(nom); }
 double taille() { return double(core::Val(TaillePolice)); }
 
 QString De() { return FrEn(QStringLiteral("   de "), QStringLiteral("   By ")); }
@@ -300,13 +300,12 @@ void ImprimerListeTitres(const QString& debut, const QString& fin) {
       [](const Recordset& r) -> QString {
         QString partie;
         if (r.str(QStringLiteral("codetit")) == QLatin1String("A")) {
-          const Recordset autre = core::db().select(QStringLiteral("Autre_titre"), QStringLiteral("\"No_int_aut_titre\" = ?"),
-                                                    {r.field(QStringLiteral("No_aut_titre"))}, {},
-                                                    Recordset::Mode::Snapshot);
-          if (autre.count() == 0) return {};  // an other title deleted since: passed over
-          Recordset a = autre;
-          a.moveFirst();
-          partie = Trim(a.str(QStringLiteral("titre"))) + De() + Trim(a.str(QStringLiteral("auteur")));
+          static const platform::db::Shape forme = platform::db::Shape::select(
+              QStringLiteral("Autre_titre"), {"titre", "auteur"}, {"No_int_aut_titre"}, nullptr, 1);
+          platform::db::Statement autre(core::db(), forme);
+          autre.bind(1, r.field(QStringLiteral("No_aut_titre")));
+          if (!autre.step()) return {};  // an other title deleted since: passed over
+          partie = Trim(autre.text(0)) + De() + Trim(autre.text(1));
         } else {
           const QString noStit = r.str(QStringLiteral("NoStit"));
           const char* source = noStit == QLatin1String("1") ? "Stitre1" : noStit == QLatin1String("2") ? "Stitre2" : "titre";

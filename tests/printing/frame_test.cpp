@@ -3,8 +3,12 @@
 
 #include "print_fixture.h"
 
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "platform/print/printer_surface.h"
 #include "platform/rtf/rtf.h"
 
 namespace printtest {
@@ -104,6 +108,69 @@ TEST_F(PrintTest, LineWriterGoesOnInIndentedLinesAndLosesNothing) {
     const qsizetype n = std::max<qsizetype>(1, c.imprime.size());
     EXPECT_DOUBLE_EQ(etroit->CurrentY, 200 * n);
     EXPECT_EQ(LignesPage, n - 1);  // further lines count on their page
+  }
+}
+
+// The cuts on the printer, measured with its real font, are the ones found by measuring
+// every beginning with the font's metrics, blank after blank then character after character.
+TEST(CouperTexte, PrinterCutsAreThoseOfEveryBeginningMeasured) {
+  QTemporaryDir dir;
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(dir.filePath(QStringLiteral("mesure.pdf")));
+  platform::print::PrinterSurface s(std::move(printer));
+  const auto coupes = [](const QFontMetricsF& m, const QString& texte, double largeur, double suite) {
+    QStringList lignes;
+    QString reste = texte;
+    double l = largeur;
+    while (!(m.horizontalAdvance(reste) < l)) {
+      qsizetype coupe = -1;
+      for (qsizetype i = reste.indexOf(QLatin1Char(' ')); i >= 0; i = reste.indexOf(QLatin1Char(' '), i + 1)) {
+        if (!(m.horizontalAdvance(reste.left(i)) < l)) break;
+        if (!core::isBlank(reste.left(i))) coupe = i;
+      }
+      if (coupe < 0) {
+        coupe = 1;
+        while (coupe < reste.size() && m.horizontalAdvance(reste.left(coupe + 1)) < l) ++coupe;
+        if (coupe < reste.size() && reste.at(coupe - 1).isHighSurrogate()) ++coupe;
+      }
+      lignes << core::RTrim(reste.left(coupe));
+      reste = core::LTrim(reste.mid(coupe));
+      if (reste.isEmpty()) return lignes;
+      l = suite;
+    }
+    lignes << reste;
+    return lignes;
+  };
+  const QString textes[] = {
+      QStringLiteral("L  A   Histoire de la littérature française contemporaine, des origines à nos jours   de "
+                     "Lagarde-Michard, André    (Local. Réserve)    (Ident. 0000000012345)"),
+      QStringLiteral("   COLLECTION : Bibliothèque de la Pléiade poche   EDITEUR : Éditions Gallimard et associés réunis"
+                     "   , Le Livre de Poche   CLT : LIT   DEWEY : 843.914 000"),
+      QStringLiteral("Œuvres complètes : Ægidius, Straße, Ångström, çà et là, « guillemets », l’œil – fin… WAVE AV To Ta"),
+      QStringLiteral("Anticonstitutionnellementanticonstitutionnellementanticonstitutionnellementanticonstitutionnellement"
+                     "anticonstitutionnellement fin"),
+      QStringLiteral("      blancs devant, puis des mots      séparés    par   plusieurs    blancs      jusqu'au bout  "),
+      QStringLiteral("Ligatures officielles : affiner, efflorescence, ffi ffl fi fl, kafkaïen, suffixe, fjord, fœtus"),
+      QStringLiteral("𝔐athématiques 𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐 et suite"),
+  };
+  for (const bool gras : {false, true}) {
+    s.FontName = QStringLiteral("MS Serif");
+    s.FontSize = gras ? 14 : 10;
+    s.FontBold = gras;
+    QFont f(s.FontName);
+    f.setPixelSize(qRound(s.FontSize * 20));
+    f.setBold(gras);
+    const QFontMetricsF m(f);
+    for (const QString& t : textes) {
+      for (const double largeur : {s.ScaleWidth(), s.ScaleWidth() / 2, 1500.0}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(gras).arg(largeur).arg(t).toStdString());
+        EXPECT_EQ(s.TextWidth(t), m.horizontalAdvance(t));
+        const QStringList attendu = coupes(m, t, largeur, largeur - kRetraitSuite / 2);
+        EXPECT_EQ(CouperTexte(s, t, largeur, largeur - kRetraitSuite / 2), attendu);
+        EXPECT_GT(attendu.size(), largeur < 5000 ? 1 : 0);
+      }
+    }
   }
 }
 

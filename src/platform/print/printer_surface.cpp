@@ -1,6 +1,8 @@
 #include "platform/print/printer_surface.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
@@ -40,11 +42,68 @@ PrinterSurface::Police& PrinterSurface::police() {
   f.setPixelSize(qMax(1, qRound(FontSize * 20)));
   f.setBold(FontBold);
   f.setUnderline(FontUnderline);
-  police_.emplace(Police{FontName, FontSize, FontBold, FontUnderline, f, QFontMetricsF(f), std::nullopt});
+  police_.emplace(Police{FontName, FontSize, FontBold, FontUnderline, f, QFontMetricsF(f), std::nullopt, {}, 0});
   return *police_;
 }
 
-double PrinterSurface::TextWidth(const QString& text) { return police().metrics.horizontalAdvance(text); }
+namespace {
+
+// A text that a one-line layout lays out as QPainter::drawText and QFontMetricsF do: left to
+// right only, without the control, separator and variant characters they treat apart.
+bool miseSimple(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u < 0x7f) continue;
+    if (u < 0x20 || u == 0x7f || u == 0x9c || c.isSurrogate() || u == 0x2028 || u == 0x2029 || u == 0xfffc) return false;
+    switch (c.direction()) {
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirRLE:
+      case QChar::DirRLO:
+      case QChar::DirLRE:
+      case QChar::DirLRO:
+      case QChar::DirPDF:
+      case QChar::DirRLI:
+      case QChar::DirLRI:
+      case QChar::DirFSI:
+      case QChar::DirPDI:
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+QTextLayout* PrinterSurface::mise(const QString& text) {
+  Police& p = police();
+  for (const auto& m : p.mises)
+    if (m && m->text() == text) return m.get();
+  if (text.isEmpty() || !miseSimple(text)) return nullptr;
+  auto m = std::make_unique<QTextLayout>(text, p.font);
+  QTextOption o;
+  o.setWrapMode(QTextOption::NoWrap);
+  o.setTextDirection(Qt::LeftToRight);
+  m->setTextOption(o);
+  m->setCacheEnabled(true);  // keeps the glyphs for drawing
+  m->beginLayout();
+  QTextLine l = m->createLine();
+  l.setLineWidth(1e9);
+  m->endLayout();
+  auto& place = p.mises[p.suivante];
+  p.suivante = (p.suivante + 1) % p.mises.size();
+  place = std::move(m);
+  return place.get();
+}
+
+double PrinterSurface::TextWidth(const QString& text) {
+  // The layout's advance is the metrics' own sum of the shaped glyphs; the line it keeps is
+  // drawn as it is when the text is printed.
+  if (QTextLayout* m = mise(text)) return m->lineAt(0).horizontalAdvance();
+  return police().metrics.horizontalAdvance(text);
+}
 
 double PrinterSurface::LineHeight() { return police().metrics.height(); }
 
@@ -69,7 +128,35 @@ void PrinterSurface::drawText(double x, double y, const QString& line) {
     painter_.setFont(p.font);
     p.ascent = QFontMetricsF(painter_.font()).ascent();
   }
-  painter_.drawText(QPointF(x, y + *p.ascent), line);
+  QTextLayout* m = p.souligne ? nullptr : mise(line);
+  if (!m) {
+    painter_.drawText(QPointF(x, y + *p.ascent), line);
+    return;
+  }
+  // The layout puts its line's baseline at its own ascent; the text's baseline goes where
+  // drawText would put it. Blanks draw nothing: their glyphs are left out, which keeps about a
+  // quarter of a list's glyphs out of the file; readers still find the words by their spacing.
+  const QTextLine l = m->lineAt(0);
+  const QPointF origine(x, y + *p.ascent - l.ascent());
+  for (QGlyphRun run : l.glyphRuns()) {
+    const QList<quint32> blanc = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+    QList<quint32> glyphes = run.glyphIndexes();
+    if (blanc.size() == 1 && glyphes.contains(blanc[0])) {
+      QList<QPointF> positions = run.positions();
+      qsizetype n = 0;
+      for (qsizetype i = 0; i < glyphes.size(); ++i) {
+        if (glyphes[i] == blanc[0]) continue;
+        glyphes[n] = glyphes[i];
+        positions[n++] = positions[i];
+      }
+      if (n == 0) continue;
+      glyphes.resize(n);
+      positions.resize(n);
+      run.setGlyphIndexes(glyphes);
+      run.setPositions(positions);
+    }
+    painter_.drawGlyphRun(origine, run);
+  }
 }
 
 void PrinterSurface::NewPage() {

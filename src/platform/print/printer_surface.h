@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -50,8 +52,14 @@ class PrinterSurface : public Surface {
     QFont font;
     QFontMetricsF metrics;
     std::optional<double> ascent;  // on the painter's device, once the painter has the font
+    // The last lines measured, shaped once: a list measures a line before drawing it.
+    std::array<std::unique_ptr<QTextLayout>, 4> mises;
+    std::size_t suivante = 0;
   };
   Police& police();
+  // The shaped line of `text` in the current font, made now or found among the last ones
+  // measured; null for a text the layout would not measure as the font metrics do.
+  QTextLayout* mise(const QString& text);
 
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
