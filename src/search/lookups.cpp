@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/database.h"
 #include "core/documents.h"
@@ -62,19 +64,35 @@ int ouvrirLiens(const QString& table, const QString& where, const QVariantList& 
   return compter(ResultatA, count);
 }
 
-QString texteSql(sqlite3_value* v) {
-  const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-  return QString::fromUtf8(t, sqlite3_value_bytes(v));
-}
-
 // contient_sans_zeros(cle, cherche): whether the stored key, written without the leading
-// zeros of its numbers, holds `cherche`. In SQL, so the rows it drops are never joined.
+// zeros of its numbers, holds `cherche`. In SQL, so the rows it drops are never joined. It
+// runs on every hit of the word index, so it works on the UTF-8 bytes: digits are ASCII, and
+// a UTF-8 text holds another only at character boundaries, as FormeSansZeros and
+// QString::contains would find it.
 void contientSansZeros(sqlite3_context* ctx, int, sqlite3_value** v) {
+  auto octets = [](sqlite3_value* x) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(x));
+    return t ? std::string_view(t, std::size_t(sqlite3_value_bytes(x))) : std::string_view();
+  };
+  const std::string_view cle = octets(v[0]), cherche = octets(v[1]);
+  auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
+  thread_local std::string sansZeros;
   try {
-    sqlite3_result_int(ctx, FormeSansZeros(texteSql(v[0])).contains(texteSql(v[1])) ? 1 : 0);
+    sansZeros.clear();
+    bool dansNombre = false;
+    for (std::size_t i = 0; i < cle.size(); ++i) {
+      const char c = cle[i];
+      const bool estUnChiffre = chiffre(c);
+      // A zero that starts a number is dropped unless the number ends there.
+      if (estUnChiffre && !dansNombre && c == '0' && i + 1 < cle.size() && chiffre(cle[i + 1])) continue;
+      dansNombre = estUnChiffre;
+      sansZeros += c;
+    }
   } catch (...) {
     sqlite3_result_error_nomem(ctx);
+    return;
   }
+  sqlite3_result_int(ctx, std::string_view(sansZeros).find(cherche) != std::string_view::npos ? 1 : 0);
 }
 
 // Characters from 1-based position `debut`, at most `n`.
