@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -92,8 +93,8 @@ void verifier(int taille) {
   search::RechercherLivresEntreNumeros(QStringLiteral("1"), QStringLiteral("10"), n);
   search::NouvelleListe(QString());
   search::RemplirListeTrouvesLivres(n);
-  core::ResultatA = core::db().select(QStringLiteral("cllti"), QStringLiteral("rowid <= 10"));
-  search::RemplirListeTrouvesTitres(10);
+  search::RemplirListeTitres(search::LignesTitres(j.titres[0], 4));
+  for (int l : {2, 3, 6}) search::RemplirListeTitres(search::LignesTitresContenant(mot(j.titres[1], l)));
   Screens::unload<search::ListeHomonymes>();
   Screens::flushUnloaded();
   benchsupport::VerifierPlansPrepares(QStringLiteral("Search plans at %1 documents").arg(taille));
@@ -154,7 +155,7 @@ void BM_VedetteChoisie(benchmark::State& state) {
     core::RechercherAuteurs(core::CalculerComp(auteur, 20, 0), QStringLiteral("A"), 21, n);
     long long numero = 0;
     if (n > 0) search::TrouverNoAuteur(core::Pad(auteur, 50), numero, n);
-    if (numero != 0) core::OuvrirLiensAuteur(numero, n);
+    if (numero != 0) n = int(search::DocumentsAuteur(numero).size());
     benchmark::DoNotOptimize(n);
   }
 }
@@ -212,7 +213,7 @@ BENCHMARK(BM_DeuxLignesEtOu)
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
 
-// Filling the result list from range(1) title-index rows: one document read per row, the
+// Reading range(1) title-index rows with their lines and filling the result list: the
 // filter, the lines added in one batch and the progress window driven.
 void BM_RemplirListe(benchmark::State& state) {
   preparer(state);
@@ -221,14 +222,13 @@ void BM_RemplirListe(benchmark::State& state) {
   platform::ui::setDialogs(&muets);
   core::FiltreSupport = core::FiltreFonds = 0;
   for (auto _ : state) {
-    core::ResultatA = core::db().select(QStringLiteral("cllti"), QStringLiteral("rowid <= ?"), {lignes},
-                                        QStringLiteral("rowid"), platform::db::Recordset::Mode::Snapshot);
-    const int n = core::ResultatA.count();
+    const auto titres = search::LireLignesTitres(QStringLiteral("c.rowid <= ?"), {lignes});
+    const int n = int(titres.size());
     search::NouvelleListe(QStringLiteral("Titre"));
     int listes = 0;
     {
       search::PatienceListe patience(n);
-      listes = search::RemplirListeTrouvesTitres(n);
+      listes = search::RemplirListeTitres(titres);
     }
     benchmark::DoNotOptimize(listes);
     state.PauseTiming();
@@ -284,11 +284,7 @@ void BM_TitreCoteACote(benchmark::State& state) {
   long long lignes = 0;
   coteACote(
       state, [](std::size_t) { nouvelleListe(); },
-      [&](std::size_t i) {
-        int n = 0;
-        search::RechercherTitre(j.titres[i % kJeu], 4, n);
-        lignes += search::RemplirListeTrouvesTitres(n);
-      },
+      [&](std::size_t i) { lignes += search::RemplirListeTitres(search::LignesTitres(j.titres[i % kJeu], 4)); },
       [&](std::size_t i) {
         const QString p = j.titres[i % kJeu].left(4);
         brut.texte(1, p).texte(2, *platform::db::prefixUpperBound(p)).lire();
@@ -310,9 +306,7 @@ void BM_MotDuTitreCoteACote(benchmark::State& state) {
   coteACote(
       state, [](std::size_t) { nouvelleListe(); },
       [&](std::size_t i) {
-        int n = 0;
-        search::RechercherTitreContenant(mot(j.titres[i % kJeu], longueur), n);
-        lignes += search::RemplirListeTrouvesTitres(n);
+        lignes += search::RemplirListeTitres(search::LignesTitresContenant(mot(j.titres[i % kJeu], longueur)));
       },
       [&](std::size_t i) {
         const QByteArray m = mot(j.titres[i % kJeu], longueur).toUtf8();
@@ -331,15 +325,46 @@ BENCHMARK(BM_MotDuTitreCoteACote)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The plan SQLite gives `sql` on the program's connection, one line per step.
+QString plan(const QByteArray& sql) {
+  sqlite3_stmt* st = nullptr;
+  QString r;
+  if (sqlite3_prepare_v2(core::db().handle(), "EXPLAIN QUERY PLAN " + sql, -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW) r += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + QLatin1Char('\n');
+  sqlite3_finalize(st);
+  return r;
+}
+
+// An author's links are read from their index alone, by the program and by the raw baseline
+// alike: every statement prepared so far that lists them must say so.
+void VerifierLiensAuteur() {
+  static bool fait = false;
+  if (std::exchange(fait, true)) return;
+  int lues = 0;
+  for (sqlite3_stmt* st = sqlite3_next_stmt(core::db().handle(), nullptr); st;
+       st = sqlite3_next_stmt(core::db().handle(), st)) {
+    const QByteArray sql(sqlite3_sql(st));
+    if (!QString::fromUtf8(sql).remove(QLatin1Char('"')).contains(QLatin1String("FROM cllau WHERE no_auteur = ? ORDER BY titrecomp")))
+      continue;
+    const QString p = plan(sql);
+    if (!p.contains(QLatin1String("COVERING INDEX ix_cllau_no_auteur_titrecomp_no_livre"))) {
+      std::fprintf(stderr, "An author's links not read from their index alone:\n  %s\n%s", sql.constData(), qPrintable(p));
+      std::abort();
+    }
+    ++lues;
+  }
+  std::fprintf(stderr, "Author links: %d statements read from the index alone\n", lues);
+}
+
 // An author picked from the completion list: the headings of its key, the one matched, and
-// its documents' links.
+// its documents' numbers from their links.
 void BM_AuteurCoteACote(benchmark::State& state) {
   const int taille = int(state.range(0));
   demarrer(taille);
   const Jeu& j = jeu(taille);
   Brut auteurs("SELECT No_int_auteur, auteur, Codauteur, auteurcomp FROM Auteur WHERE auteurcomp >= ? AND "
                "auteurcomp < ? ORDER BY auteurcomp, Codauteur, auteur");
-  Brut liens("SELECT * FROM cllau WHERE no_auteur = ? ORDER BY titrecomp");
+  Brut liens("SELECT no_livre FROM cllau WHERE no_auteur = ? ORDER BY titrecomp, rowid");
   coteACote(
       state, {},
       [&](std::size_t i) {
@@ -348,7 +373,7 @@ void BM_AuteurCoteACote(benchmark::State& state) {
         core::RechercherAuteurs(core::CalculerComp(auteur, 20, 0), QStringLiteral("A"), 21, n);
         long long numero = 0;
         if (n > 0) search::TrouverNoAuteur(core::Pad(auteur, 50), numero, n);
-        if (numero != 0) core::OuvrirLiensAuteur(numero, n);
+        if (numero != 0) benchmark::DoNotOptimize(search::DocumentsAuteur(numero).size());
       },
       [&](std::size_t i) {
         const QString& auteur = j.auteurs[i % kJeu];
@@ -363,6 +388,7 @@ void BM_AuteurCoteACote(benchmark::State& state) {
         });
         if (numero != 0) liens.entier(1, numero).lire();
       });
+  VerifierLiensAuteur();
 }
 BENCHMARK(BM_AuteurCoteACote)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

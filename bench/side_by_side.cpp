@@ -30,15 +30,24 @@ Brut& Brut::entier(int i, long long v) {
 int Brut::lire(const std::function<bool(sqlite3_stmt*)>& garder) {
   int n = 0;
   std::string tampon;
+  long long entiers = 0;
   while (sqlite3_step(st_) == SQLITE_ROW) {
     if (garder && !garder(st_)) continue;
+    // Each value as it is stored: a number read as text would charge the baseline a
+    // conversion the program does not make.
     for (int c = 0; c < sqlite3_column_count(st_); ++c) {
+      if (sqlite3_column_type(st_, c) == SQLITE_INTEGER) {
+        entiers += sqlite3_column_int64(st_, c);
+        continue;
+      }
       const auto* t = sqlite3_column_text(st_, c);
       if (t) tampon.assign(reinterpret_cast<const char*>(t), std::size_t(sqlite3_column_bytes(st_, c)));
     }
     ++n;
   }
   sqlite3_reset(st_);
+  benchmark::DoNotOptimize(entiers);
+  benchmark::DoNotOptimize(tampon);
   return n;
 }
 
@@ -52,14 +61,21 @@ void coteACote(benchmark::State& state, const std::function<void(std::size_t)>& 
   std::size_t i = 0;
   for (auto _ : state) {
     if (preparer) preparer(i);
+    // The second to run finds the rows the first read in the processor's caches: each side
+    // goes first every other iteration, so neither gets the warm rows every time.
+    double dNous = 0, dBrut = 0;
     const auto t0 = Horloge::now();
-    nous(i);
+    if (i % 2 == 0) nous(i);
+    else brut(i);
     const auto t1 = Horloge::now();
-    brut(i);
+    if (i % 2 == 0) brut(i);
+    else nous(i);
     const auto t2 = Horloge::now();
-    state.SetIterationTime(secondes(t0, t1));
-    tNous += secondes(t0, t1);
-    tBrut += secondes(t1, t2);
+    (i % 2 == 0 ? dNous : dBrut) = secondes(t0, t1);
+    (i % 2 == 0 ? dBrut : dNous) = secondes(t1, t2);
+    state.SetIterationTime(dNous);
+    tNous += dNous;
+    tBrut += dBrut;
     ++i;
   }
   const double n = double(std::max<std::int64_t>(1, state.iterations()));

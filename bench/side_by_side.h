@@ -1,7 +1,7 @@
 #pragma once
 // A user action timed side by side with raw SQLite doing the same work on the same file in
 // the same run: the same rows read through SQLite's C API with statements prepared
-// beforehand, every column read as text, nothing drawn. The benchmark's time is the
+// beforehand, every column read (numbers as numbers, the rest as text), nothing drawn. The benchmark's time is the
 // program's; the counters give both (ours_ms, raw_ms) and their ratio.
 
 #include <benchmark/benchmark.h>
@@ -30,8 +30,8 @@ class Brut {
   sqlite3_stmt* st_ = nullptr;
 };
 
-// Runs `nous` and `brut` once each per iteration, after `preparer` (untimed), and reports both.
-// The benchmark must use manual time.
+// Runs `nous` and `brut` once each per iteration, after `preparer` (untimed), and reports both;
+// they take turns at running first. The benchmark must use manual time.
 void coteACote(benchmark::State& state, const std::function<void(std::size_t)>& preparer,
                const std::function<void(std::size_t)>& nous, const std::function<void(std::size_t)>& brut);
 

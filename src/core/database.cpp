@@ -50,6 +50,24 @@ void AjouterUnPretParDocument(platform::db::Database& base) {
   }
 }
 
+// A catalogue made before the author links' index held the document number gets the wider
+// index at its first open, in place of the narrower one it covers. A file another copy
+// holds, or a failure of any kind, leaves the catalogue as it was: only slower.
+void AjouterIndexLiensAuteur(platform::db::Database& base) {
+  try {
+    if (!base.scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND "
+                                    "name = 'ix_cllau_no_auteur_titrecomp_no_livre'"))
+             .isNull())
+      return;
+    platform::db::Transaction t(base);
+    base.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_cllau_no_auteur_titrecomp_no_livre\" ON \"cllau\" "
+                             "(\"no_auteur\", \"titrecomp\", \"no_livre\")"));
+    base.exec(QStringLiteral("DROP INDEX IF EXISTS \"ix_cllau_no_auteur_titrecomp\""));
+    t.commit();
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 void OuvrirBase() {
@@ -69,6 +87,7 @@ void OuvrirBase() {
     });
     for (int i = 0; i < 31; ++i) *kCursors[i] = base->openTable(QString::fromUtf8(kTables[i]));
     AjouterUnPretParDocument(*base);
+    AjouterIndexLiensAuteur(*base);
     BaseDonnees = std::move(base);
   } catch (...) {
     dropShared();

@@ -325,8 +325,10 @@ void SupprimerLienOrigine() {
 }
 
 int OuvrirLiensAuteur(long long noAuteur, int& count) {
+  // Links of one title key in the order they were made, as before the index held the
+  // document number (it would order them by number).
   return ouvrir(QStringLiteral("cllau"), QStringLiteral("\"no_auteur\" = ?"), {noAuteur},
-                QStringLiteral("\"titrecomp\""), Mode::Snapshot, count);
+                QStringLiteral("\"titrecomp\", rowid"), Mode::Snapshot, count);
 }
 
 int OuvrirLiensMatiere(long long noMatiere, int& count) {

@@ -185,7 +185,8 @@ CREATE TABLE "cllau" (
   "no_livre"      INTEGER,
   "titrecomp"     TEXT(30) COLLATE LEXO
 );
-CREATE INDEX "ix_cllau_no_auteur_titrecomp" ON "cllau" ("no_auteur", "titrecomp");
+-- It holds the document number too, so an author's links are read from the index alone.
+CREATE INDEX "ix_cllau_no_auteur_titrecomp_no_livre" ON "cllau" ("no_auteur", "titrecomp", "no_livre");
 CREATE INDEX "ix_cllau_no_auteur_no_livre" ON "cllau" ("no_auteur", "no_livre");
 -- The links of one document, removed with it.
 CREATE INDEX "ix_cllau_no_livre" ON "cllau" ("no_livre");

@@ -42,6 +42,8 @@ ListeHomonymes::ListeHomonymes() {
   fixe.setStyleHint(QFont::TypeWriter);
   CSVListeHomo->setFont(fixe);
   CSVListeHomo->setSortingEnabled(false);
+  // One line of one fixed font each: the view lays out thousands of lines without measuring each.
+  CSVListeHomo->setUniformItemSizes(true);
   CSVListeHomo->setMinimumSize(720, 360);
 
   auto* v = new QVBoxLayout(this);

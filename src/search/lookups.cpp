@@ -4,7 +4,10 @@
 
 #include <QVariantList>
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/database.h"
 #include "core/documents.h"
@@ -13,6 +16,7 @@
 #include "core/text.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
+#include "search/result_list.h"
 
 namespace search {
 
@@ -60,19 +64,35 @@ int ouvrirLiens(const QString& table, const QString& where, const QVariantList& 
   return compter(ResultatA, count);
 }
 
-QString texteSql(sqlite3_value* v) {
-  const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-  return QString::fromUtf8(t, sqlite3_value_bytes(v));
-}
-
 // contient_sans_zeros(cle, cherche): whether the stored key, written without the leading
-// zeros of its numbers, holds `cherche`. In SQL, so the rows it drops are never joined.
+// zeros of its numbers, holds `cherche`. In SQL, so the rows it drops are never joined. It
+// runs on every hit of the word index, so it works on the UTF-8 bytes: digits are ASCII, and
+// a UTF-8 text holds another only at character boundaries, as FormeSansZeros and
+// QString::contains would find it.
 void contientSansZeros(sqlite3_context* ctx, int, sqlite3_value** v) {
+  auto octets = [](sqlite3_value* x) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(x));
+    return t ? std::string_view(t, std::size_t(sqlite3_value_bytes(x))) : std::string_view();
+  };
+  const std::string_view cle = octets(v[0]), cherche = octets(v[1]);
+  auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
+  thread_local std::string sansZeros;
   try {
-    sqlite3_result_int(ctx, FormeSansZeros(texteSql(v[0])).contains(texteSql(v[1])) ? 1 : 0);
+    sansZeros.clear();
+    bool dansNombre = false;
+    for (std::size_t i = 0; i < cle.size(); ++i) {
+      const char c = cle[i];
+      const bool estUnChiffre = chiffre(c);
+      // A zero that starts a number is dropped unless the number ends there.
+      if (estUnChiffre && !dansNombre && c == '0' && i + 1 < cle.size() && chiffre(cle[i + 1])) continue;
+      dansNombre = estUnChiffre;
+      sansZeros += c;
+    }
   } catch (...) {
     sqlite3_result_error_nomem(ctx);
+    return;
   }
+  sqlite3_result_int(ctx, std::string_view(sansZeros).find(cherche) != std::string_view::npos ? 1 : 0);
 }
 
 // Characters from 1-based position `debut`, at most `n`.
@@ -80,36 +100,57 @@ QString Mid(const QString& s, int debut, int n) { return debut > s.size() ? QStr
 
 }  // namespace
 
-void OuvrirTitresEtLivres(const QString& condition, const QVariantList& params) {
-  ResultatA = db().query(
-      QStringLiteral("SELECT c.*, l.\"No_int_livre\" AS \"Livre_No_int_livre\", l.\"support\" AS \"Livre_support\", "
-                     "l.\"Section\" AS \"Livre_Section\", l.\"titre\" AS \"Livre_titre\", "
-                     "l.\"Stitre1\" AS \"Livre_Stitre1\", l.\"Stitre2\" AS \"Livre_Stitre2\", "
-                     "l.\"Auteur1\" AS \"Livre_Auteur1\", l.\"codegenre\" AS \"Livre_codegenre\", "
-                     "l.\"Dewey\" AS \"Livre_Dewey\", a.\"No_int_aut_titre\" AS \"Autre_No_int_aut_titre\", "
-                     "a.\"titre\" AS \"Autre_titre\", a.\"auteur\" AS \"Autre_auteur\" "
-                     "FROM \"cllti\" c LEFT JOIN \"Livre\" l ON l.\"No_int_livre\" = c.\"Adrliv\" "
-                     "LEFT JOIN \"Autre_titre\" a ON a.\"No_int_aut_titre\" = c.\"No_aut_titre\" WHERE ") +
-          (condition.isEmpty() ? QStringLiteral("1") : condition) + QStringLiteral(" ORDER BY c.\"titre\", c.rowid"),
-      params);
-}
+namespace {
 
-int RechercherTitre(const QString& cle, int n, int& count) {
-  QString where;
+// The condition on title-index rows `c` of a title search, with its parameters.
+struct ConditionTitres {
+  QString sql;
   QVariantList params;
+};
+
+// Keys beginning with the first n characters of `cle` (60: the whole key; 0: every key).
+ConditionTitres debutTitre(const QString& cle, int n) {
+  ConditionTitres c;
   if (n == 60) {
-    where = QStringLiteral("c.\"titre\" = ?");
-    params << cle.left(60);
+    c.sql = QStringLiteral("c.\"titre\" = ?");
+    c.params << cle.left(60);
   } else if (n > 0) {
     const QString prefixe = cle.left(n);
-    where = QStringLiteral("c.\"titre\" >= ?");
-    params << prefixe;
+    c.sql = QStringLiteral("c.\"titre\" >= ?");
+    c.params << prefixe;
     if (const auto borne = platform::db::prefixUpperBound(prefixe)) {
-      where += QStringLiteral(" AND c.\"titre\" < ?");
-      params << *borne;
+      c.sql += QStringLiteral(" AND c.\"titre\" < ?");
+      c.params << *borne;
     }
   }
-  OuvrirTitresEtLivres(where, params);
+  return c;
+}
+
+ConditionTitres titreContenant(const QString& cle);
+
+// Title-index rows in key order; rows of equal keys in the order they were filed.
+const QString kOrdreTitres = QStringLiteral(" ORDER BY c.\"titre\", c.rowid");
+
+QString ou(const QString& condition) { return condition.isEmpty() ? QStringLiteral("1") : condition; }
+
+void ouvrirTitres(const ConditionTitres& c) {
+  ResultatA = db().query(QStringLiteral("SELECT c.* FROM \"cllti\" c WHERE ") + ou(c.sql) + kOrdreTitres, c.params);
+}
+
+QString texte(sqlite3_stmt* st, int col) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+  return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, col)) : QString();
+}
+
+bool egal(sqlite3_stmt* st, int col, const char* valeur) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+  return t && std::strcmp(t, valeur) == 0;
+}
+
+}  // namespace
+
+int RechercherTitre(const QString& cle, int n, int& count) {
+  ouvrirTitres(debutTitre(cle, n));
   compter(ResultatA, count);
   const int lignes = std::min(count, core::kCapaciteListe);
   for (int i = 1; i <= lignes; ++i) {
@@ -119,6 +160,68 @@ int RechercherTitre(const QString& cle, int n, int& count) {
   if (count == 1) core::NoLivreCourant = core::Val(core::ListeCodes[1]);
   if (count > 0) ResultatA.moveFirst();
   return count;
+}
+
+int RechercherTitreContenant(const QString& cle, int& count) {
+  ouvrirTitres(titreContenant(cle));
+  return compter(ResultatA, count);
+}
+
+std::vector<LigneTitre> LignesTitres(const QString& cle, int n) {
+  const ConditionTitres c = debutTitre(cle, n);
+  return LireLignesTitres(c.sql, c.params);
+}
+
+std::vector<LigneTitre> LignesTitresContenant(const QString& cle) {
+  const ConditionTitres c = titreContenant(cle);
+  return LireLignesTitres(c.sql, c.params);
+}
+
+std::vector<LigneTitre> LireLignesTitres(const QString& condition, const QVariantList& params) {
+  // Only the columns the line shows, read as they come: a list of thousands of entries pays
+  // for its rows, not for a result set of every column.
+  platform::db::StatementUse q(
+      db(),
+      QStringLiteral("SELECT c.\"Adrliv\", c.\"codetit\", c.\"NoStit\", l.\"No_int_livre\" IS NOT NULL, l.\"support\", "
+                     "l.\"Section\", l.\"titre\", l.\"Stitre1\", l.\"Stitre2\", l.\"Auteur1\", l.\"codegenre\", "
+                     "l.\"Dewey\", a.\"No_int_aut_titre\" IS NOT NULL, a.\"titre\", a.\"auteur\" "
+                     "FROM \"cllti\" c LEFT JOIN \"Livre\" l ON l.\"No_int_livre\" = c.\"Adrliv\" "
+                     "LEFT JOIN \"Autre_titre\" a ON a.\"No_int_aut_titre\" = c.\"No_aut_titre\" WHERE ") +
+          ou(condition) + kOrdreTitres,
+      params);
+  sqlite3_stmt* st = q.get();
+  enum { kAdrliv, kCodetit, kNoStit, kLivre, kSupport, kSection, kTitre, kStitre1, kStitre2, kAuteur1, kCodegenre,
+         kDewey, kAutre, kAutreTitre, kAutreAuteur };
+  std::vector<LigneTitre> r;
+  while (q.step()) {
+    LigneTitre t;
+    t.document = sqlite3_column_int64(st, kAdrliv);
+    t.existe = sqlite3_column_int(st, kLivre) != 0;
+    if (t.existe) {
+      t.support = texte(st, kSupport);
+      t.section = texte(st, kSection);
+      // The entry's own title and author: a sub-title's, or an other title's (one whose row
+      // is gone shows the main title).
+      int titre = kTitre, auteur = kAuteur1;
+      QString marque = kMarqueTitre;
+      if (egal(st, kCodetit, "S")) {
+        const bool premier = egal(st, kNoStit, "1");
+        titre = premier ? kStitre1 : kStitre2;
+        marque = premier ? kMarqueSousTitre1 : kMarqueSousTitre2;
+      } else if (egal(st, kCodetit, "A")) {
+        marque = kMarqueAutreTitre;
+        if (sqlite3_column_int(st, kAutre) != 0) {
+          titre = kAutreTitre;
+          auteur = kAutreAuteur;
+        }
+      }
+      const QString codegenre = texte(st, kCodegenre);
+      t.texte = LigneListeTrouves(t.support, t.section, texte(st, titre), marque, texte(st, auteur), codegenre,
+                                  core::isBlank(codegenre) ? texte(st, kDewey) : QString());
+    }
+    r.push_back(std::move(t));
+  }
+  return r;
 }
 
 QString FormeSansZeros(const QString& cle) {
@@ -137,7 +240,9 @@ QString FormeSansZeros(const QString& cle) {
   return r;
 }
 
-int RechercherTitreContenant(const QString& cle, int& count) {
+namespace {
+
+ConditionTitres titreContenant(const QString& cle) {
   // The stored keys pad some numbers with zeros and a typed value may or may not: both sides
   // are compared without the leading zeros of their numbers.
   const QString cherche = FormeSansZeros(cle);
@@ -187,13 +292,12 @@ int RechercherTitreContenant(const QString& cle, int& count) {
   // are read whole.
   db().defineFunction("contient_sans_zeros", 2, contientSansZeros);
   const QString garder = QStringLiteral("contient_sans_zeros(c.\"titre\", ?)");
-  if (requete.isEmpty()) OuvrirTitresEtLivres(garder, {cherche});
-  else
-    OuvrirTitresEtLivres(
-        QStringLiteral("c.rowid IN (SELECT rowid FROM \"cllti_mots\" WHERE \"cllti_mots\" MATCH ?) AND ") + garder,
-        {requete, cherche});
-  return compter(ResultatA, count);
+  if (requete.isEmpty()) return {garder, {cherche}};
+  return {QStringLiteral("c.rowid IN (SELECT rowid FROM \"cllti_mots\" WHERE \"cllti_mots\" MATCH ?) AND ") + garder,
+          {requete, cherche}};
 }
+
+}  // namespace
 
 int RechercherLivresEntreNumeros(const QString& a, const QString& b, int& count) {
   ResultatA = db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" BETWEEN ? AND ?"),
@@ -219,6 +323,15 @@ int OuvrirLiensDeweyAudiovisuel(long long numero, int& count) {
 
 int OuvrirLiensGenre(const QString& code, int& count) {
   return ouvrirLiens(QStringLiteral("cllcg"), QStringLiteral("\"codegenre\" = ?"), {code}, count);
+}
+
+std::vector<long long> DocumentsAuteur(long long numero) {
+  platform::db::StatementUse q(
+      db(), QStringLiteral("SELECT \"no_livre\" FROM \"cllau\" WHERE \"no_auteur\" = ? ORDER BY \"titrecomp\", rowid"),
+      {numero});
+  std::vector<long long> r;
+  while (q.step()) r.push_back(sqlite3_column_int64(q.get(), 0));
+  return r;
 }
 
 int ChargerTableauGenres(int& count) {

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 namespace search {
 
@@ -18,15 +19,24 @@ namespace search {
 // the whole key), in key order, in ResultatA. ListeCodes entries 1.. get each row's
 // document number (at most the list's capacity); with one row NoLivreCourant is its document.
 int RechercherTitre(const QString& cle, int n, int& count);
-// ResultatA := the title-index rows (`c`) meeting `condition` (SQL with ? for `params`), in key
-// order, each with the list line's columns of its document (Livre_support, Livre_Section,
-// Livre_titre, Livre_Stitre1, Livre_Stitre2, Livre_Auteur1, Livre_codegenre, Livre_Dewey;
-// Livre_No_int_livre Null when the document is gone) and of its other title (Autre_titre,
-// Autre_auteur; Autre_No_int_aut_titre Null when none), read in one statement.
-void OuvrirTitresEtLivres(const QString& condition, const QVariantList& params);
 // Title-index rows whose key holds `cle` anywhere, in key order, in ResultatA. Numbers
 // match with or without their leading zeros, as the stored keys pad some of them.
 int RechercherTitreContenant(const QString& cle, int& count);
+
+// A title-index row as a result list shows it: its document, the columns the media and
+// audience filter reads, and its list line (the title, sub-title or other title of the entry
+// with its author, see LigneListeTrouves).
+struct LigneTitre {
+  long long document = 0;  // Adrliv
+  bool existe = false;     // the document is still there (else no line)
+  QString support, section, texte;
+};
+// The rows RechercherTitre and RechercherTitreContenant find, in the same order, each read
+// with its document's and other title's columns in one statement, without a result set.
+std::vector<LigneTitre> LignesTitres(const QString& cle, int n);
+std::vector<LigneTitre> LignesTitresContenant(const QString& cle);
+// The same for the title-index rows `c` meeting `condition` (SQL with ? for `params`).
+std::vector<LigneTitre> LireLignesTitres(const QString& condition, const QVariantList& params);
 // A key with the leading zeros of its numbers dropped ("DE 01789" -> "DE 1789").
 QString FormeSansZeros(const QString& cle);
 // Documents numbered from `a` to `b` (numbers as text), in number order, in ResultatA.
@@ -38,6 +48,11 @@ int RechercherLivreCodeBarre(const QString& code, int& count);
 int OuvrirLiensDeweyLivre(long long numero, int& count);
 int OuvrirLiensDeweyAudiovisuel(long long numero, int& count);
 int OuvrirLiensGenre(const QString& code, int& count);
+
+// The documents linked to author heading `numero`, as core::OuvrirLiensAuteur lists its
+// links (by sort title, then in the order the links were made), read from the links' index
+// alone, without a result set.
+std::vector<long long> DocumentsAuteur(long long numero);
 
 // Every class code by label in ResultatA; ListeAffichage 1..count := the label blank-filled
 // to 30 (the class-code completion lines). IndiceTravail := count.

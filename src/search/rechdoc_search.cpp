@@ -168,14 +168,15 @@ void Rechdoc::rechercherTitre(bool motDuTitre) {
     MessageRecherche(QStringLiteral("2 caractères minimum, SVP !!"), QStringLiteral("2 caracters at least, Please !!"));
     return;
   }
-  int count = 0;
+  std::vector<LigneTitre> titres;
   if (motDuTitre) {
     CleTitreRecherche = core::CalculerComp(valeur, 0, 1);
-    RechercherTitreContenant(CleTitreRecherche, count);
+    titres = LignesTitresContenant(CleTitreRecherche);
   } else {
     TitreCompCourant = core::CalculerComp(valeur, 20, 1);
-    RechercherTitre(TitreCompCourant, int(Trim(TitreCompCourant).size()), count);
+    titres = LignesTitres(TitreCompCourant, int(Trim(TitreCompCourant).size()));
   }
+  const int count = int(titres.size());
   core::NbTrouves = count;
   if (count == 0) return messageTitre();
   if (!confirmer(count)) return;
@@ -183,7 +184,7 @@ void Rechdoc::rechercherTitre(bool motDuTitre) {
   int listes = 0;
   {
     PatienceListe patience(count);
-    listes = RemplirListeTrouvesTitres(count);
+    listes = RemplirListeTitres(titres);
   }
   if (listes == 0) {
     Screens::unload<ListeHomonymes>();
@@ -247,8 +248,12 @@ void Rechdoc::rechercherVedette(int critere) {
     if (count == 0 || numero == 0) return sansVedette();
   }
   count = 0;
+  std::vector<long long> documents;  // an author's, read from the links' index alone
   switch (critere) {
-    case 3: core::OuvrirLiensAuteur(numero, count); break;
+    case 3:
+      documents = DocumentsAuteur(numero);
+      count = int(documents.size());
+      break;
     case 4: core::OuvrirLiensEditeur(numero, count); break;
     case 5: core::OuvrirLiensCollection(numero, count); break;
     default: core::OuvrirLiensMatiere(numero, count); break;
@@ -260,7 +265,7 @@ void Rechdoc::rechercherVedette(int critere) {
   int listes = 0;
   {
     PatienceListe patience(count);
-    listes = RemplirListeTrouvesLiens(count);
+    listes = critere == 3 ? RemplirListeDocuments(documents) : RemplirListeTrouvesLiens(count);
   }
   if (listes == 0) {
     MessageRecherche(fr(m.videFr), fr(m.videEn));

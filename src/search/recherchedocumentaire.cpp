@@ -16,7 +16,6 @@
 #include "core/see_references.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
@@ -69,29 +68,6 @@ std::optional<bool> estEt(const QString& liaison) {
 constexpr long long kSondageMax = 5000;
 
 }  // namespace
-
-std::vector<long long> CombinerListes(const std::vector<long long>& r, const std::vector<long long>& l, bool et) {
-  std::vector<long long> sortie;
-  std::size_t i = 0, j = 0;
-  while (i < r.size() && j < l.size()) {
-    if (r[i] == l[j]) {
-      sortie.push_back(r[i]);
-      ++i;
-      ++j;
-    } else if (r[i] > l[j]) {
-      if (!et) sortie.push_back(l[j]);
-      ++j;
-    } else {
-      if (!et) sortie.push_back(r[i]);
-      ++i;
-    }
-  }
-  if (!et) {
-    sortie.insert(sortie.end(), r.begin() + std::ptrdiff_t(i), r.end());
-    sortie.insert(sortie.end(), l.begin() + std::ptrdiff_t(j), l.end());
-  }
-  return sortie;
-}
 
 RechercheDocumentaire::RechercheDocumentaire() {
   choisi_.fill(-1);
@@ -245,36 +221,16 @@ void RechercheDocumentaire::DeroulerValeur(int k) {
 
 // ---- OK.
 
-RechercheDocumentaire::LigneMulti RechercheDocumentaire::decrireLigne(int k, int crit) {
+LigneCritere RechercheDocumentaire::decrireLigne(int k, int crit) {
+  using Source = LigneCritere::Source;
   auto* box = Valeur[k];
   const QString valeur = box->currentText();
-  LigneMulti l;
-  l.colonne = QStringLiteral("no_livre");
-  const auto lien = [&l](const char* table, const char* colonne, const QVariant& v) {
-    l.table = QString::fromUtf8(table);
-    l.condition = platform::db::quoteIdent(QString::fromUtf8(colonne)) + QStringLiteral(" = ?");
-    l.params = {v};
-    return l;
-  };
-  LigneMulti aucune;
-  aucune.aucune = true;
+  const LigneCritere aucune;
   int count = 0;
   if (crit == kTitre) {
     // Every title entry whose key begins with the value's, as the title search reads them.
     const QString cle = core::CalculerComp(Trim(valeur), 20, 1);
-    const QString prefixe = cle.left(int(Trim(cle).size()));
-    l.table = QStringLiteral("cllti");
-    l.colonne = QStringLiteral("Adrliv");
-    l.condition = QStringLiteral("1");
-    if (!prefixe.isEmpty()) {
-      l.condition = QStringLiteral("\"titre\" >= ?");
-      l.params << prefixe;
-      if (const auto borne = platform::db::prefixUpperBound(prefixe)) {
-        l.condition += QStringLiteral(" AND \"titre\" < ?");
-        l.params << *borne;
-      }
-    }
-    return l;
+    return {Source::Titre, cle.left(int(Trim(cle).size()))};
   }
   if (box->count() == 0) return aucune;
   switch (crit) {
@@ -284,7 +240,7 @@ RechercheDocumentaire::LigneMulti RechercheDocumentaire::decrireLigne(int k, int
       const int i = choisi_[std::size_t(k)];
       if (i < 0 || i >= kCapaciteCriteres || i >= box->count()) return aucune;
       const long long numero = TableauCriteres[std::size_t(i + 1)][std::size_t(k)];
-      return crit == kAuteur ? lien("cllau", "no_auteur", numero) : lien("cllma", "no_mat", numero);
+      return {crit == kAuteur ? Source::Auteur : Source::Matiere, numero};
     }
     case kCollection:
     case kEditeur: {
@@ -299,13 +255,13 @@ RechercheDocumentaire::LigneMulti RechercheDocumentaire::decrireLigne(int k, int
         TrouverNoEditeur(valeur, numero, count);
       }
       if (numero == 0) return aucune;
-      return crit == kCollection ? lien("cllco", "No_collec", numero) : lien("clled", "No_editeur", numero);
+      return {crit == kCollection ? Source::Collection : Source::Editeur, numero};
     }
     case kClassement: {
       ChargerTableauGenres(count);
       QString code;
       TrouverCodeGenre(valeur, code, count);
-      return lien("cllcg", "codegenre", code);
+      return {Source::Genre, code};
     }
     case kDeweyLivre:
     case kDeweyAV: {
@@ -319,68 +275,11 @@ RechercheDocumentaire::LigneMulti RechercheDocumentaire::decrireLigne(int k, int
         TrouverNoDewey2(cle, numero, count);
       }
       if (numero == 0) return aucune;
-      return crit == kDeweyLivre ? lien("cllrf", "No_dewey", numero) : lien("cldrf", "No_dewey", numero);
+      return {crit == kDeweyLivre ? Source::DeweyLivre : Source::DeweyAudiovisuel, numero};
     }
     default: return aucune;
   }
 }
-
-namespace {
-
-using Ligne = RechercheDocumentaire::LigneMulti;
-
-QString depuis(const Ligne& l) {
-  return QStringLiteral(" FROM ") + platform::db::quoteIdent(l.table) + QStringLiteral(" WHERE ") + l.condition;
-}
-
-// The line's documents, whole, in ascending number order (a document under the line twice
-// comes twice).
-std::vector<long long> tous(const Ligne& l) {
-  std::vector<long long> r;
-  if (l.aucune) return r;
-  platform::db::StatementUse q(core::db(), QStringLiteral("SELECT ") + platform::db::quoteIdent(l.colonne) + depuis(l),
-                               l.params);
-  while (q.step()) r.push_back(platform::db::columnValue(q.get(), 0).toLongLong());
-  std::sort(r.begin(), r.end());
-  return r;
-}
-
-// How many rows the line has, counted up to `plafond` only.
-long long taille(const Ligne& l, long long plafond) {
-  if (l.aucune) return 0;
-  QVariantList p = l.params;
-  p << plafond;
-  return core::db()
-      .scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1") + depuis(l) + QStringLiteral(" LIMIT ?)"), p)
-      .toLongLong();
-}
-
-// "and" of `r` and the line, the line's rows looked up for each document of `r` instead of
-// read whole: a document keeps as many of its repeats as both sides have, as in CombinerListes.
-std::vector<long long> sonder(const std::vector<long long>& r, const Ligne& l) {
-  std::vector<long long> sortie;
-  if (l.aucune) return sortie;
-  const QString sql = QStringLiteral("SELECT count(*)") + depuis(l) + QStringLiteral(" AND ") +
-                      platform::db::quoteIdent(l.colonne) + QStringLiteral(" = ?");
-  for (std::size_t i = 0; i < r.size();) {
-    std::size_t j = i;
-    while (j < r.size() && r[j] == r[i]) ++j;
-    QVariantList p = l.params;
-    p << r[i];
-    const long long n = std::min<long long>(core::db().scalar(sql, p).toLongLong(), static_cast<long long>(j - i));
-    sortie.insert(sortie.end(), std::size_t(n), r[i]);
-    i = j;
-  }
-  return sortie;
-}
-
-// "and" of `r` and the line: the line is probed when it has more rows than `r`.
-std::vector<long long> et(const std::vector<long long>& r, const Ligne& l) {
-  if (taille(l, static_cast<long long>(r.size()) + 1) > static_cast<long long>(r.size())) return sonder(r, l);
-  return CombinerListes(r, tous(l), true);
-}
-
-}  // namespace
 
 void RechercheDocumentaire::Valider_Click() {
   platform::ui::WaitCursor sablier;
@@ -409,30 +308,31 @@ void RechercheDocumentaire::Valider_Click() {
     // each of those is looked up in the line. A first line joined by "and" waits for the
     // second, and the narrower of the two is read whole.
     std::vector<long long> resultat;
-    std::optional<LigneMulti> premiereLigne;
+    std::optional<LigneCritere> premiereLigne;
     premiere = true;
     for (int k = 1; k <= kLignes; ++k) {
       const int crit = critere(k);
       if (crit == kAucun) continue;
-      const LigneMulti ligne = decrireLigne(k, crit);
+      const LigneCritere ligne = decrireLigne(k, crit);
       if (premiere) {
         premiere = false;
         int suivante = k + 1;
         while (suivante <= kLignes && critere(suivante) == kAucun) ++suivante;
         if (suivante <= kLignes && *estEt(Liaison[suivante - 1]->currentText())) premiereLigne = ligne;
-        else resultat = tous(ligne);
+        else resultat = DocumentsLigne(ligne);
         continue;
       }
       const bool lienEt = *estEt(Liaison[k - 1]->currentText());
       if (premiereLigne) {
         const long long plafond = kSondageMax + 1;
-        const bool premiereEtroite = taille(*premiereLigne, plafond) <= taille(ligne, plafond);
-        resultat = premiereEtroite ? et(tous(*premiereLigne), ligne) : et(tous(ligne), *premiereLigne);
+        const bool premiereEtroite = CompterLigne(*premiereLigne, plafond) <= CompterLigne(ligne, plafond);
+        resultat = premiereEtroite ? EtLigne(DocumentsLigne(*premiereLigne), ligne)
+                                   : EtLigne(DocumentsLigne(ligne), *premiereLigne);
         premiereLigne.reset();
       } else if (lienEt) {
-        resultat = et(resultat, ligne);
+        resultat = EtLigne(resultat, ligne);
       } else {
-        resultat = CombinerListes(resultat, tous(ligne), false);
+        resultat = CombinerListes(resultat, DocumentsLigne(ligne), false);
       }
     }
 

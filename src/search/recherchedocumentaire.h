@@ -4,7 +4,6 @@
 // and lists the result. No media or audience filter applies.
 
 #include <QComboBox>
-#include <QVariantList>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -12,12 +11,9 @@
 #include <vector>
 
 #include "cataloguing/controls.h"
+#include "search/criteria_lines.h"
 
 namespace search {
-
-// Merges two lists in ascending number order: "and" keeps the numbers in both, "or" those in
-// either (a number in both once per matching pair).
-std::vector<long long> CombinerListes(const std::vector<long long>& r, const std::vector<long long>& l, bool et);
 
 class RechercheDocumentaire : public QWidget {
   Q_OBJECT
@@ -30,14 +26,6 @@ class RechercheDocumentaire : public QWidget {
   void Valider_Click();
   void Retour_Click();
   void MenuGeneral_Click();
-
-  // What a line selects: the rows of a title-index or link table, by a condition with its
-  // parameters, and the column holding their document numbers.
-  struct LigneMulti {
-    bool aucune = false;  // the line names no document
-    QString table, colonne, condition;
-    QVariantList params;
-  };
 
   // Completion of line k (1 to 6) on a change and a drop-down of its value.
   void CompleterValeur(int k);
@@ -60,7 +48,7 @@ class RechercheDocumentaire : public QWidget {
   // Empties line k's list and loads it for its criterion.
   void charger(int k, int crit, const QString& valeur);
   // What line k selects, its heading found from the value or the picked line.
-  LigneMulti decrireLigne(int k, int crit);
+  LigneCritere decrireLigne(int k, int crit);
 
   // Index of the entry picked in line k's list, -1 when none (reset by an edit or a reload).
   std::array<int, kLignes + 1> choisi_;

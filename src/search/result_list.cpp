@@ -1,8 +1,6 @@
 #include "search/result_list.h"
 
-#include <QHash>
 #include <QStringList>
-#include <array>
 #include <algorithm>
 #include <optional>
 
@@ -15,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/screens.h"
 #include "search/listehomonymes.h"
+#include "search/lookups.h"
 #include "search/state.h"
 #include "shell/patiencefrm.h"
 
@@ -26,21 +25,10 @@ namespace {
 
 using core::LigneLivre;
 
-QString texte(sqlite3_stmt* st, int col) { return platform::db::columnValue(st, col).toString(); }
-
 std::optional<LigneLivre> lireLivre(long long numero) {
   LigneLivre l;
   if (!core::LireLigneLivre(numero, l)) return std::nullopt;
   return l;
-}
-
-// Title and author of an other title; read apart from the cursor that adds other titles.
-std::optional<std::pair<QString, QString>> lireAutreTitre(long long numero) {
-  platform::db::StatementUse q(
-      core::db(), QStringLiteral("SELECT \"titre\", \"auteur\" FROM \"Autre_titre\" WHERE \"No_int_aut_titre\" = ?"),
-      {numero});
-  if (!q.step()) return std::nullopt;
-  return std::make_pair(texte(q.get(), 0), texte(q.get(), 1));
 }
 
 QString ligneSimple(const LigneLivre& l) {
@@ -61,20 +49,19 @@ class Avancement {
   int pas_;
 };
 
-// Shared walk of the fill routines: `ligne` gives the number and line of result row k, or
-// nothing to skip it. Stops at the list's capacity.
+// Shared walk of the fill routines: `ligne` gives the number and line of row k (0-based) of
+// `lignes`, or nothing to skip it. Stops at the list's capacity.
 template <class F>
-int remplir(int count, bool ajouterLignes, F&& ligne) {
+int remplir(int lignes, bool ajouterLignes, F&& ligne) {
   core::IndiceTravail = 0;
-  const int lignes = std::min(count, core::ResultatA.isOpen() ? core::ResultatA.count() : 0);
   Avancement avancer(lignes);
   QStringList textes;
+  textes.reserve(std::min(lignes, kCapaciteListeNoLivres));
   bool plein = false;
   for (int k = 1; k <= lignes; ++k) {
     avancer(k, k == lignes);
-    core::ResultatA.moveTo(k - 1);
     QString texteLigne;
-    const std::optional<long long> numero = ligne(texteLigne);
+    const std::optional<long long> numero = ligne(k - 1, texteLigne);
     if (!numero) continue;
     if (core::IndiceTravail >= kCapaciteListeNoLivres) {
       plein = true;
@@ -84,18 +71,31 @@ int remplir(int count, bool ajouterLignes, F&& ligne) {
     ListeNoLivres[std::size_t(core::IndiceTravail)] = QString::number(*numero);
     textes << texteLigne;
   }
-  if (lignes > 0) core::ResultatA.moveFirst();
   if (ajouterLignes) Screens::get<ListeHomonymes>()->CSVListeHomo->addItems(textes);
   if (plein) core::SignalerListeTronquee(kCapaciteListeNoLivres);
   return int(core::IndiceTravail);
 }
 
-bool filtre(const LigneLivre& l) {
+// The same over the first `count` rows of ResultatA, left on its first row.
+template <class F>
+int remplirResultat(int count, F&& ligne) {
+  const int lignes = std::min(count, core::ResultatA.isOpen() ? core::ResultatA.count() : 0);
+  const int n = remplir(lignes, true, [&](int k, QString& texteLigne) {
+    core::ResultatA.moveTo(k);
+    return ligne(texteLigne);
+  });
+  if (lignes > 0) core::ResultatA.moveFirst();
+  return n;
+}
+
+bool filtre(const QString& support, const QString& section) {
   int rejet = 0;
-  core::FiltrerSupportSection(l.support, l.section, rejet);
+  core::FiltrerSupportSection(support, section, rejet);
   core::Rejet = rejet;
   return rejet == 0;
 }
+
+bool filtre(const LigneLivre& l) { return filtre(l.support, l.section); }
 
 }  // namespace
 
@@ -116,71 +116,43 @@ ListeHomonymes* NouvelleListe(const QString& titre) {
   return liste;
 }
 
+namespace {
+
+// The line of a linked document, when it still exists and passes the filter.
+std::optional<long long> ligneDocument(long long numero, QString& texteLigne) {
+  core::NoLivreCourant = numero;
+  const auto l = lireLivre(numero);
+  if (!l || !filtre(*l)) return std::nullopt;
+  texteLigne = LigneListe = ligneSimple(*l);
+  return numero;
+}
+
+}  // namespace
+
 int RemplirListeTrouvesLiens(int count) {
-  return remplir(count, true, [](QString& texteLigne) -> std::optional<long long> {
-    const long long numero = core::ResultatA.number(QStringLiteral("no_livre"));
-    core::NoLivreCourant = numero;
-    const auto l = lireLivre(numero);
-    if (!l || !filtre(*l)) return std::nullopt;
-    texteLigne = LigneListe = ligneSimple(*l);
-    return numero;
+  return remplirResultat(count, [](QString& texteLigne) {
+    return ligneDocument(core::ResultatA.number(QStringLiteral("no_livre")), texteLigne);
   });
 }
 
-int RemplirListeTrouvesTitres(int count) {
-  // Title searches read each entry's document and other title with it (OuvrirTitresEtLivres):
-  // their columns are found once, not by name on every line. Other title-index results are
-  // completed row by row.
-  const auto& r = core::ResultatA;
-  QHash<QString, int> colonnes;
-  for (int c = 0; c < r.fieldCount(); ++c) colonnes.insert(r.fieldName(c), c);
-  const bool joint = colonnes.contains(QStringLiteral("Livre_No_int_livre"));
-  auto colonne = [&](const char* nom) { return colonnes.value(QString::fromUtf8(nom), -1); };
-  const int livreNo = colonne("Livre_No_int_livre"), codetitC = colonne("codetit"), noStitC = colonne("NoStit"),
-            autreNo = colonne("Autre_No_int_aut_titre"), autreTitre = colonne("Autre_titre"),
-            autreAuteur = colonne("Autre_auteur");
-  std::array<int, 8> livre{};
-  int k = 0;
-  for (const char* nom : {"Livre_support", "Livre_Section", "Livre_titre", "Livre_Stitre1", "Livre_Stitre2",
-                          "Livre_Auteur1", "Livre_codegenre", "Livre_Dewey"})
-    livre[std::size_t(k++)] = colonne(nom);
-  return remplir(count, count != 1, [&](QString& texteLigne) -> std::optional<long long> {
-    const long long numero = r.number(QStringLiteral("Adrliv"));
-    core::NoLivreCourant = numero;
-    std::optional<LigneLivre> l;
-    if (!joint) l = lireLivre(numero);
-    else if (!r.field(livreNo).isNull())
-      l = LigneLivre{r.field(livre[0]).toString(), r.field(livre[1]).toString(), r.field(livre[2]).toString(),
-                     r.field(livre[3]).toString(), r.field(livre[4]).toString(), r.field(livre[5]).toString(),
-                     r.field(livre[6]).toString(), r.field(livre[7]).toString()};
-    if (!l || !filtre(*l)) return std::nullopt;
-    const QString codetit = joint ? r.field(codetitC).toString() : r.str(QStringLiteral("codetit"));
-    QString titre = l->titre, marque = kMarqueTitre, auteur = l->auteur1;
-    if (codetit == QLatin1String("S")) {
-      const bool premier =
-          (joint ? r.field(noStitC).toString() : r.str(QStringLiteral("NoStit"))) == QLatin1String("1");
-      titre = premier ? l->stitre1 : l->stitre2;
-      marque = premier ? kMarqueSousTitre1 : kMarqueSousTitre2;
-    } else if (codetit == QLatin1String("A")) {
-      marque = kMarqueAutreTitre;
-      // An other title whose row is gone still lists its document, under the main title.
-      std::optional<std::pair<QString, QString>> autre;
-      if (!joint) autre = lireAutreTitre(r.number(QStringLiteral("No_aut_titre")));
-      else if (!r.field(autreNo).isNull())
-        autre = std::make_pair(r.field(autreTitre).toString(), r.field(autreAuteur).toString());
-      if (autre) {
-        titre = autre->first;
-        auteur = autre->second;
-      }
-    }
-    texteLigne = LigneListe =
-        LigneListeTrouves(l->support, l->section, titre, marque, auteur, l->codegenre, l->dewey);
-    return numero;
+int RemplirListeDocuments(const std::vector<long long>& numeros) {
+  return remplir(int(numeros.size()), true,
+                 [&](int k, QString& texteLigne) { return ligneDocument(numeros[std::size_t(k)], texteLigne); });
+}
+
+int RemplirListeTitres(const std::vector<LigneTitre>& titres) {
+  const int count = int(titres.size());
+  return remplir(count, count != 1, [&](int k, QString& texteLigne) -> std::optional<long long> {
+    const LigneTitre& t = titres[std::size_t(k)];
+    core::NoLivreCourant = t.document;
+    if (!t.existe || !filtre(t.support, t.section)) return std::nullopt;
+    texteLigne = LigneListe = t.texte;
+    return t.document;
   });
 }
 
 int RemplirListeTrouvesLivres(int count) {
-  return remplir(count, true, [](QString& texteLigne) -> std::optional<long long> {
+  return remplirResultat(count, [](QString& texteLigne) -> std::optional<long long> {
     const auto& r = core::ResultatA;
     const LigneLivre l{r.str(QStringLiteral("support")), r.str(QStringLiteral("Section")),
                        r.str(QStringLiteral("titre")),   {},

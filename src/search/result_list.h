@@ -5,12 +5,14 @@
 // NouvelleListe). The progress window's bar follows the rows.
 
 #include <QString>
+#include <vector>
 
 #include "shell/patiencefrm.h"
 
 namespace search {
 
 class ListeHomonymes;
+struct LigneTitre;
 
 // Marker of a title-index entry on a list line.
 inline const QString kMarqueTitre = QStringLiteral("      ");
@@ -29,13 +31,15 @@ QString LigneListeTrouves(const QString& support, const QString& section, const 
 // title. Returns it.
 ListeHomonymes* NouvelleListe(const QString& titre);
 
-// The three fill routines over `count` rows of ResultatA: link-table rows (`no_livre`),
-// title-index rows (`Adrliv`, line by entry kind; with count 1 the numbers are kept but no
-// line is added, since the caller opens that document), and rows of Livre itself. A row
-// whose document no longer exists is skipped. The list stops at its capacity and says so.
-// Each returns the number of documents listed (also in IndiceTravail).
+// The fill routines: over `count` rows of ResultatA, link-table rows (`no_livre`) and rows
+// of Livre itself; over the rows a title search read (with one row the number is kept but
+// no line is added, since the caller opens that document). A row whose document no longer
+// exists is skipped. The list stops at its capacity and says so. Each returns the number of
+// documents listed (also in IndiceTravail).
 int RemplirListeTrouvesLiens(int count);
-int RemplirListeTrouvesTitres(int count);
+// The same over documents given by number, in their order (as RemplirListeTrouvesLiens).
+int RemplirListeDocuments(const std::vector<long long>& numeros);
+int RemplirListeTitres(const std::vector<LigneTitre>& titres);
 int RemplirListeTrouvesLivres(int count);
 // Adds the line of document NoLivreCourant to the list, unfiltered, storing no number.
 // False when the document no longer exists (no line added).

@@ -6,6 +6,7 @@
 
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/filing.h"
 #include "core/settings.h"
 #include "fixture.h"
 #include "platform/db/database.h"
@@ -132,6 +133,36 @@ TEST_F(OpeningTest, OlderCatalogueGetsOneCurrentLoanPerDocumentWhenItsLoansKeepI
     EXPECT_EQ(BaseOuverte, "O");
     EXPECT_EQ(db().scalar(index).toInt(), c.regle);
     EXPECT_EQ(TablePret.count(), int(c.prets.size()));
+    FermerBase();
+  }
+}
+
+// A catalogue made before the author links' index held the document number gets the wider
+// index at its open, in place of the narrower one, and lists an author's links as before.
+TEST_F(OpeningTest, OlderCatalogueGetsTheAuthorLinksIndexThatHoldsTheDocument) {
+  testsupport::makeDatabase(dataPath("Lexora.mdb"));
+  {
+    auto d = platform::db::Database::open(dataPath("Lexora.mdb"));
+    d->exec("DROP INDEX \"ix_cllau_no_auteur_titrecomp_no_livre\"");
+    d->exec("CREATE INDEX \"ix_cllau_no_auteur_titrecomp\" ON \"cllau\" (\"no_auteur\", \"titrecomp\")");
+    for (const char* l : {"(7, 9, 'B')", "(7, 3, 'B')", "(7, 1, 'C')", "(7, 2, 'A')", "(8, 4, 'A')"})
+      d->exec(QStringLiteral("INSERT INTO cllau (no_auteur, no_livre, titrecomp) VALUES %1").arg(QString::fromLatin1(l)));
+  }
+  const char* index = "SELECT group_concat(name) FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'cllau' "
+                      "AND name LIKE 'ix_cllau_no_auteur_t%'";
+  for (int ouverture = 1; ouverture <= 2; ++ouverture) {
+    SCOPED_TRACE(ouverture);
+    ASSERT_TRUE(runTrapped([] { OuvrirBase(); }));
+    EXPECT_EQ(db().scalar(index).toString(), "ix_cllau_no_auteur_titrecomp_no_livre");
+    int n = 0;
+    OuvrirLiensAuteur(7, n);
+    std::vector<long long> livres;
+    for (int i = 0; i < n; ++i) {
+      ResultatA.moveTo(i);
+      livres.push_back(ResultatA.number("no_livre"));
+    }
+    // By title key, then in the order the links were made.
+    EXPECT_EQ(livres, (std::vector<long long>{2, 9, 3, 1}));
     FermerBase();
   }
 }

@@ -260,11 +260,19 @@ TEST_F(RechdocTest, PlainLettersFindHeadingsWithDiacriticsAndLigatures) {
 
 // ---- Headings.
 
+// The author's documents by sort title, those of one title in the order their links were
+// made; a link whose document is gone lists nothing.
 TEST_F(RechdocTest, PickedAuthorLineListsTheAuthorsDocuments) {
+  const long long x = document({.titre = QStringLiteral("Les contemplations")});
   const long long a = document({.titre = QStringLiteral("Les contemplations"), .auteur = QStringLiteral("Hugo, Victor")});
   const long long b = document({.titre = QStringLiteral("Notre-Dame de Paris"), .auteur = QStringLiteral("Hugo, Victor")});
+  const long long perdu = document({.titre = QStringLiteral("Hernani"), .auteur = QStringLiteral("Hugo, Victor")});
   document({.titre = QStringLiteral("Hugo et les autres"), .auteur = QStringLiteral("Hugo, Victor"),
             .role = QStringLiteral("T")});
+  core::db().exec(QStringLiteral("INSERT INTO cllau (no_auteur, no_livre, titrecomp) SELECT no_auteur, ?, titrecomp "
+                                 "FROM cllau WHERE no_livre = ?"),
+                  {x, a});
+  core::db().exec(QStringLiteral("DELETE FROM Livre WHERE No_int_livre = ?"), {perdu});
   Rechdoc* r = ouvrir();
   r->AuteurSel->setChecked(true);
   r->Critere_Click();
@@ -277,7 +285,8 @@ TEST_F(RechdocTest, PickedAuthorLineListsTheAuthorsDocuments) {
   r->ValRecherche->setCurrentIndex(i);
   r->Valider_Click();
   ASSERT_TRUE(listeAffichee());
-  EXPECT_EQ(listes(), (std::vector<long long>{a, b}));
+  EXPECT_EQ(listes(), (std::vector<long long>{a, x, b}));
+  EXPECT_EQ(liste()->Etiquette1->text(), QStringLiteral(" 3 /  4"));
   EXPECT_EQ(liste()->TitreRecherche->text(), QStringLiteral("Search by Author  : ") + core::Trim(auteur));
   EXPECT_EQ(liste()->CSVListeHomo->currentRow(), 0);
 }
