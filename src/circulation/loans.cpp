@@ -55,10 +55,12 @@ void Signaler(const QString& fr, const QString& en) { Guichet()->Message_erreur-
 
 }  // namespace
 
-QString DateCourte(const QDateTime& d) {
+QString DateCourte(const QDate& d) {
   if (!d.isValid()) return {};
   return d.toString(core::Francais() ? QStringLiteral("dd/MM/yy") : QStringLiteral("MM/dd/yy"));
 }
+
+QString DateCourte(const QDateTime& d) { return d.isValid() ? DateCourte(d.date()) : QString(); }
 
 int OuvrirLivreCourant() {
   core::LivreCourant = core::db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {NoLivreCourant});

@@ -41,5 +41,6 @@ int SupprimerPret(long long document, long long membre);
 // A date of the desk's lines: "DD/MM/YY" in French, "MM/DD/YY" in English; empty when
 // invalid.
 QString DateCourte(const QDateTime& d);
+QString DateCourte(const QDate& d);
 
 }  // namespace circulation
