@@ -49,7 +49,8 @@ class Etat {
     for (int k = 0; k < kDocuments; ++k) {
       const long long doc = taille / 2 + 37LL * k;
       core::Recordset r = db().query(QStringLiteral("SELECT * FROM Livre WHERE No_int_livre = ?"), {doc});
-      if (r.count() == 0) continue;
+      // A document the desk's benchmarks left on loan in this run is passed over.
+      if (r.count() == 0 || db().scalar(QStringLiteral("SELECT 1 FROM Pret WHERE no_livre = ?"), {doc}).isValid()) continue;
       r.moveFirst();
       std::vector<QVariant> avant;
       for (const QString& c : colonnes()) avant.push_back(r.field(c));
