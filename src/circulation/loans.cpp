@@ -2,6 +2,7 @@
 
 #include "circulation/lexoj21.h"
 #include "circulation/reservations.h"
+#include "circulation/status_rows.h"
 #include "circulation/state.h"
 #include "core/database.h"
 #include "core/documents.h"
@@ -210,11 +211,13 @@ bool EffectuerPret() {
     QString typeAdherent;
     {
       platform::db::Transaction t(core::db());
-      if (OuvrirAdherentCourant() == 0) {
+      // Only the member's existence and type decide and are written: two columns.
+      LigneAdherent membreLu;
+      if (!LireLigneAdherent(membre, membreLu)) {
         membreInconnu();
         return false;
       }
-      typeAdherent = core::TableAdher.str(QStringLiteral("Typadher"));
+      typeAdherent = membreLu.type;
       if (OuvrirLivreCourant() == 0) {
         Signaler(QStringLiteral("Document introuvable : prêt refusé"), QStringLiteral("Document not found : loan refused"));
         return false;
@@ -289,11 +292,10 @@ bool EffectuerRetour() {
       NoAdherentCourant = doc.emprunteur;
       // A borrower who has left, or a document set on loan by hand, still comes back: the
       // line names what is known, the number.
-      connu = doc.emprunteur != 0 && core::LireAdherent() > 0;
-      nom = connu ? Trim(core::TableAdher.str(QStringLiteral("NomAdher"))) + QStringLiteral(", ") +
-                        Trim(core::TableAdher.str(QStringLiteral("Prénomadher")))
-                  : QString::number(doc.emprunteur);
-      typeAdherent = connu ? core::TableAdher.str(QStringLiteral("Typadher")) : QString();
+      LigneAdherent lu;
+      connu = doc.emprunteur != 0 && LireLigneAdherent(doc.emprunteur, lu);
+      nom = connu ? Trim(lu.nom) + QStringLiteral(", ") + Trim(lu.prenom) : QString::number(doc.emprunteur);
+      typeAdherent = connu ? lu.type : QString();
 
       core::LivreCourant.edit();
       core::LivreCourant.setField(QStringLiteral("dispo"), core::kDispoDisponible);
