@@ -56,10 +56,24 @@ void Signaler(const QString& fr, const QString& en) { Guichet()->Message_erreur-
 
 }  // namespace
 
-QString DateCourte(const QDate& d) {
+QString JourAffiche(const QDate& d, bool anneeLongue) {
   if (!d.isValid()) return {};
-  return d.toString(core::Francais() ? QStringLiteral("dd/MM/yy") : QStringLiteral("MM/dd/yy"));
+  const bool francais = core::Francais();
+  // Years of four digits are written by hand, as QDate::toString writes them; it parses its
+  // format at every call, a good part of a status list's time.
+  if (d.year() < 1000 || d.year() > 9999)
+    return d.toString(francais ? (anneeLongue ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"))
+                               : (anneeLongue ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("MM/dd/yy")));
+  const auto deux = [](int n) {
+    const QChar c[] = {QChar(char16_t(u'0' + n / 10)), QChar(char16_t(u'0' + n % 10))};
+    return QString(c, 2);
+  };
+  const QString jour = deux(d.day()), mois = deux(d.month());
+  const QString annee = anneeLongue ? QString::number(d.year()) : deux(d.year() % 100);
+  return (francais ? jour : mois) + QLatin1Char('/') + (francais ? mois : jour) + QLatin1Char('/') + annee;
 }
+
+QString DateCourte(const QDate& d) { return JourAffiche(d, false); }
 
 QString DateCourte(const QDateTime& d) { return d.isValid() ? DateCourte(d.date()) : QString(); }
 

@@ -42,5 +42,8 @@ int SupprimerPret(long long document, long long membre);
 // invalid.
 QString DateCourte(const QDateTime& d);
 QString DateCourte(const QDate& d);
+// A day as the desk's lists show it: "DD/MM/YY" ("DD/MM/YYYY" with `anneeLongue`) in French,
+// "MM/DD/YY" ("MM/DD/YYYY") in English; empty when invalid.
+QString JourAffiche(const QDate& d, bool anneeLongue);
 
 }  // namespace circulation

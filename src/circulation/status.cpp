@@ -199,7 +199,6 @@ void AfficherHistoriqueAdherent() {
   Lexoj21J* j = Screens::get<Lexoj21J>();
   j->Liste_documents->clear();
   shell::PatienceFrm* patience = Screens::isLoaded<shell::PatienceFrm>() ? Screens::get<shell::PatienceFrm>() : nullptr;
-  const QString format = core::Francais() ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/dd/yyyy");
   const int n = std::min(core::NbTrouves, int(HistoriqueLu.size()));
   QStringList lignes;
   core::LigneLivre livre;
@@ -207,7 +206,7 @@ void AfficherHistoriqueAdherent() {
     // The bar moves at a bounded rate: each move repaints the window.
     if (patience && (i + 1 == n || (i + 1) % 64 == 0)) patience->Avancer(i + 1);
     const long long document = HistoriqueLu[std::size_t(i)].document;
-    const QString date = JourStocke(HistoriqueLu[std::size_t(i)].date).toString(format);
+    const QString date = JourAffiche(JourStocke(HistoriqueLu[std::size_t(i)].date), true);
     core::NoLivreCourant = document;
     lignes << (!core::LireLigneLivre(document, livre)
                    ? QString::number(document) + QLatin1Char(' ') + date
