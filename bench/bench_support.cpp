@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "generator.h"
 #include "plan_check.h"
+#include "platform/clock/clock.h"
 #include "platform/db/database.h"
 
 namespace benchsupport {
@@ -25,6 +26,7 @@ constexpr std::uint64_t kGraineCatalogue = 20260314;
 
 void ApplicationQt() {
   if (QCoreApplication::instance()) return;
+  platform::clock::useSystemZoneOnce();  // as the program's start-up does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char nom[] = "lexora_bench";

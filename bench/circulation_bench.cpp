@@ -1,6 +1,7 @@
 // The lending desk on synthetic catalogues of 10,000 and 100,000 documents with 10,000
 // members and their circulation history: a loan and a return through the desk and the real
-// routines (statistics and commit included), and opening a member by card and by name.
+// routines (statistics and commit included), each beside raw SQLite writing the same rows,
+// and opening a member by card and by name.
 // None may grow with the catalogue: each reads and writes through indexes.
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,9 @@
 #include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/settings.h"
+#include "desk_side_by_side.h"
 #include "plan_check.h"
+#include "side_by_side.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/screens.h"
@@ -132,56 +135,77 @@ void ouvrir(Lexoj21* d, const QString& entree) {
   d->Entree1_Click();
 }
 
+// A loan through the desk (the document's code typed at an open member), side by side with
+// raw SQLite lending the same document to the same member (see desk_side_by_side.h); the
+// document goes back on the shelf through the desk between the two and after them.
 void BM_Pret(benchmark::State& state) {
   const HistoriqueCirculation& h = Circulation(int(state.range(0)));
   Lexoj21* d = Screens::show<Lexoj21>();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const QString& code = h.codesDisponibles[k % h.codesDisponibles.size()];
-    ouvrir(d, h.membres.cartes[(k * 7919) % h.membres.cartes.size()]);
-    ++k;
-    d->Cb_Doc->setText(code);
-    state.ResumeTiming();
-    d->Entree2_Click();
-    state.PauseTiming();
-    if (d->ListDocuments->count() == 0 || !d->Cb_Doc->text().isEmpty()) {
-      state.SkipWithError("the loan failed");
-      break;
-    }
-    ouvrir(d, code);  // back on the shelf for the next round
-    state.ResumeTiming();
-  }
+  benchsupport::GuichetBrut brut;
+  QString code, rendre;
+  long long membre = 0;
+  const auto echec = [&](const char* quoi) {
+    if (!state.error_occurred()) state.SkipWithError(quoi);
+  };
+  benchsupport::coteACote(
+      state,
+      [&](std::size_t k) {
+        if (!rendre.isEmpty()) ouvrir(d, rendre);  // back on the shelf for this round
+        code = h.codesDisponibles[k % h.codesDisponibles.size()];
+        ouvrir(d, h.membres.cartes[(k * 7919) % h.membres.cartes.size()]);
+        membre = circulation::NoAdherentOuvert;
+        d->Cb_Doc->setText(code);
+      },
+      [&](std::size_t) { d->Entree2_Click(); },
+      [&](std::size_t) {
+        if (d->ListDocuments->count() == 0 || !d->Cb_Doc->text().isEmpty()) echec("the loan failed");
+        ouvrir(d, code);
+      },
+      [&](std::size_t) {
+        if (!brut.preter(code, membre, 21)) echec("the raw loan failed");
+        rendre = code;
+      });
+  if (!rendre.isEmpty()) ouvrir(d, rendre);
   state.SetItemsProcessed(state.iterations());
   d->FinPret_Click();
 }
-BENCHMARK(BM_Pret)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pret)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A return through the desk (the document's code typed with no member open), side by side
+// with raw SQLite taking the same document back; the desk lends it again between the two.
 void BM_Retour(benchmark::State& state) {
   const HistoriqueCirculation& h = Circulation(int(state.range(0)));
   Lexoj21* d = Screens::show<Lexoj21>();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const QString& code = h.codesDisponibles[k % h.codesDisponibles.size()];
-    ouvrir(d, h.membres.cartes[(k * 7919) % h.membres.cartes.size()]);
-    ++k;
+  benchsupport::GuichetBrut brut;
+  QString code, carte;
+  const auto echec = [&](const char* quoi) {
+    if (!state.error_occurred()) state.SkipWithError(quoi);
+  };
+  const auto preter = [&] {
+    ouvrir(d, carte);
     d->Cb_Doc->setText(code);
     d->Entree2_Click();
     d->FinPret_Click();
-    d->Cb_Adher_Doc->setText(code);
-    state.ResumeTiming();
-    d->Entree1_Click();
-    state.PauseTiming();
-    if (!d->Cb_Adher_Doc->text().isEmpty()) {
-      state.SkipWithError("the return failed");
-      break;
-    }
-    state.ResumeTiming();
-  }
+  };
+  benchsupport::coteACote(
+      state,
+      [&](std::size_t k) {
+        code = h.codesDisponibles[k % h.codesDisponibles.size()];
+        carte = h.membres.cartes[(k * 7919) % h.membres.cartes.size()];
+        preter();
+        d->Cb_Adher_Doc->setText(code);
+      },
+      [&](std::size_t) { d->Entree1_Click(); },
+      [&](std::size_t) {
+        if (!d->Cb_Adher_Doc->text().isEmpty()) echec("the return failed");
+        preter();
+      },
+      [&](std::size_t) {
+        if (!brut.rendre(code)) echec("the raw return failed");
+      });
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Retour)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Retour)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 template <bool ParNom>
 void BM_OuvrirAdherent(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "side_by_side.h"
 
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -53,35 +54,60 @@ int Brut::lire(const std::function<bool(sqlite3_stmt*)>& garder) {
 
 void coteACote(benchmark::State& state, const std::function<void(std::size_t)>& preparer,
                const std::function<void(std::size_t)>& nous, const std::function<void(std::size_t)>& brut) {
+  coteACote(state, preparer, nous, {}, brut);
+}
+
+void coteACote(benchmark::State& state, const std::function<void(std::size_t)>& preparer,
+               const std::function<void(std::size_t)>& nous, const std::function<void(std::size_t)>& entre,
+               const std::function<void(std::size_t)>& brut) {
   using Horloge = std::chrono::steady_clock;
   const auto secondes = [](Horloge::time_point a, Horloge::time_point b) {
     return std::chrono::duration<double>(b - a).count();
   };
-  double tNous = 0, tBrut = 0;
+  // Processor time of this thread as well: a commit waits for the disk, whose time swamps the
+  // work of either side.
+  const auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
+  double tNous = 0, tBrut = 0, cNous = 0, cBrut = 0;
   std::size_t i = 0;
   for (auto _ : state) {
     if (preparer) preparer(i);
     // The second to run finds the rows the first read in the processor's caches: each side
-    // goes first every other iteration, so neither gets the warm rows every time.
-    double dNous = 0, dBrut = 0;
+    // goes first every other iteration, so neither gets the warm rows every time. A write
+    // (`entre` given) runs the program first, since `entre` puts back what it wrote.
+    const bool nousDAbord = entre || i % 2 == 0;
+    const auto& premier = nousDAbord ? nous : brut;
+    const auto& second = nousDAbord ? brut : nous;
+    const double c0 = cpu();
     const auto t0 = Horloge::now();
-    if (i % 2 == 0) nous(i);
-    else brut(i);
+    premier(i);
     const auto t1 = Horloge::now();
-    if (i % 2 == 0) brut(i);
-    else nous(i);
+    const double c1 = cpu();
+    if (entre) entre(i);
+    const double c2 = cpu();
     const auto t2 = Horloge::now();
-    (i % 2 == 0 ? dNous : dBrut) = secondes(t0, t1);
-    (i % 2 == 0 ? dBrut : dNous) = secondes(t1, t2);
+    second(i);
+    const auto t3 = Horloge::now();
+    const double c3 = cpu();
+    const double dNous = nousDAbord ? secondes(t0, t1) : secondes(t2, t3);
+    const double dBrut = nousDAbord ? secondes(t2, t3) : secondes(t0, t1);
     state.SetIterationTime(dNous);
     tNous += dNous;
     tBrut += dBrut;
+    cNous += nousDAbord ? c1 - c0 : c3 - c2;
+    cBrut += nousDAbord ? c3 - c2 : c1 - c0;
     ++i;
   }
   const double n = double(std::max<std::int64_t>(1, state.iterations()));
   state.counters["ours_ms"] = tNous / n * 1e3;
   state.counters["raw_ms"] = tBrut / n * 1e3;
   state.counters["ratio"] = tBrut > 0 ? tNous / tBrut : 0;
+  state.counters["ours_cpu_ms"] = cNous / n * 1e3;
+  state.counters["raw_cpu_ms"] = cBrut / n * 1e3;
+  state.counters["cpu_ratio"] = cBrut > 0 ? cNous / cBrut : 0;
 }
 
 }  // namespace benchsupport

@@ -34,5 +34,10 @@ class Brut {
 // they take turns at running first. The benchmark must use manual time.
 void coteACote(benchmark::State& state, const std::function<void(std::size_t)>& preparer,
                const std::function<void(std::size_t)>& nous, const std::function<void(std::size_t)>& brut);
+// The same for writes: `entre` (untimed) puts the rows `nous` wrote back as they were, so
+// that `brut` writes the same rows.
+void coteACote(benchmark::State& state, const std::function<void(std::size_t)>& preparer,
+               const std::function<void(std::size_t)>& nous, const std::function<void(std::size_t)>& entre,
+               const std::function<void(std::size_t)>& brut);
 
 }  // namespace benchsupport

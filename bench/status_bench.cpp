@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "desk_side_by_side.h"
 #include "side_by_side.h"
 #include "circulation/reservations.h"
 #include "circulation/status.h"
@@ -48,7 +49,8 @@ class Etat {
     for (int k = 0; k < kDocuments; ++k) {
       const long long doc = taille / 2 + 37LL * k;
       core::Recordset r = db().query(QStringLiteral("SELECT * FROM Livre WHERE No_int_livre = ?"), {doc});
-      if (r.count() == 0) continue;
+      // A document the desk's benchmarks left on loan in this run is passed over.
+      if (r.count() == 0 || db().scalar(QStringLiteral("SELECT 1 FROM Pret WHERE no_livre = ?"), {doc}).isValid()) continue;
       r.moveFirst();
       std::vector<QVariant> avant;
       for (const QString& c : colonnes()) avant.push_back(r.field(c));
@@ -102,23 +104,30 @@ void verifierPlans(int taille) {
   benchsupport::VerifierPlansPrepares(QStringLiteral("Status plans at %1 documents").arg(taille));
 }
 
+// A reservation and its cancel, each committed, side by side with raw SQLite doing the same
+// for the same member and document (see desk_side_by_side.h).
 void BM_ReserverPuisAnnuler(benchmark::State& state) {
   const int taille = int(state.range(0));
   Etat e(taille);
+  benchsupport::GuichetBrut brut;
   const long long membre = kPremierAdherent + kAdherents;  // in no queue
-  std::size_t k = 0;
-  for (auto _ : state) {
-    const long long doc = e.documents[k++ % e.documents.size()];
-    if (circulation::ReserverDocument(doc, membre) != circulation::ResultatReservation::Reserve ||
-        !circulation::AnnulerReservation(doc, membre)) {
-      state.SkipWithError("the reservation or its cancel failed");
-      break;
-    }
-  }
+  const auto document = [&](std::size_t k) { return e.documents[k % e.documents.size()]; };
+  benchsupport::coteACote(
+      state, {},
+      [&](std::size_t k) {
+        if ((circulation::ReserverDocument(document(k), membre) != circulation::ResultatReservation::Reserve ||
+             !circulation::AnnulerReservation(document(k), membre)) &&
+            !state.error_occurred())
+          state.SkipWithError("the reservation or its cancel failed");
+      },
+      [&](std::size_t k) {
+        if ((!brut.reserver(document(k), membre) || !brut.annuler(document(k), membre)) && !state.error_occurred())
+          state.SkipWithError("the raw reservation or its cancel failed");
+      });
   state.SetItemsProcessed(state.iterations());
   verifierPlans(taille);
 }
-BENCHMARK(BM_ReserverPuisAnnuler)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReserverPuisAnnuler)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EtatDocument(benchmark::State& state) {
   const int taille = int(state.range(0));
@@ -134,20 +143,22 @@ void BM_EtatDocument(benchmark::State& state) {
 BENCHMARK(BM_EtatDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A member's loans, reservations and history, side by side with raw SQLite reading the same
-// rows (the member, each loan, reservation and history line with its document's row).
+// rows and the columns the screens show: the member's identity, then each loan, reservation
+// and history line joined to its document's medium, section, title and author (and, for a
+// loan, its loan date and duration, from which the due date is shown).
 void BM_EtatPretsAdherent(benchmark::State& state) {
   const int taille = int(state.range(0));
   Etat e(taille);
-  benchsupport::Brut membre("SELECT * FROM adher WHERE no_int_adher = ?");
+  benchsupport::Brut membre("SELECT NomAdher, \"Prénomadher\", Typadher, NomRespon FROM adher WHERE no_int_adher = ?");
   benchsupport::Brut prets(
-      "SELECT p.date_retour, l.* FROM Pret p LEFT JOIN Livre l ON l.No_int_livre = p.no_livre "
-      "WHERE p.No_adher = ? ORDER BY p.date_retour");
+      "SELECT p.no_livre, p.date_retour, l.support, l.Section, l.titre, l.Auteur1, l.DatePret, l.\"DuréePret\" "
+      "FROM Pret p LEFT JOIN Livre l ON l.No_int_livre = p.no_livre WHERE p.No_adher = ? ORDER BY p.date_retour");
   benchsupport::Brut reservations(
-      "SELECT r.date_demande, l.* FROM reservation r LEFT JOIN Livre l ON l.No_int_livre = r.no_livre "
-      "WHERE r.No_adher = ? ORDER BY r.date_demande");
+      "SELECT r.no_livre, r.date_demande, l.support, l.Section, l.titre, l.Auteur1 FROM reservation r "
+      "LEFT JOIN Livre l ON l.No_int_livre = r.no_livre WHERE r.No_adher = ? ORDER BY r.date_demande");
   benchsupport::Brut historique(
-      "SELECT h.*, l.* FROM AdherDoc h LEFT JOIN Livre l ON l.No_int_livre = h.no_livre "
-      "WHERE h.Adher = ? ORDER BY h.Date_Pret DESC");
+      "SELECT h.no_livre, h.Date_Pret, l.support, l.Section, l.titre, l.Auteur1 FROM AdherDoc h "
+      "LEFT JOIN Livre l ON l.No_int_livre = h.no_livre WHERE h.Adher = ? ORDER BY h.Date_Pret DESC");
   const auto adherent = [](std::size_t k) { return kPremierAdherent + long(k % kAdherents); };
   benchsupport::coteACote(
       state, {},

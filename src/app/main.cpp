@@ -5,6 +5,7 @@
 #include "circulation/lexoj21b.h"
 #include "circulation/status.h"
 #include "notice/notice.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
 #include "printing/lexoj31.h"
@@ -36,6 +37,7 @@
 #include "exchange/export.h"
 
 int main(int argc, char** argv) {
+  platform::clock::useSystemZoneOnce();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexora"));
   platform::ui::QtDialogs dialogs;

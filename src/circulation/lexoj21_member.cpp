@@ -6,6 +6,7 @@
 #include "circulation/loans.h"
 #include "circulation/members_lookup.h"
 #include "circulation/status.h"
+#include "circulation/status_rows.h"
 #include "core/codes.h"
 #include "core/database.h"
 #include "core/documents.h"
@@ -27,15 +28,24 @@ QString LigneComptes(const QString& prefixe) {
          QStringLiteral("   C ") + core::Str(NbPretsCdrom) + QStringLiteral("   V ") + core::Str(NbPretsVideos);
 }
 
+namespace {
+QString lignePret(const QString& support, const QString& section, const QString& titre, const QString& auteur1,
+                  const QString& datePret, const QString& dateRetour) {
+  return support + QLatin1Char(' ') + section + QLatin1Char(' ') + titre.left(27) + QStringLiteral("  ") + auteur1.left(18) +
+         QStringLiteral("  ") + datePret + QStringLiteral("   ") + dateRetour;
+}
+}  // namespace
+
 QString LignePret(const core::LigneLivre& livre) {
-  return LignePret(livre.support, livre.section, livre.titre, livre.auteur1, livre.datePret,
-                   core::DateRetour(livre.datePret, livre.dureePret));
+  // The due day is the loan's day plus the duration, as core::DateRetour gives it; counted
+  // on the day alone, it needs no local date-time.
+  const QDate retour = livre.datePret.isValid() ? livre.datePret.date().addDays(livre.dureePret) : QDate();
+  return lignePret(livre.support, livre.section, livre.titre, livre.auteur1, DateCourte(livre.datePret), DateCourte(retour));
 }
 
 QString LignePret(const QString& support, const QString& section, const QString& titre, const QString& auteur1,
                   const QDateTime& datePret, const QDateTime& dateRetour) {
-  return support + QLatin1Char(' ') + section + QLatin1Char(' ') + titre.left(27) + QStringLiteral("  ") + auteur1.left(18) +
-         QStringLiteral("  ") + DateCourte(datePret) + QStringLiteral("   ") + DateCourte(dateRetour);
+  return lignePret(support, section, titre, auteur1, DateCourte(datePret), DateCourte(dateRetour));
 }
 
 void CompterPret(const QString& support) {
@@ -59,14 +69,10 @@ void AfficherAdherentTransaction() {
   // The counts start from 0 at every opening: they are this member's and no one else's.
   NbPretsLivres = NbPretsDisques = NbPretsVideos = NbPretsCdrom = 0;
   d->ListDocuments->clear();
-  int n = 0;
-  OuvrirPretsAdherent(membre, n);
-  core::Recordset prets = core::ResultatB;
   QStringList lignes;
   core::LigneLivre livre;
-  for (int i = 0; i < n; ++i) {
-    prets.moveTo(i);
-    NoLivreCourant = prets.field(QStringLiteral("no_livre")).toLongLong();
+  for (const LigneDocumentDate& pret : LirePretsAdherent(membre)) {
+    NoLivreCourant = pret.document;
     // A loan row whose document is gone has no loan date either: it is skipped like one.
     if (!core::LireLigneLivre(NoLivreCourant, livre) || livre.pretNul) continue;
     CompterPret(livre.support);

@@ -2,6 +2,7 @@
 
 #include "circulation/lexoj21.h"
 #include "circulation/reservations.h"
+#include "circulation/status_rows.h"
 #include "circulation/state.h"
 #include "core/database.h"
 #include "core/documents.h"
@@ -55,10 +56,26 @@ void Signaler(const QString& fr, const QString& en) { Guichet()->Message_erreur-
 
 }  // namespace
 
-QString DateCourte(const QDateTime& d) {
+QString JourAffiche(const QDate& d, bool anneeLongue) {
   if (!d.isValid()) return {};
-  return d.toString(core::Francais() ? QStringLiteral("dd/MM/yy") : QStringLiteral("MM/dd/yy"));
+  const bool francais = core::Francais();
+  // Years of four digits are written by hand, as QDate::toString writes them; it parses its
+  // format at every call, a good part of a status list's time.
+  if (d.year() < 1000 || d.year() > 9999)
+    return d.toString(francais ? (anneeLongue ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"))
+                               : (anneeLongue ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("MM/dd/yy")));
+  const auto deux = [](int n) {
+    const QChar c[] = {QChar(char16_t(u'0' + n / 10)), QChar(char16_t(u'0' + n % 10))};
+    return QString(c, 2);
+  };
+  const QString jour = deux(d.day()), mois = deux(d.month());
+  const QString annee = anneeLongue ? QString::number(d.year()) : deux(d.year() % 100);
+  return (francais ? jour : mois) + QLatin1Char('/') + (francais ? mois : jour) + QLatin1Char('/') + annee;
 }
+
+QString DateCourte(const QDate& d) { return JourAffiche(d, false); }
+
+QString DateCourte(const QDateTime& d) { return d.isValid() ? DateCourte(d.date()) : QString(); }
 
 int OuvrirLivreCourant() {
   core::LivreCourant = core::db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {NoLivreCourant});
@@ -208,11 +225,13 @@ bool EffectuerPret() {
     QString typeAdherent;
     {
       platform::db::Transaction t(core::db());
-      if (OuvrirAdherentCourant() == 0) {
+      // Only the member's existence and type decide and are written: two columns.
+      LigneAdherent membreLu;
+      if (!LireLigneAdherent(membre, membreLu)) {
         membreInconnu();
         return false;
       }
-      typeAdherent = core::TableAdher.str(QStringLiteral("Typadher"));
+      typeAdherent = membreLu.type;
       if (OuvrirLivreCourant() == 0) {
         Signaler(QStringLiteral("Document introuvable : prêt refusé"), QStringLiteral("Document not found : loan refused"));
         return false;
@@ -287,11 +306,10 @@ bool EffectuerRetour() {
       NoAdherentCourant = doc.emprunteur;
       // A borrower who has left, or a document set on loan by hand, still comes back: the
       // line names what is known, the number.
-      connu = doc.emprunteur != 0 && core::LireAdherent() > 0;
-      nom = connu ? Trim(core::TableAdher.str(QStringLiteral("NomAdher"))) + QStringLiteral(", ") +
-                        Trim(core::TableAdher.str(QStringLiteral("Prénomadher")))
-                  : QString::number(doc.emprunteur);
-      typeAdherent = connu ? core::TableAdher.str(QStringLiteral("Typadher")) : QString();
+      LigneAdherent lu;
+      connu = doc.emprunteur != 0 && LireLigneAdherent(doc.emprunteur, lu);
+      nom = connu ? Trim(lu.nom) + QStringLiteral(", ") + Trim(lu.prenom) : QString::number(doc.emprunteur);
+      typeAdherent = connu ? lu.type : QString();
 
       core::LivreCourant.edit();
       core::LivreCourant.setField(QStringLiteral("dispo"), core::kDispoDisponible);

@@ -41,5 +41,9 @@ int SupprimerPret(long long document, long long membre);
 // A date of the desk's lines: "DD/MM/YY" in French, "MM/DD/YY" in English; empty when
 // invalid.
 QString DateCourte(const QDateTime& d);
+QString DateCourte(const QDate& d);
+// A day as the desk's lists show it: "DD/MM/YY" ("DD/MM/YYYY" with `anneeLongue`) in French,
+// "MM/DD/YY" ("MM/DD/YYYY") in English; empty when invalid.
+QString JourAffiche(const QDate& d, bool anneeLongue);
 
 }  // namespace circulation

@@ -120,16 +120,15 @@ int ChercherAdherentLigne(const QString& ligne) {
                                      core::CalculerComp(prenom, kLargeurClePrenom, 0), count);
 }
 
-QString LigneIdentiteAdherent(const platform::db::Recordset& adher) {
-  QString ligne = core::Trim(adher.str(kPrenom)) + QLatin1Char(' ') + core::Trim(adher.str(kNom));
-  const QString type = adher.str(QStringLiteral("Typadher"));
-  if (type == QLatin1String("C"))
+QString LigneIdentiteAdherent(const LigneAdherent& adher) {
+  QString ligne = core::Trim(adher.prenom) + QLatin1Char(' ') + core::Trim(adher.nom);
+  if (adher.type == QLatin1String("C"))
     ligne += core::FrEn(QStringLiteral("     Responsable : "), QStringLiteral("     Responsible : ")) +
-             core::Trim(adher.str(QStringLiteral("NomRespon")));
-  else if (type == QLatin1String("A"))
+             core::Trim(adher.nomRespon);
+  else if (adher.type == QLatin1String("A"))
     ligne += core::FrEn(QStringLiteral("                  Adhérent adulte"),
                         QStringLiteral("                  Adult member"));
-  else if (type == QLatin1String("J"))
+  else if (adher.type == QLatin1String("J"))
     ligne += core::FrEn(QStringLiteral("                  Adhérent jeune"),
                         QStringLiteral("                  Children member"));
   return ligne;
@@ -138,7 +137,9 @@ QString LigneIdentiteAdherent(const platform::db::Recordset& adher) {
 bool FormaterIdentiteAdherent(QString& identite) {
   identite.clear();
   if (core::LireAdherent() == 0) return false;
-  identite = LigneIdentiteAdherent(core::TableAdher);
+  const platform::db::Recordset& r = core::TableAdher;
+  identite = LigneIdentiteAdherent(
+      {r.str(kNom), r.str(kPrenom), r.str(QStringLiteral("Typadher")), r.str(QStringLiteral("NomRespon"))});
   return true;
 }
 

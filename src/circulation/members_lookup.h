@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "circulation/status_rows.h"
 #include "platform/db/recordset.h"
 
 class QListWidget;
@@ -48,10 +49,10 @@ bool SeparerNomPrenom(const QString& ligne, QString& nom, QString& prenom);
 // nothing.
 int ChercherAdherentLigne(const QString& ligne);
 
-// The identity line of the member row `adher`: trimmed first name, a blank, trimmed name,
-// and the suffix of the member type (a group's responsible person, or the type after 18
-// blanks) in the edition's language.
-QString LigneIdentiteAdherent(const platform::db::Recordset& adher);
+// The identity line of a member: trimmed first name, a blank, trimmed name, and the suffix
+// of the member type (a group's responsible person, or the type after 18 blanks) in the
+// edition's language.
+QString LigneIdentiteAdherent(const LigneAdherent& adher);
 // Reads the current member (core::LireAdherent) and gives its identity line in `identite`.
 // False, with `identite` empty, when core::NoAdherentCourant names no member.
 bool FormaterIdentiteAdherent(QString& identite);

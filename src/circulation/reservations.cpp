@@ -4,6 +4,7 @@
 
 #include "circulation/lexoj21i.h"
 #include "circulation/loans.h"
+#include "circulation/status_rows.h"
 #include "core/codes.h"
 #include "core/documents.h"
 #include "core/headings.h"
@@ -39,10 +40,9 @@ Recordset reservationsDe(long long noLivre, long long noAdherent) {
 }  // namespace
 
 QString PrenomNomAdherent(long long adherent) {
-  core::NoAdherentCourant = adherent;
-  if (core::LireAdherent() == 0) return QString::number(adherent);
-  return core::Trim(core::TableAdher.str(QStringLiteral("Prénomadher"))) + QLatin1Char(' ') +
-         core::Trim(core::TableAdher.str(QStringLiteral("NomAdher")));
+  LigneAdherent a;
+  if (!LireLigneAdherent(adherent, a)) return QString::number(adherent);
+  return core::Trim(a.prenom) + QLatin1Char(' ') + core::Trim(a.nom);
 }
 
 int FileReservation::position(long long adherent) const {

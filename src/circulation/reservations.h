@@ -77,7 +77,7 @@ QString TexteResultatReservation(ResultatReservation r);
 int OuvrirReservationsAdherent(long long adherent, int& count);
 
 // "<first name> <name>" of a member, or the member's number when there is no such member
-// (never the name of the member read before). Reads the member (LireAdherent).
+// (never the name of the member read before). Reads only those two columns of the member.
 QString PrenomNomAdherent(long long adherent);
 
 // The lines of a document's queue, "Réservé par <first name> <name> le <date>", head first;

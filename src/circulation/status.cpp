@@ -12,6 +12,7 @@
 #include "circulation/members_lookup.h"
 #include "circulation/reservations.h"
 #include "circulation/state.h"
+#include "circulation/status_rows.h"
 #include "core/database.h"
 #include "core/codes.h"
 #include "core/comparison_key.h"
@@ -72,11 +73,9 @@ int OuvrirPretsAdherent(long long adherent, int& count) {
 }
 
 int OuvrirHistoriqueAdherent(long long adherent, int& count) {
-  core::ResultatA = db().select(QStringLiteral("AdherDoc"), QStringLiteral("\"Adher\" = ?"), {adherent},
-                                QStringLiteral("\"Date_Pret\" DESC"), Recordset::Mode::Snapshot);
-  count = core::ResultatA.count();
+  HistoriqueLu = LireHistoriqueAdherent(adherent);
+  count = int(HistoriqueLu.size());
   core::NbTrouves = count;
-  if (count > 0) core::ResultatA.moveFirst();
   return count;
 }
 
@@ -157,42 +156,39 @@ ComptesPrets AfficherEtatPretsAdherent() {
   e->setAdherent(adherent);
   e->ListeDocuments->clear();
   e->Liste_reservation->clear();
-  QString identite;
-  if (!FormaterIdentiteAdherent(identite)) identite = QString::number(adherent);
-  e->NomAdherent->setText(identite);
+  LigneAdherent membre;
+  e->NomAdherent->setText(LireLigneAdherent(adherent, membre) ? LigneIdentiteAdherent(membre) : QString::number(adherent));
 
   ComptesEtat = {};
-  int count = 0;
-  OuvrirPretsAdherent(adherent, count);
-  Recordset prets = core::ResultatB;
   core::LigneLivre livre;
-  for (int i = 0; i < count; ++i) {
-    prets.moveTo(i);
-    const long long document = Entier(prets, QStringLiteral("no_livre"));
-    core::NoLivreCourant = document;
-    if (!core::LireLigneLivre(document, livre)) {
+  QStringList lignes;
+  for (const LigneDocumentDate& pret : LirePretsAdherent(adherent)) {
+    core::NoLivreCourant = pret.document;
+    if (!core::LireLigneLivre(pret.document, livre)) {
       // A document deleted while on loan: its number and the due date the loan row holds.
-      e->ListeDocuments->addItem(QString::number(document) + QStringLiteral("   ") +
-                                 DateCourte(prets.dateTime(QStringLiteral("date_retour"))));
+      lignes << QString::number(pret.document) + QStringLiteral("   ") + DateCourte(JourStocke(pret.date));
       continue;
     }
     if (livre.pretNul) continue;
     compter(livre.support, ComptesEtat);
-    e->ListeDocuments->addItem(LignePret(livre));
+    lignes << LignePret(livre);
   }
+  e->ListeDocuments->addItems(lignes);
 
-  OuvrirReservationsAdherent(adherent, count);
-  Recordset reservations = core::ResultatB;
-  for (int i = 0; i < count; ++i) {
-    reservations.moveTo(i);
-    const long long document = Entier(reservations, QStringLiteral("no_livre"));
-    const QString date = DateCourte(reservations.dateTime(QStringLiteral("date_demande")));
+  const std::vector<LigneDocumentDate> reservations = LireReservationsAdherent(adherent);
+  lignes.clear();
+  for (std::size_t i = 0; i < reservations.size(); ++i) {
+    const long long document = reservations[i].document;
+    if (i < std::size_t(kCapaciteListeAffichage2)) ListeAffichage2[i + 1] = document;
+    const QString date = DateCourte(JourStocke(reservations[i].date));
     core::NoLivreCourant = document;
-    const QString texte = !core::LireLigneLivre(document, livre)
-                              ? QString::number(document) + QStringLiteral("  ") + date
-                              : debutLigne(livre, 27, QStringLiteral("  "), 18, QStringLiteral("  ")) + date;
-    e->Liste_reservation->addItem(ligneAvecNumero(texte, document));
+    lignes << (!core::LireLigneLivre(document, livre)
+                   ? QString::number(document) + QStringLiteral("  ") + date
+                   : debutLigne(livre, 27, QStringLiteral("  "), 18, QStringLiteral("  ")) + date);
   }
+  // Each line carries its document: a cancel acts on it, whatever lines go before.
+  e->Liste_reservation->addItems(lignes);
+  for (int i = 0; i < lignes.size(); ++i) e->Liste_reservation->item(i)->setData(Qt::UserRole, reservations[std::size_t(i)].document);
   e->NbEmprunts->setText(LigneComptesEtat());
   core::NoAdherentCourant = adherent;
   return ComptesEtat;
@@ -203,17 +199,14 @@ void AfficherHistoriqueAdherent() {
   Lexoj21J* j = Screens::get<Lexoj21J>();
   j->Liste_documents->clear();
   shell::PatienceFrm* patience = Screens::isLoaded<shell::PatienceFrm>() ? Screens::get<shell::PatienceFrm>() : nullptr;
-  const QString format = core::Francais() ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/dd/yyyy");
-  Recordset historique = core::ResultatA;
-  const int n = std::min(core::NbTrouves, historique.count());
+  const int n = std::min(core::NbTrouves, int(HistoriqueLu.size()));
   QStringList lignes;
   core::LigneLivre livre;
   for (int i = 0; i < n; ++i) {
-    historique.moveTo(i);
     // The bar moves at a bounded rate: each move repaints the window.
     if (patience && (i + 1 == n || (i + 1) % 64 == 0)) patience->Avancer(i + 1);
-    const long long document = Entier(historique, QStringLiteral("no_livre"));
-    const QString date = historique.dateTime(QStringLiteral("Date_Pret")).toString(format);
+    const long long document = HistoriqueLu[std::size_t(i)].document;
+    const QString date = JourAffiche(JourStocke(HistoriqueLu[std::size_t(i)].date), true);
     core::NoLivreCourant = document;
     lignes << (!core::LireLigneLivre(document, livre)
                    ? QString::number(document) + QLatin1Char(' ') + date

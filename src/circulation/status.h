@@ -4,14 +4,19 @@
 
 #include <QString>
 
+#include <vector>
+
+#include "circulation/status_rows.h"
 #include "core/database.h"
 
 namespace circulation {
 
 // ResultatB := member's current loans (`Pret`) in due-date order, read-only; count := rows.
 int OuvrirPretsAdherent(long long adherent, int& count);
-// ResultatA := member's loan history (`AdherDoc`), newest first, read-only, on its first
-// row; count := rows (also in core::NbTrouves).
+// The member's loan history last read by OuvrirHistoriqueAdherent, newest first.
+inline std::vector<LigneDocumentDate> HistoriqueLu;
+// HistoriqueLu := member's loan history (`AdherDoc`), newest first; count := rows (also in
+// core::NbTrouves).
 int OuvrirHistoriqueAdherent(long long adherent, int& count);
 
 // Loans per medium of the member last shown on Lexoj21E. The desk keeps counters of its

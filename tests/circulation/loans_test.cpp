@@ -414,3 +414,22 @@ TEST_F(LoanTest, FailureAtEachWriteStepChangesNothing) {
 
 }  // namespace
 }  // namespace desktest
+
+// The desk's lists write their days by hand: the same text as Qt's formats, in both
+// editions, short and long years, at the edges of the four-digit years.
+TEST(JourAfficheTest, WritesTheDayAsQtsFormatDoes) {
+  const QString ancienne = core::Langue;
+  for (const char* langue : {"1", "3"}) {
+    core::Langue = QString::fromLatin1(langue);
+    const bool fr = core::Francais();
+    for (const QDate d : {QDate(2026, 3, 1), QDate(2026, 12, 31), QDate(2009, 1, 9), QDate(2000, 10, 5), QDate(1000, 1, 1),
+                          QDate(999, 12, 31), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(5, 6, 7), QDate(-44, 3, 15)})
+      for (const bool longue : {false, true}) {
+        const QString format =
+            (fr ? QStringLiteral("dd/MM/") : QStringLiteral("MM/dd/")) + (longue ? QStringLiteral("yyyy") : QStringLiteral("yy"));
+        EXPECT_EQ(circulation::JourAffiche(d, longue), d.toString(format)) << langue << " " << qPrintable(d.toString());
+      }
+    EXPECT_EQ(circulation::JourAffiche(QDate(), true), QString());
+  }
+  core::Langue = ancienne;
+}

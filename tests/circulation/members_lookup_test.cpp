@@ -141,11 +141,17 @@ TEST_F(MemberLookupTest, IdentityLine) {
     QString identite;
     EXPECT_TRUE(FormaterIdentiteAdherent(identite));
     EXPECT_EQ(identite, c.ligne);
+    // The status screen's narrow read of the member gives the same line.
+    LigneAdherent lu;
+    EXPECT_TRUE(LireLigneAdherent(c.no, lu));
+    EXPECT_EQ(LigneIdentiteAdherent(lu), c.ligne);
   }
   core::NoAdherentCourant = 42;
   QString identite = "x";
   EXPECT_FALSE(FormaterIdentiteAdherent(identite));
   EXPECT_TRUE(identite.isEmpty());
+  LigneAdherent lu;
+  EXPECT_FALSE(LireLigneAdherent(42, lu));
 }
 
 }  // namespace

@@ -417,3 +417,34 @@ TEST_F(DbLayer, ShapesBindFromTheirTypesAndCheckTheColumns) {
 }
 
 }  // namespace
+
+// Stored dates are read by hand in their usual form; every text must give what Qt's parser
+// gives, in a zone with clock changes too (a skipped hour, a repeated one).
+TEST(DbDates, ReadAsQtsParserReadsThem) {
+  const auto parser = [](const QString& s) {
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), Qt::ISODate), QTime(0, 0));
+    return dt;
+  };
+  const QByteArray ancien = qgetenv("TZ");
+  const bool avait = qEnvironmentVariableIsSet("TZ");
+  for (const char* zone : {"UTC", "Europe/Paris"}) {
+    qputenv("TZ", zone);
+    tzset();
+    for (const char* texte : {"2026-03-01 10:00:00", "2026-03-01", "2024-02-29 23:59:59", "2026-02-30 10:00:00",
+                              "2026-03-01 25:00:00", "2026-03-01 10:60:00", "2026-03-01 23:59:60", "0000-01-01",
+                              "2026-03-01T10:00:00", "2026-03-01 10:00", " 2026-03-01", "2026-3-1", "26-03-01",
+                              "2026-03-01 10:00:00 ", "2026/03/01", "", "abcdefghij", "2026-03-29 02:30:00",
+                              "2026-03-29 03:00:00", "2026-10-25 02:30:00", "2026-03-29"}) {
+      const QString s = QString::fromLatin1(texte);
+      const QDateTime attendu = parser(s), lu = dateTimeValue(QVariant(s));
+      EXPECT_EQ(lu.isValid(), attendu.isValid()) << zone << " " << texte;
+      EXPECT_EQ(lu, attendu) << zone << " " << texte;
+      EXPECT_EQ(lu.toString(Qt::ISODate), attendu.toString(Qt::ISODate)) << zone << " " << texte;
+    }
+  }
+  if (avait) qputenv("TZ", ancien);
+  else qunsetenv("TZ");
+  tzset();
+  EXPECT_FALSE(dateTimeValue(QVariant()).isValid());
+}

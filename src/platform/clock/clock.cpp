@@ -1,5 +1,8 @@
 #include "platform/clock/clock.h"
 
+#include <QtGlobal>
+#include <ctime>
+
 namespace platform::clock {
 namespace {
 QDateTime& fixed() {
@@ -11,5 +14,11 @@ QDateTime& fixed() {
 QDateTime now() { return fixed().isValid() ? fixed() : QDateTime::currentDateTime(); }
 QDate today() { return now().date(); }
 void setNow(const QDateTime& t) { fixed() = t; }
+
+void useSystemZoneOnce() {
+  if (qEnvironmentVariableIsSet("TZ")) return;
+  qputenv("TZ", ":/etc/localtime");
+  tzset();
+}
 
 }  // namespace platform::clock

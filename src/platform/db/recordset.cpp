@@ -181,9 +181,44 @@ QVariant convertForColumn(const ColumnInfo& col, const QString& table, const QVa
 }
 
 namespace {
+int digits(QStringView s, qsizetype from, qsizetype n) {
+  int v = 0;
+  for (qsizetype i = from; i < from + n; ++i) {
+    const char16_t c = s[i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    v = v * 10 + (c - u'0');
+  }
+  return v;
+}
+}  // namespace
+
+bool storedDateTime(QStringView s, QDate& date, QTime& time) {
+  if ((s.size() != 10 && s.size() != 19) || s[4] != u'-' || s[7] != u'-') return false;
+  const int y = digits(s, 0, 4), mo = digits(s, 5, 2), d = digits(s, 8, 2);
+  int h = 0, mi = 0, se = 0;
+  if (s.size() == 19) {
+    if (s[10] != u' ' || s[13] != u':' || s[16] != u':') return false;
+    h = digits(s, 11, 2), mi = digits(s, 14, 2), se = digits(s, 17, 2);
+  }
+  if (y <= 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || se < 0 || !QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, se))
+    return false;
+  date = QDate(y, mo, d);
+  time = QTime(h, mi, se);
+  return true;
+}
+
+namespace {
 QDateTime parseDateTime(const QVariant& v) {
   if (v.isNull()) return {};
   const QString s = v.toString();
+  // The stored form is read by hand: Qt's format parser costs about twenty times more, and
+  // status lists read dozens of dates. A time the clock skips goes through it, as before.
+  QDate jour;
+  QTime heure;
+  if (storedDateTime(s, jour, heure)) {
+    QDateTime dt(jour, heure);
+    if (dt.isValid() && dt.date() == jour && dt.time() == heure) return dt;
+  }
   QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), Qt::ISODate), QTime(0, 0));
   return dt;

@@ -72,5 +72,10 @@ class Recordset {
 
 // A stored date as a Recordset's dateTime() reads it; Null gives an invalid date.
 QDateTime dateTimeValue(const QVariant& v);
+// The form every writer stores, "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" in ASCII digits with a
+// valid date and time (00:00 without one), read by hand; false for any other text, which
+// only dateTimeValue reads. A display of the day alone needs no local date-time, whose
+// making asks the C library for the time zone each time.
+bool storedDateTime(QStringView s, QDate& date, QTime& time);
 
 }  // namespace platform::db
