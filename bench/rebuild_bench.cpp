@@ -211,8 +211,9 @@ QStringList mettreIndexesDeCote() {
 }
 
 // The derived rows written again by raw statements, in one transaction; `deCote`: with the
-// link tables' indexes set aside and made again at the end, as the rebuild now does (the
-// same work), else kept row by row as the rebuild did before.
+// link tables' indexes set aside and made again at the end, and the file mapped and the
+// page cache enlarged, as the rebuild's steps now do (the same work), else as the rebuild
+// did before.
 void reference(benchmark::State& state, bool deCote) {
   const int taille = int(state.range(0));
   preparer(taille);
@@ -227,6 +228,11 @@ void reference(benchmark::State& state, bool deCote) {
     state.PauseTiming();
     auto copie = std::make_unique<Copie>(benchsupport::CatalogueGenere(taille));
     state.ResumeTiming();
+    // The connection's settings for the length of a step, as the rebuild takes them.
+    if (deCote) {
+      db().exec(QStringLiteral("PRAGMA mmap_size = 2147418112"));
+      db().exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    }
     // The word index made again whole at the end, as the title step makes it.
     auto t = std::make_unique<core::EcritureEnBloc>();
     t->differerIndexMots(core::EcritureEnBloc::Portee::Tout);

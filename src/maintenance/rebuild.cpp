@@ -175,6 +175,37 @@ class IndexesDeCote {
   QStringList sql_;
 };
 
+// For the length of a step, two settings of the connection, put back after it. The file is
+// read through a memory map, so that the passes over the document table, larger than the
+// page cache, cost no read call per page and do not push the pages being written out of
+// the cache; and the cache holds a step's new rows and indexes whole (256 MiB at most). The
+// map only in WAL mode: on a network file system the catalogue uses the rollback journal,
+// and a map there turns a failed read into a crash.
+class ReglagesEtape {
+ public:
+  ReglagesEtape()
+      : carte_(db().scalar(QStringLiteral("PRAGMA mmap_size")).toLongLong()),
+        cache_(db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()) {
+    if (db().scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"),
+                                                                               Qt::CaseInsensitive) == 0)
+      db().exec(QStringLiteral("PRAGMA mmap_size = 2147418112"));
+    if (cache_ > -262144) db().exec(QStringLiteral("PRAGMA cache_size = -262144"));
+  }
+  ~ReglagesEtape() {
+    try {
+      db().exec(QStringLiteral("PRAGMA mmap_size = %1").arg(carte_));
+      db().exec(QStringLiteral("PRAGMA cache_size = %1").arg(cache_));
+    } catch (...) {
+      // A setting not put back only costs memory until the program closes the catalogue.
+    }
+  }
+  ReglagesEtape(const ReglagesEtape&) = delete;
+  ReglagesEtape& operator=(const ReglagesEtape&) = delete;
+
+ private:
+  long long carte_, cache_;
+};
+
 // The document pass: every document numbered 1 to the last number given, in number order,
 // through one statement run over blocks of numbers, reading only the step's columns;
 // `filtre` narrows it to the documents the step concerns.
@@ -649,6 +680,7 @@ IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& 
   if (j.etape) j.etape(ValeurGauge1(e));
   QString avertissement;
   const core::CompteursEnMemoire copies;  // a rolled-back step puts them back
+  const ReglagesEtape reglages;
   try {
     core::EcritureEnBloc t;
     if (e == E::Titres) t.differerIndexMots(core::EcritureEnBloc::Portee::Tout);
@@ -668,6 +700,7 @@ bool ClesAnciennes() { return versionCles() < core::kVersionCles; }
 
 bool MettreAJourCles(const JaugesReconstruction& j) {
   if (!ClesAnciennes()) return false;
+  const ReglagesEtape reglages;
   core::EcritureEnBloc t;
   // Another copy may have made them while this one waited for the write lock.
   if (!ClesAnciennes()) return false;

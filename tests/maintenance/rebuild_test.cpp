@@ -96,9 +96,11 @@ class RebuildTest : public testsupport::DbTest {
     return r;
   }
 
-  // Every table, index and trigger with its stored text; the pages they sit on aside.
+  // Every table, index and trigger with its stored text (the pages they sit on aside), and
+  // the connection's settings a step changes for its length.
   static QStringList schema() {
-    return colonne("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+    return colonne("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name") +
+           colonne("PRAGMA mmap_size") + colonne("PRAGMA cache_size");
   }
   // Every row of every table, in row order, with each value's type (Null apart from empty).
   static QStringList lignes() {
