@@ -4,8 +4,10 @@
 // subject in fifty. Goals: under 10 s at 100,000 documents, a cost per document flat from
 // 10,000 to 100,000, and within 1.5 times the baseline: the same derived rows written back
 // as raw prepared inserts in one transaction, each after the look-up of its heading, with
-// the document table read once per step as the rebuild reads it, and the word index made
-// again once at the end, as the title step makes it.
+// the document table read once per step as the rebuild reads it, the link tables' indexes
+// set aside and made again after the rows are in, as the steps do, and the word index made
+// again once at the end, as the title step makes it. The baseline with those indexes kept
+// row by row, as the rebuild kept them before, is measured beside it.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -188,7 +190,31 @@ std::vector<Table> capturer() {
   return r;
 }
 
-void BM_ReconstructionReference(benchmark::State& state) {
+// The indexes the rebuild sets aside while its passes refill the link tables: all but the
+// unique ones and the two its filing probes (whether a document is already linked to an
+// author, to a subject). Dropped once the tables are emptied; returns their stored text.
+QStringList mettreIndexesDeCote() {
+  QStringList noms, sql;
+  {
+    platform::db::StatementUse l(
+        db(), QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL AND sql NOT "
+                             "LIKE 'CREATE UNIQUE%' AND tbl_name IN ('cllti', 'cllau', 'clled', 'cllco', 'cllma', "
+                             "'cllcg', 'cllrf', 'cldrf', 'cllst', 'cllor', 'Pret', 'reservation') AND name NOT IN "
+                             "('ix_cllau_no_auteur_no_livre', 'ix_cllma_no_mat_no_livre') ORDER BY rowid"));
+    while (l.step()) {
+      noms << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(l.get(), 0)));
+      sql << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(l.get(), 1)));
+    }
+  }
+  for (const QString& nom : noms) db().exec(QStringLiteral("DROP INDEX \"%1\"").arg(nom));
+  return sql;
+}
+
+// The derived rows written again by raw statements, in one transaction; `deCote`: with the
+// link tables' indexes set aside and made again at the end, and the file mapped and the
+// page cache enlarged, as the rebuild's steps now do (the same work), else as the rebuild
+// did before.
+void reference(benchmark::State& state, bool deCote) {
   const int taille = int(state.range(0));
   preparer(taille);
   static std::map<int, std::vector<Table>> captures;
@@ -202,10 +228,16 @@ void BM_ReconstructionReference(benchmark::State& state) {
     state.PauseTiming();
     auto copie = std::make_unique<Copie>(benchsupport::CatalogueGenere(taille));
     state.ResumeTiming();
+    // The connection's settings for the length of a step, as the rebuild takes them.
+    if (deCote) {
+      db().exec(QStringLiteral("PRAGMA mmap_size = 2147418112"));
+      db().exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    }
     // The word index made again whole at the end, as the title step makes it.
     auto t = std::make_unique<core::EcritureEnBloc>();
     t->differerIndexMots(core::EcritureEnBloc::Portee::Tout);
     for (const Table& tb : tables) db().exec(QStringLiteral("DELETE FROM \"%1\"").arg(tb.nom));
+    const QStringList indexes = deCote ? mettreIndexesDeCote() : QStringList();
     // The rebuild reads the documents once per step.
     for (int e = 0; e < maintenance::kNbEtapesReconstruction; ++e) {
       platform::db::StatementUse livres(db(), QStringLiteral("SELECT * FROM \"Livre\" WHERE \"No_int_livre\" "
@@ -216,6 +248,7 @@ void BM_ReconstructionReference(benchmark::State& state) {
       benchmark::DoNotOptimize(lus);
     }
     benchsupport::RejouerTables(tables);
+    for (const QString& sql : indexes) db().exec(sql);
     t->commit();
     state.PauseTiming();
     t.reset();
@@ -225,6 +258,15 @@ void BM_ReconstructionReference(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * taille);
   state.counters["documents"] = taille;
 }
+
+void BM_ReconstructionReference(benchmark::State& state) { reference(state, true); }
 BENCHMARK(BM_ReconstructionReference)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReconstructionReferenceIndexesGardes(benchmark::State& state) { reference(state, false); }
+BENCHMARK(BM_ReconstructionReferenceIndexesGardes)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -7,8 +7,8 @@
 // table makes it write its pending terms out as a new segment. Asked to, the batch sets the
 // triggers aside inside its transaction; commit() brings the word index up to date in one
 // pass, puts the triggers back, their text unchanged, and commits. A batch that does not
-// commit takes everything back, triggers included. (A table's own indexes stay: built again
-// at the end of a rebuild step they cost more than kept row by row.)
+// commit takes everything back, triggers included. (A table's own indexes stay here; a
+// rebuild step's document pass sets aside those of the link table it refills itself.)
 //
 // Begun inside another transaction, the batch is a savepoint of it and works the same, only
 // much slower: SQLite then copies every page the batch touches into the savepoint's journal,

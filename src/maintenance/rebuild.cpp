@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 #include <utility>
@@ -104,12 +105,114 @@ QString colonnesEtape(E e) {
   return {};
 }
 
+// The table of links a step's document pass fills, and the columns its filing probes that
+// table by (whether a document is already linked to a heading).
+struct TableRemplie {
+  const char* table;
+  std::array<const char*, 2> sonde;  // none when null
+};
+
+TableRemplie tableRemplie(E e) {
+  switch (e) {
+    case E::Titres: return {"cllti", {}};
+    case E::Auteurs: return {"cllau", {"no_auteur", "no_livre"}};
+    case E::Editeurs: return {"clled", {}};
+    case E::Collections: return {"cllco", {}};
+    case E::Matieres: return {"cllma", {"no_mat", "no_livre"}};
+    case E::Genres: return {"cllcg", {}};
+    case E::DeweyLivre: return {"cllrf", {}};
+    case E::DeweyAudiovisuel: return {"cldrf", {}};
+    case E::Localisations: return {"cllst", {}};
+    case E::Origines: return {"cllor", {}};
+    case E::Prets: return {"Pret", {}};
+    case E::Reservations: return {"reservation", {}};
+  }
+  return {};
+}
+
+// The indexes of the table a document pass refills, dropped for the pass and made again
+// from their stored text after it, inside the step's transaction: SQLite builds an index
+// from the whole table by sorting it, far faster than it keeps it row by row. Unique
+// indexes stay (they decide), and so does an index that serves the filing's probe. A step
+// that fails is rolled back whole, its indexes with it.
+class IndexesDeCote {
+ public:
+  explicit IndexesDeCote(const TableRemplie& t) {
+    if (!IndexesMisDeCote) return;
+    QStringList noms;
+    {
+      StatementUse l(db(), QStringLiteral("SELECT l.\"name\", s.\"sql\" FROM pragma_index_list(?1) l JOIN "
+                                         "\"sqlite_schema\" s ON s.\"name\" = l.\"name\" AND s.\"type\" = 'index' "
+                                         "WHERE NOT l.\"unique\" AND s.\"sql\" IS NOT NULL ORDER BY s.\"rowid\""),
+                     {QString::fromUtf8(t.table)});
+      while (l.step()) {
+        const QString nom = platform::db::columnValue(l.get(), 0).toString();
+        if (sertLaSonde(nom, t.sonde)) continue;
+        noms << nom;
+        sql_ << platform::db::columnValue(l.get(), 1).toString();
+      }
+    }
+    for (const QString& nom : noms) db().exec(QStringLiteral("DROP INDEX ") + platform::db::quoteIdent(nom));
+  }
+  void refaire() {
+    for (const QString& sql : std::as_const(sql_)) db().exec(sql);
+    sql_.clear();
+  }
+
+ private:
+  // Whether the index's first columns are the probe's columns, in any order.
+  static bool sertLaSonde(const QString& index, const std::array<const char*, 2>& sonde) {
+    QSet<QString> attendues, tete;
+    for (const char* c : sonde)
+      if (c) attendues.insert(QString::fromUtf8(c).toLower());
+    if (attendues.isEmpty()) return false;
+    StatementUse c(db(), QStringLiteral("SELECT \"name\" FROM pragma_index_info(?1) ORDER BY \"seqno\" LIMIT ?2"),
+                   {index, qlonglong(attendues.size())});
+    while (c.step()) tete.insert(platform::db::columnValue(c.get(), 0).toString().toLower());
+    return tete == attendues;
+  }
+
+  QStringList sql_;
+};
+
+// For the length of a step, two settings of the connection, put back after it. The file is
+// read through a memory map, so that the passes over the document table, larger than the
+// page cache, cost no read call per page and do not push the pages being written out of
+// the cache; and the cache holds a step's new rows and indexes whole (256 MiB at most). The
+// map only in WAL mode: on a network file system the catalogue uses the rollback journal,
+// and a map there turns a failed read into a crash.
+class ReglagesEtape {
+ public:
+  ReglagesEtape()
+      : carte_(db().scalar(QStringLiteral("PRAGMA mmap_size")).toLongLong()),
+        cache_(db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong()) {
+    if (db().scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"),
+                                                                               Qt::CaseInsensitive) == 0)
+      db().exec(QStringLiteral("PRAGMA mmap_size = 2147418112"));
+    if (cache_ > -262144) db().exec(QStringLiteral("PRAGMA cache_size = -262144"));
+  }
+  ~ReglagesEtape() {
+    try {
+      db().exec(QStringLiteral("PRAGMA mmap_size = %1").arg(carte_));
+      db().exec(QStringLiteral("PRAGMA cache_size = %1").arg(cache_));
+    } catch (...) {
+      // A setting not put back only costs memory until the program closes the catalogue.
+    }
+  }
+  ReglagesEtape(const ReglagesEtape&) = delete;
+  ReglagesEtape& operator=(const ReglagesEtape&) = delete;
+
+ private:
+  long long carte_, cache_;
+};
+
 // The document pass: every document numbered 1 to the last number given, in number order,
 // through one statement run over blocks of numbers, reading only the step's columns;
 // `filtre` narrows it to the documents the step concerns.
 void parcourirDocuments(E e, const JaugesReconstruction& j, const QString& filtre,
                         const std::function<void(const Recordset&, long long)>& deposer) {
   constexpr long long kBloc = 1000;
+  IndexesDeCote indexes(tableRemplie(e));
   const long long dernier = compteur("live");
   Avance a(j, dernier);
   const QString sql = QStringLiteral("SELECT \"No_int_livre\", %1 FROM \"Livre\" WHERE \"No_int_livre\" BETWEEN ? AND ?%2 "
@@ -128,6 +231,7 @@ void parcourirDocuments(E e, const JaugesReconstruction& j, const QString& filtr
       deposer(livres, no);
     }
   }
+  indexes.refaire();
   a.fin(dernier);
 }
 
@@ -576,6 +680,7 @@ IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& 
   if (j.etape) j.etape(ValeurGauge1(e));
   QString avertissement;
   const core::CompteursEnMemoire copies;  // a rolled-back step puts them back
+  const ReglagesEtape reglages;
   try {
     core::EcritureEnBloc t;
     if (e == E::Titres) t.differerIndexMots(core::EcritureEnBloc::Portee::Tout);
@@ -595,6 +700,7 @@ bool ClesAnciennes() { return versionCles() < core::kVersionCles; }
 
 bool MettreAJourCles(const JaugesReconstruction& j) {
   if (!ClesAnciennes()) return false;
+  const ReglagesEtape reglages;
   core::EcritureEnBloc t;
   // Another copy may have made them while this one waited for the write lock.
   if (!ClesAnciennes()) return false;

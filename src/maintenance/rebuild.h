@@ -39,6 +39,11 @@ struct JaugesReconstruction {
 // to make a step fail part-way.
 inline std::function<void(EtapeReconstruction, long long noLivre)> CrochetReconstruction;
 
+// Whether a step's document pass sets aside the indexes of the table it refills and makes
+// them again after the pass (the default); tests turn it off to compare with the indexes kept
+// row by row.
+inline bool IndexesMisDeCote = true;
+
 // How a step ended.
 enum class IssueEtape {
   Faite,

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "fixture.h"
+#include "generator.h"
 #include "maintenance/lxrecons.h"
 #include "maintenance/rebuild.h"
 #include "maintenance/see_reference_file.h"
@@ -42,6 +44,7 @@ class RebuildTest : public testsupport::DbTest {
   void TearDown() override {
     CrochetReconstruction = {};
     DefinirReconstruction({});
+    IndexesMisDeCote = true;
     core::RepertoireDonnees.clear();
     DbTest::TearDown();
   }
@@ -90,6 +93,34 @@ class RebuildTest : public testsupport::DbTest {
                                                     : authorities::TrouverMatiereAcceptee(vedette);
     long long r = 0;
     EXPECT_EQ(authorities::CreerRenvoiVers(type, no, texte, r), authorities::CreationRenvoi::Cree) << texte.toStdString();
+    return r;
+  }
+
+  // Every table, index and trigger with its stored text (the pages they sit on aside), and
+  // the connection's settings a step changes for its length.
+  static QStringList schema() {
+    return colonne("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name") +
+           colonne("PRAGMA mmap_size") + colonne("PRAGMA cache_size");
+  }
+  // Every row of every table, in row order, with each value's type (Null apart from empty).
+  static QStringList lignes() {
+    QStringList r;
+    for (const QString& table : colonne("SELECT name FROM sqlite_schema WHERE type = 'table' AND sql NOT LIKE "
+                                        "'CREATE VIRTUAL%' AND name NOT LIKE 'sqlite%' ORDER BY name")) {
+      const bool sansRowid = n("SELECT COUNT(*) FROM pragma_index_list(?) WHERE origin = 'pk'", {table}) > 0;
+      core::Recordset q = db().query(QStringLiteral("SELECT %1* FROM %2 ORDER BY 1")
+                                         .arg(sansRowid ? QString() : QStringLiteral("rowid, "),
+                                              platform::db::quoteIdent(table)));
+      for (int i = 0; i < q.count(); ++i) {
+        q.moveTo(i);
+        QStringList champs{table};
+        for (int c = 0; c < q.fieldCount(); ++c)
+          champs << (q.field(c).isNull() ? QStringLiteral("<null>")
+                                         : QString::fromLatin1(q.field(c).typeName()) + QLatin1Char(':') +
+                                               q.field(c).toString());
+        r << champs.join(QLatin1Char('|'));
+      }
+    }
     return r;
   }
 
@@ -249,6 +280,7 @@ TEST_F(RebuildTest, AFailingStepIsRolledBackReportedAndEndsTheRunKeepingEarlierS
   core::AjouterLigne(QStringLiteral("cllti"), {{"titre", "PERIME"}, {"Adrliv", 9}});
   const QStringList auteurs = colonne("SELECT * FROM Auteur ORDER BY 1");
   const QStringList lieux = colonne("SELECT * FROM Localisation ORDER BY 1");
+  const QStringList schemaAvant = schema();
 
   // The author step fails on the last document, after its save, emptying and most filing.
   CrochetReconstruction = [](E e, long long no) {
@@ -269,11 +301,71 @@ TEST_F(RebuildTest, AFailingStepIsRolledBackReportedAndEndsTheRunKeepingEarlierS
   EXPECT_EQ(colonne("SELECT * FROM Auteur ORDER BY 1"), auteurs);
   EXPECT_EQ(renvoisVers("Martin, Paul"), (QStringList{"Martin, P."}));
   EXPECT_EQ(n("SELECT COUNT(*) FROM Editeur"), 0);  // not reached
+  EXPECT_EQ(schema(), schemaAvant);  // the indexes set aside by the failed step are back
 
   // The same in a step that counts in memory as well.
   EXPECT_THROW(ReconstruireEtape(E::Localisations), platform::RuntimeError);
   EXPECT_EQ(colonne("SELECT * FROM Localisation ORDER BY 1"), lieux);
   EXPECT_EQ(parametre("No_localisation"), 5);
+  EXPECT_EQ(schema(), schemaAvant);
+}
+
+// The steps set aside the indexes of the tables they refill and make them again: on a
+// generated catalogue with other titles, loans, reservations and see-references, every
+// table holds the rows the rebuild with its indexes kept row by row gives, and the schema
+// is the one before, index for index.
+TEST_F(RebuildTest, SettingIndexesAsideChangesNeitherTheRowsNorTheSchema) {
+  benchsupport::Generateur g(300, 0x5EEDull);
+  benchsupport::GenererCatalogue(g, 300, false);
+  livre(301, {{"titre", "Annexe"}, {"Auteur1", "Martin, Paul"}, {"CodeAuteur1", "A"}, {"Emprunteur", 0}});
+  for (long long m = 1; m <= 5; ++m) adherent(m, 0, 0);
+  for (const char* sql :
+       {"UPDATE Livre SET Emprunteur = 1 + No_int_livre % 7, DatePret = '2026-02-01 10:00:00', \"DuréePret\" = 21 "
+        "WHERE No_int_livre % 10 = 0",
+        "UPDATE Livre SET AdhResa1 = 2, DateResa1 = '2026-02-03', AdhResa2 = 3, DateResa2 = '2026-02-04' "
+        "WHERE No_int_livre % 25 = 0"})
+    db().exec(QString::fromUtf8(sql));
+  for (long long no : {3, 40, 41}) {
+    core::AjouterLigne(QStringLiteral("Autre_titre"), {{"No_int_aut_titre", no},
+                                                       {"no_livre", no},
+                                                       {"No_seq_titre", 1},
+                                                       {"titre", QStringLiteral("Autre titre %1").arg(no)},
+                                                       {"auteur", "Petit, Eve"},
+                                                       {"CodeAuteur", "A"}});
+  }
+  core::EcrireParametre(QStringLiteral("Autre_titre"), 41);
+  const QString auteur = db().scalar("SELECT auteur FROM Auteur WHERE CodeAR = 'A' ORDER BY No_int_auteur").toString();
+  renvoi(TypeRenvoi::Auteur, auteur, "Renvoi d'auteur");
+  const QString matiere = db().scalar("SELECT vedette FROM \"Matière\" ORDER BY No_int_mat").toString();
+  renvoi(TypeRenvoi::Matiere, matiere, "Renvoi de matière");
+  const QStringList schemaAvant = schema();
+  ASSERT_GE(schemaAvant.filter(QStringLiteral("index|ix_cllau_")).size(), 3);
+
+  const QString copie = dataPath(QStringLiteral("Avant.mdb"));
+  core::FermerBase();
+  ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("Lexora.mdb")), copie));
+  const auto reconstruire = [&](bool deCote) {
+    core::OuvrirBase();
+    core::LireParametres();
+    IndexesMisDeCote = deCote;
+    for (int e = 1; e <= kNbEtapesReconstruction; ++e) EXPECT_EQ(ReconstruireEtape(EtapeReconstruction(e)), IssueEtape::Faite);
+    IndexesMisDeCote = true;
+    EXPECT_EQ(schema(), schemaAvant);
+    const QStringList r = lignes();
+    core::FermerBase();
+    return r;
+  };
+  const QStringList rangParRang = reconstruire(false);
+  ASSERT_TRUE(QFile::remove(dataPath(QStringLiteral("Lexora.mdb"))));
+  ASSERT_TRUE(QFile::copy(copie, dataPath(QStringLiteral("Lexora.mdb"))));
+  const QStringList deCote = reconstruire(true);
+  core::OuvrirBase();
+  core::LireParametres();
+
+  EXPECT_GT(rangParRang.filter(QRegularExpression(QStringLiteral("^(cllau|cllti|Pret|reservation|cllar|cllmr)\\|"))).size(), 700);
+  ASSERT_EQ(deCote.size(), rangParRang.size());
+  for (int i = 0; i < deCote.size(); ++i) ASSERT_EQ(deCote[i], rangParRang[i]) << "row " << i;
+  EXPECT_EQ(n("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH 'AUTRE'"), 3);
 }
 
 TEST_F(RebuildTest, TheScreenRunsTheTickedStepsInOrderUntickingEachAndDrivingTheGauges) {
@@ -470,11 +562,13 @@ TEST_F(KeyUpgradeTest, EveryStoredKeyIsMadeAgainOnceAndNothingElseChanges) {
   const QString avant = autres();
   anciennesCles();
   ASSERT_NE(etat(), attendu);
+  const QStringList schemaAvant = schema();
 
   ASSERT_TRUE(ClesAnciennes());
   EXPECT_TRUE(MettreAJourCles());
   EXPECT_EQ(etat(), attendu);
   EXPECT_EQ(autres(), avant);
+  EXPECT_EQ(schema(), schemaAvant);
   EXPECT_EQ(version(), core::kVersionCles);
   // The word index follows the title keys, and keeps none of the old ones' characters.
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH '\"RECHERCHE\"'").toInt(), 1);
