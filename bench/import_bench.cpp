@@ -2,9 +2,9 @@
 // written by the exchange record's encoder, and the same documents as UNIMARC records written
 // by the ISO 2709 writer. Each run is one transaction; the baseline replays the rows an import
 // wrote (documents, title index, headings and links) as raw prepared inserts in one
-// transaction, each after the look-up of its heading, and makes the word index of the new
-// titles once at the end, as the import does. Goals: each import within 1.5 times the
-// baseline, records per second flat from 10,000 to 100,000.
+// transaction, each after the look-up of its heading, stores the settings row's counters once
+// and makes the word index of the new titles once at the end, as the import does. Goals: each
+// import within 1.5 times the baseline, records per second flat from 10,000 to 100,000.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/bulk_writing.h"
+#include "exchange_record.h"
 #include "exchange/fiche_echange.h"
 #include "exchange/import_run.h"
 #include "generator.h"
@@ -38,37 +39,6 @@ using core::db;
 
 namespace {
 
-exchange::ChampsEchange versEchange(const DocumentSynthetique& d) {
-  exchange::ChampsEchange c;
-  c.codbarre = d.codbarre;
-  c.ISBN = d.isbn;
-  c.titre = d.titre.left(60);
-  c.ExtTitre = d.titre.mid(60, 60);
-  c.Ext2_Titre = d.titre.mid(120, 60);
-  c.Stitre1 = d.stitre1;
-  c.Stitre2 = d.stitre2;
-  for (std::size_t i = 0; i < 5; ++i) {
-    c.auteurs[i] = d.auteurs[i];
-    c.roles[i] = d.roles[i];
-  }
-  c.annee = d.annee;
-  c.lieu = d.lieu;
-  c.editeur = d.editeur;
-  c.Editeur2 = d.editeur2;
-  c.Cote = d.cote;
-  c.numcollec = d.numcollec;
-  c.Collection = d.collection;
-  c.Dewey = d.dewey;
-  c.codegenre = d.codegenre;
-  for (std::size_t i = 0; i < 4 && i < d.matieres.size(); ++i) c.matieres[i] = d.matieres[i];
-  c.PrixLivre = d.prix;
-  c.NBREPAGES = d.pages;
-  c.Lieustock = d.lieustock;
-  c.support = QStringLiteral("B");
-  c.Section = QStringLiteral("A");
-  return c;
-}
-
 struct Fichiers {
   QString echange, unimarc;
 };
@@ -85,7 +55,7 @@ const Fichiers& fichiers(int taille) {
     if (!e.open(QIODevice::WriteOnly) || !u.open(QIODevice::WriteOnly)) throw std::runtime_error("bench files");
     for (int i = 0; i < taille; ++i) {
       const DocumentSynthetique d = g.suivant();
-      e.write(exchange::CoderFicheEchange(versEchange(d)));
+      e.write(exchange::CoderFicheEchange(benchsupport::FicheEchange(d)));
       u.write(benchsupport::NoticeUnimarc(d));
     }
     f = {e.fileName(), u.fileName()};
@@ -170,15 +140,39 @@ std::vector<Table> capturer() {
   return r;
 }
 
+// The settings row as the import left it: its counters, stored once at the end of the run.
+struct Compteurs {
+  QStringList colonnes;
+  QVariantList valeurs;
+};
+
+Compteurs capturerCompteurs() {
+  Compteurs c;
+  core::Recordset q = db().query(QStringLiteral("SELECT * FROM \"Paramètres\" ORDER BY rowid LIMIT 1"));
+  q.moveFirst();
+  for (int i = 0; i < q.fieldCount(); ++i) {
+    c.colonnes << QLatin1Char('"') + q.fieldName(i) + QStringLiteral("\" = ?");
+    c.valeurs << q.field(i);
+  }
+  return c;
+}
+
+void ecrireCompteurs(const Compteurs& c) {
+  db().exec(QStringLiteral("UPDATE \"Paramètres\" SET ") + c.colonnes.join(QLatin1Char(',')) +
+                QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM \"Paramètres\")"),
+            c.valeurs);
+}
+
 void BM_ImportReference(benchmark::State& state) {
   const int taille = int(state.range(0));
   preparer();
-  static std::map<int, std::vector<Table>> captures;
-  auto& tables = captures[taille];
+  static std::map<int, std::pair<std::vector<Table>, Compteurs>> captures;
+  auto& [tables, compteurs] = captures[taille];
   if (tables.empty()) {
     Catalogue c;
     exchange::ImporterFichierEchange(fichiers(taille).echange, false, false, {});
     tables = capturer();
+    compteurs = capturerCompteurs();
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -189,6 +183,7 @@ void BM_ImportReference(benchmark::State& state) {
       core::EcritureEnBloc t;
       t.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
       benchsupport::RejouerTables(tables);
+      ecrireCompteurs(compteurs);
       t.commit();
     }
     state.PauseTiming();

@@ -67,8 +67,6 @@ bool enregistrer(long long enregistrement, long long octet, Refus& refus, F&& cr
   try {
     if (CrochetEnregistrementImport) CrochetEnregistrementImport(enregistrement, octet);
     const long long no = creer();
-    core::NoLivreCourant = no;
-    core::LireLivreNumero();
     IndexerDocumentImporte();
     compter(no);
     return true;
@@ -200,9 +198,12 @@ long long CreerDocumentImporte(const OptionsImport& o, const QDateTime& dateAcqu
   cataloguing::ColonnesHorsFiche autres;
   autres.dateAcquis = dateAcquis.isValid() ? QVariant(dateAcquis) : QVariant();
   long long no = 0;
-  cataloguing::CreerLivre(no, autres);
+  core::Recordset ajoute;
+  cataloguing::CreerLivre(no, autres, &ajoute);
   core::IndiceTravail = no;
   core::NoLivreCourant = no;
+  // The filing that follows reads the row as written: it is not read back.
+  core::PrendreLivre(ajoute);
   return no;
 }
 
@@ -241,6 +242,7 @@ ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, c
   {
     core::EcritureEnBloc run;
     run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
+    run.numerosEnBloc();
     // Taken once: every record of a run reads its two-digit years in the same hundred years.
     const QDateTime maintenant = platform::clock::now();
     bilan = LireFichierEchange(taille, cr, lf, lecteur(fichier),
@@ -310,6 +312,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   {
     core::EcritureEnBloc run;
     run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
+    run.numerosEnBloc();
     // Taken once: every record of a run gets the same date and reads its years alike.
     const QDateTime maintenant = platform::clock::now();
     std::int64_t dernierOctet = 0;
