@@ -245,8 +245,8 @@ TEST_F(SettingsTest, ABlockOfNumbersIsStoredOnceAndGoesBackWithItsTransaction) {
     platform::db::Transaction t(db());
     BlocNumeros bloc;
     EXPECT_THROW(BlocNumeros(), std::logic_error) << "one block at a time";
-    EXPECT_EQ(PrendreNumero("live"), 11);
-    EXPECT_EQ(PrendreNumero("LIVE"), 12) << "the same counter whatever the case of its name";
+    EXPECT_EQ(PrendreNumero("LIVE"), 11);
+    EXPECT_EQ(PrendreNumero("live"), 12) << "the same counter whatever the case of its name";
     EXPECT_EQ(CompteurLivres, 12);
     EXPECT_EQ(PrendreNumero("no_auteur"), 6);
     EXPECT_EQ(stocke("live"), 10) << "nothing stored before the block is written";
