@@ -3,14 +3,17 @@
 // by the ISO 2709 writer. Each run is one transaction; the baseline replays the rows an import
 // wrote (documents, title index, headings and links) as raw prepared inserts in one
 // transaction, each after the look-up of its heading, stores the settings row's counters once
-// and makes the word index of the new titles once at the end, as the import does. Goals: each
-// import within 1.5 times the baseline, records per second flat from 10,000 to 100,000.
+// and makes the word index of the new titles once at the end, as the import does; each import
+// benchmark also replays its own rows so, in the same iteration, and gives the ratio. Goals:
+// each import within 1.5 times the baseline, records per second flat from 10,000 to 100,000.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -69,47 +72,6 @@ void preparer() {
   core::TitreMessages = QStringLiteral("LEXORA");
 }
 
-template <class F>
-void importer(benchmark::State& state, F&& lancer, const char* nom) {
-  const int taille = int(state.range(0));
-  preparer();
-  static std::map<std::pair<std::string, int>, bool> plansVus;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto catalogue = std::make_unique<Catalogue>();
-    state.ResumeTiming();
-    const exchange::ResultatImport r = lancer(taille);
-    state.PauseTiming();
-    if (r.annule || exchange::EtatImport != taille) {
-      state.SkipWithError("the import did not import every document");
-      break;
-    }
-    bool& vus = plansVus[{nom, taille}];
-    if (!vus) {
-      benchsupport::VerifierPlansPrepares(QStringLiteral("%1 at %2 documents").arg(QString::fromLatin1(nom)).arg(taille));
-      vus = true;
-    }
-    catalogue.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * taille);
-  state.counters["records/s"] = benchmark::Counter(double(state.iterations() * taille), benchmark::Counter::kIsRate);
-}
-
-void BM_ImportEchange(benchmark::State& state) {
-  importer(
-      state,
-      [](int taille) { return exchange::ImporterFichierEchange(fichiers(taille).echange, false, false, {}); },
-      "Exchange import");
-}
-BENCHMARK(BM_ImportEchange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-void BM_ImportUnimarc(benchmark::State& state) {
-  importer(state, [](int taille) { return exchange::ImporterFichierUnimarc(fichiers(taille).unimarc, {}); },
-           "UNIMARC import");
-}
-BENCHMARK(BM_ImportUnimarc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
 // ---- Baseline
 
 using Table = benchsupport::TableRejouee;
@@ -163,6 +125,80 @@ void ecrireCompteurs(const Compteurs& c) {
             c.valeurs);
 }
 
+// Replays `tables` and `compteurs` into the open, empty catalogue as the baseline does.
+void rejouer(const std::vector<Table>& tables, const Compteurs& compteurs) {
+  // The word index made once at the end, as the import makes it.
+  core::EcritureEnBloc t;
+  t.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
+  benchsupport::RejouerTables(tables);
+  ecrireCompteurs(compteurs);
+  t.commit();
+}
+
+double millisecondes(std::chrono::steady_clock::time_point debut) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+}
+
+// Each iteration times the import, then (untimed for the benchmark) replays the rows it wrote
+// as the baseline does on a new empty catalogue and times that too: ours_ms, raw_ms and their
+// ratio come from the same iteration, under the same load of the machine.
+template <class F>
+void importer(benchmark::State& state, F&& lancer, const char* nom) {
+  const int taille = int(state.range(0));
+  preparer();
+  static std::map<std::pair<std::string, int>, bool> plansVus;
+  double nous = 0, brut = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto catalogue = std::make_unique<Catalogue>();
+    state.ResumeTiming();
+    const auto debut = std::chrono::steady_clock::now();
+    const exchange::ResultatImport r = lancer(taille);
+    nous += millisecondes(debut);
+    state.PauseTiming();
+    if (r.annule || exchange::EtatImport != taille) {
+      state.SkipWithError("the import did not import every document");
+      break;
+    }
+    bool& vus = plansVus[{nom, taille}];
+    if (!vus) {
+      benchsupport::VerifierPlansPrepares(QStringLiteral("%1 at %2 documents").arg(QString::fromLatin1(nom)).arg(taille));
+      vus = true;
+    }
+    {
+      const std::vector<Table> tables = capturer();
+      const Compteurs compteurs = capturerCompteurs();
+      catalogue.reset();
+      catalogue = std::make_unique<Catalogue>();
+      const auto debutBrut = std::chrono::steady_clock::now();
+      rejouer(tables, compteurs);
+      brut += millisecondes(debutBrut);
+    }
+    catalogue.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * taille);
+  state.counters["records/s"] = benchmark::Counter(double(state.iterations() * taille), benchmark::Counter::kIsRate);
+  const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ours_ms"] = nous / n;
+  state.counters["raw_ms"] = brut / n;
+  state.counters["ratio"] = brut > 0 ? nous / brut : 0;
+}
+
+void BM_ImportEchange(benchmark::State& state) {
+  importer(
+      state,
+      [](int taille) { return exchange::ImporterFichierEchange(fichiers(taille).echange, false, false, {}); },
+      "Exchange import");
+}
+BENCHMARK(BM_ImportEchange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ImportUnimarc(benchmark::State& state) {
+  importer(state, [](int taille) { return exchange::ImporterFichierUnimarc(fichiers(taille).unimarc, {}); },
+           "UNIMARC import");
+}
+BENCHMARK(BM_ImportUnimarc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 void BM_ImportReference(benchmark::State& state) {
   const int taille = int(state.range(0));
   preparer();
@@ -178,14 +214,7 @@ void BM_ImportReference(benchmark::State& state) {
     state.PauseTiming();
     auto catalogue = std::make_unique<Catalogue>();
     state.ResumeTiming();
-    {
-      // The word index made once at the end, as the import makes it.
-      core::EcritureEnBloc t;
-      t.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
-      benchsupport::RejouerTables(tables);
-      ecrireCompteurs(compteurs);
-      t.commit();
-    }
+    rejouer(tables, compteurs);
     state.PauseTiming();
     catalogue.reset();
     state.ResumeTiming();

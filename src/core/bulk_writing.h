@@ -36,6 +36,9 @@ class EcritureEnBloc {
   void differerIndexMots(Portee portee);
   // The batch's numbers taken in one block (see BlocNumeros), its counters stored at commit.
   void numerosEnBloc();
+  // A batch committed whole or not at all: the guards inside it take no savepoint (see
+  // Transaction::keepWhole).
+  void entiere() { t_.keepWhole(); }
   void commit();
 
  private:

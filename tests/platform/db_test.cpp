@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <stdexcept>
 
 #include "fixture.h"
 #include "platform/db/collation.h"
@@ -374,6 +375,52 @@ TEST_F(DbLayer, NestedGuardTakesItsSavepointOnlyBeforeAWrite) {
   EXPECT_EQ(t.size(), 1);
   EXPECT_TRUE(t.value(0).startsWith("INSERT")) << t.value(0).toStdString();
   outer.commit();
+}
+
+// A batch kept whole: the guards inside it write without savepoints and the whole commits;
+// one of them given up (an error caught half-way) makes the batch refuse to commit, so its
+// half-written part never stays.
+TEST_F(DbLayer, AGuardKeptWholeTakesNoSavepointsAndRefusesToCommitAPartGivenUp) {
+  tracer();
+  {
+    Transaction lot(*db);
+    lot.keepWhole();
+    for (int i = 1; i <= 2; ++i) {
+      Transaction t(*db);
+      Transaction interieure(*db);
+      add(i, "x");
+      interieure.commit();
+      t.commit();
+    }
+    lot.commit();
+  }
+  EXPECT_TRUE(trace.filter("SAVEPOINT").isEmpty()) << trace.join('\n').toStdString();
+  EXPECT_EQ(nos(), "1,2");
+  {
+    Transaction lot(*db);
+    lot.keepWhole();
+    add(3, "y");
+    try {
+      Transaction t(*db);
+      add(4, "z");
+      throw std::runtime_error("half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_THROW(lot.commit(), std::logic_error);
+  }
+  EXPECT_EQ(nos(), "1,2") << "nothing of the batch stays";
+  // The next transaction takes its savepoints again.
+  trace.clear();
+  {
+    Transaction t(*db);
+    Transaction interieure(*db);
+    add(5, "w");
+    interieure.commit();
+    t.commit();
+  }
+  EXPECT_EQ(trace.filter("SAVEPOINT").size(), 1);
+  EXPECT_EQ(nos(), "1,2,5");
+  sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
 }
 
 // A row added through a result made for adding stays its current row. Where the table stores

@@ -393,7 +393,8 @@ void Database::bind(sqlite3_stmt* st, const QVariantList& params) {
 
 void Database::openSavepoints(sqlite3_stmt* st) {
   if (sqlite3_stmt_readonly(st) || sqlite3_stmt_busy(st)) return;
-  while (savepoints_ < depth_ - 1) {
+  // Inside a guard kept whole, the guards nested in it take none.
+  while (savepoints_ < depth_ - 1 && (whole_ < 0 || savepoints_ < whole_)) {
     control("SAVEPOINT", savepoints_ + 1);
     ++savepoints_;
   }

@@ -209,6 +209,8 @@ class Database {
   QSet<QByteArray> functions_;  // defined by defineFunction
   int depth_ = 0;       // open Transaction guards
   int savepoints_ = 0;  // nested guards whose savepoint is taken: levels 1 .. savepoints_
+  int whole_ = -1;      // level of the guard kept whole (Transaction::keepWhole), -1 when none
+  bool wholeBroken_ = false;  // a guard inside it ended without commit
   int readers_ = 0;     // open ReadTransaction guards
   bool reading_ = false;  // their read transaction is open
 };
