@@ -194,8 +194,7 @@ QString sansSurrogatSeul(QString s) {
 
 // The values of a row as SQLite gives them back once stored: a lone surrogate as U+FFFD, an
 // empty text as empty, not null; a NaN as Null.
-QVector<QVariant> storedForm(const TableInfo& t, const QVector<QVariant>& row) {
-  QVector<QVariant> r = row;
+QVector<QVariant> storedForm(const TableInfo& t, QVector<QVariant> r) {
   for (int i = 0; i < r.size(); ++i) {
     QVariant& v = r[i];
     if (v.isNull() || !v.isValid()) {
@@ -409,7 +408,7 @@ void Recordset::update() {
     // A result made for adding keeps the rows it adds as written, where the table stores them
     // so, rather than reading each back by its rowid.
     if (d_->adding && t.storesAsWritten && d_->rows.size() == d_->rowids.size())
-      d_->rows.push_back(storedForm(t, d_->buffer));
+      d_->rows.push_back(storedForm(t, std::move(d_->buffer)));
     d_->rowids.push_back(d_->db->lastInsertRowid());
   } else if (!values.isEmpty()) {
     CachedStatement*& c = t.updates[mask];
