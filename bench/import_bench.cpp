@@ -130,7 +130,11 @@ void rejouer(const std::vector<Table>& tables, const Compteurs& compteurs) {
   // The word index made once at the end, as the import makes it.
   core::EcritureEnBloc t;
   t.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
-  benchsupport::RejouerTables(tables);
+  // The filing checks that an author's or a subject's link is not there already.
+  static const QHash<QString, QStringList> sondes = {
+      {QStringLiteral("cllau"), {QStringLiteral("no_auteur"), QStringLiteral("no_livre")}},
+      {QString::fromUtf8("cllma"), {QStringLiteral("no_mat"), QStringLiteral("no_livre")}}};
+  benchsupport::RejouerTables(tables, sondes);
   ecrireCompteurs(compteurs);
   t.commit();
 }
