@@ -2,15 +2,18 @@
 // written by the exchange record's encoder, and the same documents as UNIMARC records written
 // by the ISO 2709 writer. Each run is one transaction; the baseline replays the rows an import
 // wrote (documents, title index, headings and links) as raw prepared inserts in one
-// transaction, each after the look-up of its heading, and makes the word index of the new
-// titles once at the end, as the import does. Goals: each import within 1.5 times the
-// baseline, records per second flat from 10,000 to 100,000.
+// transaction, each after the look-up of its heading, stores the settings row's counters once
+// and makes the word index of the new titles once at the end, as the import does; each import
+// benchmark also replays its own rows so, in the same iteration, and gives the ratio. Goals:
+// each import within 1.5 times the baseline, records per second flat from 10,000 to 100,000.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/bulk_writing.h"
+#include "exchange_record.h"
 #include "exchange/fiche_echange.h"
 #include "exchange/import_run.h"
 #include "generator.h"
@@ -38,37 +42,6 @@ using core::db;
 
 namespace {
 
-exchange::ChampsEchange versEchange(const DocumentSynthetique& d) {
-  exchange::ChampsEchange c;
-  c.codbarre = d.codbarre;
-  c.ISBN = d.isbn;
-  c.titre = d.titre.left(60);
-  c.ExtTitre = d.titre.mid(60, 60);
-  c.Ext2_Titre = d.titre.mid(120, 60);
-  c.Stitre1 = d.stitre1;
-  c.Stitre2 = d.stitre2;
-  for (std::size_t i = 0; i < 5; ++i) {
-    c.auteurs[i] = d.auteurs[i];
-    c.roles[i] = d.roles[i];
-  }
-  c.annee = d.annee;
-  c.lieu = d.lieu;
-  c.editeur = d.editeur;
-  c.Editeur2 = d.editeur2;
-  c.Cote = d.cote;
-  c.numcollec = d.numcollec;
-  c.Collection = d.collection;
-  c.Dewey = d.dewey;
-  c.codegenre = d.codegenre;
-  for (std::size_t i = 0; i < 4 && i < d.matieres.size(); ++i) c.matieres[i] = d.matieres[i];
-  c.PrixLivre = d.prix;
-  c.NBREPAGES = d.pages;
-  c.Lieustock = d.lieustock;
-  c.support = QStringLiteral("B");
-  c.Section = QStringLiteral("A");
-  return c;
-}
-
 struct Fichiers {
   QString echange, unimarc;
 };
@@ -85,7 +58,7 @@ const Fichiers& fichiers(int taille) {
     if (!e.open(QIODevice::WriteOnly) || !u.open(QIODevice::WriteOnly)) throw std::runtime_error("bench files");
     for (int i = 0; i < taille; ++i) {
       const DocumentSynthetique d = g.suivant();
-      e.write(exchange::CoderFicheEchange(versEchange(d)));
+      e.write(exchange::CoderFicheEchange(benchsupport::FicheEchange(d)));
       u.write(benchsupport::NoticeUnimarc(d));
     }
     f = {e.fileName(), u.fileName()};
@@ -98,47 +71,6 @@ void preparer() {
   benchsupport::DialoguesScripts();
   core::TitreMessages = QStringLiteral("LEXORA");
 }
-
-template <class F>
-void importer(benchmark::State& state, F&& lancer, const char* nom) {
-  const int taille = int(state.range(0));
-  preparer();
-  static std::map<std::pair<std::string, int>, bool> plansVus;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto catalogue = std::make_unique<Catalogue>();
-    state.ResumeTiming();
-    const exchange::ResultatImport r = lancer(taille);
-    state.PauseTiming();
-    if (r.annule || exchange::EtatImport != taille) {
-      state.SkipWithError("the import did not import every document");
-      break;
-    }
-    bool& vus = plansVus[{nom, taille}];
-    if (!vus) {
-      benchsupport::VerifierPlansPrepares(QStringLiteral("%1 at %2 documents").arg(QString::fromLatin1(nom)).arg(taille));
-      vus = true;
-    }
-    catalogue.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * taille);
-  state.counters["records/s"] = benchmark::Counter(double(state.iterations() * taille), benchmark::Counter::kIsRate);
-}
-
-void BM_ImportEchange(benchmark::State& state) {
-  importer(
-      state,
-      [](int taille) { return exchange::ImporterFichierEchange(fichiers(taille).echange, false, false, {}); },
-      "Exchange import");
-}
-BENCHMARK(BM_ImportEchange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-void BM_ImportUnimarc(benchmark::State& state) {
-  importer(state, [](int taille) { return exchange::ImporterFichierUnimarc(fichiers(taille).unimarc, {}); },
-           "UNIMARC import");
-}
-BENCHMARK(BM_ImportUnimarc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // ---- Baseline
 
@@ -170,27 +102,123 @@ std::vector<Table> capturer() {
   return r;
 }
 
+// The settings row as the import left it: its counters, stored once at the end of the run.
+struct Compteurs {
+  QStringList colonnes;
+  QVariantList valeurs;
+};
+
+Compteurs capturerCompteurs() {
+  Compteurs c;
+  core::Recordset q = db().query(QStringLiteral("SELECT * FROM \"Paramètres\" ORDER BY rowid LIMIT 1"));
+  q.moveFirst();
+  for (int i = 0; i < q.fieldCount(); ++i) {
+    c.colonnes << QLatin1Char('"') + q.fieldName(i) + QStringLiteral("\" = ?");
+    c.valeurs << q.field(i);
+  }
+  return c;
+}
+
+void ecrireCompteurs(const Compteurs& c) {
+  db().exec(QStringLiteral("UPDATE \"Paramètres\" SET ") + c.colonnes.join(QLatin1Char(',')) +
+                QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM \"Paramètres\")"),
+            c.valeurs);
+}
+
+// Replays `tables` and `compteurs` into the open, empty catalogue as the baseline does.
+void rejouer(const std::vector<Table>& tables, const Compteurs& compteurs) {
+  // The word index made once at the end, as the import makes it.
+  core::EcritureEnBloc t;
+  t.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
+  // The filing checks that an author's or a subject's link is not there already.
+  static const QHash<QString, QStringList> sondes = {
+      {QStringLiteral("cllau"), {QStringLiteral("no_auteur"), QStringLiteral("no_livre")}},
+      {QString::fromUtf8("cllma"), {QStringLiteral("no_mat"), QStringLiteral("no_livre")}}};
+  benchsupport::RejouerTables(tables, sondes);
+  ecrireCompteurs(compteurs);
+  t.commit();
+}
+
+double millisecondes(std::chrono::steady_clock::time_point debut) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+}
+
+// Each iteration times the import, then (untimed for the benchmark) replays the rows it wrote
+// as the baseline does on a new empty catalogue and times that too: ours_ms, raw_ms and their
+// ratio come from the same iteration, under the same load of the machine.
+template <class F>
+void importer(benchmark::State& state, F&& lancer, const char* nom) {
+  const int taille = int(state.range(0));
+  preparer();
+  static std::map<std::pair<std::string, int>, bool> plansVus;
+  double nous = 0, brut = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto catalogue = std::make_unique<Catalogue>();
+    state.ResumeTiming();
+    const auto debut = std::chrono::steady_clock::now();
+    const exchange::ResultatImport r = lancer(taille);
+    nous += millisecondes(debut);
+    state.PauseTiming();
+    if (r.annule || exchange::EtatImport != taille) {
+      state.SkipWithError("the import did not import every document");
+      break;
+    }
+    bool& vus = plansVus[{nom, taille}];
+    if (!vus) {
+      benchsupport::VerifierPlansPrepares(QStringLiteral("%1 at %2 documents").arg(QString::fromLatin1(nom)).arg(taille));
+      vus = true;
+    }
+    {
+      const std::vector<Table> tables = capturer();
+      const Compteurs compteurs = capturerCompteurs();
+      catalogue.reset();
+      catalogue = std::make_unique<Catalogue>();
+      const auto debutBrut = std::chrono::steady_clock::now();
+      rejouer(tables, compteurs);
+      brut += millisecondes(debutBrut);
+    }
+    catalogue.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * taille);
+  state.counters["records/s"] = benchmark::Counter(double(state.iterations() * taille), benchmark::Counter::kIsRate);
+  const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ours_ms"] = nous / n;
+  state.counters["raw_ms"] = brut / n;
+  state.counters["ratio"] = brut > 0 ? nous / brut : 0;
+}
+
+void BM_ImportEchange(benchmark::State& state) {
+  importer(
+      state,
+      [](int taille) { return exchange::ImporterFichierEchange(fichiers(taille).echange, false, false, {}); },
+      "Exchange import");
+}
+BENCHMARK(BM_ImportEchange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ImportUnimarc(benchmark::State& state) {
+  importer(state, [](int taille) { return exchange::ImporterFichierUnimarc(fichiers(taille).unimarc, {}); },
+           "UNIMARC import");
+}
+BENCHMARK(BM_ImportUnimarc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 void BM_ImportReference(benchmark::State& state) {
   const int taille = int(state.range(0));
   preparer();
-  static std::map<int, std::vector<Table>> captures;
-  auto& tables = captures[taille];
+  static std::map<int, std::pair<std::vector<Table>, Compteurs>> captures;
+  auto& [tables, compteurs] = captures[taille];
   if (tables.empty()) {
     Catalogue c;
     exchange::ImporterFichierEchange(fichiers(taille).echange, false, false, {});
     tables = capturer();
+    compteurs = capturerCompteurs();
   }
   for (auto _ : state) {
     state.PauseTiming();
     auto catalogue = std::make_unique<Catalogue>();
     state.ResumeTiming();
-    {
-      // The word index made once at the end, as the import makes it.
-      core::EcritureEnBloc t;
-      t.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
-      benchsupport::RejouerTables(tables);
-      t.commit();
-    }
+    rejouer(tables, compteurs);
     state.PauseTiming();
     catalogue.reset();
     state.ResumeTiming();

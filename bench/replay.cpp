@@ -23,7 +23,7 @@ void CapturerTables(std::vector<TableRejouee>& tables) {
   }
 }
 
-void RejouerTables(const std::vector<TableRejouee>& tables) {
+void RejouerTables(const std::vector<TableRejouee>& tables, const QHash<QString, QStringList>& sondes) {
   sqlite3* h = db().handle();
   for (const TableRejouee& tb : tables) {
     QStringList marques, noms;
@@ -37,6 +37,17 @@ void RejouerTables(const std::vector<TableRejouee>& tables) {
         tb.colonneCle.isEmpty()
             ? nullptr
             : db().prepare(QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%2\" = ?").arg(tb.tableCle, tb.colonneCle));
+    const QStringList sondeCols = sondes.value(tb.nom);
+    QStringList egalites;
+    QVector<int> sondees;
+    for (const QString& c : sondeCols) {
+      egalites << QStringLiteral("\"%1\" = ?").arg(c);
+      sondees << int(tb.colonnes.indexOf(c));
+    }
+    sqlite3_stmt* sonde =
+        sondeCols.isEmpty()
+            ? nullptr
+            : db().prepare(QStringLiteral("SELECT rowid FROM \"%1\" WHERE %2 LIMIT 1").arg(tb.nom, egalites.join(" AND ")));
     const int lue = int(tb.colonnes.indexOf(tb.colonneLue));
     for (const QVariantList& l : tb.lignes) {
       if (cherche) {
@@ -44,6 +55,13 @@ void RejouerTables(const std::vector<TableRejouee>& tables) {
         while (sqlite3_step(cherche) == SQLITE_ROW) {
         }
         sqlite3_reset(cherche);
+      }
+      if (sonde) {
+        QVariantList v;
+        for (int i : sondees) v << l.value(i);
+        db().bind(sonde, v);
+        sqlite3_step(sonde);
+        sqlite3_reset(sonde);
       }
       db().bind(ins, l);
       if (sqlite3_step(ins) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));

@@ -1,8 +1,9 @@
 #pragma once
 // The raw-SQLite baselines of the batch benchmarks (import, rebuild): the rows a run wrote,
 // read back, then written again as prepared inserts in one transaction, each preceded by the
-// look-up the filing makes first.
+// look-ups the filing makes first.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -23,7 +24,8 @@ struct TableRejouee {
 void CapturerTables(std::vector<TableRejouee>& tables);
 
 // Inserts the captured rows again, table by table, with their look-ups; the caller holds the
-// transaction.
-void RejouerTables(const std::vector<TableRejouee>& tables);
+// transaction. `sondes` names, by table, the columns by which the filing first checks that a
+// link is not there already (a heading and a document): one probe before each insert.
+void RejouerTables(const std::vector<TableRejouee>& tables, const QHash<QString, QStringList>& sondes = {});
 
 }  // namespace benchsupport

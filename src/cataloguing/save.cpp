@@ -578,13 +578,14 @@ void placerTexte(long long no) {
 
 }  // namespace
 
-long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres) {
+long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres, Recordset* ajoute) {
   const long long n = core::PrendreNumero(QStringLiteral("live"));
   Recordset r = core::OuvrirPourAjout(QStringLiteral("Livre"));
   r.addNew();
   r.setField(QStringLiteral("No_int_livre"), n);
   ecrireColonnes(r, true, autres);
   r.update();
+  if (ajoute) *ajoute = r;
   numero = n;
   return n;
 }

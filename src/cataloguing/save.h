@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "platform/db/recordset.h"
+
 namespace cataloguing {
 
 // Called with the name of each step of a save, inside its transaction; an exception thrown
@@ -40,8 +42,9 @@ struct ColonnesHorsFiche {
 
 // Adds a `Livre` row from core::FicheLivre and `autres` with the next number of the
 // settings counter `live`, taken in the caller's transaction. The editor and the imports
-// all write through it. Returns the number (also in `numero`).
-long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres);
+// all write through it. Returns the number (also in `numero`). When `ajoute` is given, it
+// receives the new row, current, with the values just written.
+long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres, platform::db::Recordset* ajoute = nullptr);
 // Rewrites the `Livre` row of document `numero` from core::FicheLivre and `autres`. The
 // circulation columns (borrower, loan dates and duration, loan count, reservations) are
 // left as they are.

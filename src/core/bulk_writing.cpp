@@ -70,7 +70,12 @@ void EcritureEnBloc::differerIndexMots(Portee portee) {
   declencheurs_ = mettreDeCote(QStringLiteral("cllti"));
 }
 
+void EcritureEnBloc::numerosEnBloc() {
+  if (!numeros_) numeros_.emplace();
+}
+
 void EcritureEnBloc::commit() {
+  if (numeros_) numeros_->ecrire();
   if (mots_) {
     if (portee_ == Portee::Tout)
       db().exec(QStringLiteral("INSERT INTO \"cllti_mots\"(\"cllti_mots\") VALUES ('rebuild')"));

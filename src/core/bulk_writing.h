@@ -15,7 +15,9 @@
 // and each savepoint released inside the batch (a new heading's guard) walks that journal.
 
 #include <QStringList>
+#include <optional>
 
+#include "core/settings.h"
 #include "platform/db/transaction.h"
 
 namespace core {
@@ -32,6 +34,11 @@ class EcritureEnBloc {
   };
   // The word index of the title keys (`cllti_mots`, `cllti_alphabet`), made at the end.
   void differerIndexMots(Portee portee);
+  // The batch's numbers taken in one block (see BlocNumeros), its counters stored at commit.
+  void numerosEnBloc();
+  // A batch committed whole or not at all: the guards inside it take no savepoint (see
+  // Transaction::keepWhole).
+  void entiere() { t_.keepWhole(); }
   void commit();
 
  private:
@@ -40,6 +47,7 @@ class EcritureEnBloc {
   bool mots_ = false;
   Portee portee_ = Portee::Ajouts;
   long long dernier_ = 0;      // the last title-index row before the batch
+  std::optional<BlocNumeros> numeros_;
 };
 
 }  // namespace core

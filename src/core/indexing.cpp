@@ -57,7 +57,12 @@ void pourAutresTitres(long long no, F&& f) {
 }  // namespace
 
 int LireLivreNumero() {
-  LivreCourant = db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {NoLivreCourant});
+  PrendreLivre(db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {NoLivreCourant}));
+  return LivreTrouve;
+}
+
+void PrendreLivre(const Recordset& livre) {
+  LivreCourant = livre;
   LivreTrouve = LivreCourant.count();
   if (LivreTrouve > 0) {
     LivreCourant.moveFirst();
@@ -65,7 +70,6 @@ int LireLivreNumero() {
     NoAdherentCourant = LivreCourant.field(QStringLiteral("Emprunteur")).toLongLong();
     DatePretLue = LivreCourant.field(QStringLiteral("DatePret"));
   }
-  return LivreTrouve;
 }
 
 TriLiens TriLivre(const Recordset& livre) {

@@ -19,6 +19,9 @@ inline QVariant DatePretLue;    // its loan date, Null when not on loan
 // Opens document NoLivreCourant into LivreCourant; LivreTrouve := 0 or 1 (returned). When
 // found, also SupportLivreLu, NoAdherentCourant (the borrower, 0 when none) and DatePretLue.
 int LireLivreNumero();
+// The same with the document's row already in hand (one row: a row just added), read from
+// its first row.
+void PrendreLivre(const Recordset& livre);
 
 // Sort columns of every link but the authors': the title key (30, title mode) and the
 // first author's key (20, plain mode).

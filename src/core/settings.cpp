@@ -66,31 +66,76 @@ void CreerParametres() {
   t.update();
 }
 
-long long PrendreNumero(const QString& counter) {
+namespace {
+
+BlocNumeros* blocOuvert = nullptr;
+
+// A counter of the settings row: its column, and the statements that move, read and write it.
+struct Compteur {
+  int colonne = -1;
+  platform::db::Shape prendre, lire, ecrire;
+};
+
+const Compteur& compteur(const QString& nom) {
   using platform::db::Shape;
-  if (db().transactionDepth() == 0)
-    throw std::logic_error("a new number must be taken inside the transaction of its row");
-  // One statement raises the counter of the (first) settings row and returns its new value:
-  // the row is neither read whole nor written whole.
-  static QHash<QString, Shape> formes;
-  auto forme = formes.constFind(counter);
-  if (forme == formes.constEnd()) {
-    const platform::db::TableInfo& t = db().tableInfo(QStringLiteral("Paramètres"));
-    const int i = t.column(counter);
-    if (i < 0)
-      throw platform::RuntimeError(platform::err::FieldNotFound,
-                                   QStringLiteral("Item not found in this collection: ") + counter);
-    const QString c = platform::db::quoteIdent(t.columns[i].name);
-    forme = formes.insert(counter, Shape::sql(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") + c +
-                                              QStringLiteral(" = ") + c +
-                                              QStringLiteral(" + 1 WHERE rowid = (SELECT min(rowid) FROM ") + t.quoted +
-                                              QStringLiteral(") RETURNING ") + c));
-  }
-  platform::db::Statement q(db(), *forme);
+  static QHash<QString, Compteur> compteurs;
+  auto c = compteurs.constFind(nom);
+  if (c != compteurs.constEnd()) return *c;
+  const platform::db::TableInfo& t = db().tableInfo(QStringLiteral("Paramètres"));
+  const int i = t.column(nom);
+  if (i < 0)
+    throw platform::RuntimeError(platform::err::FieldNotFound, QStringLiteral("Item not found in this collection: ") + nom);
+  // The (first) settings row is read and written one column at a time, never whole.
+  const QString col = platform::db::quoteIdent(t.columns[i].name);
+  const QString ligne = QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM ") + t.quoted + QLatin1Char(')');
+  return *compteurs.insert(
+      nom, {i,
+            Shape::sql(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") + col + QStringLiteral(" = ") + col +
+                       QStringLiteral(" + 1") + ligne + QStringLiteral(" RETURNING ") + col),
+            Shape::sql(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM ") + t.quoted + ligne),
+            Shape::sql(QStringLiteral("UPDATE ") + t.quoted + QStringLiteral(" SET ") + col + QStringLiteral(" = ?") +
+                       ligne)});
+}
+
+// The counter's value as stored (after the raise, for `prendre`); errors as reading it whole.
+long long valeurCompteur(const platform::db::Shape& forme, const QString& nom) {
+  platform::db::Statement q(db(), forme);
   if (!q.step()) throw platform::RuntimeError(platform::err::NoCurrentRecord, QStringLiteral("No current record"));
   if (q.isNull(0))
-    throw platform::RuntimeError(platform::err::InvalidUseOfNull, QStringLiteral("Invalid use of Null: ") + counter);
-  const long long n = q.integer(0);
+    throw platform::RuntimeError(platform::err::InvalidUseOfNull, QStringLiteral("Invalid use of Null: ") + nom);
+  return q.integer(0);
+}
+
+}  // namespace
+
+BlocNumeros::BlocNumeros() : profondeur_(db().transactionDepth()) {
+  if (profondeur_ == 0) throw std::logic_error("a block of numbers must be taken inside a write transaction");
+  if (blocOuvert) throw std::logic_error("one block of numbers at a time");
+  blocOuvert = this;
+}
+
+BlocNumeros::~BlocNumeros() { blocOuvert = nullptr; }
+
+void BlocNumeros::ecrire() {
+  const platform::db::TableInfo& t = db().tableInfo(QStringLiteral("Paramètres"));
+  for (auto i = derniers_.constBegin(); i != derniers_.constEnd(); ++i)
+    platform::db::Statement(db(), compteur(t.columns[i.key()].name).ecrire).bind(1, i.value()).run();
+  derniers_.clear();
+}
+
+long long PrendreNumero(const QString& counter) {
+  if (db().transactionDepth() == 0)
+    throw std::logic_error("a new number must be taken inside the transaction of its row");
+  const Compteur& c = compteur(counter);
+  long long n = 0;
+  if (blocOuvert && db().transactionDepth() >= blocOuvert->profondeur_) {
+    auto dernier = blocOuvert->derniers_.find(c.colonne);
+    if (dernier == blocOuvert->derniers_.end())
+      dernier = blocOuvert->derniers_.insert(c.colonne, valeurCompteur(c.lire, counter));
+    n = ++*dernier;
+  } else {
+    n = valeurCompteur(c.prendre, counter);
+  }
   if (counter == QLatin1String("live")) CompteurLivres = n;
   else if (counter == QLatin1String("No_localisation")) CompteurLocalisations = n;
   else if (counter == QLatin1String("Dewey")) CompteurDewey = n;
@@ -104,6 +149,8 @@ void EcrireParametre(const QString& field, const QVariant& value) {
   t.edit();
   t.setField(field, value);
   t.update();
+  // A counter set while a block counts it on: the block reads it again at its next number.
+  if (blocOuvert) blocOuvert->derniers_.remove(db().tableInfo(QStringLiteral("Paramètres")).column(field));
 }
 
 }  // namespace core

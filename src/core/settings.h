@@ -1,7 +1,9 @@
 #pragma once
 // The single settings row and the copies of it that the rest of the program reads.
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 
 namespace core {
 
@@ -57,8 +59,31 @@ void CreerParametres();
 
 // Next internal number of a settings counter (`live`, `no_auteur`, `Dewey`, ...): the
 // counter plus one, written back at once. Must run inside the transaction that inserts the
-// row the number keys, so a failure takes back both; counters only ever go up.
+// row the number keys, so a failure takes back both; counters only ever go up. Under an open
+// BlocNumeros the counter is read once and counts on in memory.
 long long PrendreNumero(const QString& counter);
+
+// The numbers of a batch (an import run) taken in one block: while it is open, PrendreNumero
+// reads each counter at its first use and counts on in memory, and ecrire() stores each
+// counter it moved, once, before the batch's transaction commits. Opened inside that write
+// transaction, which holds the write lock from the first read to the commit, so no other
+// copy of the program can take the same numbers; a rollback takes the counters back with the
+// rows that used them, and nothing is written for a block that is not written out. One block
+// at a time.
+class BlocNumeros {
+ public:
+  BlocNumeros();
+  ~BlocNumeros();
+  BlocNumeros(const BlocNumeros&) = delete;
+  BlocNumeros& operator=(const BlocNumeros&) = delete;
+  void ecrire();
+
+ private:
+  friend long long PrendreNumero(const QString& counter);
+  friend void EcrireParametre(const QString& field, const QVariant& value);
+  int profondeur_;  // the transaction depth it was opened at
+  QHash<int, long long> derniers_;  // the last number taken, by column of the settings row
+};
 
 // Writes one field of the settings row.
 void EcrireParametre(const QString& field, const QVariant& value);

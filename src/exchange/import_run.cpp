@@ -60,15 +60,13 @@ struct Refus {
 
 // Creates and files one document; a refusal is kept for the report. A refused document stops
 // the run and the run's transaction takes everything back, so no savepoint of its own is
-// taken: one would undo nothing more, and SQLite would copy every page the document touches
-// into the savepoint's journal (an eighth of the run's time).
+// taken, nor one for each new heading (the run is kept whole): one would undo nothing more,
+// and SQLite would copy every page the document touches into the savepoint's journal.
 template <class F>
 bool enregistrer(long long enregistrement, long long octet, Refus& refus, F&& creer) {
   try {
     if (CrochetEnregistrementImport) CrochetEnregistrementImport(enregistrement, octet);
     const long long no = creer();
-    core::NoLivreCourant = no;
-    core::LireLivreNumero();
     IndexerDocumentImporte();
     compter(no);
     return true;
@@ -200,9 +198,12 @@ long long CreerDocumentImporte(const OptionsImport& o, const QDateTime& dateAcqu
   cataloguing::ColonnesHorsFiche autres;
   autres.dateAcquis = dateAcquis.isValid() ? QVariant(dateAcquis) : QVariant();
   long long no = 0;
-  cataloguing::CreerLivre(no, autres);
+  core::Recordset ajoute;
+  cataloguing::CreerLivre(no, autres, &ajoute);
   core::IndiceTravail = no;
   core::NoLivreCourant = no;
+  // The filing that follows reads the row as written: it is not read back.
+  core::PrendreLivre(ajoute);
   return no;
 }
 
@@ -241,6 +242,8 @@ ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, c
   {
     core::EcritureEnBloc run;
     run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
+    run.numerosEnBloc();
+    run.entiere();
     // Taken once: every record of a run reads its two-digit years in the same hundred years.
     const QDateTime maintenant = platform::clock::now();
     bilan = LireFichierEchange(taille, cr, lf, lecteur(fichier),
@@ -310,6 +313,8 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   {
     core::EcritureEnBloc run;
     run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
+    run.numerosEnBloc();
+    run.entiere();
     // Taken once: every record of a run gets the same date and reads its years alike.
     const QDateTime maintenant = platform::clock::now();
     std::int64_t dernierOctet = 0;

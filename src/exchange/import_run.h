@@ -32,12 +32,13 @@ inline std::function<void(long long enregistrement, long long octet)> CrochetEnr
 void RemplirFicheEchange(const ChampsEchange& c);
 // Adds the `Livre` row of core::FicheLivre with the screen's owner and remark, availability
 // "1", the holdings class and the next number; the acquisition date is `dateAcquis`
-// (Null when invalid). Returns the number, also left in IndiceTravail and NoLivreCourant.
+// (Null when invalid). Returns the number, also left in IndiceTravail and NoLivreCourant;
+// the new row is the current document, as LireLivreNumero would have opened it.
 long long CreerDocumentImporte(const OptionsImport& o, const QDateTime& dateAcquis);
 // Creates the document of an exchange record (ImporterDocumentEchange).
 long long ImporterDocumentEchange(const ChampsEchange& c, const OptionsImport& o);
-// Files the document LireLivreNumero has just opened under its title, sub-titles and
-// headings; the owner only for books.
+// Files the current document (LivreCourant, as CreerDocumentImporte leaves it) under its
+// title, sub-titles and headings; the owner only for books.
 void IndexerDocumentImporte();
 
 struct ResultatImport {

@@ -263,6 +263,50 @@ TEST_F(SettingsTest, NumbersAreConsecutiveAndGoBackWithTheirRow) {
   EXPECT_THROW(PrendreNumero("live"), std::logic_error);
 }
 
+// A batch's block of numbers: each counter read once inside the batch's transaction, counted on
+// in memory, stored once when the block is written; a counter set meanwhile is read again; a
+// block not written and its transaction rolled back leave the counters as they were.
+TEST_F(SettingsTest, ABlockOfNumbersIsStoredOnceAndGoesBackWithItsTransaction) {
+  const auto stocke = [](const char* c) {
+    return db().scalar(QStringLiteral("SELECT \"%1\" FROM \"Paramètres\"").arg(QString::fromUtf8(c))).toLongLong();
+  };
+  EXPECT_THROW(BlocNumeros(), std::logic_error) << "outside a write transaction";
+  db().exec("UPDATE \"Paramètres\" SET \"live\" = 10, \"no_auteur\" = 5");
+  {
+    platform::db::Transaction t(db());
+    BlocNumeros bloc;
+    EXPECT_THROW(BlocNumeros(), std::logic_error) << "one block at a time";
+    EXPECT_EQ(PrendreNumero("LIVE"), 11);
+    EXPECT_EQ(PrendreNumero("live"), 12) << "the same counter whatever the case of its name";
+    EXPECT_EQ(CompteurLivres, 12);
+    EXPECT_EQ(PrendreNumero("no_auteur"), 6);
+    EXPECT_EQ(stocke("live"), 10) << "nothing stored before the block is written";
+    EcrireParametre("no_auteur", 40);
+    EXPECT_EQ(PrendreNumero("no_auteur"), 41);
+    {
+      platform::db::Transaction interieure(db());
+      EXPECT_EQ(PrendreNumero("live"), 13) << "a nested guard takes from the block";
+      interieure.commit();
+    }
+    bloc.ecrire();
+    t.commit();
+  }
+  EXPECT_EQ(stocke("live"), 13);
+  EXPECT_EQ(stocke("no_auteur"), 41);
+  {
+    platform::db::Transaction t(db());
+    BlocNumeros bloc;
+    EXPECT_EQ(PrendreNumero("live"), 14);
+    bloc.ecrire();
+    // rolled back
+  }
+  EXPECT_EQ(stocke("live"), 13);
+  platform::db::Transaction t(db());
+  EXPECT_EQ(PrendreNumero("live"), 14) << "without a block, one number at a time again";
+  EXPECT_EQ(stocke("live"), 14);
+  t.commit();
+}
+
 TEST_F(SettingsTest, NumberTakingKeepsTheCopiesAndRefusesWhatItCannotNumber) {
   platform::db::Transaction t(db());
   db().exec("UPDATE \"Paramètres\" SET \"Dewey_d\" = 41, \"no_collection\" = 7");

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <stdexcept>
 
 #include "fixture.h"
 #include "platform/db/collation.h"
@@ -374,6 +375,96 @@ TEST_F(DbLayer, NestedGuardTakesItsSavepointOnlyBeforeAWrite) {
   EXPECT_EQ(t.size(), 1);
   EXPECT_TRUE(t.value(0).startsWith("INSERT")) << t.value(0).toStdString();
   outer.commit();
+}
+
+// A batch kept whole: the guards inside it write without savepoints and the whole commits;
+// one of them given up (an error caught half-way) makes the batch refuse to commit, so its
+// half-written part never stays.
+TEST_F(DbLayer, AGuardKeptWholeTakesNoSavepointsAndRefusesToCommitAPartGivenUp) {
+  tracer();
+  {
+    Transaction lot(*db);
+    lot.keepWhole();
+    for (int i = 1; i <= 2; ++i) {
+      Transaction t(*db);
+      Transaction interieure(*db);
+      add(i, "x");
+      interieure.commit();
+      t.commit();
+    }
+    lot.commit();
+  }
+  EXPECT_TRUE(trace.filter("SAVEPOINT").isEmpty()) << trace.join('\n').toStdString();
+  EXPECT_EQ(nos(), "1,2");
+  {
+    Transaction lot(*db);
+    lot.keepWhole();
+    add(3, "y");
+    try {
+      Transaction t(*db);
+      add(4, "z");
+      throw std::runtime_error("half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_THROW(lot.commit(), std::logic_error);
+  }
+  EXPECT_EQ(nos(), "1,2") << "nothing of the batch stays";
+  // The next transaction takes its savepoints again.
+  trace.clear();
+  {
+    Transaction t(*db);
+    Transaction interieure(*db);
+    add(5, "w");
+    interieure.commit();
+    t.commit();
+  }
+  EXPECT_EQ(trace.filter("SAVEPOINT").size(), 1);
+  EXPECT_EQ(nos(), "1,2,5");
+  sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+}
+
+// A row added through a result made for adding stays its current row. Where the table stores
+// exactly the values written, they are kept without reading the row back; where it may store
+// something else (a default, the rowid in its alias, a numeric column), the row is read back.
+// Either way the values are those a fresh read gives, types and Null included.
+TEST_F(DbLayer, AnAddedRowIsTheStoredRowWithoutReadingItBackWhereTheTableAllows) {
+  struct Cas {
+    const char* table;
+    const char* creation;
+    bool gardee;
+  } cas[] = {
+      {"Garde", "(\"No\" INTEGER, \"T\" TEXT(10), \"R\" REAL, \"Q\" DATETEXT, \"P\" SMALLINT, \"Vide\" TEXT)", true},
+      {"Defaut", "(\"No\" INTEGER, \"T\" TEXT(10), \"R\" REAL, \"Q\" DATETEXT, \"P\" SMALLINT, \"Vide\" TEXT DEFAULT 'x')",
+       false},
+      {"Alias", "(\"No\" INTEGER, \"T\" TEXT(10), \"R\" REAL, \"Q\" DATETEXT, \"P\" SMALLINT, \"Vide\" INTEGER PRIMARY KEY)",
+       false},
+      {"Numerique", "(\"No\" INTEGER, \"T\" TEXT(10), \"R\" NUMERIC, \"Q\" DATETEXT, \"P\" SMALLINT, \"Vide\" TEXT)", false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.table);
+    db->exec(QStringLiteral("CREATE TABLE \"%1\" %2").arg(c.table, c.creation));
+    Recordset r = db->forAdding(c.table);
+    r.addNew();
+    r.setField("No", "12");
+    r.setField("T", QString("a") + QChar(0xD800) + "b");  // a lone surrogate is stored as U+FFFD
+    r.setField("R", 3.0);
+    r.setField("Q", QDate(2026, 3, 14));
+    r.setField("P", 7);  // and "Vide" left unset
+    r.update();
+    tracer().clear();
+    Recordset lu = db->query(QStringLiteral("SELECT * FROM \"%1\"").arg(c.table));
+    lu.moveFirst();
+    trace.clear();
+    for (int i = 0; i < lu.fieldCount(); ++i) {
+      SCOPED_TRACE(lu.fieldName(i).toStdString());
+      const QVariant v = r.field(lu.fieldName(i)), attendu = lu.field(i);
+      EXPECT_EQ(v.isNull(), attendu.isNull());
+      EXPECT_EQ(v.typeId(), attendu.typeId());
+      EXPECT_EQ(v.toString(), attendu.toString());
+    }
+    EXPECT_EQ(trace.isEmpty(), c.gardee) << trace.join('\n').toStdString();
+    sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+  }
 }
 
 TEST_F(DbLayer, ShapesBindFromTheirTypesAndCheckTheColumns) {

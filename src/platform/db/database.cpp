@@ -69,6 +69,23 @@ ColumnInfo::Kind kindOf(const QString& declType) {
   return ColumnInfo::Kind::Real;
 }
 
+// Whether SQLite's affinity for `declType` keeps a value converted for `kind` as it is: a
+// text as text, an integer as integer, a real as real. Not so for the columns read as reals
+// by default (numeric affinity turns 3.0 into 3) nor for blobs (stored as given).
+bool storedAsKind(ColumnInfo::Kind kind, const QString& declType) {
+  const QString t = declType.toUpper();
+  switch (kind) {
+    case ColumnInfo::Kind::Text:
+    case ColumnInfo::Kind::Date: return !t.contains(QLatin1String("INT"));
+    case ColumnInfo::Kind::Integer:
+    case ColumnInfo::Kind::SmallInt: return true;
+    case ColumnInfo::Kind::Real:
+      return t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("FLOA"));
+    case ColumnInfo::Kind::Blob: return false;
+  }
+  return false;
+}
+
 int widthOf(const QString& declType) {
   static const QRegularExpression re(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
   const auto m = re.match(declType);
@@ -376,7 +393,8 @@ void Database::bind(sqlite3_stmt* st, const QVariantList& params) {
 
 void Database::openSavepoints(sqlite3_stmt* st) {
   if (sqlite3_stmt_readonly(st) || sqlite3_stmt_busy(st)) return;
-  while (savepoints_ < depth_ - 1) {
+  // Inside a guard kept whole, the guards nested in it take none.
+  while (savepoints_ < depth_ - 1 && (whole_ < 0 || savepoints_ < whole_)) {
     control("SAVEPOINT", savepoints_ + 1);
     ++savepoints_;
   }
@@ -654,16 +672,26 @@ const TableInfo& Database::tableInfo(const QString& table) {
   auto info = std::make_shared<TableInfo>();
   info->name = stored;
   info->quoted = quoteIdent(stored);
-  StatementUse cols(*this, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {stored});
-  while (cols.step()) {
-    ColumnInfo c;
-    c.name = columnValue(cols.get(), 0).toString();
-    const QString decl = columnValue(cols.get(), 1).toString();
-    c.kind = kindOf(decl);
-    c.width = c.kind == ColumnInfo::Kind::Text ? widthOf(decl) : -1;
-    info->names.add(c.name, int(info->columns.size()));
-    info->columns.push_back(c);
+  bool asWritten = true;
+  {
+    StatementUse cols(*this,
+                      QStringLiteral("SELECT name, type, dflt_value IS NULL AND pk = 0 FROM pragma_table_info(?)"),
+                      {stored});
+    while (cols.step()) {
+      ColumnInfo c;
+      c.name = columnValue(cols.get(), 0).toString();
+      const QString decl = columnValue(cols.get(), 1).toString();
+      c.kind = kindOf(decl);
+      c.width = c.kind == ColumnInfo::Kind::Text ? widthOf(decl) : -1;
+      asWritten = asWritten && sqlite3_column_int(cols.get(), 2) != 0 && storedAsKind(c.kind, decl);
+      info->names.add(c.name, int(info->columns.size()));
+      info->columns.push_back(c);
+    }
   }
+  info->storesAsWritten =
+      asWritten && !scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?"),
+                           {stored})
+                         .toLongLong();
   tables_.insert(key, info);
   return *info;
 }

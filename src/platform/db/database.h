@@ -52,6 +52,10 @@ struct TableInfo {
   QVector<ColumnInfo> columns;
   ColumnNames names;
   int column(const QString& name) const { return names.find(name); }  // -1 when unknown
+  // A row added to it stores the values written, as converted for their columns, and Null in
+  // the others: no column has a default or stands for the rowid, each column's kind is its
+  // SQLite affinity, no trigger is declared on it. Such an added row need not be read back.
+  bool storesAsWritten = false;
   // Statements of the record sets on this table, built at their first use: reading and
   // deleting a row by rowid, and adding or changing a row, by the set of columns written.
   mutable CachedStatement* selectRow = nullptr;
@@ -205,6 +209,8 @@ class Database {
   QSet<QByteArray> functions_;  // defined by defineFunction
   int depth_ = 0;       // open Transaction guards
   int savepoints_ = 0;  // nested guards whose savepoint is taken: levels 1 .. savepoints_
+  int whole_ = -1;      // level of the guard kept whole (Transaction::keepWhole), -1 when none
+  bool wholeBroken_ = false;  // a guard inside it ended without commit
   int readers_ = 0;     // open ReadTransaction guards
   bool reading_ = false;  // their read transaction is open
 };

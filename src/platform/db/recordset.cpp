@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/db/database.h"
@@ -20,6 +21,7 @@ struct Recordset::Impl {
 
   Database* db = nullptr;
   Mode mode = Mode::Dynaset;
+  bool adding = false;  // made by forAdding: holds only the rows it adds
   const TableInfo* info = nullptr;  // null for a materialised query
   QString where, orderBy;
   QVariantList params;
@@ -208,6 +210,34 @@ bool storedDateTime(QStringView s, QDate& date, QTime& time) {
 }
 
 namespace {
+// `s` with each surrogate that is not half of a pair replaced by U+FFFD, as it is bound.
+QString sansSurrogatSeul(QString s) {
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;
+    else if (s[i].isSurrogate()) s[i] = QChar::ReplacementCharacter;
+  }
+  return s;
+}
+
+// The values of a row as SQLite gives them back once stored: a lone surrogate as U+FFFD, an
+// empty text as empty, not null; a NaN as Null.
+QVector<QVariant> storedForm(const TableInfo& t, QVector<QVariant> r) {
+  for (int i = 0; i < r.size(); ++i) {
+    QVariant& v = r[i];
+    if (v.isNull() || !v.isValid()) {
+      v = QVariant();
+    } else if (v.typeId() == QMetaType::QString) {
+      const QString s = v.toString();
+      if (s.isNull()) v = QString(QLatin1String(""));
+      else if (std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSurrogate(); }))
+        v = sansSurrogatSeul(s);
+    } else if (t.columns[i].kind == ColumnInfo::Kind::Real && std::isnan(v.toDouble())) {
+      v = QVariant();
+    }
+  }
+  return r;
+}
+
 QDateTime parseDateTime(const QVariant& v) {
   if (v.isNull()) return {};
   const QString s = v.toString();
@@ -406,8 +436,14 @@ void Recordset::update() {
                            QStringLiteral(") VALUES (") + marks + QLatin1Char(')'));
       }
     }
-    StatementUse q(*d_->db, c, values);
-    q.step();
+    {
+      StatementUse q(*d_->db, c, values);
+      q.step();
+    }
+    // A result made for adding keeps the rows it adds as written, where the table stores them
+    // so, rather than reading each back by its rowid.
+    if (d_->adding && t.storesAsWritten && d_->rows.size() == d_->rowids.size())
+      d_->rows.push_back(storedForm(t, std::move(d_->buffer)));
     d_->rowids.push_back(d_->db->lastInsertRowid());
   } else if (!values.isEmpty()) {
     CachedStatement*& c = t.updates[mask];
@@ -462,6 +498,7 @@ Recordset Database::forAdding(const QString& table) {
   auto d = std::make_shared<Recordset::Impl>();
   d->db = this;
   d->mode = Recordset::Mode::Dynaset;
+  d->adding = true;
   d->info = &tableInfo(table);
   d->where = QStringLiteral("0 = 1");  // what a requery reads: no row
   d->loaded = true;

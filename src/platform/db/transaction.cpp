@@ -1,5 +1,7 @@
 #include "platform/db/transaction.h"
 
+#include <stdexcept>
+
 #include "platform/db/database.h"
 
 namespace platform::db {
@@ -15,6 +17,8 @@ Transaction::Transaction(Database& db) : db_(db), level_(db.depth_) {
 Transaction::~Transaction() {
   if (done_) return;
   --db_.depth_;
+  endWhole();
+  if (db_.whole_ >= 0 && level_ > db_.whole_) db_.wholeBroken_ = true;
   try {
     if (level_ == 0) {
       db_.savepoints_ = 0;
@@ -30,8 +34,23 @@ Transaction::~Transaction() {
   }
 }
 
+void Transaction::keepWhole() {
+  if (db_.whole_ >= 0 && db_.whole_ <= level_) return;  // already inside one
+  db_.whole_ = level_;
+  db_.wholeBroken_ = false;
+}
+
+void Transaction::endWhole() {
+  if (db_.whole_ != level_) return;
+  db_.whole_ = -1;
+  db_.wholeBroken_ = false;
+}
+
 void Transaction::commit() {
   if (done_) return;
+  if (db_.whole_ == level_ && db_.wholeBroken_)
+    throw std::logic_error("a part of a batch kept whole was given up: the batch cannot be committed");
+  endWhole();
   if (level_ == 0) {
     db_.control("COMMIT");
     db_.savepoints_ = 0;

@@ -21,8 +21,15 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   void commit();
+  // For a batch that is committed whole or not at all (an import run): the guards opened
+  // inside this one take no savepoint, whose upkeep is a good part of a batch's time. Such a
+  // guard ended without commit undoes nothing by itself, so this one then refuses to commit.
+  void keepWhole();
 
  private:
+  // Ends the guard's part in keepWhole, whichever way it ends.
+  void endWhole();
+
   Database& db_;
   int level_;
   bool done_ = false;
