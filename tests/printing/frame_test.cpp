@@ -156,7 +156,7 @@ TEST(CouperTexte, PrinterCutsAreThoseOfEveryBeginningMeasured) {
       QStringLiteral("𝔐athématiques 𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐 et suite"),
   };
   // Lines measured word by word, then whole.
-  for (const auto [mots, gras] : {std::pair{true, false}, {true, true}, {false, false}, {false, true}}) {
+  for (const auto& [mots, gras] : {std::pair{true, false}, {true, true}, {false, false}, {false, true}}) {
     s.FontName = QStringLiteral("MS Serif");
     s.FontSize = gras ? 14 : 10;
     s.FontBold = gras;

@@ -119,8 +119,11 @@ PrinterSurface::Mots* PrinterSurface::mots() {
   if (!motsApart_ || p.souligne) return nullptr;
   if (p.motsVus) return p.mots;
   const QString cle = QStringLiteral("%1|%2|%3").arg(p.nom).arg(p.taille).arg(int(p.gras));
-  auto it = motsParPolice_.find(cle);
-  if (it == motsParPolice_.end()) it = motsParPolice_.insert(cle, verifierMots(p));
+  // A font's words and its check hold for every job of the program: they depend on the font
+  // alone. Kept to the end, never freed after the fonts they hold.
+  static auto* const parPolice = new QHash<QString, std::shared_ptr<Mots>>;
+  auto it = parPolice->find(cle);
+  if (it == parPolice->end()) it = parPolice->insert(cle, verifierMots(p));
   p.motsVus = true;
   p.mots = it->get();
   return p.mots;
@@ -215,6 +218,8 @@ std::optional<double> PrinterSurface::avanceMots(Mots& m, const QString& text) {
 
 bool PrinterSurface::glyphesMots(Mots& m, const QString& text, QList<quint32>& glyphes, QList<QPointF>& positions) {
   if (!latin1Simple(text)) return false;
+  glyphes.reserve(text.size());
+  positions.reserve(text.size());
   double x = 0;
   for (qsizetype i = 0, n = text.size(); i < n;) {
     if (text[i] == QLatin1Char(' ')) {

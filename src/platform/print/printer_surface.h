@@ -103,7 +103,6 @@ class PrinterSurface : public Surface {
   bool pendingPage_ = false;
   std::optional<Police> police_;  // the next text starts a new page of the open job
   bool motsApart_ = true;
-  QHash<QString, std::shared_ptr<Mots>> motsParPolice_;  // by font; null for a font shaped whole
 };
 
 // Asks the user for a printer (or a PDF file) through the dialogs; null when cancelled.
