@@ -171,75 +171,82 @@ TEST_F(PrinterSurfaceTest, NothingPrintedWritesNoFile) {
   EXPECT_FALSE(QFile::exists(pdf()));
 }
 
-// A line is measured and drawn from one shaping: its words land where QPainter::drawText
-// puts the same text at the same spot, in every kind of line the surface draws.
+// A line is measured and drawn from one shaping, or from its words shaped once each: its
+// words land where QPainter::drawText puts the same text at the same spot, in every kind of
+// line the surface draws.
 TEST_F(PrinterSurfaceTest, LinesLandWhereDrawTextPutsThem) {
-  const QString lignes[] = {
-      QStringLiteral("L  A   Histoire de la littérature française   de Lagarde-Michard, André    (Ident. 0000000012345)"),
-      QStringLiteral("   COLLECTION : Bibliothèque de la Pléiade   EDITEUR : Éditions Robert Laffont   DEWEY : 843.914 000"),
-      QStringLiteral("Œuvres : Ægidius, Straße, l’œil – « fin »… WAVE AV To affiner efflorescence"),
-      QStringLiteral("Tab\there and a right-to-left word: שלום end"),
-      QStringLiteral("𝔐athématiques"),
-  };
-  const auto police = [](bool gras) {
-    QFont f(QStringLiteral("MS Serif"));
-    f.setPixelSize(gras ? 280 : 200);
-    f.setBold(gras);
-    return f;
-  };
-  // The program's surface, a line in each font, the last ones underlined.
-  dialogs.answerPrinter(pdf());
-  auto p = choosePrinter();
-  ASSERT_NE(p, nullptr);
-  {
-    JobGuard job(p.get());
-    int i = 0;
-    for (const bool gras : {false, true}) {
-      for (const QString& l : lignes) {
-        p->FontName = QStringLiteral("MS Serif");
-        p->FontSize = gras ? 14 : 10;
-        p->FontBold = gras;
-        p->FontUnderline = i++ > 7;
-        p->CurrentX = 300;
-        EXPECT_EQ(p->TextWidth(l), QFontMetricsF(police(gras)).horizontalAdvance(l)) << l.toStdString();
-        p->Print(l);
+  for (const bool motsApart : {true, false}) {
+    SCOPED_TRACE(motsApart ? "words shaped apart" : "lines shaped whole");
+    const QString lignes[] = {
+        QStringLiteral("L  A   Histoire de la littérature française   de Lagarde-Michard, André    (Ident. 0000000012345)"),
+        QStringLiteral("   COLLECTION : Bibliothèque de la Pléiade   EDITEUR : Éditions Robert Laffont   DEWEY : 843.914 000"),
+        QStringLiteral("Latin-1 : « AV » WAVE To Ta Yo affiner ffi fl, çà et là, Straße\u00a0: Ångström ¿¡  "),
+        QStringLiteral("Œuvres : Ægidius, Straße, l’œil – « fin »… WAVE AV To affiner efflorescence"),
+        QStringLiteral("Tab\there and a right-to-left word: שלום end"),
+        QStringLiteral("𝔐athématiques"),
+    };
+    const auto police = [](bool gras) {
+      QFont f(QStringLiteral("MS Serif"));
+      f.setPixelSize(gras ? 280 : 200);
+      f.setBold(gras);
+      return f;
+    };
+    // The program's surface, a line in each font, the last ones underlined.
+    dialogs.answerPrinter(pdf());
+    auto p = choosePrinter();
+    ASSERT_NE(p, nullptr);
+    p->shapeWordsApart(motsApart);
+    {
+      JobGuard job(p.get());
+      int i = 0;
+      for (const bool gras : {false, true}) {
+        for (const QString& l : lignes) {
+          p->FontName = QStringLiteral("MS Serif");
+          p->FontSize = gras ? 14 : 10;
+          p->FontBold = gras;
+          p->FontUnderline = i++ > 7;
+          p->CurrentX = 300;
+          EXPECT_EQ(p->wordsShapedApart(), motsApart && !p->FontUnderline);
+          EXPECT_EQ(p->TextWidth(l), QFontMetricsF(police(gras)).horizontalAdvance(l)) << l.toStdString();
+          p->Print(l);
+        }
+      }
+      job.finish();
+    }
+    // The same lines drawn by QPainter::drawText on the same page.
+    const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
+    {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(reference);
+      printer.setPageLayout(p->printer().pageLayout());
+      printer.setFullPage(false);
+      QPainter painter(&printer);
+      painter.scale(printer.resolution() / 1440.0, printer.resolution() / 1440.0);
+      double y = 0;
+      int i = 0;
+      for (const bool gras : {false, true}) {
+        for (const QString& l : lignes) {
+          QFont f = police(gras);
+          f.setUnderline(i++ > 7);
+          painter.setFont(f);
+          const QFontMetricsF m(painter.font());
+          painter.drawText(QPointF(300, y + m.ascent()), l);
+          y += QFontMetricsF(f).height();
+        }
       }
     }
-    job.finish();
-  }
-  // The same lines drawn by QPainter::drawText on the same page.
-  const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(reference);
-    printer.setPageLayout(p->printer().pageLayout());
-    printer.setFullPage(false);
-    QPainter painter(&printer);
-    painter.scale(printer.resolution() / 1440.0, printer.resolution() / 1440.0);
-    double y = 0;
-    int i = 0;
-    for (const bool gras : {false, true}) {
-      for (const QString& l : lignes) {
-        QFont f = police(gras);
-        f.setUnderline(i++ > 7);
-        painter.setFont(f);
-        const QFontMetricsF m(painter.font());
-        painter.drawText(QPointF(300, y + m.ascent()), l);
-        y += QFontMetricsF(f).height();
-      }
+    const auto mots = testsupport::pdfWords(pdf());
+    const auto attendus = testsupport::pdfWords(reference);
+    ASSERT_GT(attendus.size(), 60) << "pdftotext (poppler-utils) missing?";
+    ASSERT_EQ(mots.size(), attendus.size());
+    for (int i = 0; i < mots.size(); ++i) {
+      SCOPED_TRACE(attendus[i].text.toStdString());
+      EXPECT_EQ(mots[i].text, attendus[i].text);
+      EXPECT_NEAR(mots[i].xMin, attendus[i].xMin, 1e-3);
+      EXPECT_NEAR(mots[i].xMax, attendus[i].xMax, 1e-3);
+      EXPECT_NEAR(mots[i].yMin, attendus[i].yMin, 1e-3);
+      EXPECT_NEAR(mots[i].yMax, attendus[i].yMax, 1e-3);
     }
-  }
-  const auto mots = testsupport::pdfWords(pdf());
-  const auto attendus = testsupport::pdfWords(reference);
-  ASSERT_GT(attendus.size(), 60) << "pdftotext (poppler-utils) missing?";
-  ASSERT_EQ(mots.size(), attendus.size());
-  for (int i = 0; i < mots.size(); ++i) {
-    SCOPED_TRACE(attendus[i].text.toStdString());
-    EXPECT_EQ(mots[i].text, attendus[i].text);
-    EXPECT_NEAR(mots[i].xMin, attendus[i].xMin, 1e-3);
-    EXPECT_NEAR(mots[i].xMax, attendus[i].xMax, 1e-3);
-    EXPECT_NEAR(mots[i].yMin, attendus[i].yMin, 1e-3);
-    EXPECT_NEAR(mots[i].yMax, attendus[i].yMax, 1e-3);
   }
 }

@@ -152,19 +152,23 @@ TEST(CouperTexte, PrinterCutsAreThoseOfEveryBeginningMeasured) {
                      "anticonstitutionnellement fin"),
       QStringLiteral("      blancs devant, puis des mots      séparés    par   plusieurs    blancs      jusqu'au bout  "),
       QStringLiteral("Ligatures officielles : affiner, efflorescence, ffi ffl fi fl, kafkaïen, suffixe, fjord, fœtus"),
+      QStringLiteral("Latin-1 seul : affiner ffi fl, « AV » WAVE To Ta Yo, çà et là, Straße\u00a0: Ångström ×÷ ¿¡  "),
       QStringLiteral("𝔐athématiques 𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐𝔐 et suite"),
   };
-  for (const bool gras : {false, true}) {
+  // Lines measured word by word, then whole.
+  for (const auto& [mots, gras] : {std::pair{true, false}, {true, true}, {false, false}, {false, true}}) {
     s.FontName = QStringLiteral("MS Serif");
     s.FontSize = gras ? 14 : 10;
     s.FontBold = gras;
+    s.shapeWordsApart(mots);
+    EXPECT_EQ(s.wordsShapedApart(), mots);
     QFont f(s.FontName);
     f.setPixelSize(qRound(s.FontSize * 20));
     f.setBold(gras);
     const QFontMetricsF m(f);
     for (const QString& t : textes) {
       for (const double largeur : {s.ScaleWidth(), s.ScaleWidth() / 2, 1500.0}) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(gras).arg(largeur).arg(t).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(mots).arg(gras).arg(largeur).arg(t).toStdString());
         EXPECT_EQ(s.TextWidth(t), m.horizontalAdvance(t));
         const QStringList attendu = coupes(m, t, largeur, largeur - kRetraitSuite / 2);
         EXPECT_EQ(CouperTexte(s, t, largeur, largeur - kRetraitSuite / 2), attendu);

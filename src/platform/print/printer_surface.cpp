@@ -75,6 +75,32 @@ bool miseSimple(const QString& text) {
   return true;
 }
 
+// The printable Latin-1 characters a word is made of; the soft hyphen is left to whole lines.
+bool latin1Imprimable(char16_t u) { return (u > 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0xff && u != 0xad); }
+
+// A text whose words are shaped apart: printable Latin-1 and blanks, nothing else.
+bool latin1Simple(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar c : text)
+    if (c.unicode() != 0x20 && !latin1Imprimable(c.unicode())) return false;
+  return true;
+}
+
+// `text` laid out on one line, left to right, with its glyphs kept for drawing.
+std::unique_ptr<QTextLayout> uneLigne(const QString& text, const QFont& font) {
+  auto m = std::make_unique<QTextLayout>(text, font);
+  QTextOption o;
+  o.setWrapMode(QTextOption::NoWrap);
+  o.setTextDirection(Qt::LeftToRight);
+  m->setTextOption(o);
+  m->setCacheEnabled(true);
+  m->beginLayout();
+  QTextLine l = m->createLine();
+  l.setLineWidth(1e9);
+  m->endLayout();
+  return m;
+}
+
 }  // namespace
 
 QTextLayout* PrinterSurface::mise(const QString& text) {
@@ -82,23 +108,142 @@ QTextLayout* PrinterSurface::mise(const QString& text) {
   for (const auto& m : p.mises)
     if (m && m->text() == text) return m.get();
   if (text.isEmpty() || !miseSimple(text)) return nullptr;
-  auto m = std::make_unique<QTextLayout>(text, p.font);
-  QTextOption o;
-  o.setWrapMode(QTextOption::NoWrap);
-  o.setTextDirection(Qt::LeftToRight);
-  m->setTextOption(o);
-  m->setCacheEnabled(true);  // keeps the glyphs for drawing
-  m->beginLayout();
-  QTextLine l = m->createLine();
-  l.setLineWidth(1e9);
-  m->endLayout();
   auto& place = p.mises[p.suivante];
   p.suivante = (p.suivante + 1) % p.mises.size();
-  place = std::move(m);
+  place = uneLigne(text, p.font);
   return place.get();
 }
 
+PrinterSurface::Mots* PrinterSurface::mots() {
+  Police& p = police();
+  if (!motsApart_ || p.souligne) return nullptr;
+  if (p.motsVus) return p.mots;
+  const QString cle = QStringLiteral("%1|%2|%3").arg(p.nom).arg(p.taille).arg(int(p.gras));
+  // A font's words and its check hold for every job of the program: they depend on the font
+  // alone. Kept to the end, never freed after the fonts they hold.
+  static auto* const parPolice = new QHash<QString, std::shared_ptr<Mots>>;
+  auto it = parPolice->find(cle);
+  if (it == parPolice->end()) it = parPolice->insert(cle, verifierMots(p));
+  p.motsVus = true;
+  p.mots = it->get();
+  return p.mots;
+}
+
+std::shared_ptr<PrinterSurface::Mots> PrinterSurface::verifierMots(Police& p) {
+  auto m = std::make_shared<Mots>();
+  const auto a = uneLigne(QStringLiteral("a"), p.font);
+  const QList<QGlyphRun> runs = a->lineAt(0).glyphRuns();
+  if (runs.size() != 1) return nullptr;
+  m->modele = runs[0];
+  m->ascent = a->lineAt(0).ascent();
+  m->blanc = p.metrics.horizontalAdvance(QStringLiteral(" "));
+  const QList<quint32> blanc = m->modele.rawFont().glyphIndexesForString(QStringLiteral(" "));
+  if (blanc.size() != 1) return nullptr;
+  m->glypheBlanc = blanc[0];
+  // Every pair of printable Latin-1 characters on either side of a blank, and runs of blanks:
+  // the words put side by side must give the whole line's advance, glyphs and positions. A
+  // character of another font makes its words shaped whole, and is left out.
+  QString signes;
+  for (char16_t u = 0x21; u <= 0xff; ++u)
+    if (latin1Imprimable(u) && mot(*m, QString(QChar(u))).simple) signes += QChar(u);
+  QStringList essais{QStringLiteral("  a  b   c  ")};
+  for (const QChar g : signes) {
+    QString t;
+    for (const QChar d : signes) t += g + QLatin1Char(' ') + d + QLatin1Char(' ');
+    essais << t;
+  }
+  for (const QString& t : essais) {
+    const auto entiere = uneLigne(t, p.font);
+    const QTextLine l = entiere->lineAt(0);
+    const std::optional<double> avance = avanceMots(*m, t);
+    QList<quint32> glyphes;
+    QList<QPointF> positions;
+    glyphesMots(*m, t, glyphes, positions);
+    const QList<QGlyphRun> r = l.glyphRuns();
+    if (!avance || *avance != l.horizontalAdvance() || l.ascent() != m->ascent || r.size() != 1 ||
+        r[0].rawFont() != m->modele.rawFont())
+      return nullptr;
+    QList<quint32> g;
+    QList<QPointF> pos;
+    for (qsizetype i = 0; i < r[0].glyphIndexes().size(); ++i) {
+      if (r[0].glyphIndexes()[i] == m->glypheBlanc) continue;
+      g << r[0].glyphIndexes()[i];
+      pos << r[0].positions()[i];
+    }
+    if (g != glyphes || pos != positions) return nullptr;
+  }
+  return m;
+}
+
+const PrinterSurface::Mot& PrinterSurface::mot(Mots& m, const QString& texte) {
+  const auto it = m.table.constFind(texte);
+  if (it != m.table.cend()) return *it;
+  if (m.table.size() >= 500000) m.table.clear();
+  Mot w;
+  const auto seul = uneLigne(texte, police().font);
+  const QTextLine l = seul->lineAt(0);
+  w.avance = l.horizontalAdvance();
+  const QList<QGlyphRun> runs = l.glyphRuns();
+  w.simple = runs.size() == 1 && runs[0].rawFont() == m.modele.rawFont() && l.ascent() == m.ascent;
+  if (w.simple) {
+    const QList<quint32> g = runs[0].glyphIndexes();
+    const QList<QPointF> pos = runs[0].positions();
+    for (qsizetype i = 0; i < g.size(); ++i) {
+      if (g[i] == m.glypheBlanc) continue;
+      w.glyphes << g[i];
+      w.positions << pos[i];
+    }
+  }
+  return *m.table.insert(texte, w);
+}
+
+std::optional<double> PrinterSurface::avanceMots(Mots& m, const QString& text) {
+  if (!latin1Simple(text)) return std::nullopt;
+  double avance = 0;
+  for (qsizetype i = 0, n = text.size(); i < n;) {
+    if (text[i] == QLatin1Char(' ')) {
+      avance += m.blanc;
+      ++i;
+      continue;
+    }
+    qsizetype j = i;
+    while (j < n && text[j] != QLatin1Char(' ')) ++j;
+    const Mot& w = mot(m, text.mid(i, j - i));
+    if (!w.simple) return std::nullopt;
+    avance += w.avance;
+    i = j;
+  }
+  return avance;
+}
+
+bool PrinterSurface::glyphesMots(Mots& m, const QString& text, QList<quint32>& glyphes, QList<QPointF>& positions) {
+  if (!latin1Simple(text)) return false;
+  glyphes.reserve(text.size());
+  positions.reserve(text.size());
+  double x = 0;
+  for (qsizetype i = 0, n = text.size(); i < n;) {
+    if (text[i] == QLatin1Char(' ')) {
+      x += m.blanc;
+      ++i;
+      continue;
+    }
+    qsizetype j = i;
+    while (j < n && text[j] != QLatin1Char(' ')) ++j;
+    const Mot& w = mot(m, text.mid(i, j - i));
+    if (!w.simple) return false;
+    glyphes += w.glyphes;
+    for (const QPointF& pos : w.positions) positions << QPointF(pos.x() + x, pos.y());
+    x += w.avance;
+    i = j;
+  }
+  return true;
+}
+
+bool PrinterSurface::wordsShapedApart() { return mots() != nullptr; }
+
 double PrinterSurface::TextWidth(const QString& text) {
+  if (Mots* m = mots())
+    if (const std::optional<double> a = avanceMots(*m, text)) return *a;
   // The layout's advance is the metrics' own sum of the shaped glyphs; the line it keeps is
   // drawn as it is when the text is printed.
   if (QTextLayout* m = mise(text)) return m->lineAt(0).horizontalAdvance();
@@ -127,6 +272,18 @@ void PrinterSurface::drawText(double x, double y, const QString& line) {
   if (!p.ascent || painter_.font() != p.font) {
     painter_.setFont(p.font);
     p.ascent = QFontMetricsF(painter_.font()).ascent();
+  }
+  if (Mots* mm = mots()) {
+    QList<quint32> glyphes;
+    QList<QPointF> positions;
+    if (glyphesMots(*mm, line, glyphes, positions)) {
+      if (glyphes.isEmpty()) return;
+      QGlyphRun run = mm->modele;
+      run.setGlyphIndexes(glyphes);
+      run.setPositions(positions);
+      painter_.drawGlyphRun(QPointF(x, y + *p.ascent - mm->ascent), run);
+      return;
+    }
   }
   QTextLayout* m = p.souligne ? nullptr : mise(line);
   if (!m) {
