@@ -418,6 +418,26 @@ void compterAdherent(long long adherent, const char* champ) {
 
 bool livreOuBrochure(const Recordset& livre) { return core::EstLivre(livre.str(QStringLiteral("support"))); }
 
+// A document's link sort keys and the texts they were made from (see MemoireTris).
+struct TriMemorise {
+  QString titre, auteur;
+  core::TriLiens tri;
+};
+QHash<long long, TriMemorise>* trisMemorises = nullptr;
+
+// The document's link sort keys. The texts are read in the step's own transaction and
+// compared with those the kept keys were made from, so a document another copy changed
+// between two steps gets new keys.
+core::TriLiens triLivre(const Recordset& livre, long long no) {
+  if (!trisMemorises) return core::TriLivre(livre);
+  const QString titre = livre.str(QStringLiteral("titre"));
+  const QString auteur = livre.str(QStringLiteral("Auteur1"));
+  auto it = trisMemorises->find(no);
+  if (it == trisMemorises->end() || it->titre != titre || it->auteur != auteur)
+    it = trisMemorises->insert(no, {titre, auteur, core::TriLivre(livre)});
+  return it->tri;
+}
+
 // See-references saved before the tables go, restored after the document pass.
 QString etapeAvecRenvois(E e, const Sorte& s, const std::function<void()>& viderTables,
                          const std::function<void(const Recordset&, long long)>& deposer,
@@ -471,7 +491,7 @@ QString executer(E e, const JaugesReconstruction& j) {
             vider("cllar", j);
           },
           [autres = documentsAvecAutresTitres()](const Recordset& l, long long no) {
-            IndexerAuteursLivre(l, no, TriLivre(l));
+            IndexerAuteursLivre(l, no, triLivre(l, no));
             if (autres.contains(no)) IndexerAuteursAutresTitres(no);
           },
           j);
@@ -479,14 +499,14 @@ QString executer(E e, const JaugesReconstruction& j) {
       vider("Editeur", j);
       vider("clled", j);
       EcrireParametre(QStringLiteral("No_editeur"), 0);
-      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerEditeursLivre(l, no, TriLivre(l)); });
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerEditeursLivre(l, no, triLivre(l, no)); });
       return {};
     case E::Collections:
       vider("Collection", j);
       vider("cllco", j);
       EcrireParametre(QStringLiteral("no_collection"), 0);
       parcourirDocuments(e, j, {},
-                         [](const Recordset& l, long long no) { IndexerCollectionLivre(l, no, TriLivre(l)); });
+                         [](const Recordset& l, long long no) { IndexerCollectionLivre(l, no, triLivre(l, no)); });
       return {};
     case E::Matieres:
       return etapeAvecRenvois(
@@ -496,21 +516,21 @@ QString executer(E e, const JaugesReconstruction& j) {
             vider("cllma", j);
             vider("cllmr", j);
           },
-          [](const Recordset& l, long long no) { IndexerMatieresLivre(l, no, TriLivre(l)); }, j);
+          [](const Recordset& l, long long no) { IndexerMatieresLivre(l, no, triLivre(l, no)); }, j);
     case E::Genres:
       vider("cllcg", j);
-      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerGenreLivre(l, no, TriLivre(l)); });
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerGenreLivre(l, no, triLivre(l, no)); });
       return {};
     case E::DeweyLivre:
       vider("cllrf", j);
       parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) {
-        if (livreOuBrochure(l)) IndexerDeweyLivre(l, no, TriLivre(l));
+        if (livreOuBrochure(l)) IndexerDeweyLivre(l, no, triLivre(l, no));
       });
       return {};
     case E::DeweyAudiovisuel:
       vider("cldrf", j);
       parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) {
-        if (!livreOuBrochure(l)) IndexerDeweyLivre(l, no, TriLivre(l));
+        if (!livreOuBrochure(l)) IndexerDeweyLivre(l, no, triLivre(l, no));
       });
       return {};
     case E::Localisations: {
@@ -519,13 +539,13 @@ QString executer(E e, const JaugesReconstruction& j) {
       vider("cllst", j);
       EcrireParametre(QStringLiteral("No_localisation"), 0);
       parcourirDocuments(e, j, {},
-                         [](const Recordset& l, long long no) { IndexerLocalisationLivre(l, no, TriLivre(l)); });
+                         [](const Recordset& l, long long no) { IndexerLocalisationLivre(l, no, triLivre(l, no)); });
       remettreLibellesLieux(libelles);
       return {};
     }
     case E::Origines:
       vider("cllor", j);
-      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerOrigineLivre(l, no, TriLivre(l)); });
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerOrigineLivre(l, no, triLivre(l, no)); });
       return {};
     case E::Prets:
       vider("Pret", j);
@@ -696,6 +716,16 @@ IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& 
   return IssueEtape::Faite;
 }
 
+MemoireTris::MemoireTris() : possede_(!trisMemorises) {
+  if (possede_) trisMemorises = new QHash<long long, TriMemorise>;
+}
+
+MemoireTris::~MemoireTris() {
+  if (!possede_) return;
+  delete trisMemorises;
+  trisMemorises = nullptr;
+}
+
 bool ClesAnciennes() { return versionCles() < core::kVersionCles; }
 
 bool MettreAJourCles(const JaugesReconstruction& j) {
@@ -772,6 +802,7 @@ void ReconstruireIndex(Lxrecons& w) {
     w.Gauge2->setValue(0);
   };
   j.valeur = [&w, borne](long long n) { w.Gauge2->setValue(std::min(borne(n), w.Gauge2->maximum())); };
+  const MemoireTris tris;
   for (int i = 0; i < kNbEtapesReconstruction; ++i) {
     if (!boites[i]->isChecked()) continue;
     if (ReconstruireEtape(EtapeReconstruction(i + 1), j) == IssueEtape::Faite) boites[i]->setChecked(false);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "authorities/see_reference_maintenance.h"
@@ -366,6 +367,46 @@ TEST_F(RebuildTest, SettingIndexesAsideChangesNeitherTheRowsNorTheSchema) {
   ASSERT_EQ(deCote.size(), rangParRang.size());
   for (int i = 0; i < deCote.size(); ++i) ASSERT_EQ(deCote[i], rangParRang[i]) << "row " << i;
   EXPECT_EQ(n("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH 'AUTRE'"), 3);
+}
+
+TEST_F(RebuildTest, SortKeysKeptAcrossStepsAreMadeAgainForADocumentChangedBetweenThem) {
+  catalogue();
+  const QString copie = dataPath(QStringLiteral("Avant.mdb"));
+  core::FermerBase();
+  ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("Lexora.mdb")), copie));
+  // Another copy of the program edits documents 1 and 3 between two steps.
+  const auto reconstruire = [&](bool memoire) {
+    core::OuvrirBase();
+    core::LireParametres();
+    std::optional<MemoireTris> tris;
+    if (memoire) tris.emplace();
+    for (int e = 1; e <= kNbEtapesReconstruction; ++e) {
+      EXPECT_EQ(ReconstruireEtape(EtapeReconstruction(e)), IssueEtape::Faite);
+      if (EtapeReconstruction(e) == E::Editeurs) {
+        db().exec("UPDATE Livre SET titre = 'Un autre jardin', Auteur1 = 'Zola, Emile' WHERE No_int_livre = 1");
+        db().exec("UPDATE Livre SET titre = 'LES OISEAUX' WHERE No_int_livre = 3");
+      }
+    }
+    const QStringList r = lignes();
+    core::FermerBase();
+    return r;
+  };
+  const QStringList sansMemoire = reconstruire(false);
+  ASSERT_TRUE(QFile::remove(dataPath(QStringLiteral("Lexora.mdb"))));
+  ASSERT_TRUE(QFile::copy(copie, dataPath(QStringLiteral("Lexora.mdb"))));
+  const QStringList avecMemoire = reconstruire(true);
+  core::OuvrirBase();
+  core::LireParametres();
+
+  const auto tri = [](const QString& auteur, const QString& titre) {
+    return core::RTrim(core::CalculerComp(auteur, 20, 0)) + '|' + core::RTrim(core::CalculerComp(titre, 30, 1));
+  };
+  EXPECT_EQ(colonne("SELECT auteurcomp, titre FROM cllma WHERE no_livre = 1"),
+            QStringList(2, tri("Zola, Emile", "Un autre jardin")));
+  EXPECT_EQ(colonne("SELECT auteurcomp, titre FROM clled WHERE no_livre = 1"), QStringList{tri("Martin, Paul", "Le jardin")})
+      << "filed before the change";
+  ASSERT_EQ(avecMemoire.size(), sansMemoire.size());
+  for (int i = 0; i < avecMemoire.size(); ++i) ASSERT_EQ(avecMemoire[i], sansMemoire[i]) << "row " << i;
 }
 
 TEST_F(RebuildTest, TheScreenRunsTheTickedStepsInOrderUntickingEachAndDrivingTheGauges) {
