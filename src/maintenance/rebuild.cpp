@@ -418,24 +418,43 @@ void compterAdherent(long long adherent, const char* champ) {
 
 bool livreOuBrochure(const Recordset& livre) { return core::EstLivre(livre.str(QStringLiteral("support"))); }
 
-// A document's link sort keys and the texts they were made from (see MemoireTris).
-struct TriMemorise {
-  QString titre, auteur;
-  core::TriLiens tri;
+// The documents' link sort keys and the texts they were made from (see MemoireTris), by
+// document number, their characters in one block: kept as strings, they would be four
+// small allocations per document held for the whole run, and one look-up more each time.
+struct TrisMemorises {
+  struct Place {
+    qsizetype debut = -1;  // -1: none kept
+    int titre = 0, auteur = 0, triTitre = 0, triAuteur = 0;  // lengths, in that order
+  };
+  std::vector<Place> places;  // by document number
+  std::vector<char16_t> textes;
 };
-QHash<long long, TriMemorise>* trisMemorises = nullptr;
+TrisMemorises* trisMemorises = nullptr;
+constexpr long long kNumeroMemorisable = 10'000'000;  // beyond, a number is not worth its slot
 
 // The document's link sort keys. The texts are read in the step's own transaction and
 // compared with those the kept keys were made from, so a document another copy changed
 // between two steps gets new keys.
 core::TriLiens triLivre(const Recordset& livre, long long no) {
-  if (!trisMemorises) return core::TriLivre(livre);
+  if (!trisMemorises || no < 0 || no >= kNumeroMemorisable) return core::TriLivre(livre);
+  std::vector<TrisMemorises::Place>& places = trisMemorises->places;
+  std::vector<char16_t>& textes = trisMemorises->textes;
+  if (std::size_t(no) >= places.size()) places.resize(std::size_t(no) + 1);
+  TrisMemorises::Place& p = places[std::size_t(no)];
   const QString titre = livre.str(QStringLiteral("titre"));
   const QString auteur = livre.str(QStringLiteral("Auteur1"));
-  auto it = trisMemorises->find(no);
-  if (it == trisMemorises->end() || it->titre != titre || it->auteur != auteur)
-    it = trisMemorises->insert(no, {titre, auteur, core::TriLivre(livre)});
-  return it->tri;
+  const auto vue = [&textes](qsizetype debut, int longueur) {
+    return QStringView(textes.data() + debut, longueur);
+  };
+  if (p.debut >= 0 && vue(p.debut, p.titre) == titre && vue(p.debut + p.titre, p.auteur) == auteur) {
+    const qsizetype cles = p.debut + p.titre + p.auteur;
+    return {vue(cles, p.triTitre).toString(), vue(cles + p.triTitre, p.triAuteur).toString()};
+  }
+  core::TriLiens tri = core::TriLivre(livre);
+  p = {qsizetype(textes.size()), int(titre.size()), int(auteur.size()), int(tri.titre.size()), int(tri.auteur.size())};
+  for (const QString* t : std::initializer_list<const QString*>{&titre, &auteur, &tri.titre, &tri.auteur})
+    textes.insert(textes.end(), t->utf16(), t->utf16() + t->size());
+  return tri;
 }
 
 // See-references saved before the tables go, restored after the document pass.
@@ -717,7 +736,7 @@ IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& 
 }
 
 MemoireTris::MemoireTris() : possede_(!trisMemorises) {
-  if (possede_) trisMemorises = new QHash<long long, TriMemorise>;
+  if (possede_) trisMemorises = new TrisMemorises;
 }
 
 MemoireTris::~MemoireTris() {
