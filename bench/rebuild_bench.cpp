@@ -101,6 +101,7 @@ void reconstruireTout(bool detailler = false) {
   QElapsedTimer chrono;
   chrono.start();
   maintenance::JaugesReconstruction j;
+  const maintenance::MemoireTris tris;  // as the settings screen's run holds
   for (int e = 1; e <= maintenance::kNbEtapesReconstruction; ++e) {
     maintenance::ReconstruireEtape(maintenance::EtapeReconstruction(e), j);
     if (detailler) std::fprintf(stderr, "  step %d done at %.2f s\n", e, double(chrono.elapsed()) / 1000.0);

@@ -418,6 +418,45 @@ void compterAdherent(long long adherent, const char* champ) {
 
 bool livreOuBrochure(const Recordset& livre) { return core::EstLivre(livre.str(QStringLiteral("support"))); }
 
+// The documents' link sort keys and the texts they were made from (see MemoireTris), by
+// document number, their characters in one block: kept as strings, they would be four
+// small allocations per document held for the whole run, and one look-up more each time.
+struct TrisMemorises {
+  struct Place {
+    qsizetype debut = -1;  // -1: none kept
+    int titre = 0, auteur = 0, triTitre = 0, triAuteur = 0;  // lengths, in that order
+  };
+  std::vector<Place> places;  // by document number
+  std::vector<char16_t> textes;
+};
+TrisMemorises* trisMemorises = nullptr;
+constexpr long long kNumeroMemorisable = 10'000'000;  // beyond, a number is not worth its slot
+
+// The document's link sort keys. The texts are read in the step's own transaction and
+// compared with those the kept keys were made from, so a document another copy changed
+// between two steps gets new keys.
+core::TriLiens triLivre(const Recordset& livre, long long no) {
+  if (!trisMemorises || no < 0 || no >= kNumeroMemorisable) return core::TriLivre(livre);
+  std::vector<TrisMemorises::Place>& places = trisMemorises->places;
+  std::vector<char16_t>& textes = trisMemorises->textes;
+  if (std::size_t(no) >= places.size()) places.resize(std::size_t(no) + 1);
+  TrisMemorises::Place& p = places[std::size_t(no)];
+  const QString titre = livre.str(QStringLiteral("titre"));
+  const QString auteur = livre.str(QStringLiteral("Auteur1"));
+  const auto vue = [&textes](qsizetype debut, int longueur) {
+    return QStringView(textes.data() + debut, longueur);
+  };
+  if (p.debut >= 0 && vue(p.debut, p.titre) == titre && vue(p.debut + p.titre, p.auteur) == auteur) {
+    const qsizetype cles = p.debut + p.titre + p.auteur;
+    return {vue(cles, p.triTitre).toString(), vue(cles + p.triTitre, p.triAuteur).toString()};
+  }
+  core::TriLiens tri = core::TriLivre(livre);
+  p = {qsizetype(textes.size()), int(titre.size()), int(auteur.size()), int(tri.titre.size()), int(tri.auteur.size())};
+  for (const QString* t : std::initializer_list<const QString*>{&titre, &auteur, &tri.titre, &tri.auteur})
+    textes.insert(textes.end(), t->utf16(), t->utf16() + t->size());
+  return tri;
+}
+
 // See-references saved before the tables go, restored after the document pass.
 QString etapeAvecRenvois(E e, const Sorte& s, const std::function<void()>& viderTables,
                          const std::function<void(const Recordset&, long long)>& deposer,
@@ -471,7 +510,7 @@ QString executer(E e, const JaugesReconstruction& j) {
             vider("cllar", j);
           },
           [autres = documentsAvecAutresTitres()](const Recordset& l, long long no) {
-            IndexerAuteursLivre(l, no, TriLivre(l));
+            IndexerAuteursLivre(l, no, triLivre(l, no));
             if (autres.contains(no)) IndexerAuteursAutresTitres(no);
           },
           j);
@@ -479,14 +518,14 @@ QString executer(E e, const JaugesReconstruction& j) {
       vider("Editeur", j);
       vider("clled", j);
       EcrireParametre(QStringLiteral("No_editeur"), 0);
-      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerEditeursLivre(l, no, TriLivre(l)); });
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerEditeursLivre(l, no, triLivre(l, no)); });
       return {};
     case E::Collections:
       vider("Collection", j);
       vider("cllco", j);
       EcrireParametre(QStringLiteral("no_collection"), 0);
       parcourirDocuments(e, j, {},
-                         [](const Recordset& l, long long no) { IndexerCollectionLivre(l, no, TriLivre(l)); });
+                         [](const Recordset& l, long long no) { IndexerCollectionLivre(l, no, triLivre(l, no)); });
       return {};
     case E::Matieres:
       return etapeAvecRenvois(
@@ -496,21 +535,21 @@ QString executer(E e, const JaugesReconstruction& j) {
             vider("cllma", j);
             vider("cllmr", j);
           },
-          [](const Recordset& l, long long no) { IndexerMatieresLivre(l, no, TriLivre(l)); }, j);
+          [](const Recordset& l, long long no) { IndexerMatieresLivre(l, no, triLivre(l, no)); }, j);
     case E::Genres:
       vider("cllcg", j);
-      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerGenreLivre(l, no, TriLivre(l)); });
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerGenreLivre(l, no, triLivre(l, no)); });
       return {};
     case E::DeweyLivre:
       vider("cllrf", j);
       parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) {
-        if (livreOuBrochure(l)) IndexerDeweyLivre(l, no, TriLivre(l));
+        if (livreOuBrochure(l)) IndexerDeweyLivre(l, no, triLivre(l, no));
       });
       return {};
     case E::DeweyAudiovisuel:
       vider("cldrf", j);
       parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) {
-        if (!livreOuBrochure(l)) IndexerDeweyLivre(l, no, TriLivre(l));
+        if (!livreOuBrochure(l)) IndexerDeweyLivre(l, no, triLivre(l, no));
       });
       return {};
     case E::Localisations: {
@@ -519,13 +558,13 @@ QString executer(E e, const JaugesReconstruction& j) {
       vider("cllst", j);
       EcrireParametre(QStringLiteral("No_localisation"), 0);
       parcourirDocuments(e, j, {},
-                         [](const Recordset& l, long long no) { IndexerLocalisationLivre(l, no, TriLivre(l)); });
+                         [](const Recordset& l, long long no) { IndexerLocalisationLivre(l, no, triLivre(l, no)); });
       remettreLibellesLieux(libelles);
       return {};
     }
     case E::Origines:
       vider("cllor", j);
-      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerOrigineLivre(l, no, TriLivre(l)); });
+      parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerOrigineLivre(l, no, triLivre(l, no)); });
       return {};
     case E::Prets:
       vider("Pret", j);
@@ -696,6 +735,16 @@ IssueEtape ReconstruireEtape(EtapeReconstruction e, const JaugesReconstruction& 
   return IssueEtape::Faite;
 }
 
+MemoireTris::MemoireTris() : possede_(!trisMemorises) {
+  if (possede_) trisMemorises = new TrisMemorises;
+}
+
+MemoireTris::~MemoireTris() {
+  if (!possede_) return;
+  delete trisMemorises;
+  trisMemorises = nullptr;
+}
+
 bool ClesAnciennes() { return versionCles() < core::kVersionCles; }
 
 bool MettreAJourCles(const JaugesReconstruction& j) {
@@ -772,6 +821,7 @@ void ReconstruireIndex(Lxrecons& w) {
     w.Gauge2->setValue(0);
   };
   j.valeur = [&w, borne](long long n) { w.Gauge2->setValue(std::min(borne(n), w.Gauge2->maximum())); };
+  const MemoireTris tris;
   for (int i = 0; i < kNbEtapesReconstruction; ++i) {
     if (!boites[i]->isChecked()) continue;
     if (ReconstruireEtape(EtapeReconstruction(i + 1), j) == IssueEtape::Faite) boites[i]->setChecked(false);

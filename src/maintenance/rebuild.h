@@ -44,6 +44,20 @@ inline std::function<void(EtapeReconstruction, long long noLivre)> CrochetRecons
 // row by row.
 inline bool IndexesMisDeCote = true;
 
+// While one is alive, the steps keep each document's two link sort keys with the title and
+// first author they were made from, and a later step makes them again only when those texts
+// have changed since. A run of several steps holds one; a step on its own needs none.
+class MemoireTris {
+ public:
+  MemoireTris();
+  ~MemoireTris();
+  MemoireTris(const MemoireTris&) = delete;
+  MemoireTris& operator=(const MemoireTris&) = delete;
+
+ private:
+  bool possede_;  // false inside another one, which keeps the keys
+};
+
 // How a step ended.
 enum class IssueEtape {
   Faite,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/database.h"
 #include "core/documents.h"
 #include "core/errors.h"
@@ -257,6 +260,54 @@ TEST_F(FilingTest, AHeadingIsFoundAmongManySharingItsKey) {
   EXPECT_EQ(lignes("Editeur"), 43);
   EXPECT_EQ(lignes("clled"), 46);
   EXPECT_EQ(compteur("No_editeur"), 43);
+}
+
+TEST_F(FilingTest, OfHeadingsAlikeTheEarliestMadeIsFound) {
+  // Two copies may each have made the same heading; the one made first (numbered 9 here,
+  // after 3 was taken) is the one filing keeps using.
+  struct Cas {
+    const char* insertion;
+    std::function<long long()> filer;
+  };
+  const QString texte = Pad("Texte", 70);
+  const std::vector<Cas> cas = {
+      {"INSERT INTO Auteur (No_int_auteur, auteur, auteurcomp, Codauteur, CodeAR) VALUES (?, ?, 'CLE AUTEUR', 'A', "
+       "'A')",
+       [&] { return filerAuteur(1, "Texte", "A"); }},
+      {"INSERT INTO Editeur (No_int_editeur, editeur, editeurcomp) VALUES (?, ?, 'CLE EDITEUR')",
+       [&] { return filerEditeur(1, "Texte"); }},
+      {"INSERT INTO \"Matière\" (No_int_mat, vedette, MATCOMP) VALUES (?, ?, 'CLE MATIERE')",
+       [&] {
+         MatiereCourante = texte;
+         MatCompCourant = "CLE MATIERE";
+         return LierMatiereDocument();
+       }},
+      {"INSERT INTO Collection (No_int_collec, Collection, collec_comp) VALUES (?, ?, 'CLE COLLECTION')",
+       [&] {
+         CollectionCourante = texte;
+         CollecCompCourant = "CLE COLLECTION";
+         NumCollecCourant = "1";
+         return LierCollectionDocument();
+       }},
+      {"INSERT INTO Localisation (no_int_lieu, Lieustock) VALUES (?, substr(?, 1, 15))",
+       [&] {
+         LieustockCourant = Pad("Texte", 15);
+         return LierLocalisationDocument();
+       }},
+      {"INSERT INTO classif (No_int_dewey, Dewey) VALUES (?, '635' || substr(?, 1, 0))",
+       [&] {
+         DeweyCourant = "635";
+         return LierDeweyLivre();
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.insertion);
+    for (long long no : {9, 3}) db().exec(c.insertion, {no, texte});
+    IndiceTravail = 1;
+    AuteurCourant = "A";
+    TitreCourant = "T";
+    EXPECT_EQ(c.filer(), 9);
+  }
 }
 
 TEST_F(FilingTest, AFailedCreationInsideTheCallersTransactionLeavesNothing) {

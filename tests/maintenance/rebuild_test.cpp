@@ -7,7 +7,9 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "authorities/see_reference_maintenance.h"
@@ -122,6 +124,33 @@ class RebuildTest : public testsupport::DbTest {
       }
     }
     return r;
+  }
+
+  // Every row after `reconstruire` ran on the catalogue, given false, then on the catalogue
+  // as it was before, given true; the catalogue is open again afterwards.
+  std::array<QStringList, 2> deuxFois(const std::function<void(bool)>& reconstruire) {
+    const QString fichier = dataPath(QStringLiteral("Lexora.mdb"));
+    const QString copie = dataPath(QStringLiteral("Avant.mdb"));
+    core::FermerBase();
+    EXPECT_TRUE(QFile::copy(fichier, copie));
+    std::array<QStringList, 2> r;
+    for (const bool variante : {false, true}) {
+      if (variante) {
+        EXPECT_TRUE(QFile::remove(fichier) && QFile::copy(copie, fichier));
+      }
+      core::OuvrirBase();
+      core::LireParametres();
+      reconstruire(variante);
+      r[variante] = lignes();
+      core::FermerBase();
+    }
+    core::OuvrirBase();
+    core::LireParametres();
+    return r;
+  }
+  static void memesLignes(const QStringList& a, const QStringList& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "row " << i;
   }
 
   // Three documents and a gap: a book, a video with another title, a sound recording.
@@ -341,31 +370,41 @@ TEST_F(RebuildTest, SettingIndexesAsideChangesNeitherTheRowsNorTheSchema) {
   const QStringList schemaAvant = schema();
   ASSERT_GE(schemaAvant.filter(QStringLiteral("index|ix_cllau_")).size(), 3);
 
-  const QString copie = dataPath(QStringLiteral("Avant.mdb"));
-  core::FermerBase();
-  ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("Lexora.mdb")), copie));
-  const auto reconstruire = [&](bool deCote) {
-    core::OuvrirBase();
-    core::LireParametres();
-    IndexesMisDeCote = deCote;
+  const auto [rangParRang, deCote] = deuxFois([&](bool ecarter) {
+    IndexesMisDeCote = ecarter;
     for (int e = 1; e <= kNbEtapesReconstruction; ++e) EXPECT_EQ(ReconstruireEtape(EtapeReconstruction(e)), IssueEtape::Faite);
     IndexesMisDeCote = true;
     EXPECT_EQ(schema(), schemaAvant);
-    const QStringList r = lignes();
-    core::FermerBase();
-    return r;
-  };
-  const QStringList rangParRang = reconstruire(false);
-  ASSERT_TRUE(QFile::remove(dataPath(QStringLiteral("Lexora.mdb"))));
-  ASSERT_TRUE(QFile::copy(copie, dataPath(QStringLiteral("Lexora.mdb"))));
-  const QStringList deCote = reconstruire(true);
-  core::OuvrirBase();
-  core::LireParametres();
+  });
 
   EXPECT_GT(rangParRang.filter(QRegularExpression(QStringLiteral("^(cllau|cllti|Pret|reservation|cllar|cllmr)\\|"))).size(), 700);
-  ASSERT_EQ(deCote.size(), rangParRang.size());
-  for (int i = 0; i < deCote.size(); ++i) ASSERT_EQ(deCote[i], rangParRang[i]) << "row " << i;
+  memesLignes(deCote, rangParRang);
   EXPECT_EQ(n("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH 'AUTRE'"), 3);
+}
+
+TEST_F(RebuildTest, SortKeysKeptAcrossStepsAreMadeAgainForADocumentChangedBetweenThem) {
+  catalogue();
+  // Another copy of the program edits documents 1 and 3 between two steps.
+  const auto [sansMemoire, avecMemoire] = deuxFois([](bool memoire) {
+    std::optional<MemoireTris> tris;
+    if (memoire) tris.emplace();
+    for (int e = 1; e <= kNbEtapesReconstruction; ++e) {
+      EXPECT_EQ(ReconstruireEtape(EtapeReconstruction(e)), IssueEtape::Faite);
+      if (EtapeReconstruction(e) == E::Editeurs) {
+        db().exec("UPDATE Livre SET titre = 'Un autre jardin', Auteur1 = 'Zola, Emile' WHERE No_int_livre = 1");
+        db().exec("UPDATE Livre SET titre = 'LES OISEAUX' WHERE No_int_livre = 3");
+      }
+    }
+  });
+
+  const auto tri = [](const QString& auteur, const QString& titre) {
+    return core::RTrim(core::CalculerComp(auteur, 20, 0)) + '|' + core::RTrim(core::CalculerComp(titre, 30, 1));
+  };
+  EXPECT_EQ(colonne("SELECT auteurcomp, titre FROM cllma WHERE no_livre = 1"),
+            QStringList(2, tri("Zola, Emile", "Un autre jardin")));
+  EXPECT_EQ(colonne("SELECT auteurcomp, titre FROM clled WHERE no_livre = 1"), QStringList{tri("Martin, Paul", "Le jardin")})
+      << "filed before the change";
+  memesLignes(avecMemoire, sansMemoire);
 }
 
 TEST_F(RebuildTest, TheScreenRunsTheTickedStepsInOrderUntickingEachAndDrivingTheGauges) {
