@@ -89,11 +89,43 @@ QString sujetRefus(const Refus& r) {
       .arg(numero(r.enregistrement + 1), numero(r.octet));
 }
 
-LecteurOctets lecteur(RecordFile& f) {
-  return [&f](std::int64_t position, std::int64_t longueur, std::int64_t verrou, QByteArray& out, QString& erreur) {
-    const bool ok = f.readAt(position, longueur, out, verrou);
-    if (!ok) erreur = f.error();
+// The readers ask for small blocks (a slot, or 100 bytes of UNIMARC), each read under its own
+// lock: three system calls a block. The file is read ahead in larger pieces, each under a lock
+// of its whole length, and a block is given from the piece that holds it. A block the piece
+// does not hold whole (the end of the file, a failed read or lock) is read alone, as before,
+// so a short read or an error comes at the same block with the same message.
+class LectureAnticipee {
+ public:
+  explicit LectureAnticipee(RecordFile& f) : fichier_(f) {}
+
+  bool lire(std::int64_t position, std::int64_t longueur, std::int64_t verrou, QByteArray& out, QString& erreur) {
+    if (!contient(position, longueur)) {
+      debut_ = position;
+      if (!fichier_.readAt(position, std::max<std::int64_t>(kMorceau, longueur), morceau_, 0)) morceau_.clear();
+    }
+    if (contient(position, longueur)) {
+      out = morceau_.sliced(qsizetype(position - debut_), qsizetype(longueur));
+      return true;
+    }
+    const bool ok = fichier_.readAt(position, longueur, out, verrou);
+    if (!ok) erreur = fichier_.error();
     return ok;
+  }
+
+ private:
+  static constexpr std::int64_t kMorceau = 64 * 1024;
+  bool contient(std::int64_t position, std::int64_t longueur) const {
+    return position >= debut_ && position + longueur <= debut_ + morceau_.size();
+  }
+
+  RecordFile& fichier_;
+  QByteArray morceau_;
+  std::int64_t debut_ = 0;
+};
+
+LecteurOctets lecteur(LectureAnticipee& l) {
+  return [&l](std::int64_t position, std::int64_t longueur, std::int64_t verrou, QByteArray& out, QString& erreur) {
+    return l.lire(position, longueur, verrou, out, erreur);
   };
 }
 
@@ -235,6 +267,7 @@ ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, c
   shell::Patience patience(FrEn(QStringLiteral("Importation des données en cours "), QStringLiteral("Running data import ")));
   const std::int64_t taille = fichier.size();
   Progression progression(patience, taille / LongueurEmplacement(cr, lf) + 1);
+  LectureAnticipee anticipee(fichier);
 
   const core::CompteursEnMemoire memoire;
   Refus refus;
@@ -246,7 +279,7 @@ ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, c
     run.entiere();
     // Taken once: every record of a run reads its two-digit years in the same hundred years.
     const QDateTime maintenant = platform::clock::now();
-    bilan = LireFichierEchange(taille, cr, lf, lecteur(fichier),
+    bilan = LireFichierEchange(taille, cr, lf, lecteur(anticipee),
                                [&](std::int64_t i, std::int64_t octet, const QByteArray& fiche) {
                                  const bool ok = enregistrer(i, octet, refus, [&] {
                                    return ImporterDocumentEchange(DecoderFicheEchange(fiche, maintenant), o);
@@ -304,6 +337,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   shell::Patience patience(FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
   const std::int64_t taille = fichier.size();
   Progression progression(patience, taille / 1000 + 1);
+  LectureAnticipee anticipee(fichier);
   const bool francais = core::Francais();
 
   const core::CompteursEnMemoire memoire;
@@ -318,7 +352,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
     // Taken once: every record of a run gets the same date and reads its years alike.
     const QDateTime maintenant = platform::clock::now();
     std::int64_t dernierOctet = 0;
-    bilan = LireFichierUnimarc(taille, lecteur(fichier),
+    bilan = LireFichierUnimarc(taille, lecteur(anticipee),
                                [&](std::int64_t i, std::int64_t octet, const NoticeUnimarc& notice) {
                                  const bool ok = enregistrer(i, octet, refus, [&] {
                                    return ImporterDocumentEchange(ConvertirUnimarcFiche(notice, francais, maintenant), o);

@@ -315,14 +315,15 @@ void bindAll(Database& d, CachedStatement* c, const QVariantList& params) {
 
 // UTF-16 to UTF-8 by hand into a buffer that keeps its capacity: no allocation per bind.
 int bindText(sqlite3_stmt* st, int idx, QStringView v, std::string& buffer, sqlite3_destructor_type keep) {
-  buffer.clear();
-  buffer.reserve(std::size_t(v.size()) * 3);
+  // Written through a pointer into room for the longest form (3 bytes a UTF-16 unit), then cut.
+  buffer.resize(std::size_t(v.size()) * 3);
+  char* o = buffer.data();
   const char16_t* p = v.utf16();
   const char16_t* const end = p + v.size();
   while (p < end) {
     char32_t c = *p++;
     if (c < 0x80) {
-      buffer.push_back(char(c));
+      *o++ = char(c);
       continue;
     }
     if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
@@ -331,17 +332,18 @@ int bindText(sqlite3_stmt* st, int idx, QStringView v, std::string& buffer, sqli
       c = 0xFFFD;  // a lone surrogate, as Qt's own conversion writes it
     }
     if (c < 0x800) {
-      buffer.push_back(char(0xC0 | (c >> 6)));
+      *o++ = char(0xC0 | (c >> 6));
     } else if (c < 0x10000) {
-      buffer.push_back(char(0xE0 | (c >> 12)));
-      buffer.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      *o++ = char(0xE0 | (c >> 12));
+      *o++ = char(0x80 | ((c >> 6) & 0x3F));
     } else {
-      buffer.push_back(char(0xF0 | (c >> 18)));
-      buffer.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-      buffer.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      *o++ = char(0xF0 | (c >> 18));
+      *o++ = char(0x80 | ((c >> 12) & 0x3F));
+      *o++ = char(0x80 | ((c >> 6) & 0x3F));
     }
-    buffer.push_back(char(0x80 | (c & 0x3F)));
+    *o++ = char(0x80 | (c & 0x3F));
   }
+  buffer.resize(std::size_t(o - buffer.data()));
   return sqlite3_bind_text(st, idx, buffer.data(), int(buffer.size()), keep);
 }
 
