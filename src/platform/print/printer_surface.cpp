@@ -197,29 +197,9 @@ const PrinterSurface::Mot& PrinterSurface::mot(Mots& m, const QString& texte) {
   return *m.table.insert(texte, w);
 }
 
-std::optional<double> PrinterSurface::avanceMots(Mots& m, const QString& text) {
+template <class F>
+std::optional<double> PrinterSurface::parcourirMots(Mots& m, const QString& text, F&& f) {
   if (!latin1Simple(text)) return std::nullopt;
-  double avance = 0;
-  for (qsizetype i = 0, n = text.size(); i < n;) {
-    if (text[i] == QLatin1Char(' ')) {
-      avance += m.blanc;
-      ++i;
-      continue;
-    }
-    qsizetype j = i;
-    while (j < n && text[j] != QLatin1Char(' ')) ++j;
-    const Mot& w = mot(m, text.mid(i, j - i));
-    if (!w.simple) return std::nullopt;
-    avance += w.avance;
-    i = j;
-  }
-  return avance;
-}
-
-bool PrinterSurface::glyphesMots(Mots& m, const QString& text, QList<quint32>& glyphes, QList<QPointF>& positions) {
-  if (!latin1Simple(text)) return false;
-  glyphes.reserve(text.size());
-  positions.reserve(text.size());
   double x = 0;
   for (qsizetype i = 0, n = text.size(); i < n;) {
     if (text[i] == QLatin1Char(' ')) {
@@ -230,13 +210,25 @@ bool PrinterSurface::glyphesMots(Mots& m, const QString& text, QList<quint32>& g
     qsizetype j = i;
     while (j < n && text[j] != QLatin1Char(' ')) ++j;
     const Mot& w = mot(m, text.mid(i, j - i));
-    if (!w.simple) return false;
-    glyphes += w.glyphes;
-    for (const QPointF& pos : w.positions) positions << QPointF(pos.x() + x, pos.y());
+    if (!w.simple) return std::nullopt;
+    f(w, x);
     x += w.avance;
     i = j;
   }
-  return true;
+  return x;
+}
+
+std::optional<double> PrinterSurface::avanceMots(Mots& m, const QString& text) {
+  return parcourirMots(m, text, [](const Mot&, double) {});
+}
+
+bool PrinterSurface::glyphesMots(Mots& m, const QString& text, QList<quint32>& glyphes, QList<QPointF>& positions) {
+  glyphes.reserve(text.size());
+  positions.reserve(text.size());
+  return parcourirMots(m, text, [&](const Mot& w, double x) {
+           glyphes += w.glyphes;
+           for (const QPointF& pos : w.positions) positions << QPointF(pos.x() + x, pos.y());
+         }).has_value();
 }
 
 bool PrinterSurface::wordsShapedApart() { return mots() != nullptr; }

@@ -88,6 +88,10 @@ class PrinterSurface : public Surface {
   // apart; null when its lines must be shaped whole.
   std::shared_ptr<Mots> verifierMots(Police& p);
   const Mot& mot(Mots& m, const QString& texte);
+  // Walks `text` word by word, `f(word, x)` at each word's advance from the line's start;
+  // the line's advance, or nothing when it must be shaped whole.
+  template <class F>
+  std::optional<double> parcourirMots(Mots& m, const QString& text, F&& f);
   // The advance of `text` summed from its words; nothing when it must be shaped whole.
   std::optional<double> avanceMots(Mots& m, const QString& text);
   // The glyphs of `text` from its words, blanks left out; false when it must be shaped whole.
