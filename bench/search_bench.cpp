@@ -262,6 +262,10 @@ void viderEcrans() {
   Screens::unload<search::ListeHomonymes>();
   Screens::unload<search::RechercheDocumentaire>();
   Screens::flushUnloaded();
+  // What the program's event loop would do between two searches: without it, the events
+  // posted by every screen shown pile up and each new one is compared with the whole pile.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
 }
 
 // An empty result list, made before the clock starts: building its window is no reading.
