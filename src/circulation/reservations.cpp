@@ -1,7 +1,5 @@
 #include "circulation/reservations.h"
 
-#include <algorithm>
-
 #include "circulation/lexoj21i.h"
 #include "circulation/loans.h"
 #include "circulation/status_rows.h"
@@ -166,32 +164,16 @@ QString TexteResultatReservation(ResultatReservation r) {
   return {};
 }
 
-int OuvrirReservationsAdherent(long long adherent, int& count) {
-  core::ResultatB = db().select(QStringLiteral("reservation"), QStringLiteral("\"No_adher\" = ?"), {adherent},
-                                QStringLiteral("\"date_demande\""), Recordset::Mode::Snapshot);
-  count = core::ResultatB.count();
-  const int n = std::min(count, kCapaciteListeAffichage2);
-  for (int i = 0; i < n; ++i) {
-    core::ResultatB.moveTo(i);
-    ListeAffichage2[std::size_t(i + 1)] = Entier(core::ResultatB, QStringLiteral("no_livre"));
-  }
-  if (count > 0) core::ResultatB.moveFirst();
-  return count;
-}
-
 QStringList LignesFileReservation(const FileReservation& f, QList<long long>* adherents) {
-  const QString format = core::Francais() ? QStringLiteral("dd/MM/yy") : QStringLiteral("MM/dd/yy");
   const QString par = FrEn(QStringLiteral("Réservé par "), QStringLiteral("Reserved by "));
   const QString le = FrEn(QStringLiteral(" le "), QStringLiteral(" the "));
-  const long long courant = core::NoAdherentCourant;
   QStringList lignes;
   for (int k = 0; k < f.nombre; ++k) {
     const long long a = f.adherents[std::size_t(k)];
-    lignes << par + PrenomNomAdherent(a) + le + f.dates[std::size_t(k)].toString(format);
+    lignes << par + PrenomNomAdherent(a) + le + DateCourte(f.dates[std::size_t(k)]);
     if (adherents) *adherents << a;
     ListeAffichage2[std::size_t(k + 1)] = a;
   }
-  core::NoAdherentCourant = courant;
   return lignes;
 }
 

@@ -72,10 +72,6 @@ bool AnnulerReservation(long long noLivre, long long noAdherent);
 // The text shown on Message_erreur for a refused reservation (empty for a success).
 QString TexteResultatReservation(ResultatReservation r);
 
-// ResultatB := member's `reservation` rows in request order (read-only); count := rows;
-// ListeAffichage2(i) := the document of row i, from 1 (up to the list's capacity).
-int OuvrirReservationsAdherent(long long adherent, int& count);
-
 // "<first name> <name>" of a member, or the member's number when there is no such member
 // (never the name of the member read before). Reads only those two columns of the member.
 QString PrenomNomAdherent(long long adherent);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/database.h"
 #include "core/comparison_key.h"
 #include "core/errors.h"
 #include "core/filing.h"
@@ -16,7 +15,6 @@
 #include "core/see_references.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
