@@ -1,6 +1,7 @@
 #include "core/database.h"
 
 #include <QDir>
+#include <QStringList>
 
 #include "core/settings.h"
 #include "core/temporary_text.h"
@@ -30,42 +31,39 @@ void dropShared() {
   BaseDonnees.reset();
 }
 
-// A catalogue made before the current-loan table said "one loan per document" gets the
-// rule at its first open, when its loans already keep it. One that holds a document on
-// loan twice is left as it is (the rebuild of the current loans mends it), and so is a
-// file this copy may not write, or one another copy holds: the open goes on without it.
-void AjouterUnPretParDocument(platform::db::Database& base) {
+// Adds index `nom` to a catalogue made before the schema had it, at its open: `ordres` run
+// in one transaction, unless `empeche` (read inside it) finds a row. A file this copy may not
+// write, one another copy holds, or a failure of any kind leaves the catalogue as it was:
+// the open goes on without the index.
+void AjouterIndexManquant(platform::db::Database& base, const QString& nom, const QStringList& ordres,
+                          const QString& empeche = {}) {
   try {
-    if (!base.scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = 'ux_Pret_no_livre'"))
-             .isNull())
+    if (!base.scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?"), {nom}).isNull())
       return;
     platform::db::Transaction t(base);
-    if (!base.scalar(QStringLiteral("SELECT 1 FROM \"Pret\" WHERE \"no_livre\" IS NOT NULL GROUP BY \"no_livre\" "
-                                    "HAVING COUNT(*) > 1 LIMIT 1"))
-             .isNull())
-      return;
-    base.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"ux_Pret_no_livre\" ON \"Pret\" (\"no_livre\")"));
+    if (!empeche.isEmpty() && !base.scalar(empeche).isNull()) return;
+    for (const QString& ordre : ordres) base.exec(ordre);
     t.commit();
   } catch (const std::exception&) {
   }
 }
 
-// A catalogue made before the author links' index held the document number gets the wider
-// index at its first open, in place of the narrower one it covers. A file another copy
-// holds, or a failure of any kind, leaves the catalogue as it was: only slower.
+// "One loan per document", when the loans already keep it. One that holds a document on
+// loan twice is left as it is (the rebuild of the current loans mends it).
+void AjouterUnPretParDocument(platform::db::Database& base) {
+  AjouterIndexManquant(base, QStringLiteral("ux_Pret_no_livre"),
+                       {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"ux_Pret_no_livre\" ON \"Pret\" (\"no_livre\")")},
+                       QStringLiteral("SELECT 1 FROM \"Pret\" WHERE \"no_livre\" IS NOT NULL GROUP BY \"no_livre\" "
+                                      "HAVING COUNT(*) > 1 LIMIT 1"));
+}
+
+// The author links' index that holds the document number, in place of the narrower one it
+// covers.
 void AjouterIndexLiensAuteur(platform::db::Database& base) {
-  try {
-    if (!base.scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND "
-                                    "name = 'ix_cllau_no_auteur_titrecomp_no_livre'"))
-             .isNull())
-      return;
-    platform::db::Transaction t(base);
-    base.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_cllau_no_auteur_titrecomp_no_livre\" ON \"cllau\" "
-                             "(\"no_auteur\", \"titrecomp\", \"no_livre\")"));
-    base.exec(QStringLiteral("DROP INDEX IF EXISTS \"ix_cllau_no_auteur_titrecomp\""));
-    t.commit();
-  } catch (const std::exception&) {
-  }
+  AjouterIndexManquant(base, QStringLiteral("ix_cllau_no_auteur_titrecomp_no_livre"),
+                       {QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_cllau_no_auteur_titrecomp_no_livre\" ON \"cllau\" "
+                                       "(\"no_auteur\", \"titrecomp\", \"no_livre\")"),
+                        QStringLiteral("DROP INDEX IF EXISTS \"ix_cllau_no_auteur_titrecomp\"")});
 }
 
 }  // namespace
