@@ -86,6 +86,18 @@ bool latin1Simple(const QString& text) {
   return true;
 }
 
+// The glyphs of `run` and their positions, appended with the blank glyph `blanc` left out:
+// blanks draw nothing.
+void sansBlancs(const QGlyphRun& run, quint32 blanc, QList<quint32>& glyphes, QList<QPointF>& positions) {
+  const QList<quint32> g = run.glyphIndexes();
+  const QList<QPointF> pos = run.positions();
+  for (qsizetype i = 0; i < g.size(); ++i) {
+    if (g[i] == blanc) continue;
+    glyphes << g[i];
+    positions << pos[i];
+  }
+}
+
 // `text` laid out on one line, left to right, with its glyphs kept for drawing.
 std::unique_ptr<QTextLayout> uneLigne(const QString& text, const QFont& font) {
   auto m = std::make_unique<QTextLayout>(text, font);
@@ -165,11 +177,7 @@ std::shared_ptr<PrinterSurface::Mots> PrinterSurface::verifierMots(Police& p) {
       return nullptr;
     QList<quint32> g;
     QList<QPointF> pos;
-    for (qsizetype i = 0; i < r[0].glyphIndexes().size(); ++i) {
-      if (r[0].glyphIndexes()[i] == m->glypheBlanc) continue;
-      g << r[0].glyphIndexes()[i];
-      pos << r[0].positions()[i];
-    }
+    sansBlancs(r[0], m->glypheBlanc, g, pos);
     if (g != glyphes || pos != positions) return nullptr;
   }
   return m;
@@ -185,15 +193,7 @@ const PrinterSurface::Mot& PrinterSurface::mot(Mots& m, const QString& texte) {
   w.avance = l.horizontalAdvance();
   const QList<QGlyphRun> runs = l.glyphRuns();
   w.simple = runs.size() == 1 && runs[0].rawFont() == m.modele.rawFont() && l.ascent() == m.ascent;
-  if (w.simple) {
-    const QList<quint32> g = runs[0].glyphIndexes();
-    const QList<QPointF> pos = runs[0].positions();
-    for (qsizetype i = 0; i < g.size(); ++i) {
-      if (g[i] == m.glypheBlanc) continue;
-      w.glyphes << g[i];
-      w.positions << pos[i];
-    }
-  }
+  if (w.simple) sansBlancs(runs[0], m.glypheBlanc, w.glyphes, w.positions);
   return *m.table.insert(texte, w);
 }
 
@@ -289,18 +289,11 @@ void PrinterSurface::drawText(double x, double y, const QString& line) {
   const QPointF origine(x, y + *p.ascent - l.ascent());
   for (QGlyphRun run : l.glyphRuns()) {
     const QList<quint32> blanc = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
-    QList<quint32> glyphes = run.glyphIndexes();
-    if (blanc.size() == 1 && glyphes.contains(blanc[0])) {
-      QList<QPointF> positions = run.positions();
-      qsizetype n = 0;
-      for (qsizetype i = 0; i < glyphes.size(); ++i) {
-        if (glyphes[i] == blanc[0]) continue;
-        glyphes[n] = glyphes[i];
-        positions[n++] = positions[i];
-      }
-      if (n == 0) continue;
-      glyphes.resize(n);
-      positions.resize(n);
+    if (blanc.size() == 1 && run.glyphIndexes().contains(blanc[0])) {
+      QList<quint32> glyphes;
+      QList<QPointF> positions;
+      sansBlancs(run, blanc[0], glyphes, positions);
+      if (glyphes.isEmpty()) continue;
       run.setGlyphIndexes(glyphes);
       run.setPositions(positions);
     }
