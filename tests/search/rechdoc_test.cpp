@@ -91,17 +91,7 @@ TEST_F(RechdocTest, OtherTitleShowsItsOwnAuthor) {
   const long long no = document({.titre = QStringLiteral("Recueil")});
   {
     platform::db::Transaction t(core::db());
-    core::IndiceTravail = no;
-    core::TitreCourant = QStringLiteral("Recueil de contes");
-    core::AuteurCourant = QStringLiteral("Perrault, Charles");
-    core::CodauteurCourant = QStringLiteral("A");
-    core::NoSeqTitre = 0;
-    core::CreerAutreTitre();
-    core::TitreCompCourant = core::CalculerComp(core::TitreCourant, 60, 1);
-    core::AuteurCompCourant = core::CalculerComp(core::AuteurCourant, 20, 0);
-    core::CodetitCourant = QStringLiteral("A");
-    core::NoStitCourant = QStringLiteral("0");
-    core::AjouterIndexTitre(no);
+    autreTitre(no, QStringLiteral("Recueil de contes"), QStringLiteral("Perrault, Charles"));
     t.commit();
   }
   Rechdoc* r = ouvrir();

@@ -69,6 +69,21 @@ class SearchTest : public testsupport::DbTest {
     DbTest::TearDown();
   }
 
+  // Files an other title of document `no`, with its author, under the caller's transaction.
+  static void autreTitre(long long no, const QString& titre, const QString& auteur) {
+    core::IndiceTravail = no;
+    core::TitreCourant = titre;
+    core::AuteurCourant = auteur;
+    core::CodauteurCourant = QStringLiteral("A");
+    core::NoSeqTitre = 0;
+    core::CreerAutreTitre();
+    core::TitreCompCourant = core::CalculerComp(core::TitreCourant, 60, 1);
+    core::AuteurCompCourant = core::CalculerComp(core::AuteurCourant, 20, 0);
+    core::CodetitCourant = QStringLiteral("A");
+    core::NoStitCourant = QStringLiteral("0");
+    core::AjouterIndexTitre(no);
+  }
+
   // Writes and files one document; returns its number.
   long long document(const Doc& d) {
     using namespace core;

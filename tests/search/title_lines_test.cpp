@@ -23,19 +23,8 @@ class TitleLinesTest : public SearchTest {
     benchsupport::GenererCatalogue(g, 300, false);
     // Other titles of a few documents, and one left without its row.
     platform::db::Transaction t(core::db());
-    for (long long no : {3, 5, 8, 13}) {
-      core::IndiceTravail = no;
-      core::TitreCourant = QStringLiteral("Le titre autre %1").arg(no);
-      core::AuteurCourant = QStringLiteral("Autre auteur %1").arg(no);
-      core::CodauteurCourant = QStringLiteral("A");
-      core::NoSeqTitre = 0;
-      core::CreerAutreTitre();
-      core::TitreCompCourant = core::CalculerComp(core::TitreCourant, 60, 1);
-      core::AuteurCompCourant = core::CalculerComp(core::AuteurCourant, 20, 0);
-      core::CodetitCourant = QStringLiteral("A");
-      core::NoStitCourant = QStringLiteral("0");
-      core::AjouterIndexTitre(no);
-    }
+    for (long long no : {3, 5, 8, 13})
+      autreTitre(no, QStringLiteral("Le titre autre %1").arg(no), QStringLiteral("Autre auteur %1").arg(no));
     core::db().exec(QStringLiteral("DELETE FROM Autre_titre WHERE No_int_aut_titre = (SELECT max(No_int_aut_titre) FROM Autre_titre)"));
     core::db().exec(QStringLiteral("DELETE FROM Livre WHERE No_int_livre IN (7, 21)"));
     // Adult and youth sections, and some records, among the generated books.
