@@ -40,13 +40,38 @@ void LireParametres() {
   Modulbib3 = t.text(QStringLiteral("Modulbib3"));
 }
 
+namespace {
+
+// A counter of a new settings row starts from the rows already numbered: a catalogue that
+// lost its settings row (a repair that could not read it) must not number from 1 again.
+// On an empty catalogue every counter is 0.
+struct DepartCompteur {
+  const char* compteur;
+  const char* requete;
+};
+constexpr DepartCompteur kDeparts[] = {
+    {"live", R"(SELECT MAX("No_int_livre") FROM "Livre")"},
+    {"no_auteur", R"(SELECT MAX("No_int_auteur") FROM "Auteur")"},
+    {"no_matière", R"(SELECT MAX("No_int_mat") FROM "Matière")"},
+    {"No_editeur", R"(SELECT MAX("No_int_editeur") FROM "Editeur")"},
+    {"no_collection", R"(SELECT MAX("No_int_collec") FROM "Collection")"},
+    {"Adher", R"(SELECT MAX("no_int_adher") FROM "adher")"},
+    {"Autre_titre", R"(SELECT MAX("No_int_aut_titre") FROM "Autre_titre")"},
+    {"Dewey", R"(SELECT MAX("No_int_dewey") FROM "classif")"},
+    {"Dewey_d", R"(SELECT MAX("No_int_dewey") FROM "classifd")"},
+    {"No_localisation", R"(SELECT MAX("no_int_lieu") FROM "Localisation")"},
+    {"nb_support", R"(SELECT COUNT(*) FROM "Support")"},
+    {"No_codegenre", R"(SELECT COUNT(*) FROM "Genre")"},
+};
+
+}  // namespace
+
 void CreerParametres() {
   Recordset& t = TableParametres;
   const QString blank = QStringLiteral(" ");
   t.addNew();
-  for (const char* f : {"live", "no_auteur", "no_matière", "No_editeur", "no_collection", "Adher", "Autre_titre",
-                        "Dewey", "Dewey_d", "No_localisation"})
-    t.setField(QString::fromUtf8(f), 0);
+  for (const DepartCompteur& d : kDeparts)
+    t.setField(QString::fromUtf8(d.compteur), db().scalar(QString::fromUtf8(d.requete)).toLongLong());
   t.setField(QStringLiteral("Nbrechcar"), 6);
   t.setField(QStringLiteral("version"), 4);
   for (const char* f : {"Modulbib1", "Modulbib2", "Modulbib3", "Modulbib4", "Modulbib5", "Réseau"})
@@ -61,8 +86,6 @@ void CreerParametres() {
     t.setField(QString::fromUtf8(f), blank);
   for (int i = 1; i <= 14; ++i) t.setField(QStringLiteral("mtp%1").arg(i), 0);
   for (const char* f : {"Police", "Taille", "Dir_travail"}) t.setField(QString::fromUtf8(f), blank);
-  t.setField(QStringLiteral("nb_support"), 0);
-  t.setField(QStringLiteral("No_codegenre"), 0);
   t.update();
 }
 

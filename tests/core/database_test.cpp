@@ -108,6 +108,30 @@ TEST_F(OpeningTest, OpensEveryTableAndReadsOrCreatesTheSettingsRow) {
   EXPECT_EQ(Modulbib1, " ");
 }
 
+// A catalogue that lost its settings row (a repair could not read it) numbers on from the
+// rows it holds; an empty one from 0.
+TEST_F(OpeningTest, ANewSettingsRowNumbersOnFromTheRowsAlreadyThere) {
+  testsupport::makeDatabase(dataPath("Lexora.mdb"));
+  OuvrirBase();
+  db().exec(R"(INSERT INTO "Livre" ("No_int_livre") VALUES (41), (7))");
+  db().exec(R"(INSERT INTO "Auteur" ("No_int_auteur") VALUES (12))");
+  db().exec(R"(INSERT INTO "adher" ("no_int_adher") VALUES (5))");
+  db().exec(R"(INSERT INTO "classifd" ("No_int_dewey") VALUES (3))");
+  db().exec(R"(INSERT INTO "Support" ("codesupport") VALUES ('AA'), ('BB'))");
+  Langue = "3";
+  CreerParametres();
+  LireParametres();
+  EXPECT_EQ(CompteurLivres, 41);
+  EXPECT_EQ(CompteurAuteurs, 12);
+  EXPECT_EQ(CompteurAdherents, 5);
+  EXPECT_EQ(CompteurDeweyD, 3);
+  EXPECT_EQ(CompteurDewey, 0);
+  EXPECT_EQ(NbSupports, 2);
+  EXPECT_EQ(CompteurGenres, 0);
+  platform::db::Transaction tr(db());
+  EXPECT_EQ(PrendreNumero("live"), 42);
+}
+
 // A catalogue made before the current-loan table held one loan per document gets the rule
 // at its open; one whose loans break it still opens as it is.
 TEST_F(OpeningTest, OlderCatalogueGetsOneCurrentLoanPerDocumentWhenItsLoansKeepIt) {
