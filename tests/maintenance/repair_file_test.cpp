@@ -2,16 +2,25 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <optional>
 
 #include "core/database.h"
 #include "core/settings.h"
 #include "fixture.h"
 #include "generator.h"
+#include "kill_child.h"
 #include "maintenance/compaction.h"
 #include "platform/db/database.h"
 #include "platform/runtime_error.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace maintenance;
 
@@ -231,6 +240,71 @@ TEST_F(RepairFileTest, AnotherProgramsDatabaseIsLeftAlone) {
                                                            "it was not changed.")});
   EXPECT_EQ(octetsDe(base()), avant);
   EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
+}
+
+// A repair killed at any moment leaves the catalogue as it was or repaired, never between.
+TEST_F(RepairFileTest, ARepairKilledAtAnyMomentLeavesTheFileAsItWasOrRepaired) {
+  abimerPage(feuilleLivre());
+  const QByteArray abimee = octetsDe(base());
+  // The repair alone in a child process, killed after `delaiUs` when it is not negative, or
+  // at the end of the step `arret`.
+  const auto reparerDansEnfant = [](const QString& chemin, int delaiUs, std::optional<Etape> arret = {}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (arret) CrochetEtape = [e = *arret](Etape x) {
+        if (x == e) raise(SIGKILL);
+      };
+      _exit(ReparerFichier(chemin) ? 0 : 1);
+    }
+    if (delaiUs >= 0) {
+      usleep(useconds_t(delaiUs));
+      kill(pid, SIGKILL);
+    }
+    int statut = 0;
+    waitpid(pid, &statut, 0);
+    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+  };
+  const auto copie = [&](const QString& nom) {
+    const QString d = dataPath(nom);
+    EXPECT_TRUE(testsupport::CopierBase(base(), d));
+    return d + QStringLiteral("/Lexora.mdb");
+  };
+  const auto documents = [](const QString& chemin) {
+    return testsupport::InstantaneTables(chemin, {"Livre", "Paramètres"});
+  };
+
+  const QString complet = copie(QStringLiteral("complet"));
+  QElapsedTimer chrono;
+  chrono.start();
+  ASSERT_TRUE(reparerDansEnfant(complet, -1));
+  const int dureeUs = int(std::max<qint64>(chrono.nsecsElapsed() / 1000, 2'000));
+  const QString reparee = documents(complet);
+
+  const auto verifier = [&](const QString& chemin) {
+    if (octetsDe(chemin) == abimee) return;
+    auto d = platform::db::Database::open(chemin);
+    EXPECT_EQ(d->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    d.reset();
+    EXPECT_EQ(documents(chemin), reparee);
+  };
+  // At the end of each step (for the replacement, just before its rename), then at random
+  // moments.
+  for (Etape e : {Etape::Verrou, Etape::Point, Etape::Sauvegarde, Etape::Verification, Etape::Copie,
+                  Etape::Reparation, Etape::Conservation, Etape::Remplacement}) {
+    SCOPED_TRACE(int(e));
+    const QString chemin = copie(QStringLiteral("etape%1").arg(int(e)));
+    EXPECT_FALSE(reparerDansEnfant(chemin, -1, e));
+    EXPECT_EQ(octetsDe(chemin), abimee);
+  }
+  QRandomGenerator alea(20260314);
+  int tues = 0;
+  for (int essai = 0; essai < 8; ++essai) {
+    SCOPED_TRACE(essai);
+    const QString chemin = copie(QStringLiteral("essai%1").arg(essai));
+    if (!reparerDansEnfant(chemin, alea.bounded(dureeUs / 20, dureeUs))) ++tues;
+    verifier(chemin);
+  }
+  EXPECT_GT(tues, 0) << "no run was killed: the delays are too long for this machine";
 }
 
 }  // namespace
