@@ -518,7 +518,7 @@ bool reparer(Travail& t) {
   bool saine = false;
   try {
     if (!t.verrouiller()) return false;
-    t.reporterJournal();
+    // Before anything is written, not even the journal folded into the file.
     if (!t.catalogue()) {
       erreur(FrEn(QStringLiteral("Le fichier ") + t.base_ +
                       QStringLiteral(" n'est pas une base du programme (il n'a pas de table Livre) : il n'a pas été "
@@ -528,6 +528,7 @@ bool reparer(Travail& t) {
                                      "changed.")));
       return false;
     }
+    t.reporterJournal();
     t.sauvegarder();
     QString constat;
     t.etape(Etape::Verification, [&] { constat = controler(*t.garde_); });
