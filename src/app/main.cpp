@@ -20,6 +20,7 @@
 #include "statistics/lexoj41h.h"
 #include "statistics/targets.h"
 // settings and maintenance
+#include "maintenance/compaction.h"
 #include "maintenance/lxrecons.h"
 #include "maintenance/rebuild.h"
 // Dewey tables, media codes, batch replacement
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
   maintenance::DefinirReconstruction([](maintenance::Lxrecons& w) { maintenance::ReconstruireIndex(w); });
   // A catalogue whose keys an older program made has them made again at start-up.
   shell::MiseAJourCatalogue = [] { maintenance::MettreAJourClesAuDemarrage(); };
+  // A damaged catalogue found at start-up is offered the repair.
+  shell::ReparationAuDemarrage = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
 
   // Dewey tables and media codes modal over the menu; the batch replacement modeless, the
   // menu hidden behind it.

@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/temporary_text.h"
 #include "maintenance/row_copy.h"
+#include "platform/clock/clock.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/runtime_error.h"
@@ -64,25 +65,38 @@ class Connexion {
 
   sqlite3* handle() const { return db_; }
 
+  // Folds the write-ahead journal into the file and empties it. The engine's own call, not
+  // the pragma: it needs no schema, which a damaged first page may have lost.
+  void reporterJournal() {
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) echouer(rc);
+  }
+
   // Copies the database file byte for byte through the connection's own file handle: any
   // other handle on the file, once closed, would drop the locks this process holds on it.
   void copierVers(const QString& destination) {
-    sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
-      throw RuntimeError(err::CannotOpenFile, QStringLiteral("no file handle"), chemin_);
-    sqlite3_int64 taille = 0;
-    if (const int rc = f->pMethods->xFileSize(f, &taille); rc != SQLITE_OK) echouer(rc);
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly)) throw RuntimeError(err::PathFileAccess, out.errorString(), destination);
-    QByteArray bloc(1 << 20, Qt::Uninitialized);
-    for (sqlite3_int64 position = 0; position < taille;) {
-      const int n = int(std::min<sqlite3_int64>(bloc.size(), taille - position));
-      if (const int rc = f->pMethods->xRead(f, bloc.data(), n, position); rc != SQLITE_OK)
-        throw RuntimeError(err::DiskIo, QString::fromUtf8(sqlite3_errstr(rc)), chemin_);
-      if (out.write(bloc.constData(), n) != n) throw RuntimeError(err::DiskFull, out.errorString(), destination);
-      position += n;
-    }
+    ecrireDans(out, destination);
     if (!out.commit()) throw RuntimeError(err::PathFileAccess, out.errorString(), destination);
+  }
+
+  // The same into a file that must not exist yet; false when it does. A failed copy is
+  // removed, a finished one is on the disk when this returns.
+  bool copierVersNouveau(const QString& destination) {
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      if (QFileInfo::exists(destination)) return false;
+      throw RuntimeError(err::PathFileAccess, out.errorString(), destination);
+    }
+    try {
+      ecrireDans(out, destination);
+      if (!out.flush() || ::fsync(out.handle()) != 0) throw RuntimeError(err::DiskFull, out.errorString(), destination);
+    } catch (...) {
+      out.remove();
+      throw;
+    }
+    return true;
   }
 
   // Runs one statement; returns the first column of every row it gives.
@@ -108,6 +122,22 @@ class Connexion {
   }
 
  private:
+  void ecrireDans(QFileDevice& out, const QString& destination) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+      throw RuntimeError(err::CannotOpenFile, QStringLiteral("no file handle"), chemin_);
+    sqlite3_int64 taille = 0;
+    if (const int rc = f->pMethods->xFileSize(f, &taille); rc != SQLITE_OK) echouer(rc);
+    QByteArray bloc(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 position = 0; position < taille;) {
+      const int n = int(std::min<sqlite3_int64>(bloc.size(), taille - position));
+      if (const int rc = f->pMethods->xRead(f, bloc.data(), n, position); rc != SQLITE_OK)
+        throw RuntimeError(err::DiskIo, QString::fromUtf8(sqlite3_errstr(rc)), chemin_);
+      if (out.write(bloc.constData(), n) != n) throw RuntimeError(err::DiskFull, out.errorString(), destination);
+      position += n;
+    }
+  }
+
   RuntimeError erreur(int rc) const {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     return RuntimeError(platform::db::numberFor(rc, msg), msg, chemin_);
@@ -171,6 +201,9 @@ QString nomEtape(Etape e) {
     case Etape::Reparation:
       return FrEn(QStringLiteral("recopie des lignes"), QStringLiteral("copying the rows"));
     case Etape::Verification: return FrEn(QStringLiteral("vérification"), QStringLiteral("integrity check"));
+    case Etape::Conservation:
+      return FrEn(QStringLiteral("copie de la base d'avant la réparation"),
+                  QStringLiteral("keeping the database as it was"));
     case Etape::Remplacement:
       return FrEn(QStringLiteral("remplacement de la base"), QStringLiteral("replacing the database"));
     case Etape::Reouverture:
@@ -194,11 +227,16 @@ void information(const QString& texte) {
                                   core::TitreMessages);
 }
 
+bool confirmer(const QString& texte) {
+  return platform::ui::dialogs().message(texte, platform::ui::Icon::Exclamation, platform::ui::Buttons::YesNo,
+                                         core::TitreMessages, platform::ui::Answer::No) == platform::ui::Answer::Yes;
+}
+
 // What both actions share: the files, the step in progress, the lock and the reopening.
 class Travail {
  public:
-  explicit Travail(bool compactage) : compactage_(compactage) {
-    base_ = QFileInfo(core::db().path()).absoluteFilePath();
+  Travail(bool compactage, const QString& base) : compactage_(compactage) {
+    base_ = QFileInfo(base).absoluteFilePath();
     const QDir dossier = QFileInfo(base_).absoluteDir();
     dossier_ = dossier.absolutePath();
     copie_ = dossier.absoluteFilePath(kCopieTravail);
@@ -206,9 +244,8 @@ class Travail {
   }
 
   // The database is opened again where start-up opens it, the current directory: the file
-  // worked on must be that one. Then a work copy already there may be the only copy of
-  // someone's data: reported, left alone.
-  bool possible() const {
+  // worked on must be that one.
+  bool baseCourante() const {
     const QString courant = QDir::current().absoluteFilePath(core::CheminBase + QStringLiteral("Lexora.mdb"));
     if (QFileInfo(courant).canonicalFilePath() != QFileInfo(base_).canonicalFilePath()) {
       erreur(FrEn(QStringLiteral("La base ouverte ") + base_ + QStringLiteral(" n'est pas celle du répertoire courant (") +
@@ -218,13 +255,18 @@ class Travail {
                       QStringLiteral("): it could not be opened again. Nothing was changed.")));
       return false;
     }
+    return true;
+  }
+
+  // A work copy already there may be the only copy of someone's data: reported, left alone.
+  bool copieLibre() const {
     if (!QFileInfo::exists(copie_)) return true;
     erreur(FrEn(QStringLiteral("Le fichier ") + copie_ +
-                    QStringLiteral(" existe déjà, sans doute laissé par un compactage interrompu : il n'a pas été "
-                                   "touché. Déplacez-le ou supprimez-le, puis recommencez."),
+                    QStringLiteral(" existe déjà, sans doute laissé par un compactage ou une réparation interrompus : "
+                                   "il n'a pas été touché. Déplacez-le ou supprimez-le, puis recommencez."),
                 QStringLiteral("The file ") + copie_ +
-                    QStringLiteral(" already exists, probably left by an interrupted compaction: it was not "
-                                   "touched. Move or delete it, then try again.")));
+                    QStringLiteral(" already exists, probably left by an interrupted compaction or repair: it was "
+                                   "not touched. Move or delete it, then try again.")));
     return false;
   }
 
@@ -236,15 +278,19 @@ class Travail {
   }
 
   // No other copy of the program may have the file while it is copied and replaced: the
-  // lock is taken at once or not at all, and held until the file is in place.
+  // lock is taken at once or not at all, and held until the file is in place. Nothing here
+  // reads the schema, and the repair's connection takes a file shorter than its header
+  // says as it is: a damaged file is locked like a sound one, and found damaged later.
+  // The empty transaction is rolled back: its commit would write the file's true size into
+  // the header of a cut file, which must stay as it was until a checked copy replaces it.
   bool verrouiller() {
     try {
       etape(Etape::Verrou, [this] {
         garde_.emplace(base_);
         garde_->executer(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-        garde_->executer(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        if (!compactage_) garde_->executer(QStringLiteral("PRAGMA writable_schema=ON"));
         garde_->executer(QStringLiteral("BEGIN EXCLUSIVE"));
-        garde_->executer(QStringLiteral("COMMIT"));
+        garde_->executer(QStringLiteral("ROLLBACK"));
       });
     } catch (const RuntimeError& e) {
       garde_.reset();
@@ -266,15 +312,44 @@ class Travail {
   // empty, so it can never be applied to the file that replaces this one.
   void reporterJournal() {
     etape(Etape::Point, [this] {
-      const QStringList r = garde_->executer(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+      garde_->reporterJournal();
       const QFileInfo journal(base_ + QStringLiteral("-wal"));
-      if ((!r.isEmpty() && r.first() != QLatin1String("0")) || (journal.exists() && journal.size() != 0))
+      if (journal.exists() && journal.size() != 0)
         throw RuntimeError(err::Locked, QStringLiteral("journal not emptied"), journal.absoluteFilePath());
     });
   }
 
+  // Whether the file is the program's catalogue rather than another program's database.
+  // A schema that cannot be read is the damage itself: only a readable one without the
+  // documents' table says no.
+  bool catalogue() {
+    try {
+      return garde_->executer(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                             "name = 'Livre' COLLATE NOCASE")) != QStringList{QStringLiteral("0")};
+    } catch (const RuntimeError&) {
+      return true;
+    }
+  }
+
   void sauvegarder() {
     etape(Etape::Sauvegarde, [this] { garde_->copierVers(sauvegarde_); });
+  }
+
+  // The file as it is, under a name no run has used: "Lexora.bak" is written again by the
+  // next compaction or repair. Returns that name.
+  QString conserver() {
+    QString nom;
+    etape(Etape::Conservation, [this, &nom] {
+      const QString date = platform::clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+      const QDir dossier(dossier_);
+      for (int n = 1;; ++n) {
+        nom = dossier.absoluteFilePath(kPrefixeAvantReparation + date +
+                                       (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".bak"));
+        if (!QFileInfo::exists(nom) && garde_->copierVersNouveau(nom)) break;
+      }
+      synchroniser(dossier_, true);
+    });
+    return nom;
   }
 
   // The checked work copy takes the database's name in one rename; the directory is synced
@@ -294,14 +369,19 @@ class Travail {
     });
   }
 
-  // Lock released, partial work copy removed, database opened again. False when it could
-  // not be opened; the message says so.
-  bool terminer() {
+  // Lock released, partial work copy removed.
+  void liberer() {
     garde_.reset();
     if (!remplacee_ && copieCreee_) {
       for (const QString& suffixe : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(copie_ + suffixe);
     }
+  }
+
+  // liberer(), then the database opened again. False when it could not be opened; the
+  // message says so.
+  bool terminer() {
+    liberer();
     try {
       etape_ = Etape::Reouverture;
       core::OuvrirBase();
@@ -346,8 +426,8 @@ RuntimeError enErreur(const std::exception& e) { return RuntimeError(err::DbGene
 }  // namespace
 
 bool CompacterBase() {
-  Travail t(true);
-  if (!t.possible()) return false;
+  Travail t(true, core::db().path());
+  if (!t.baseCourante() || !t.copieLibre()) return false;
   fermerBase();
   bool fait = false;
   try {
@@ -380,8 +460,9 @@ bool CompacterBase() {
 namespace {
 
 // What the repair tells once the copy is in place: how many rows of which table could not
-// be read, and which groups of the index rebuild to run.
-QString compteRendu(const Recopie& r, const QString& base, const QString& sauvegarde) {
+// be read, which groups of the index rebuild to run, and where the file as it was is:
+// "Lexora.bak", or when rows were lost the copy no later run writes over.
+QString compteRendu(const Recopie& r, const QString& base, const QString& avant) {
   const bool fr = core::Francais();
   QString texte;
   if (r.perdues.empty()) {
@@ -411,75 +492,131 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& sauveg
                   QStringLiteral("\nTick on the settings screen, to rebuild them: ")) +
              groupes.join(QStringLiteral(", ")) + QLatin1Char('.');
   }
-  return texte + FrEn(QStringLiteral("\nLa base d'avant la réparation est dans "),
-                      QStringLiteral("\nThe database as it was before is in ")) +
-         sauvegarde;
+  if (r.perdues.empty())
+    return texte + FrEn(QStringLiteral("\nLa base d'avant la réparation est dans "),
+                        QStringLiteral("\nThe database as it was before is in ")) +
+           avant;
+  return texte + FrEn(QStringLiteral("\nLa base d'avant la réparation est gardée dans ") + avant +
+                          QStringLiteral(", qu'aucun compactage ni aucune réparation n'écrasera."),
+                      QStringLiteral("\nThe database as it was before is kept in ") + avant +
+                          QStringLiteral(", which no later compaction or repair writes over."));
 }
 
-}  // namespace
+// The tables that lost rows and of which the copy holds none.
+QStringList tablesVidees(const Recopie& r, Connexion& copie) {
+  QStringList vides;
+  for (const LignesPerdues& p : r.perdues) {
+    const QStringList n =
+        copie.executer(QStringLiteral("SELECT count(*) FROM %1").arg(platform::db::quoteIdent(p.table)));
+    if (n.value(0) == QLatin1String("0")) vides << p.table;
+  }
+  return vides;
+}
 
-bool ReparerBase() {
-  Travail t(false);
-  if (!t.possible()) return false;
-  fermerBase();
+// The repair's steps on the locked file; the caller closes and reopens.
+bool reparer(Travail& t) {
   bool saine = false;
   try {
-    if (t.verrouiller()) {
-      t.reporterJournal();
-      t.sauvegarder();
-      QString constat;
-      t.etape(Etape::Verification, [&] { constat = controler(*t.garde_); });
-      if (constat.isEmpty()) {
-        saine = true;
-      } else {
-        // A fresh database from the program's schema, in the work copy: a file that cannot be
-        // mended is never touched.
-        t.etape(Etape::Copie, [&t] {
-          t.copieCreee_ = true;
-          auto neuve = platform::db::Database::create(t.copie_, core::TexteSchema());
-          // No journal file beside the work copy: it is renamed alone.
-          neuve->useJournal(platform::db::Journal::Rollback);
-          neuve.reset();
-          QFile::setPermissions(t.copie_, QFile::permissions(t.base_));
-        });
-        Recopie recopie;
-        t.etape(Etape::Reparation, [&] {
-          Connexion copie(t.copie_);
-          recopie = RecopierLignes(t.garde_->handle(), copie.handle());
-        });
-        QString reste;
-        t.etape(Etape::Verification, [&] {
-          Connexion copie(t.copie_);
-          reste = controler(copie);
-        });
-        // Every row read must be in the copy: a row the new database refuses stays in the file.
-        if (!recopie.refusees.isEmpty())
-          reste += (reste.isEmpty() ? QString() : QStringLiteral("\n")) + recopie.refusees.join(QLatin1Char('\n'));
-        if (reste.isEmpty()) {
-          t.remplacer();
-          saine = true;
-          const QString texte = compteRendu(recopie, t.base_, t.sauvegarde_);
-          if (recopie.perdues.empty() && recopie.aReconstruire.empty()) information(texte);
-          else avertissement(texte);
-        } else {
-          erreur(FrEn(QStringLiteral("La base ") + t.base_ +
-                          QStringLiteral(" est endommagée et ne peut pas être réparée ; elle n'a pas été modifiée. "
-                                         "Une copie de sauvegarde est dans ") +
-                          t.sauvegarde_ + QStringLiteral("\n") + reste,
-                      QStringLiteral("The database ") + t.base_ +
-                          QStringLiteral(" is damaged and cannot be repaired; it was not changed. A backup copy is "
-                                         "in ") +
-                          t.sauvegarde_ + QStringLiteral("\n") + reste));
-        }
-      }
+    if (!t.verrouiller()) return false;
+    // Before anything is written, not even the journal folded into the file.
+    if (!t.catalogue()) {
+      erreur(FrEn(QStringLiteral("Le fichier ") + t.base_ +
+                      QStringLiteral(" n'est pas une base du programme (il n'a pas de table Livre) : il n'a pas été "
+                                     "modifié."),
+                  QStringLiteral("The file ") + t.base_ +
+                      QStringLiteral(" is not a database of the program (it has no Livre table): it was not "
+                                     "changed.")));
+      return false;
     }
+    t.reporterJournal();
+    t.sauvegarder();
+    QString constat;
+    t.etape(Etape::Verification, [&] { constat = controler(*t.garde_); });
+    if (constat.isEmpty()) {
+      information(FrEn(QStringLiteral("La base ") + t.base_ + QStringLiteral(" est saine : rien n'a été modifié."),
+                       QStringLiteral("The database ") + t.base_ + QStringLiteral(" is sound: nothing was changed.")));
+      return true;
+    }
+    // A fresh database from the program's schema, in the work copy: a file that cannot be
+    // mended is never touched.
+    t.etape(Etape::Copie, [&t] {
+      t.copieCreee_ = true;
+      auto neuve = platform::db::Database::create(t.copie_, core::TexteSchema());
+      // No journal file beside the work copy: it is renamed alone.
+      neuve->useJournal(platform::db::Journal::Rollback);
+      neuve.reset();
+      QFile::setPermissions(t.copie_, QFile::permissions(t.base_));
+    });
+    Recopie recopie;
+    t.etape(Etape::Reparation, [&] {
+      Connexion copie(t.copie_);
+      recopie = RecopierLignes(t.garde_->handle(), copie.handle());
+    });
+    QString reste;
+    QStringList videes;
+    t.etape(Etape::Verification, [&] {
+      Connexion copie(t.copie_);
+      reste = controler(copie);
+      if (reste.isEmpty()) videes = tablesVidees(recopie, copie);
+    });
+    // Every row read must be in the copy: a row the new database refuses stays in the file.
+    if (!recopie.refusees.isEmpty())
+      reste += (reste.isEmpty() ? QString() : QStringLiteral("\n")) + recopie.refusees.join(QLatin1Char('\n'));
+    if (!reste.isEmpty()) {
+      erreur(FrEn(QStringLiteral("La base ") + t.base_ +
+                      QStringLiteral(" est endommagée et ne peut pas être réparée ; elle n'a pas été modifiée. "
+                                     "Une copie de sauvegarde est dans ") +
+                      t.sauvegarde_ + QStringLiteral("\n") + reste,
+                  QStringLiteral("The database ") + t.base_ +
+                      QStringLiteral(" is damaged and cannot be repaired; it was not changed. A backup copy is "
+                                     "in ") +
+                      t.sauvegarde_ + QStringLiteral("\n") + reste));
+      return false;
+    }
+    // A copy without a single row of a table the file had rows in is a loss the user weighs.
+    if (!videes.isEmpty() &&
+        !confirmer(FrEn(QStringLiteral("La base ") + t.base_ +
+                            QStringLiteral(" est endommagée : sa copie réparée ne contient plus aucune ligne de ") +
+                            videes.join(QStringLiteral(", ")) +
+                            QStringLiteral(".\nMettre cette copie à la place de la base ? Non laisse la base telle "
+                                           "qu'elle est."),
+                        QStringLiteral("The database ") + t.base_ +
+                            QStringLiteral(" is damaged: its repaired copy holds no row of ") +
+                            videes.join(QStringLiteral(", ")) +
+                            QStringLiteral(".\nPut this copy in place of the database? No leaves the database as it "
+                                           "is."))))
+      return false;
+    const QString avant = recopie.perdues.empty() ? t.sauvegarde_ : t.conserver();
+    t.remplacer();
+    saine = true;
+    const QString texte = compteRendu(recopie, t.base_, avant);
+    if (recopie.perdues.empty() && recopie.aReconstruire.empty()) information(texte);
+    else avertissement(texte);
   } catch (const RuntimeError& e) {
     t.signalerEchec(e);
   } catch (const std::exception& e) {
     t.signalerEchec(enErreur(e));
   }
+  return saine;
+}
+
+}  // namespace
+
+bool ReparerBase() {
+  Travail t(false, core::db().path());
+  if (!t.baseCourante() || !t.copieLibre()) return false;
+  fermerBase();
+  const bool saine = reparer(t);
   const bool rouverte = t.terminer();
   return saine && rouverte;
+}
+
+bool ReparerFichier(const QString& chemin) {
+  Travail t(false, chemin);
+  if (!t.copieLibre()) return false;
+  const bool saine = reparer(t);
+  t.liberer();
+  return saine;
 }
 
 }  // namespace maintenance

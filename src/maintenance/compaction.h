@@ -1,8 +1,9 @@
 #pragma once
-// Compaction and repair of the open database file. Both work on the file the program has
-// open, never risk it: the program's own connection is closed, an exclusive lock keeps
-// other copies of the program out, a backup "Lexora.bak" is written beside the file, and
-// the file is only ever replaced by one rename of a checked copy in the same directory.
+// Compaction and repair of the database file. Both work on the file the program has open
+// (the repair also on a file start-up could not open), never risk it: the program's own
+// connection is closed, an exclusive lock keeps other copies of the program out, a backup
+// "Lexora.bak" is written beside the file, and the file is only ever replaced by one rename
+// of a checked copy in the same directory.
 
 #include <QString>
 #include <functional>
@@ -17,6 +18,7 @@ enum class Etape {
   Copie,         // the work copy "Lexora1.mdb" written (compacted, or made empty from the schema for a repair)
   Reparation,    // every readable row copied into the work copy, its derived tables checked
   Verification,  // integrity check (of the work copy, or of the file for a repair)
+  Conservation,  // a repair that lost rows: the file as it was kept under a name of its own
   Remplacement,  // the work copy renamed over the database
   Reouverture,   // the database opened again (named in messages only)
 };
@@ -28,18 +30,27 @@ inline std::function<void(Etape)> CrochetEtape;
 // Names of the work copy and of the backup, beside the open database.
 inline const QString kCopieTravail = QStringLiteral("Lexora1.mdb");
 inline const QString kSauvegarde = QStringLiteral("Lexora.bak");
+// The file as it was before a repair that could not read every row: "Lexora-repair-" and
+// the date and time of the repair, never a name that exists already. No run writes to it.
+inline const QString kPrefixeAvantReparation = QStringLiteral("Lexora-repair-");
 
 // Compacts the open database into a copy, checks it and puts it in place of the file.
 // Messages tell what failed; returns true when the file was replaced. The database is open
 // again afterwards (BaseOuverte says whether the reopening worked).
 bool CompacterBase();
 
-// Checks the open database; when damaged, copies every row it can read into a fresh
-// database made from the schema, checks the copy's derived tables and then the whole copy,
-// and puts the copy in place once it is sound and holds every row read. The message says
-// how many rows of which table could not be read and which derived tables to rebuild. A
-// file the copy cannot mend is left untouched and the message says where the backup is.
-// Returns true when the file is sound afterwards.
+// Repairs the open database through ReparerFichier, then opens it again (BaseOuverte says
+// whether the reopening worked). Returns true when the file is sound and open afterwards.
 bool ReparerBase();
+
+// Checks the database file at `chemin`, which the program does not have open; when damaged,
+// copies every row it can read into a fresh database made from the schema, checks the
+// copy's derived tables and then the whole copy, and puts the copy in place once it is
+// sound and holds every row read. The message says how many rows of which table could not
+// be read and which derived tables to rebuild, and names the file as it was, kept under a
+// name of its own when rows were lost. A copy that lost every row of a table is put in
+// place only when the user says so. A file the copy cannot mend is left untouched and the
+// message says where the backup is. Returns true when the file is sound afterwards.
+bool ReparerFichier(const QString& chemin);
 
 }  // namespace maintenance

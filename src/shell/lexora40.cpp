@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -149,17 +150,58 @@ QString RaisonRefus(const platform::RuntimeError& e, const QString& repertoire) 
   }
 }
 
-// Opens the database of the current directory; when it cannot be used, says where and why.
+void direRefus(const platform::RuntimeError& e) {
+  platform::ui::dialogs().message(RaisonRefus(e, QDir::currentPath()), platform::ui::Icon::Critical,
+                                  platform::ui::Buttons::Ok, core::TitreMessages);
+}
+
+// A file that starts as a database does but cannot be read is damaged, not foreign: an
+// empty file, a text file or another program's database are refused before anything reads
+// their pages, or for a missing table.
+bool endommagee(const platform::RuntimeError& e, const QString& chemin) {
+  if (e.number() != platform::err::UnrecognizedFormat) return false;
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  static const QByteArray entete("SQLite format 3\0", 16);
+  return f.size() >= 100 && f.read(entete.size()) == entete;
+}
+
+// Offers the repair of a damaged file and, when it is repaired, opens it. False when there
+// was nothing to offer: the refusal is then said as for any other file.
+bool proposerReparation(const platform::RuntimeError& e) {
+  const QString chemin = QDir::current().absoluteFilePath(core::CheminBase + QStringLiteral("Lexora.mdb"));
+  if (!ReparationAuDemarrage || !endommagee(e, chemin)) return false;
+  const QString r = QDir::toNativeSeparators(QDir::currentPath());
+  const QString question =
+      core::FrEn(QStringLiteral("Le fichier Lexora.mdb du répertoire %1 est endommagé.\nErreur n° %2 : %3\n"
+                                "Voulez-vous le réparer maintenant ?"),
+                 QStringLiteral("The Lexora.mdb file in the directory %1 is damaged.\nError %2: %3\n"
+                                "Do you want to repair it now?"))
+          .arg(r, QString::number(e.number()), core::TexteErreur(e));
+  if (platform::ui::dialogs().message(question, platform::ui::Icon::Question, platform::ui::Buttons::YesNo,
+                                      core::TitreMessages, platform::ui::Answer::Yes) != platform::ui::Answer::Yes)
+    return true;
+  // The repair said what it did; a file it could not mend stays refused.
+  if (!ReparationAuDemarrage(chemin)) return true;
+  try {
+    core::OuvrirBase();
+  } catch (const platform::RuntimeError& encore) {
+    direRefus(encore);
+  } catch (const std::exception& encore) {
+    direRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(encore.what())));
+  }
+  return true;
+}
+
+// Opens the database of the current directory; when it cannot be used, says where and why,
+// or offers to repair a damaged file.
 void ouvrirOuDire() {
   try {
     core::OuvrirBase();
   } catch (const platform::RuntimeError& e) {
-    platform::ui::dialogs().message(RaisonRefus(e, QDir::currentPath()), platform::ui::Icon::Critical,
-                                    platform::ui::Buttons::Ok, core::TitreMessages);
+    if (!proposerReparation(e)) direRefus(e);
   } catch (const std::exception& e) {
-    platform::ui::dialogs().message(
-        RaisonRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what())), QDir::currentPath()),
-        platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+    direRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what())));
   }
 }
 

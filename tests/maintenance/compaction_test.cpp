@@ -200,10 +200,17 @@ TEST_F(CompactionTest, AWorkCopyLeftBehindIsReportedAndLeftAlone) {
 
   core::Langue = QStringLiteral("1");
   EXPECT_FALSE(CompacterBase());
+  core::Langue = QStringLiteral("3");
+  EXPECT_FALSE(ReparerBase());
+  const QString copie = QFileInfo(dataPath(kCopieTravail)).absoluteFilePath();
   EXPECT_EQ(dialogs.messages(),
-            QStringList{QStringLiteral("Le fichier ") + QFileInfo(dataPath(kCopieTravail)).absoluteFilePath() +
-                        QStringLiteral(" existe déjà, sans doute laissé par un compactage interrompu : il n'a pas été "
-                                       "touché. Déplacez-le ou supprimez-le, puis recommencez.")});
+            (QStringList{QStringLiteral("Le fichier ") + copie +
+                             QStringLiteral(" existe déjà, sans doute laissé par un compactage ou une réparation "
+                                            "interrompus : il n'a pas été touché. Déplacez-le ou supprimez-le, puis "
+                                            "recommencez."),
+                         QStringLiteral("The file ") + copie +
+                             QStringLiteral(" already exists, probably left by an interrupted compaction or repair: it "
+                                            "was not touched. Move or delete it, then try again.")}));
   ASSERT_TRUE(reste.open(QIODevice::ReadOnly));
   EXPECT_EQ(reste.readAll(), "only copy of someone's data");
   EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
@@ -243,10 +250,12 @@ TEST_F(CompactionTest, AnotherCopyOfTheProgramOnTheFileStopsBothActions) {
   EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM \"Auteur\"")).toInt(), 400);
 }
 
-TEST_F(CompactionTest, RepairOfASoundDatabaseChangesNothing) {
+TEST_F(CompactionTest, RepairOfASoundDatabaseChangesNothingAndSaysSo) {
   const QByteArray octets = empreinte();
+  core::Langue = QStringLiteral("1");
   EXPECT_TRUE(ReparerBase());
-  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("La base ") + QFileInfo(base()).absoluteFilePath() +
+                                            QStringLiteral(" est saine : rien n'a été modifié.")});
   EXPECT_TRUE(QFileInfo::exists(dataPath(kSauvegarde)));
   EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
   EXPECT_EQ(empreinte(), octets);
@@ -298,8 +307,8 @@ TEST_F(CompactionTest, DamagedIndexPagesAreRepairedWithEveryRow) {
 }
 
 // A table page that cannot be read loses its own rows only: every other row is kept, the
-// message counts the lost ones by table and names the rebuild to run, and the backup holds
-// the damaged file.
+// message counts the lost ones by table, names the rebuild to run and the file that keeps
+// the damaged one, and so does the backup.
 TEST_F(CompactionTest, UnreadableTablePagesLoseOnlyTheirRows) {
   const auto feuilles = pagesFeuilles(QStringLiteral("Auteur"));
   ASSERT_GE(feuilles.size(), 3);
@@ -325,9 +334,11 @@ TEST_F(CompactionTest, UnreadableTablePagesLoseOnlyTheirRows) {
             (QStringLiteral("La base ") + QFileInfo(base()).absoluteFilePath() +
                 QStringLiteral(" a été réparée : toutes les lignes lisibles ont été recopiées dans une base neuve. "
                                "Lignes illisibles :\n  Auteur : %1\nCochez dans l'écran des paramètres, pour les "
-                               "reconstruire : Auteur.\nLa base d'avant la réparation est dans ")
-                    .arg(perdue.second) +
-                QFileInfo(dataPath(kSauvegarde)).absoluteFilePath())
+                               "reconstruire : Auteur.\nLa base d'avant la réparation est gardée dans %2, qu'aucun "
+                               "compactage ni aucune réparation n'écrasera.")
+                    .arg(perdue.second)
+                    .arg(QFileInfo(dataPath(kPrefixeAvantReparation + QStringLiteral("20260314-103000.bak")))
+                             .absoluteFilePath()))
                 .toStdString());
   EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
   QStringList restees;
@@ -338,6 +349,7 @@ TEST_F(CompactionTest, UnreadableTablePagesLoseOnlyTheirRows) {
   }
   EXPECT_EQ(restees.join(',').toStdString(), gardees.join(',').toStdString());
   EXPECT_EQ(octetsDe(dataPath(kSauvegarde)), abimee);
+  EXPECT_EQ(octetsDe(dataPath(kPrefixeAvantReparation + QStringLiteral("20260314-103000.bak"))), abimee);
 }
 
 // A row that can be read but that the fresh database refuses would be lost by the copy:

@@ -256,7 +256,8 @@ TEST_F(LxreconsTest, OkSavesThenRebuildsThenCompactsThenRepairsThenCloses) {
   EXPECT_EQ(ordre, (QStringList{"rebuild", n(Etape::Verrou), n(Etape::Point), n(Etape::Sauvegarde), n(Etape::Copie),
                                 n(Etape::Verification), n(Etape::Remplacement), n(Etape::Verrou), n(Etape::Point),
                                 n(Etape::Sauvegarde), n(Etape::Verification)}));
-  EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.lastMessage().endsWith(" is sound: nothing was changed.")) << dialogs.lastMessage().toStdString();
   EXPECT_TRUE(QFileInfo::exists(dataPath(kSauvegarde)));
   EXPECT_EQ(core::BaseOuverte, "O");
   EXPECT_FALSE(Screens::isLoaded<Lxrecons>());

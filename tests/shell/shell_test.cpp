@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/settings.h"
 #include "fixture.h"
+#include "maintenance/compaction.h"
 #include "platform/db/database.h"
 #include "platform/ui/screens.h"
 #include "shell/changdir.h"
@@ -30,6 +31,7 @@ void resetShell() {
   EtatMotPasse.clear();
   MotPasseStocke.clear();
   Changdir::Abandon = false;
+  ReparationAuDemarrage = {};
   for (Cible c : {Cible::CreerDoc, Cible::Recherche, Cible::Transactions, Cible::Editions, Cible::Gestion,
                   Cible::Outils, Cible::Importer})
     DefinirCible(c, {});
@@ -43,6 +45,42 @@ class StartupTest : public testsupport::DbTest {
     DbTest::SetUp();
     resetShell();
     core::Langue.clear();
+    ReparationAuDemarrage = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
+  }
+
+  static QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  // A catalogue of 200 documents with their title index, closed, then damaged: its first page past the 100-byte
+  // header, or its last page cut off.
+  enum class Damage { FirstPage, LastPageCut };
+  void damagedCatalogue(Damage damage) {
+    const QString mdb = dataPath("Lexora.mdb");
+    testsupport::makeDatabase(mdb);
+    long long pageSize = 0;
+    {
+      auto d = platform::db::Database::open(mdb);
+      platform::db::Transaction tx(*d);
+      // The documents, then their title index: the file ends with index pages.
+      for (int i = 1; i <= 200; ++i)
+        d->exec("INSERT INTO \"Livre\" (\"No_int_livre\", \"titre\") VALUES (?, ?)",
+                {i, QString("Document %1 ").arg(i).leftJustified(180, 'x')});
+      for (int i = 1; i <= 200; ++i)
+        d->exec("INSERT INTO \"cllti\" (\"titre\", \"Adrliv\") VALUES (?, ?)",
+                {QString("DOCUMENT %1").arg(i, 5, 10, QChar('0')).leftJustified(60), i});
+      tx.commit();
+      pageSize = d->scalar("PRAGMA page_size").toLongLong();
+    }
+    QFile f(mdb);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    if (damage == Damage::FirstPage) {
+      ASSERT_TRUE(f.seek(100));
+      f.write(QByteArray(16, '\xff'));
+    } else {
+      ASSERT_TRUE(f.resize(f.size() - pageSize));
+    }
   }
   void TearDown() override {
     resetShell();
@@ -216,6 +254,95 @@ TEST_F(StartupTest, DatabaseMissingATableIsRefusedWithItsName) {
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.lastMessage().contains("stat_fonds"));
   EXPECT_TRUE(dialogs.ended);
+}
+
+// A damaged file is offered the repair, Yes the default; the repaired catalogue opens.
+TEST_F(StartupTest, ADamagedFileIsOfferedTheRepairAndOpensRepaired) {
+  damagedCatalogue(Damage::LastPageCut);
+  dialogs.answer(platform::ui::Answer::Yes);
+  Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "the chooser opened"; });
+  auto* w = Screens::show<Lexora40>();
+  ASSERT_TRUE(w);
+  ASSERT_GE(dialogs.log.size(), 2);
+  const auto& question = dialogs.log.first();
+  EXPECT_EQ(question.buttons, platform::ui::Buttons::YesNo);
+  EXPECT_TRUE(question.text.startsWith("The Lexora.mdb file in the directory " + QDir::toNativeSeparators(dir.path()) +
+                                       " is damaged.\nError 3343: "))
+      << question.text.toStdString();
+  EXPECT_TRUE(question.text.endsWith("\nDo you want to repair it now?"));
+  EXPECT_TRUE(dialogs.log[1].text.contains(" was repaired")) << dialogs.log[1].text.toStdString();
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(InitFaite, "O");
+  EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"Livre\"").toInt(), 200);
+  EXPECT_EQ(core::db().scalar("PRAGMA integrity_check").toString(), "ok");
+  EXPECT_TRUE(QFile::exists(dataPath(maintenance::kSauvegarde)));
+}
+
+// The first page holds the schema: the repair is offered and runs on the file, which it
+// backs up first.
+TEST_F(StartupTest, AFileDamagedPastItsHeaderIsOfferedTheRepair) {
+  damagedCatalogue(Damage::FirstPage);
+  const QByteArray damaged = bytesOf(dataPath("Lexora.mdb"));
+  dialogs.answer(platform::ui::Answer::Yes);
+  Screens::setModalDriver([](QWidget* w) { qobject_cast<Changdir*>(w)->Annuler_Click(); });
+  Screens::show<Lexora40>();
+  ASSERT_GE(dialogs.log.size(), 2);
+  EXPECT_TRUE(dialogs.log.first().text.contains(" is damaged.\nError 3343: ")) << dialogs.log.first().text.toStdString();
+  EXPECT_EQ(bytesOf(dataPath(maintenance::kSauvegarde)), damaged);
+}
+
+// No leaves the file as it was and goes on to the chooser, as for any refused file.
+TEST_F(StartupTest, NoToTheRepairLeavesTheFileUntouched) {
+  damagedCatalogue(Damage::LastPageCut);
+  const QByteArray damaged = bytesOf(dataPath("Lexora.mdb"));
+  dialogs.answer(platform::ui::Answer::No);
+  int chooser = 0;
+  Screens::setModalDriver([&](QWidget* w) {
+    ++chooser;
+    qobject_cast<Changdir*>(w)->Annuler_Click();
+  });
+  Screens::show<Lexora40>();
+  EXPECT_EQ(chooser, 1);
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  EXPECT_TRUE(dialogs.lastMessage().contains(" is damaged."));
+  EXPECT_TRUE(dialogs.ended);
+  EXPECT_EQ(bytesOf(dataPath("Lexora.mdb")), damaged);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lexora.mdb"});
+}
+
+// Files that are no database of the program are refused as before, without the offer.
+TEST_F(StartupTest, ATextFileOrAnotherProgramsDatabaseIsRefusedWithoutTheOffer) {
+  const struct {
+    const char* what;
+    bool sqlite;
+    const char* reason;
+  } cases[] = {{"text file", false, "is not a database the program can use.\nError 3343: "},
+               {"another program's database", true, "is not a database the program can use.\nError 3078: "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screens::unloadAll();
+    resetShell();
+    ReparationAuDemarrage = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
+    testsupport::resetCoreState();
+    dialogs.clear();
+    const QString mdb = dataPath("Lexora.mdb");
+    QFile::remove(mdb);
+    if (c.sqlite) {
+      auto d = platform::db::Database::create(mdb, "CREATE TABLE notes (texte TEXT);");
+      d->useJournal(platform::db::Journal::Rollback);
+    } else {
+      QFile f(mdb);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray("Inventaire de la bibliothèque\n").repeated(20));
+    }
+    const QByteArray before = bytesOf(mdb);
+    Screens::setModalDriver([](QWidget* w) { qobject_cast<Changdir*>(w)->Annuler_Click(); });
+    Screens::show<Lexora40>();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().contains(c.reason)) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(bytesOf(mdb), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lexora.mdb"});
+  }
 }
 
 // With the database open and the settings read.
