@@ -238,6 +238,8 @@ TEST_F(RepairPagesTest, EveryRowOnAnIntactPageIsBack) {
 // deleted.
 TEST_F(RepairPagesTest, DeletedRowsDoNotComeBack) {
   auto& d = core::db();
+  // The deleted rows' bytes stay where they were, as on an engine built without secure delete.
+  d.exec(QStringLiteral("PRAGMA secure_delete = OFF"));
   d.exec(QStringLiteral("DELETE FROM Livre WHERE No_int_livre <= 400 OR No_int_livre % 7 = 0"));
   const Lignes avant = lignesDe(d);
   ASSERT_GT(nombre(QStringLiteral("PRAGMA freelist_count")), 0);
