@@ -364,9 +364,12 @@ struct LecturePages::Impl {
     out.assign(b.begin() + pos, b.begin() + pos + local);
     if (local == taille) return true;
     std::uint32_t suivante = be32(&b[std::size_t(pos + local)]);
-    // Each page adds its bytes, so even a chain that loops ends once the size is reached.
+    // A chain that comes back to one of its pages would give that page's bytes again.
+    std::vector<std::uint32_t> vues;
     for (std::int64_t reste = taille - local; reste > 0;) {
-      if (!lirePage(suivante, tamponDebordement)) return false;
+      if (std::find(vues.begin(), vues.end(), suivante) != vues.end() || !lirePage(suivante, tamponDebordement))
+        return false;
+      vues.push_back(suivante);
       const std::int64_t n = std::min(reste, u - 4);
       out.insert(out.end(), tamponDebordement.begin() + 4, tamponDebordement.begin() + 4 + n);
       reste -= n;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -326,6 +327,69 @@ TEST_F(RepairPagesTest, TheFirstPagePastItsHeaderTheSettingsPageAndACutEndLoseOn
     EXPECT_EQ(dit, compte);
     EXPECT_EQ(r.copie->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
     comparer(avant, lignesDe(*r.copie), c.perdues);
+  }
+}
+
+// A row longer than a page lies partly on its overflow pages, read with it; a chain that
+// comes back to its own page loses its row only, counted.
+TEST_F(RepairPagesTest, ALongRowComesBackWithItsOverflowPagesAndALoopingChainLosesItsRowOnly) {
+  const QString longueA(9000, QLatin1Char('a')), longueB(9000, QLatin1Char('b'));
+  core::db().exec(QStringLiteral("UPDATE Livre SET Notes = ? WHERE No_int_livre = 10"), {longueA});
+  core::db().exec(QStringLiteral("UPDATE Livre SET Notes = ? WHERE No_int_livre = 20"), {longueB});
+  const Lignes avant = lignesDe(core::db());
+  const long long taille = taillePage(), livre = racine(QStringLiteral("Livre"));
+  const long long rowid20 = nombre(QStringLiteral("SELECT rowid FROM Livre WHERE No_int_livre = 20"));
+  ecraser({livre}, 0, false);
+  // Every overflow page of document 20 names itself as the next one.
+  QFile f(base());
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  const QByteArray octets = f.readAll();
+  int bouclees = 0;
+  for (long long p = 2; p * taille <= octets.size(); ++p) {
+    if (octets.mid(int((p - 1) * taille + 4), 64) != QByteArray(64, 'b')) continue;
+    const char suivante[4] = {char(p >> 24), char(p >> 16), char(p >> 8), char(p)};
+    ASSERT_TRUE(f.seek((p - 1) * taille));
+    f.write(suivante, 4);
+    ++bouclees;
+  }
+  f.close();
+  ASSERT_GE(bouclees, 2);
+
+  const CopieDirecte r = recopierDirectement();
+
+  ASSERT_EQ(r.recopie.perdues.size(), 1u);
+  EXPECT_EQ(r.recopie.perdues[0].table, QStringLiteral("Livre"));
+  EXPECT_EQ(r.recopie.perdues[0].nombre, 1);
+  EXPECT_EQ(r.copie->scalar(QStringLiteral("SELECT Notes FROM Livre WHERE No_int_livre = 10")).toString(), longueA);
+  EXPECT_EQ(r.copie->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  comparer(avant, lignesDe(*r.copie), {{QStringLiteral("Livre"), {rowid20}}});
+}
+
+// Bytes scrambled anywhere in the file (page headers, cell pointers, record headers, child
+// and overflow page numbers): the copy never reads out of its page, never loops, and is sound.
+TEST_F(RepairPagesTest, ScrambledBytesAnywhereGiveASoundCopy) {
+  for (quint32 graine = 1; graine <= 8; ++graine) {
+    SCOPED_TRACE(graine);
+    restaurer();
+    const long long taille = taillePage(), pages = nombre(QStringLiteral("PRAGMA page_count"));
+    core::FermerBase();
+    QRandomGenerator alea(graine);
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (int i = 0; i < 40; ++i) {
+      const long long p = 1 + alea.bounded(int(pages));
+      const int debut = p == 1 ? 100 : 0;
+      ASSERT_TRUE(f.seek((p - 1) * taille + debut + alea.bounded(int(taille) - debut - 64)));
+      QByteArray bruit(1 + alea.bounded(64), Qt::Uninitialized);
+      for (char& c : bruit) c = char(alea.bounded(256));
+      f.write(bruit);
+    }
+    f.close();
+
+    const CopieDirecte r = recopierDirectement();
+
+    EXPECT_EQ(r.copie->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    EXPECT_GT(r.recopie.lignes, 0);
   }
 }
 
