@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -402,32 +403,53 @@ struct LecturePages::Impl {
   }
 
   // Walks a table tree from its root; every leaf page reached is given to `id` (-1: the
-  // schema's own tree, whose rows go to `schema`). False when a page could not be read.
+  // schema's own tree, whose rows go to `schema`). A page is only the tree's if its row
+  // numbers lie between the keys its parent gives it: a child number damaged into another
+  // tree's page is not followed there. False when a page could not be read.
   bool parcourirTable(std::uint32_t racine, int id, std::vector<LigneLue>* schema) {
+    struct Visite {
+      std::uint32_t page;
+      std::int64_t bas, haut;  // row numbers in (bas, haut]; bas = min: no lower bound
+    };
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
     bool entiere = true;
-    std::vector<std::uint32_t> pile{racine};
+    std::vector<Visite> pile{{racine, kMin, std::numeric_limits<std::int64_t>::max()}};
     Octets b;
     std::vector<LigneLue> lignes;
     EntetePage e;
     while (!pile.empty()) {
-      const std::uint32_t p = pile.back();
+      const Visite v = pile.back();
+      const std::uint32_t p = v.page;
       pile.pop_back();
       if (p < 1 || p > nbPages || etat[p] != Inconnue || !lirePage(p, b) || !entete(p, b, e) ||
           (e.type != kFeuilleTable && e.type != kInterieurTable)) {
         entiere = false;
         continue;
       }
-      etat[p] = DansTable;
+      const auto dedans = [&](std::int64_t n) { return (v.bas == kMin || n > v.bas) && n <= v.haut; };
       if (e.type == kInterieurTable) {
+        etat[p] = DansTable;
+        std::int64_t bas = v.bas;
         for (int i = 0; i < e.nbCellules; ++i) {
           const int off = cellule(b, e, i);
-          if (off < 0 || off + 4 > int(utile)) entiere = false;
-          else pile.push_back(be32(&b[std::size_t(off)]));
+          std::int64_t cle = 0;
+          if (off < 0 || off + 4 > int(utile) || varint(b.data() + off + 4, b.data() + utile, cle) == 0 ||
+              !dedans(cle) || (bas != kMin && cle <= bas)) {
+            entiere = false;
+            continue;
+          }
+          pile.push_back({be32(&b[std::size_t(off)]), bas, cle});
+          bas = cle;
         }
-        pile.push_back(e.droite);
+        pile.push_back({e.droite, bas, v.haut});
         continue;
       }
       if (!lignesDeFeuille(b, e, lignes)) entiere = false;
+      if (!std::all_of(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return dedans(l.rowid); })) {
+        entiere = false;
+        continue;
+      }
+      etat[p] = DansTable;
       for (LigneLue& l : lignes) {
         if (schema) {
           schema->push_back(std::move(l));

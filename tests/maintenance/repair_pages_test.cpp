@@ -234,6 +234,49 @@ TEST_F(RepairPagesTest, EveryRowOnAnIntactPageIsBack) {
   }
 }
 
+// Child numbers damaged into the number of another table's leaf, one way and the other (the
+// document tree into a link table's last leaf, the link table's into a document leaf): a
+// leaf whose row numbers do not lie where the tree would have them stays its own table's,
+// and each leaf no longer named comes back from its columns.
+TEST_F(RepairPagesTest, AChildNumberDamagedIntoAnotherTablesPageIsNotFollowed) {
+  const Lignes avant = lignesDe(core::db());
+  const long long taille = taillePage();
+  const long long livre = page(QStringLiteral("Livre"), QStringLiteral("internal"));
+  const long long cllma = racine(QStringLiteral("cllma"));
+  const long long derniereCllma = nombre(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'cllma' AND pagetype "
+                                                        "= 'leaf' ORDER BY path DESC LIMIT 1"));
+  ASSERT_GT(numerosSurPage(QStringLiteral("cllma"), derniereCllma).first(), kDocuments);
+  const long long feuilleLivre = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
+  core::FermerBase();
+  QFile f(base());
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  // The child number of cell `rang` of an inner page (its pointers after a 12-byte header).
+  const auto rediriger = [&](long long interieure, int rang, long long vers) {
+    const long long debut = (interieure - 1) * taille;
+    ASSERT_TRUE(f.seek(debut + 3));
+    const QByteArray n = f.read(2);
+    const int cellules = (uchar(n[0]) << 8) | uchar(n[1]);
+    ASSERT_TRUE(f.seek(debut + 12 + 2 * (rang < 0 ? cellules - 1 : rang)));
+    const QByteArray pointeur = f.read(2);
+    ASSERT_TRUE(f.seek(debut + ((uchar(pointeur[0]) << 8) | uchar(pointeur[1]))));
+    const char numero[4] = {char(vers >> 24), char(vers >> 16), char(vers >> 8), char(vers)};
+    f.write(numero, 4);
+  };
+  rediriger(livre, 0, derniereCllma);
+  rediriger(cllma, -1, feuilleLivre);
+  f.close();
+  core::OuvrirBase();
+
+  EXPECT_TRUE(ReparerBase());
+
+  EXPECT_EQ(dialogs.lastMessage().toStdString(),
+            message(QStringLiteral(" was repaired: every row was copied into a new database, whose indexes were built "
+                                   "again. Rows that could not be read: 0."))
+                .toStdString());
+  EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  comparer(avant, lignesDe(core::db()), {});
+}
+
 // Rows deleted before the damage lie on pages of the free list, or in a page's free space
 // that no cell pointer names: with the tree and the indexes of the table gone, they stay
 // deleted.
