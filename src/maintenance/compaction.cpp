@@ -465,7 +465,7 @@ namespace {
 QString compteRendu(const Recopie& r, const QString& base, const QString& avant) {
   const bool fr = core::Francais();
   QString texte;
-  if (r.perdues.empty()) {
+  if (r.perdues.empty() && r.ambigues == 0 && r.pretsEcartes == 0) {
     texte = FrEn(QStringLiteral("La base ") + base +
                      QStringLiteral(" a été réparée : toutes ses lignes ont été recopiées dans une base neuve, "
                                     "dont les index ont été reconstruits. Lignes illisibles : 0."),
@@ -484,6 +484,17 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                                            : FrEn(QStringLiteral("nombre inconnu"), QStringLiteral("unknown number"));
       texte += QStringLiteral("\n  ") + p.table + (fr ? QStringLiteral(" : ") : QStringLiteral(": ")) + nombre;
     }
+    if (r.perdues.empty()) texte += QStringLiteral(" 0.");
+    if (r.ambigues > 0)
+      texte += FrEn(QStringLiteral("\nLignes lues qui pourraient appartenir à plusieurs tables (%1), laissées de côté : "),
+                    QStringLiteral("\nRows read that could belong to more than one table (%1), left out: "))
+                   .arg(r.tablesAmbigues.join(QStringLiteral(", "))) +
+               QString::number(r.ambigues);
+    if (r.pretsEcartes > 0)
+      texte += FrEn(QStringLiteral("\nPrêts en cours en double d'un même document, non recopiés (le plus ancien est "
+                                   "gardé) : "),
+                    QStringLiteral("\nSecond current loans of one document, not copied (the earliest is kept): ")) +
+               QString::number(r.pretsEcartes);
   }
   if (!r.aReconstruire.empty()) {
     QStringList groupes;

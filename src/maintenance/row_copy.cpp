@@ -2,12 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <QMap>
 #include <algorithm>
-#include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "core/database.h"
+#include "maintenance/page_recovery.h"
 #include "platform/db/database.h"
 #include "platform/runtime_error.h"
 
@@ -21,12 +22,6 @@ using platform::db::quoteIdent;
 [[noreturn]] void echec(sqlite3* db, int rc, const QString& contexte) {
   const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
   throw RuntimeError(platform::db::numberFor(rc, msg), msg, contexte);
-}
-
-// What SQLite says of a page it cannot read: damaged, or cut off by a short file.
-bool pageIllisible(sqlite3* db, int rc) {
-  const int p = rc & 0xff;
-  return p == SQLITE_CORRUPT || p == SQLITE_NOTADB || sqlite3_extended_errcode(db) == SQLITE_IOERR_SHORT_READ;
 }
 
 class Requete {
@@ -97,101 +92,68 @@ bool existe(sqlite3* db, const QString& table) {
   return !q.lignes().isEmpty();
 }
 
-// How many rows the table's indexes know of, each counted alone; -1 when none can say.
-long long selonLesIndex(sqlite3* db, const QString& table) {
-  Requete noms(db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ? "
-                                  "COLLATE NOCASE"));
-  noms.lier(1, table);
-  long long n = -1;
-  QVariantList liste;
-  try {
-    liste = noms.lignes();
-  } catch (const RuntimeError&) {
-    return -1;
+// The tables of the program's schema, as the fresh copy holds them.
+std::vector<FormeTable> formesDuProgramme(sqlite3* copie) {
+  Requete q(copie, QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'table'"));
+  std::vector<FormeTable> r;
+  int rc;
+  while ((rc = q.pas()) == SQLITE_ROW) {
+    const auto texte = [&](int i) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.st(), i)));
+    };
+    r.push_back(FormeDepuisSql(texte(0), texte(1)));
   }
-  for (const QVariant& index : liste) {
-    try {
-      Requete compte(db, QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2")
-                             .arg(quoteIdent(table), quoteIdent(index.toString())));
-      const QVariantList c = compte.lignes();
-      if (!c.isEmpty()) n = std::max(n, c.first().toLongLong());
-    } catch (const RuntimeError&) {
-      // A damaged index: another may count.
-    }
-  }
-  return n;
+  if (rc != SQLITE_DONE) echec(copie, rc, QStringLiteral("sqlite_schema"));
+  return r;
 }
 
-// One table, row number by row number. A read that meets a page it cannot read goes on
-// from the first row number beyond it that reads again.
+void lierValeur(sqlite3_stmt* st, int i, const Valeur& v, int encodage) {
+  switch (v.type) {
+    case Valeur::Nul: sqlite3_bind_null(st, i); break;
+    case Valeur::Entier: sqlite3_bind_int64(st, i, v.entier); break;
+    case Valeur::Reel: sqlite3_bind_double(st, i, v.reel); break;
+    case Valeur::Texte:
+      sqlite3_bind_text64(st, i, v.octets.constData(), sqlite3_uint64(v.octets.size()), SQLITE_TRANSIENT,
+                          encodage == 2   ? SQLITE_UTF16LE
+                          : encodage == 3 ? SQLITE_UTF16BE
+                                          : SQLITE_UTF8);
+      break;
+    case Valeur::Octets:
+      sqlite3_bind_blob64(st, i, v.octets.constData(), sqlite3_uint64(v.octets.size()), SQLITE_TRANSIENT);
+      break;
+  }
+}
+
+// One table's rows found on the pages, written into the copy: each value goes to the copy's
+// column of the same name, the row number with it.
 class CopieTable {
  public:
-  CopieTable(sqlite3* source, sqlite3* copie, const QString& table) : db_(source), copie_(copie), table_(table) {
-    QStringList lus, ecrits;
-    QString alias;
-    const std::vector<Colonne> dansSource = colonnes(source, table);
-    for (const Colonne& c : colonnes(copie, table)) {
-      const bool presente = std::any_of(dansSource.begin(), dansSource.end(), [&](const Colonne& s) {
-        return s.nom.compare(c.nom, Qt::CaseInsensitive) == 0;
+  CopieTable(LecturePages& pages, sqlite3* copie, const QString& table, const TableTrouvee& trouvee)
+      : pages_(pages), copie_(copie), table_(table), trouvee_(trouvee) {
+    const std::vector<Colonne> cible = colonnes(copie, table);
+    for (const Colonne& c : cible)
+      if (c.aliasRowid) alias_ = c.nom;
+    for (const ColonneDeclaree& s : trouvee.forme.colonnes) {
+      const auto c = std::find_if(cible.begin(), cible.end(), [&](const Colonne& c) {
+        return !s.aliasRowid && !c.aliasRowid && c.nom.compare(s.nom, Qt::CaseInsensitive) == 0;
       });
-      if (c.aliasRowid) alias = c.nom;
-      else if (presente) lus << quoteIdent(c.nom);
+      destination_ << (c == cible.end() ? QString() : c->nom);
     }
-    ecrits = lus;
-    ecrits.prepend(alias.isEmpty() ? QStringLiteral("rowid") : quoteIdent(alias));
-    lus.prepend(QStringLiteral("rowid"));
-    const QString lecture = QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ? ORDER BY rowid")
-                                .arg(lus.join(QLatin1Char(',')), quoteIdent(table));
-    lecture_.emplace(source, lecture);
-    sonde_.emplace(source, lecture + QStringLiteral(" LIMIT 1"));
-    seule_.emplace(source, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                               .arg(lus.join(QLatin1Char(',')), quoteIdent(table)));
-    ajout_.emplace(copie, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoteIdent(table), ecrits.join(QLatin1Char(',')),
-                                QStringLiteral("?,").repeated(int(ecrits.size())).chopped(1)));
-    nbColonnes_ = int(lus.size());
   }
 
-  void copier() {
-    long long dernier = std::numeric_limits<long long>::min();
-    for (;;) {
-      lecture_->recommencer();
-      lecture_->lier(1, dernier);
-      int rc;
-      while ((rc = lecture_->pas()) == SQLITE_ROW) {
-        dernier = sqlite3_column_int64(lecture_->st(), 0);
-        ajouter(lecture_->st());
-      }
-      if (rc == SQLITE_DONE) break;
-      if (!pageIllisible(db_, rc)) echec(db_, rc, table_);
-      lecture_->recommencer();
-      illisible_ = true;
-      const std::optional<long long> reprise = audela(dernier);
-      if (!reprise) break;
-      dernier = *reprise;
-      // The row at that number may lie beyond the damage too: a search for the rows after
-      // the one before it met the damaged page, a search for the row itself may not.
-      seule_->recommencer();
-      seule_->lier(1, dernier);
-      if (seule_->pas() == SQLITE_ROW) ajouter(seule_->st());
-      seule_->recommencer();
-    }
-    lecture_->recommencer();
-  }
+  // The values of a row found; false when its page can no longer be read.
+  bool lire(const LigneTrouvee& l, std::vector<Valeur>& valeurs) { return pages_.lire(l, valeurs); }
 
-  long long lues() const { return lues_; }
-  long long copiees() const { return copiees_; }
-  bool illisible() const { return illisible_; }
-  long long refusees() const { return refusees_; }
-  const QString& raisonRefus() const { return raison_; }
-
- private:
-  void ajouter(sqlite3_stmt* ligne) {
-    ++lues_;
-    sqlite3_stmt* a = ajout_->st();
-    for (int i = 0; i < nbColonnes_; ++i) sqlite3_bind_value(a, i + 1, sqlite3_column_value(ligne, i));
-    const int rc = ajout_->pas();
-    ajout_->recommencer();
+  void ajouter(const LigneTrouvee& l, const std::vector<Valeur>& valeurs) {
+    const int n = std::min(int(valeurs.size()), int(destination_.size()));
+    Requete& ajout = requete(n);
+    sqlite3_stmt* a = ajout.st();
+    sqlite3_bind_int64(a, 1, l.rowid);
+    int p = 2;
+    for (int i = 0; i < n; ++i)
+      if (!destination_[i].isEmpty()) lierValeur(a, p++, valeurs[std::size_t(i)], pages_.encodage());
+    const int rc = ajout.pas();
+    ajout.recommencer();
     if (rc == SQLITE_DONE) {
       ++copiees_;
     } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
@@ -201,44 +163,123 @@ class CopieTable {
     }
   }
 
-  // Whether the first row after row number `n` can be read (or there is none).
-  bool lisible(long long n) {
-    sonde_->recommencer();
-    sonde_->lier(1, n);
-    const int rc = sonde_->pas();
-    sonde_->recommencer();
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
-    if (!pageIllisible(db_, rc)) echec(db_, rc, table_);
-    return false;
+  void copier() {
+    std::vector<Valeur> valeurs;
+    for (const LigneTrouvee& l : trouvee_.lignes)
+      if (lire(l, valeurs)) ajouter(l, valeurs);
   }
 
-  // The smallest row number after `n` from which the table reads again: steps that double
-  // until a read works, then halved back. Empty when no row number beyond reads.
-  std::optional<long long> audela(long long n) {
-    long long bas = n, pas = 1, haut;
-    for (;;) {
-      if (bas > std::numeric_limits<long long>::max() - pas) return std::nullopt;
-      haut = bas + pas;
-      if (lisible(haut)) break;
-      bas = haut;
-      if (pas < std::numeric_limits<long long>::max() / 2) pas *= 2;
-    }
-    while (haut - bas > 1) {
-      const long long milieu = bas + (haut - bas) / 2;
-      (lisible(milieu) ? haut : bas) = milieu;
-    }
-    return haut;
+  long long copiees() const { return copiees_; }
+  long long refusees() const { return refusees_; }
+  const QString& raisonRefus() const { return raison_; }
+  // Position of a column among the values of a row, -1 when the rows have none of that name.
+  int position(const QString& nom) const {
+    const auto& c = trouvee_.forme.colonnes;
+    for (std::size_t i = 0; i < c.size(); ++i)
+      if (c[i].nom.compare(nom, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
   }
 
-  sqlite3* db_;     // the damaged file
-  sqlite3* copie_;  // the fresh database
+ private:
+  // The insert of a row of `n` values (a row written before a column was added has fewer).
+  Requete& requete(int n) {
+    auto& r = ajouts_[n];
+    if (!r) {
+      QStringList ecrits{alias_.isEmpty() ? QStringLiteral("rowid") : quoteIdent(alias_)};
+      for (int i = 0; i < n; ++i)
+        if (!destination_[i].isEmpty()) ecrits << quoteIdent(destination_[i]);
+      r = std::make_unique<Requete>(copie_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(quoteIdent(table_), ecrits.join(QLatin1Char(',')),
+                                                     QStringLiteral("?,").repeated(int(ecrits.size())).chopped(1)));
+    }
+    return *r;
+  }
+
+  LecturePages& pages_;
+  sqlite3* copie_;
   QString table_;
-  std::optional<Requete> lecture_, sonde_, seule_, ajout_;
-  int nbColonnes_ = 0;
-  long long lues_ = 0, copiees_ = 0, refusees_ = 0;
-  bool illisible_ = false;
+  const TableTrouvee& trouvee_;
+  QString alias_;
+  QStringList destination_;  // per value of a row: the copy's column, empty when it has none
+  std::map<int, std::unique_ptr<Requete>> ajouts_;
+  long long copiees_ = 0, refusees_ = 0;
   QString raison_;
 };
+
+// A file from before the one-loan rule may lend a document twice; the copy keeps one
+// current loan per document, the earliest: by the loan date the history gives for its
+// member and document (the latest there, the current loan being the last made), then by
+// row number. Returns how many loan rows were left out.
+long long copierPrets(CopieTable& t, const TableTrouvee& trouvee, sqlite3* copie, int encodage) {
+  struct Pret {
+    LigneTrouvee ligne;
+    std::vector<Valeur> valeurs;
+    QString date;
+    bool dateConnue = false;
+  };
+  std::vector<Pret> prets;
+  for (const LigneTrouvee& l : trouvee.lignes) {
+    Pret p{l, {}, {}, false};
+    if (t.lire(l, p.valeurs)) prets.push_back(std::move(p));
+  }
+  const int livre = t.position(QStringLiteral("no_livre")), adher = t.position(QStringLiteral("No_adher"));
+  const auto document = [&](const Pret& p) -> const Valeur* {
+    return livre >= 0 && std::size_t(livre) < p.valeurs.size() && p.valeurs[std::size_t(livre)].type == Valeur::Entier
+               ? &p.valeurs[std::size_t(livre)]
+               : nullptr;
+  };
+  std::map<std::int64_t, int> parDocument;
+  for (const Pret& p : prets)
+    if (const Valeur* v = document(p)) ++parDocument[v->entier];
+  if (std::none_of(parDocument.begin(), parDocument.end(), [](const auto& e) { return e.second > 1; })) {
+    for (const Pret& p : prets) t.ajouter(p.ligne, p.valeurs);
+    return 0;
+  }
+  const bool historique = existe(copie, QStringLiteral("AdherDoc"));
+  std::optional<Requete> date;
+  if (historique)
+    date.emplace(copie, QStringLiteral("SELECT max(\"Date_Pret\") FROM \"AdherDoc\" WHERE \"Adher\" = ?1 AND "
+                                       "\"no_livre\" = ?2"));
+  for (Pret& p : prets) {
+    const Valeur* v = document(p);
+    if (!v || parDocument[v->entier] < 2 || !date || adher < 0 || std::size_t(adher) >= p.valeurs.size()) continue;
+    sqlite3_stmt* st = date->st();
+    lierValeur(st, 1, p.valeurs[std::size_t(adher)], encodage);
+    lierValeur(st, 2, *v, encodage);
+    const QVariantList r = date->lignes();
+    if (!r.isEmpty() && !r.first().isNull()) {
+      p.date = r.first().toString();
+      p.dateConnue = true;
+    }
+  }
+  // Per document, the loans in the order of their dates (an unknown date last), then of
+  // their row numbers; the first is kept.
+  std::vector<const Pret*> ordre;
+  for (const Pret& p : prets) ordre.push_back(&p);
+  std::stable_sort(ordre.begin(), ordre.end(), [&](const Pret* a, const Pret* b) {
+    const Valeur *da = document(*a), *db = document(*b);
+    if (!da || !db) return bool(da) < bool(db);
+    if (da->entier != db->entier) return da->entier < db->entier;
+    if (a->dateConnue != b->dateConnue) return a->dateConnue;
+    if (a->date != b->date) return a->date < b->date;
+    return a->ligne.rowid < b->ligne.rowid;
+  });
+  std::vector<const Pret*> gardes;
+  long long ecartes = 0;
+  const Valeur* precedent = nullptr;
+  for (const Pret* p : ordre) {
+    const Valeur* v = document(*p);
+    if (v && precedent && v->entier == precedent->entier) {
+      ++ecartes;
+      continue;
+    }
+    precedent = v;
+    gardes.push_back(p);
+  }
+  std::sort(gardes.begin(), gardes.end(), [](const Pret* a, const Pret* b) { return a->ligne.rowid < b->ligne.rowid; });
+  for (const Pret* p : gardes) t.ajouter(p->ligne, p->valeurs);
+  return ecartes;
+}
 
 // The groups of the index rebuild, their tables, and the column by which their rows name
 // a document.
@@ -274,6 +315,7 @@ void verifierDerivees(sqlite3* db, Recopie& r) {
                          [&](const LignesPerdues& p) { return p.table == QString::fromUtf8(t); });
     });
     const QString table = QString::fromUtf8(g.table);
+    if (table == QLatin1String("Pret") && r.pretsEcartes > 0) aRefaire = true;
     if (!aRefaire && existe(db, table)) {
       Requete q(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 NOT IN (SELECT \"No_int_livre\" FROM \"Livre\")")
                         .arg(quoteIdent(table), quoteIdent(QString::fromUtf8(g.colonneDocument))));
@@ -304,21 +346,35 @@ class TransactionCopie {
 
 Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
   Recopie r;
+  LecturePages pages(source, formesDuProgramme(copie));
   TransactionCopie transaction(copie);
-  for (const char* nom : core::kTables) {
-    const QString table = QString::fromUtf8(nom);
+  // The current loans last: the history, already copied, dates them.
+  std::vector<QString> ordre;
+  for (const char* nom : core::kTables)
+    if (QString::fromUtf8(nom) != QLatin1String("Pret")) ordre.push_back(QString::fromUtf8(nom));
+  ordre.push_back(QStringLiteral("Pret"));
+  for (const QString& table : ordre) {
+    const TableTrouvee* trouvee = pages.table(table);
     // A table the file does not have (an older catalogue) has no row to lose.
-    if (!existe(source, table) || !existe(copie, table)) continue;
-    CopieTable t(source, copie, table);
-    t.copier();
+    if (!trouvee || !existe(copie, table)) continue;
+    CopieTable t(pages, copie, table, *trouvee);
+    if (table == QLatin1String("Pret")) r.pretsEcartes = copierPrets(t, *trouvee, copie, pages.encodage());
+    else t.copier();
     r.lignes += t.copiees();
-    if (t.illisible()) {
-      const long long selonIndex = selonLesIndex(source, table);
-      r.perdues.push_back({table, selonIndex > t.lues() ? selonIndex - t.lues() : -1});
-    }
+    if (trouvee->perdues != 0) r.perdues.push_back({table, trouvee->perdues});
     if (t.refusees() > 0)
       r.refusees << QStringLiteral("%1 : %2 (%3)").arg(table).arg(t.refusees()).arg(t.raisonRefus());
   }
+  r.ambigues = pages.ambigues();
+  r.tablesAmbigues = pages.tablesAmbigues();
+  // The rows keep the keys they were written with: the copy says which version they are,
+  // so that an older catalogue has its keys made again at its next open.
+  std::int32_t version = pages.versionUtilisateur();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(source, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    version = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  Requete(copie, QStringLiteral("PRAGMA user_version = %1").arg(version)).lignes();
   transaction.valider();
   verifierDerivees(copie, r);
   return r;
