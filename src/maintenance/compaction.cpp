@@ -459,13 +459,17 @@ bool CompacterBase() {
 
 namespace {
 
+// Every row the file holds went into the copy: none unread, none left out between two
+// tables, no second loan of a document set aside.
+bool toutRecopie(const Recopie& r) { return r.perdues.empty() && r.ambigues == 0 && r.pretsEcartes == 0; }
+
 // What the repair tells once the copy is in place: how many rows of which table could not
 // be read, which groups of the index rebuild to run, and where the file as it was is:
 // "Lexora.bak", or when rows were lost the copy no later run writes over.
 QString compteRendu(const Recopie& r, const QString& base, const QString& avant) {
   const bool fr = core::Francais();
   QString texte;
-  if (r.perdues.empty() && r.ambigues == 0 && r.pretsEcartes == 0) {
+  if (toutRecopie(r)) {
     texte = FrEn(QStringLiteral("La base ") + base +
                      QStringLiteral(" a été réparée : toutes ses lignes ont été recopiées dans une base neuve, "
                                     "dont les index ont été reconstruits. Lignes illisibles : 0."),
@@ -503,7 +507,7 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                   QStringLiteral("\nTick on the settings screen, to rebuild them: ")) +
              groupes.join(QStringLiteral(", ")) + QLatin1Char('.');
   }
-  if (r.perdues.empty())
+  if (toutRecopie(r))
     return texte + FrEn(QStringLiteral("\nLa base d'avant la réparation est dans "),
                         QStringLiteral("\nThe database as it was before is in ")) +
            avant;
@@ -597,11 +601,11 @@ bool reparer(Travail& t) {
                             QStringLiteral(".\nPut this copy in place of the database? No leaves the database as it "
                                            "is."))))
       return false;
-    const QString avant = recopie.perdues.empty() ? t.sauvegarde_ : t.conserver();
+    const QString avant = toutRecopie(recopie) ? t.sauvegarde_ : t.conserver();
     t.remplacer();
     saine = true;
     const QString texte = compteRendu(recopie, t.base_, avant);
-    if (recopie.perdues.empty() && recopie.aReconstruire.empty()) information(texte);
+    if (toutRecopie(recopie) && recopie.aReconstruire.empty()) information(texte);
     else avertissement(texte);
   } catch (const RuntimeError& e) {
     t.signalerEchec(e);

@@ -129,12 +129,16 @@ TEST_F(RepairFileTest, AFirstPageDamagedPastItsHeaderIsLockedBackedUpAndCopied) 
       EXPECT_EQ(lectureParUnAutre(), SQLITE_BUSY);
     }
   };
-  ReparerFichier(base());
+  EXPECT_TRUE(ReparerFichier(base()));
   CrochetEtape = {};
   EXPECT_EQ(etapes.mid(0, 5), (QList<Etape>{Etape::Verrou, Etape::Point, Etape::Sauvegarde, Etape::Verification,
                                             Etape::Copie}));
   EXPECT_EQ(octetsDe(dataPath(kSauvegarde)), abimee);
   EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
+  ASSERT_NO_THROW(core::OuvrirBase());
+  EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM \"Livre\"")).toInt(), 300);
+  core::FermerBase();
 }
 
 // A repair that could not read every row keeps the file as it was under a name of its own,

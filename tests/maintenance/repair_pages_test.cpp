@@ -154,9 +154,16 @@ class RepairPagesTest : public testsupport::DbTest {
     }
   }
 
-  QString message(const QString& perdues) const {
-    return QStringLiteral("The database ") + QFileInfo(base()).absoluteFilePath() + perdues +
-           QStringLiteral("\nThe database as it was before is in ") + QFileInfo(dataPath(kSauvegarde)).absoluteFilePath();
+  // The repair's message; a repair that could not copy every row keeps the file as it was
+  // under a name of its own, dated by the fixture's clock.
+  QString message(const QString& perdues, bool gardee = false) const {
+    const QString debut = QStringLiteral("The database ") + QFileInfo(base()).absoluteFilePath() + perdues;
+    if (!gardee)
+      return debut + QStringLiteral("\nThe database as it was before is in ") +
+             QFileInfo(dataPath(kSauvegarde)).absoluteFilePath();
+    return debut + QStringLiteral("\nThe database as it was before is kept in ") +
+           QFileInfo(dataPath(kPrefixeAvantReparation + QStringLiteral("20260314-103000.bak"))).absoluteFilePath() +
+           QStringLiteral(", which no later compaction or repair writes over.");
   }
 
   // The copy of a file the program could not open, made as the repair makes it.
@@ -228,7 +235,7 @@ TEST_F(RepairPagesTest, EveryRowOnAnIntactPageIsBack) {
     EXPECT_TRUE(ReparerBase());
 
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(dialogs.lastMessage().toStdString(), message(c.texte).toStdString());
+    EXPECT_EQ(dialogs.lastMessage().toStdString(), message(c.texte, !c.perdues.isEmpty()).toStdString());
     EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
     comparer(avant, lignesDe(core::db()), c.perdues);
   }
@@ -303,6 +310,8 @@ TEST_F(RepairPagesTest, DeletedRowsDoNotComeBack) {
 TEST_F(RepairPagesTest, RowsThatFitTwoTablesAreLeftOutAndCounted) {
   const Lignes avant = lignesDe(core::db());
   ecraser({racine(QStringLiteral("cllma")), racine(QStringLiteral("clled"))});
+  // Every row of one of them may be among those left out: the copy is put in place on Yes.
+  dialogs.answer(platform::ui::Answer::Yes);
 
   EXPECT_TRUE(ReparerBase());
 
@@ -475,7 +484,8 @@ TEST_F(RepairPagesTest, ADocumentLentTwiceKeepsItsEarliestLoan) {
   EXPECT_EQ(dialogs.lastMessage().toStdString(),
             message(QStringLiteral(" was repaired: every row that could be read was copied into a new database. Rows "
                                    "that could not be read: 0.\nSecond current loans of one document, not copied (the "
-                                   "earliest is kept): 2\nTick on the settings screen, to rebuild them: Take out."))
+                                   "earliest is kept): 2\nTick on the settings screen, to rebuild them: Take out."),
+                    true)
                 .toStdString());
   auto q = core::db().query(QStringLiteral("SELECT rowid FROM Pret ORDER BY rowid"));
   QList<long long> gardes;

@@ -284,11 +284,14 @@ TEST_F(StartupTest, AFileDamagedPastItsHeaderIsOfferedTheRepair) {
   damagedCatalogue(Damage::FirstPage);
   const QByteArray damaged = bytesOf(dataPath("Lexora.mdb"));
   dialogs.answer(platform::ui::Answer::Yes);
-  Screens::setModalDriver([](QWidget* w) { qobject_cast<Changdir*>(w)->Annuler_Click(); });
+  Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "the chooser opened"; });
   Screens::show<Lexora40>();
   ASSERT_GE(dialogs.log.size(), 2);
   EXPECT_TRUE(dialogs.log.first().text.contains(" is damaged.\nError 3343: ")) << dialogs.log.first().text.toStdString();
   EXPECT_EQ(bytesOf(dataPath(maintenance::kSauvegarde)), damaged);
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"Livre\"").toInt(), 200);
+  EXPECT_EQ(core::db().scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
 // No leaves the file as it was and goes on to the chooser, as for any refused file.
