@@ -143,8 +143,11 @@ void exercer(int documents) {
   QString titre, auteur;
   RechercherCodeBarre(d.codbarre, trouve, titre, auteur, n);
   LireFicheLivre();
-  MajStatistiquesPret(QStringLiteral("S"));
-  MajStatistiquesPret(QStringLiteral("E"));
+  for (const char* mode : {"S", "E"})
+    MajStatistiquesPret(QString::fromLatin1(mode), LivreCourant.str(QStringLiteral("support")),
+                        LivreCourant.str(QStringLiteral("Section")),
+                        ClasseStatistique(LivreCourant.str(QStringLiteral("codegenre")), LivreCourant.str(QStringLiteral("Dewey"))),
+                        TableAdher.str(QStringLiteral("Typadher")));
   // Rolled back: the catalogue is left as generated.
 }
 

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
   shell::DefinirCible(shell::Cible::Importer, [] { exchange::OuvrirImport(); });
 
   // Export: the whole catalogue from the management menu, a list or a notice from theirs.
+  statistics::DefinirCibleGestion(statistics::CibleGestion::Export, [] { exchange::OuvrirExportCatalogue(); });
   exchange::InstallerExport();
 
   Screens::show<shell::Lexora40>();

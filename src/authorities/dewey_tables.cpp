@@ -32,10 +32,6 @@ int SupprimerDewey(TableDewey table, const QString& cle) {
   return n;
 }
 
-int SupprimerDeweyLivre(const QString& cle) { return SupprimerDewey(TableDewey::Livre, cle); }
-
-int SupprimerDeweyAudiovisuel(const QString& cle) { return SupprimerDewey(TableDewey::Audiovisuel, cle); }
-
 ModificationDewey ModifierDewey(TableDewey table, const QString& choisi, const QString& dewey, const QString& libelle) {
   // Nothing chosen, or nothing to put in its place: a modification must never be a
   // deletion without the question.

@@ -11,8 +11,6 @@ namespace authorities {
 // Delete the first entry whose key is `cle` (padded or cut to 9); NbTrouves := the entries
 // found (returned too). A deletion lowers the in-memory counter (CompteurDewey or
 // CompteurDeweyD); the settings counter, which numbers new entries, stays.
-int SupprimerDeweyLivre(const QString& cle);
-int SupprimerDeweyAudiovisuel(const QString& cle);
 int SupprimerDewey(TableDewey table, const QString& cle);
 
 // What became of a modification.

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/libelle_elide.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/lookups.h"
@@ -47,11 +48,12 @@ Lexoj21::Lexoj21() {
   Label2->setFont(fixe);
   ListDocuments = new QListWidget;
   ListDocuments->setFont(fixe);
-  Information1 = new QLabel;
-  Information2 = new QLabel;
-  Information3 = new QLabel;
+  // The lines that quote a member, a document or what was typed never widen the desk.
+  Information1 = new platform::ui::LibelleElide;
+  Information2 = new platform::ui::LibelleElide;
+  Information3 = new platform::ui::LibelleElide;
   for (QLabel* l : {Information1, Information2, Information3}) l->setFont(fixe);
-  Message_erreur = new QLabel;
+  Message_erreur = new platform::ui::LibelleElide;
   Command3D1 = new QPushButton;
   Command3D2 = new QPushButton;
   Command3D3 = new QPushButton;

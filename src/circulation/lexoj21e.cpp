@@ -9,6 +9,7 @@
 #include "circulation/reservations.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "platform/ui/libelle_elide.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -19,7 +20,7 @@ using platform::ui::Screens;
 
 Lexoj21E::Lexoj21E() {
   const QFont fixe = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  NomAdherent = new QLabel;
+  NomAdherent = new platform::ui::LibelleElide;  // the member as stored, cut to the window
   NbEmprunts = new QLabel;
   Label1 = new QLabel;
   Label2 = new QLabel;

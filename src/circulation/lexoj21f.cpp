@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "notice/lexoj21k.h"
+#include "platform/ui/libelle_elide.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -25,8 +26,9 @@ Lexoj21F::Lexoj21F() {
   Label1 = new QLabel;
   CodeBarre = new QLineEdit;
   Entree = new QPushButton;
+  // Lines that quote the document, its borrowers or what was typed: cut to the window.
   for (QLabel** l : {&InfoDoc1, &InfoDoc2, &InfoDoc3, &InfoPret1, &InfoPret2, &InfoPret3, &Message_erreur})
-    *l = new QLabel;
+    *l = new platform::ui::LibelleElide;
   Liste_reservation = new QListWidget;
   Liste_reservation->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   Suppr_reservation = new QPushButton;

@@ -16,6 +16,7 @@
 #include "core/members.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/libelle_elide.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/lookups.h"
@@ -32,8 +33,9 @@ Lexoj21I::Lexoj21I() {
   Retour = new QPushButton;
   Label1 = new QLabel;
   Label2 = new QLabel;
-  Message = new QLabel;
-  Message_erreur = new QLabel;
+  // The document's title and what was typed, cut to the window.
+  Message = new platform::ui::LibelleElide;
+  Message_erreur = new platform::ui::LibelleElide;
   List1 = new QListWidget;
   List1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   auto* v = new QVBoxLayout(this);

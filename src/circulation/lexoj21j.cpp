@@ -7,6 +7,7 @@
 #include "circulation/lexoj21.h"
 #include "core/settings.h"
 #include "platform/ui/largeur_lignes.h"
+#include "platform/ui/libelle_elide.h"
 #include "platform/ui/screens.h"
 
 namespace circulation {
@@ -15,7 +16,7 @@ using core::FrEn;
 using platform::ui::Screens;
 
 Lexoj21J::Lexoj21J() {
-  Nom_adherent = new QLabel;
+  Nom_adherent = new platform::ui::LibelleElide;  // the member as stored, cut to the window
   Liste_documents = new platform::ui::ListeLignesEntieres;  // author and date without scrolling
   Liste_documents->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   SSCommand1 = new QPushButton;

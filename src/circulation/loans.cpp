@@ -177,6 +177,9 @@ bool EffectuerPret() {
   const auto membreInconnu = [] {
     Signaler(QStringLiteral("Adhérent inexistant : prêt refusé"), QStringLiteral("Member not found : loan refused"));
   };
+  const auto documentInconnu = [] {
+    Signaler(QStringLiteral("Document introuvable : prêt refusé"), QStringLiteral("Document not found : loan refused"));
+  };
   const auto refuserDispo = [](const QString& dispo) {
     if (dispo == core::kDispoPrete) Signaler(QStringLiteral("Document déjà prêté"), QStringLiteral("Document already loaned"));
     else Signaler(QStringLiteral("Document interdit de sortie"), QStringLiteral("Document forbidden to take out"));
@@ -200,7 +203,10 @@ bool EffectuerPret() {
       if (dialogs().message(texte, Icon::Question, Buttons::YesNo, {}, Answer::No) != Answer::Yes) return false;
     }
     // 2-3. The document and its queue.
-    if (OuvrirLivreCourant() == 0) return false;
+    if (OuvrirLivreCourant() == 0) {
+      documentInconnu();
+      return false;
+    }
     const FileReservation file = LireFileReservation(core::LivreCourant);
     bool pretMalgreReservation = false;
     if (file.nombre > 0 && file.tete() != membre) {
@@ -233,7 +239,7 @@ bool EffectuerPret() {
       }
       typeAdherent = membreLu.type;
       if (OuvrirLivreCourant() == 0) {
-        Signaler(QStringLiteral("Document introuvable : prêt refusé"), QStringLiteral("Document not found : loan refused"));
+        documentInconnu();
         return false;
       }
       doc = LireDocumentCourant();
@@ -294,7 +300,11 @@ bool EffectuerRetour() {
     QString nom, typeAdherent;
     {
       platform::db::Transaction t(core::db());
-      if (OuvrirLivreCourant() == 0) return false;
+      if (OuvrirLivreCourant() == 0) {
+        // Deleted at another desk since it was scanned or chosen.
+        Signaler(QStringLiteral("Document introuvable : retour refusé"), QStringLiteral("Document not found : return refused"));
+        return false;
+      }
       doc = LireDocumentCourant();
       if (doc.dispo != core::kDispoPrete) {
         Signaler(QStringLiteral("Document disponible dans la médiathèque"), QStringLiteral("Document available in the Library"));

@@ -35,6 +35,14 @@ Recordset reservationsDe(long long noLivre, long long noAdherent) {
                      {noLivre, noAdherent}, QStringLiteral("\"date_demande\""));
 }
 
+// The member's first `reservation` row for the document, when there is one.
+void SupprimerPremiereReservation(long long noLivre, long long noAdherent) {
+  Recordset r = reservationsDe(noLivre, noAdherent);
+  if (r.count() == 0) return;
+  r.moveFirst();
+  r.deleteCurrent();
+}
+
 }  // namespace
 
 QString PrenomNomAdherent(long long adherent) {
@@ -88,11 +96,7 @@ ResultatReservation AjouterReservation(long long noLivre, long long noAdherent) 
 }
 
 bool RetirerDeLaFile(Recordset& livre, const FileReservation& f, long long noLivre, long long noAdherent) {
-  Recordset r = reservationsDe(noLivre, noAdherent);
-  if (r.count() > 0) {
-    r.moveFirst();
-    r.deleteCurrent();
-  }
+  SupprimerPremiereReservation(noLivre, noAdherent);
   const int k = f.position(noAdherent);
   if (k == 0) return false;
   // The later members move up one place with their dates: the queue keeps its order.
@@ -109,7 +113,8 @@ bool RetirerDeLaFile(Recordset& livre, const FileReservation& f, long long noLiv
 bool RetirerReservation(long long noLivre, long long noAdherent) {
   Recordset livre = ouvrirLivre(noLivre);
   if (livre.count() == 0) {
-    RetirerDeLaFile(livre, FileReservation{}, noLivre, noAdherent);
+    // The document is gone, and its queue with it: only the member's row is left to delete.
+    SupprimerPremiereReservation(noLivre, noAdherent);
     return false;
   }
   const FileReservation f = LireFileReservation(livre);

@@ -50,8 +50,8 @@ enum class ResultatReservation {
 ResultatReservation AjouterReservation(long long noLivre, long long noAdherent);
 
 // Removes member `noAdherent` from the queue of `noLivre`: its first `reservation` row goes,
-// its slot goes and the later members move up one place with their dates, in order.
-// Returns true when the member held a slot. Opens no transaction (the loan calls it
+// its slot goes and the later members move up one place with their dates, in order; of a
+// document that no longer exists, only that row goes. Returns true when the member held a slot. Opens no transaction (the loan calls it
 // inside its own); afterwards LivreCourant is the document, open for update.
 bool RetirerReservation(long long noLivre, long long noAdherent);
 // The same on the queue `f` read from `livre`, which the caller is editing: the member's

@@ -1,5 +1,7 @@
 #include "core/errors.h"
 
+#include <new>
+
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -87,7 +89,9 @@ void TraiterErreur(const platform::RuntimeError& e) {
 }
 
 void TraiterErreur(const std::exception& e) {
-  TraiterErreur(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what())));
+  // A failed allocation is the engine's own out-of-memory error, with its message.
+  const int numero = dynamic_cast<const std::bad_alloc*>(&e) ? platform::err::OutOfMemory : platform::err::DbGeneric;
+  TraiterErreur(platform::RuntimeError(numero, QString::fromUtf8(e.what())));
 }
 
 }  // namespace core

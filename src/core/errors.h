@@ -13,7 +13,8 @@ namespace core {
 // number. 3024 and 3021 set BaseOuverte / ParametresLus to "N"; during start-up they show
 // nothing and the flags keep later messages quiet, once start-up is over every error shows.
 void TraiterErreur(const platform::RuntimeError& e);
-// Any other exception is reported as a run-time error of its own.
+// Any other exception is reported as a run-time error of its own; a failed allocation as
+// the out-of-memory error.
 void TraiterErreur(const std::exception& e);
 
 // The program's own description of an error number in the edition's language; empty for a

@@ -18,7 +18,6 @@ namespace {
 struct Sorte {
   QString table, colNumero, colTexte, colCode, codeAccepte, compteur;
   QString liens, colRenvoi, colDestination;
-  std::array<QString, kCapaciteRenvois + 1>* renvoisVers;
 };
 
 const Sorte& auteurs() {
@@ -26,15 +25,14 @@ const Sorte& auteurs() {
                        QStringLiteral("auteur"),      QStringLiteral("CodeAR"),
                        QStringLiteral("A"),           QStringLiteral("no_auteur"),
                        QStringLiteral("cllar"),       QStringLiteral("no_auteur_Renvoi"),
-                       QStringLiteral("no_auteur_destination"), &RenvoisVersAuteur};
+                       QStringLiteral("no_auteur_destination")};
   return g;
 }
 
 const Sorte& matieres() {
   static const Sorte g{QStringLiteral("Matière"), QStringLiteral("No_int_mat"),    QStringLiteral("vedette"),
                        QStringLiteral("CodeMR"),  QStringLiteral("M"),             QStringLiteral("no_matière"),
-                       QStringLiteral("cllmr"),   QStringLiteral("no_mat_Renvoi"), QStringLiteral("no_mat_dest"),
-                       &RenvoisVersMatiere};
+                       QStringLiteral("cllmr"),   QStringLiteral("no_mat_Renvoi"), QStringLiteral("no_mat_dest")};
   return g;
 }
 
@@ -67,39 +65,6 @@ std::optional<long long> destination(const Sorte& g, long long noRenvoi) {
 }
 
 QString numeroSur10(long long n) { return Str(n).rightJustified(10, QLatin1Char(' ')); }
-
-int chercherRenvoisVers(const Sorte& g, const QString& texte, int& count) {
-  const QString cle = CalculerComp(texte, 20, 0);
-  const int n = int(Trim(cle).size());
-  if (&g == &auteurs()) RechercherAuteurs(cle, QStringLiteral(" "), n, NbLignesListe);
-  else RechercherMatieres(cle, n, NbLignesListe);
-  count = 0;
-  bool trouve = false;
-  for (int i = 0; i < NbLignesListe && !trouve; ++i) {
-    ResultatA.moveTo(i);
-    if (ResultatA.str(g.colCode) != QLatin1String("R")) {
-      NoRenvoiTrouve = ResultatA.number(g.colNumero);
-      trouve = true;
-    }
-  }
-  if (NbLignesListe > 0) ResultatA.moveFirst();
-  if (!trouve) return 0;
-  ResultatB = db().select(g.liens, platform::db::quoteIdent(g.colDestination) + QStringLiteral(" = ?"), {NoRenvoiTrouve}, {},
-                          Mode::Snapshot);
-  const int liens = ResultatB.count();
-  for (int i = 0; i < liens; ++i) {
-    ResultatB.moveTo(i);
-    const long long renvoi = ResultatB.number(g.colRenvoi);
-    if (!lireHeading(g, renvoi)) continue;  // a link to a form that no longer exists
-    if (count == kCapaciteRenvois) {
-      SignalerListeTronquee(kCapaciteRenvois);
-      break;
-    }
-    ++count;
-    (*g.renvoisVers)[count] = ResultatC.str(g.colTexte) + numeroSur10(renvoi);
-  }
-  return count;
-}
 
 int remplirListeRenvois(const Sorte& g, int count) {
   // Each line goes at the running count, so no line of an earlier list is left among them.
@@ -174,10 +139,6 @@ void CreerLienRenvoiMatiere(long long noRenvoi, long long noDestination) {
 long long CreerAuteurRenvoi() { return creerRenvoi(auteurs()); }
 
 long long CreerMatiereRenvoi() { return creerRenvoi(matieres()); }
-
-int ChercherRenvoisVersAuteur(QString texte, int& count) { return chercherRenvoisVers(auteurs(), texte, count); }
-
-int ChercherRenvoisVersMatiere(QString texte, int& count) { return chercherRenvoisVers(matieres(), texte, count); }
 
 int RemplirListeAuteursRenvois(int count) { return remplirListeRenvois(auteurs(), count); }
 

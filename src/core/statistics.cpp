@@ -100,12 +100,6 @@ QString ClasseStatistique(const QString& codegenre, const QString& dewey) {
   return isBlank(codegenre) ? Pad(dewey.left(3), 3) : Pad(codegenre, 3);
 }
 
-void MajStatistiquesPret(const QString& mode) {
-  MajStatistiquesPret(mode, LivreCourant.str(QStringLiteral("support")), LivreCourant.str(QStringLiteral("Section")),
-                      ClasseStatistique(LivreCourant.str(QStringLiteral("codegenre")), LivreCourant.str(QStringLiteral("Dewey"))),
-                      TableAdher.str(QStringLiteral("Typadher")));
-}
-
 void MajStatistiquesPret(const QString& mode, const QString& support, const QString& section, const QString& classe,
                          const QString& typeAdherent) {
   const QDate jour = platform::clock::today();

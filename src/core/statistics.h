@@ -23,11 +23,9 @@ inline const QString kStatSupportAdherents = QStringLiteral("0");
 // three characters of its Dewey key; always 3 characters, blank-padded.
 QString ClasseStatistique(const QString& codegenre, const QString& dewey);
 
-// Counts a loan ("S") or a return ("E") of the document LivreCourant to the member
-// TableAdher, both positioned by the caller, in this month's rows and the all-time row.
-void MajStatistiquesPret(const QString& mode);
-// The same for a document and member whose values the caller has read: medium, section,
-// class (ClasseStatistique) and member type.
+// Counts a loan ("S") or a return ("E") in this month's rows and the all-time row, for a
+// document and member whose values the caller has read: medium, section, class
+// (ClasseStatistique) and member type.
 void MajStatistiquesPret(const QString& mode, const QString& support, const QString& section, const QString& classe,
                          const QString& typeAdherent);
 // "C" adds the document LivreCourant to the holdings of its medium; any other mode takes it

@@ -29,8 +29,7 @@
 #include "platform/ui/wait_cursor.h"
 #include "shell/patiencefrm.h"
 #include "exchange/export_file.h"
-#include "statistics/lexoj41.h"
-#include "statistics/targets.h"
+#include "shell/targets.h"
 
 namespace exchange {
 
@@ -71,12 +70,13 @@ void OuvrirExport(const search::DemandeExport& demande) {
   Screens::show<Export>();
 }
 
-void InstallerExport() {
-  search::AfficherExport = &OuvrirExport;
-  statistics::DefinirCibleGestion(statistics::CibleGestion::Export, [] {
-    OuvrirExport({Portee::Catalogue, 0, [] { Screens::show<statistics::Lexoj41>(); }});
-  });
+void OuvrirExportCatalogue() {
+  OuvrirExport({Portee::Catalogue, 0, [] {
+                  if (const auto& menu = shell::cible(shell::Cible::Gestion)) menu();
+                }});
 }
+
+void InstallerExport() { search::AfficherExport = &OuvrirExport; }
 
 Export::Export() {
   Cadre1 = new QGroupBox(this);
@@ -243,6 +243,13 @@ void Export::Valider2_Click() {
       fait = ExporterClasseur();
   } catch (const platform::RuntimeError& e) {
     core::TraiterErreur(e);
+    fait = false;
+  } catch (const std::exception& e) {
+    // A failed allocation among them: the catalogue built in memory is freed on the way here.
+    core::TraiterErreur(e);
+    fait = false;
+  } catch (...) {
+    core::TraiterErreur(platform::RuntimeError(platform::err::DbGeneric, QStringLiteral("Unknown error")));
     fait = false;
   }
   // A failed export stays on this screen, so the user sees it did not happen.

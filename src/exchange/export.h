@@ -26,8 +26,9 @@ inline std::function<std::unique_ptr<platform::office::Output>()> FabriqueClasse
 
 // Shows the export screen for `demande`.
 void OuvrirExport(const search::DemandeExport& demande);
-// Registers the export behind the management menu's whole-catalogue option (back to the
-// menu) and behind the result list's and the notices' export buttons.
+// The whole catalogue, from the management menu: back to the menu (shell::Cible::Gestion).
+void OuvrirExportCatalogue();
+// Registers the export behind the result list's and the notices' export buttons.
 void InstallerExport();
 
 class Export : public QWidget {

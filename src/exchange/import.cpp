@@ -20,7 +20,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "shell/state.h"
-#include "statistics/lexoj41.h"
+#include "shell/targets.h"
 
 namespace exchange {
 
@@ -37,6 +37,11 @@ QString cheminImport() {
 const QString kFiltreDonnees = QStringLiteral("Data Files (*.dat)");
 constexpr int kLongueurDon = 1;           // the owner column as the editor stores it
 constexpr int kLongueurObservation = 50;  // `Observation`
+
+// The import ends on the management menu, whichever screen opened it.
+void RetournerGestion() {
+  if (const auto& menu = shell::cible(shell::Cible::Gestion)) menu();
+}
 }  // namespace
 
 Import::Import() {
@@ -164,12 +169,12 @@ void Import::OK_Click() {
   QString texte = MessageFinImport();
   for (const QString& l : r.lignes) texte += QLatin1Char('\n') + l;
   d.message(texte, platform::ui::Icon::Information, platform::ui::Buttons::Ok, core::TitreMessages);
-  Screens::show<statistics::Lexoj41>();
+  RetournerGestion();
 }
 
 void Import::Retour_Click() {
   Screens::unload<Import>();
-  Screens::show<statistics::Lexoj41>();
+  RetournerGestion();
 }
 
 void Import::closeEvent(QCloseEvent* e) {

@@ -293,14 +293,15 @@ void Lxrecons::OK_Click() {
   {
     platform::ui::WaitCursor sablier;
     QString editionEnregistree;
-    core::runTrapped([&editionEnregistree] {
+    // An edition that could not be read is no change of edition.
+    const bool editionLue = core::runTrapped([&editionEnregistree] {
       core::TableParametres.moveFirst();
       editionEnregistree = core::Trim(core::TableParametres.str(QStringLiteral("Logiciel")));
     });
     bool enregistre = false;
     core::runTrapped([&enregistre] { enregistre = EnregistrerOptions(); });
     if (!enregistre) return;  // the screen stays, nothing saved
-    nouvelleEdition = editionEnregistree != core::Trim(core::Langue);
+    nouvelleEdition = editionLue && editionEnregistree != core::Trim(core::Langue);
     // "Work on network" takes effect at once when this copy is alone, else at the next open.
     core::runTrapped([] { core::AdapterJournal(); });
     if (const Reconstruction& r = reconstruction()) core::runTrapped([this, &r] { r(*this); });

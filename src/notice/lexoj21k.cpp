@@ -11,6 +11,7 @@
 #include "notice/ligne_livre.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/largeur_lignes.h"
+#include "platform/ui/libelle_elide.h"
 #include "platform/ui/screens.h"
 #include "search/result_list.h"
 #include "shell/patiencefrm.h"
@@ -24,7 +25,7 @@ using platform::ui::Icon;
 using platform::ui::Screens;
 
 Lexoj21K::Lexoj21K() {
-  Affiche_doc = new QLabel;
+  Affiche_doc = new platform::ui::LibelleElide;  // the title as stored, cut to the window
   // The loan dates whole.
   Liste_adherents = new platform::ui::ListeLignesEntieres;
   // Names are padded to a column: the dates line up in a fixed-pitch font.

@@ -170,28 +170,37 @@ qsizetype PrefixesQuiTiennent(qsizetype n, const std::function<bool(qsizetype)>&
 
 }  // namespace
 
+QString LierBlancs(const QString& piece) {
+  QString r = piece;
+  return r.replace(QLatin1Char(' '), kBlancLie);
+}
+
 QStringList CouperTexte(Surface& s, const QString& texte, double largeur, double largeurSuite) {
+  // Tied blanks are measured and printed as blanks, but no line ends at one.
+  const bool lie = texte.contains(kBlancLie);
+  const auto vu = [lie](const QString& t) { return lie ? QString(t).replace(kBlancLie, QLatin1Char(' ')) : t; };
+  const auto largeurDe = [&](const QString& t) { return s.TextWidth(vu(t)); };
   QStringList lignes;
   QString reste = texte;
   double l = largeur;
-  while (!(s.TextWidth(reste) < l)) {
+  while (!(largeurDe(reste) < l)) {
     // The longest beginning that ends before a blank and fits; blanks alone are no line.
     QList<qsizetype> blancs;
     for (qsizetype i = reste.indexOf(QLatin1Char(' ')); i >= 0; i = reste.indexOf(QLatin1Char(' '), i + 1)) blancs << i;
     const qsizetype tiennent =
-        PrefixesQuiTiennent(blancs.size(), [&](qsizetype k) { return s.TextWidth(reste.left(blancs[k])) < l; });
-    qsizetype coupe = tiennent > 0 && !core::isBlank(reste.left(blancs[tiennent - 1])) ? blancs[tiennent - 1] : -1;
+        PrefixesQuiTiennent(blancs.size(), [&](qsizetype k) { return largeurDe(reste.left(blancs[k])) < l; });
+    qsizetype coupe = tiennent > 0 && !core::isBlank(vu(reste.left(blancs[tiennent - 1]))) ? blancs[tiennent - 1] : -1;
     if (coupe < 0) {
       // No blank to cut at: the word is cut between characters, one at least per line.
-      coupe = 1 + PrefixesQuiTiennent(reste.size() - 2, [&](qsizetype k) { return s.TextWidth(reste.left(k + 2)) < l; });
+      coupe = 1 + PrefixesQuiTiennent(reste.size() - 2, [&](qsizetype k) { return largeurDe(reste.left(k + 2)) < l; });
       if (coupe < reste.size() && reste.at(coupe - 1).isHighSurrogate()) ++coupe;
     }
-    lignes << core::RTrim(reste.left(coupe));
+    lignes << vu(core::RTrim(reste.left(coupe)));
     reste = core::LTrim(reste.mid(coupe));
     if (reste.isEmpty()) return lignes;
     l = largeurSuite;
   }
-  lignes << reste;
+  lignes << vu(reste);
   return lignes;
 }
 
@@ -256,20 +265,20 @@ void ImprimerTexteLibre() {
 QString PieceLieu() {
   const QString lieu = champ("Lieustock");
   if (!rempli(lieu)) return {};
-  return FrEn(QStringLiteral("    (Local. "), QStringLiteral("    (Store. ")) + Trim(lieu) + QLatin1Char(')');
+  return core::Space(4) + LierBlancs(FrEn(QStringLiteral("(Local. "), QStringLiteral("(Store. ")) + Trim(lieu) + QLatin1Char(')'));
 }
 
 QString PieceCodeBarre() {
   const QString code = champ("codbarre");
   if (!rempli(code)) return {};
-  return QStringLiteral("    (Ident. ") + Trim(code) + QLatin1Char(')');
+  return core::Space(4) + LierBlancs(QStringLiteral("(Ident. ") + Trim(code) + QLatin1Char(')'));
 }
 
 QString PieceDewey() {
   const QString dewey = champ("Dewey");
   if (!rempli(dewey)) return {};
   const QString d = core::Pad(dewey, 9);
-  return QStringLiteral("DEWEY : ") + d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char(' ') + d.mid(6, 3);
+  return LierBlancs(QStringLiteral("DEWEY : ") + d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char(' ') + d.mid(6, 3));
 }
 
 QString LigneDetail(const PiecesDetail& p) {

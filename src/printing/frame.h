@@ -51,8 +51,14 @@ void ImprimerEntetePage();
 void ImprimerLigne();
 // Cuts a text into lines narrower than `largeur` (the first) and `largeurSuite` (the
 // others): each line ends before a blank, the blanks at a cut are dropped, and a word wider
-// than a line is cut between its characters. Nothing of the text is lost.
+// than a line is cut between its characters. Nothing of the text is lost. A tied blank
+// (kBlancLie) is measured and printed as a blank, but no line ends at it.
 QStringList CouperTexte(platform::print::Surface& s, const QString& texte, double largeur, double largeurSuite);
+// The blank that holds a piece of a line together (an identifier, a storage place, a Dewey
+// number): an internal character, never stored, that only the line writer sees.
+inline constexpr QChar kBlancLie{0xFDD0};
+// `piece` with its blanks tied: the line writer moves it whole to the next line.
+QString LierBlancs(const QString& piece);
 // Continuation lines of a text too wide for the page start this far in, in twips.
 inline constexpr double kRetraitSuite = 567;
 // Prints a text on `s` from its CurrentX within the printable width, its further lines at
@@ -79,6 +85,7 @@ QString Champ(const char* nom);
 void PasTrouve(const QString& fr, const QString& en);
 
 // Pieces of the lines of a document entry, from LivreCourant.
+// Each piece keeps its blanks tied (LierBlancs): a line is never cut inside it.
 QString PieceLieu();      // "    (Local. " place ")", or nothing
 QString PieceCodeBarre();  // "    (Ident. " code ")", or nothing
 QString PieceDewey();      // "DEWEY : " and the number as 3.3 3, or nothing

@@ -10,6 +10,7 @@
 #include "core/codes.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/libelle_elide.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/rechdoc.h"
@@ -24,7 +25,7 @@ using platform::ui::Screens;
 QString TexteCompteListe(int listes, int trouves) { return core::Str(listes) + QStringLiteral(" / ") + core::Str(trouves); }
 
 ListeHomonymes::ListeHomonymes() {
-  TitreRecherche = new QLabel(this);
+  TitreRecherche = new platform::ui::LibelleElide(this);  // quotes the value searched for
   Etiquette1 = new QLabel(this);
   Etiquette2 = new QLabel(this);
   Etiquette3 = new QLabel(this);

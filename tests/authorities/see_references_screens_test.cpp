@@ -193,9 +193,8 @@ TEST_F(RenvoisTest, DeletingRemovesTheLinkToThisHeadingAndTheFormWithItsLastLink
   EXPECT_TRUE(SupprimerRenvoiVers(TypeRenvoi::Auteur, b, EntreeRenvoiExistant("Hugo, V.", forme)));
   EXPECT_EQ(liens(), QStringList{"3>1"});
   EXPECT_EQ(auteurs().size(), 3);
-  int n = 0;
-  core::ChercherRenvoisVersAuteur("Hugo, Victor", n);
-  EXPECT_EQ(n, 1);
+  std::array<QString, kNbRenvoisParLigne + 1> ligne;
+  EXPECT_EQ(ChargerRenvoisVers(TypeRenvoi::Auteur, a, ligne), 1);
 
   // Gone already: nothing more happens.
   EXPECT_FALSE(SupprimerRenvoiVers(TypeRenvoi::Auteur, b, EntreeRenvoiExistant("Hugo, V.", forme)));
@@ -240,6 +239,35 @@ TEST_F(RenvoisTest, StoredSeeReferencesAreReadAsEntriesWithTheNumberInColumns71T
   EXPECT_EQ(NumeroEntreeRenvoi(ligne[10]), formes[9]);
   EXPECT_EQ(ChargerRenvoisVers(TypeRenvoi::Auteur, 0, ligne), 0);
   EXPECT_TRUE(ligne[1].isEmpty());
+}
+
+// The forms that lead to a heading found by its text, as the request screen and the rebuild
+// read them: a link left by a form that no longer exists gives no entry, and a text that
+// only rejected forms carry finds no heading.
+TEST_F(RenvoisTest, TheFormsOfAHeadingFoundByItsText) {
+  const long long moliere = auteur("Moliere");
+  const long long poquelin = auteur("Poquelin, Jean-Baptiste", QStringLiteral(" "), QStringLiteral("R"));
+  const long long initiales = auteur("J.-B. P.", QStringLiteral(" "), QStringLiteral("R"));
+  core::CreerLienRenvoiAuteur(poquelin, moliere);
+  core::CreerLienRenvoiAuteur(initiales, moliere);
+  core::CreerLienRenvoiAuteur(99, moliere);
+  std::array<QString, kNbRenvoisParLigne + 1> ligne;
+  ASSERT_EQ(TrouverAuteurAccepte("Moliere"), moliere);
+  EXPECT_EQ(ChargerRenvoisVers(TypeRenvoi::Auteur, moliere, ligne), 2);
+  EXPECT_EQ(ligne[1], EntreeRenvoiExistant("Poquelin, Jean-Baptiste", poquelin));
+  EXPECT_EQ(ligne[2], EntreeRenvoiExistant("J.-B. P.", initiales));
+  EXPECT_TRUE(ligne[3].isEmpty());
+  EXPECT_EQ(TrouverAuteurAccepte("Poquelin, Jean-Baptiste"), 0);
+
+  const long long informatique = matiere("Informatique");
+  core::MatiereCourante = core::Pad("Ordinateurs", 70);
+  core::MatCompCourant = core::CalculerComp("Ordinateurs", 20, 0);
+  core::CodeMRCourant = "R";
+  core::IndiceTravail = informatique;
+  const long long ordinateurs = core::CreerMatiereRenvoi();
+  ASSERT_EQ(TrouverMatiereAcceptee("Informatique"), informatique);
+  EXPECT_EQ(ChargerRenvoisVers(TypeRenvoi::Matiere, informatique, ligne), 1);
+  EXPECT_EQ(ligne[1], EntreeRenvoiExistant("Ordinateurs", ordinateurs));
 }
 
 TEST_F(RenvoisTest, RebuildRoutinesFindTheHeadingByItsWholeText) {

@@ -6,7 +6,10 @@
 #include "circulation/loans.h"
 #include "desk_fixture.h"
 
+#include <QLayout>
 #include <QTest>
+
+#include "platform/ui/largeur_lignes.h"
 
 using platform::ui::Answer;
 using platform::ui::Icon;
@@ -313,6 +316,44 @@ TEST_F(Desk, TheScannersCarriageReturnValidatesAsEnterDoes) {
   QTest::keyClick(d->Cb_Doc, Qt::Key_Enter);
   EXPECT_EQ(livre(10, "dispo"), "2");
   EXPECT_EQ(d->ListDocuments->count(), 1);
+}
+
+// A pasted page of text is quoted on the answer line cut to the window: the desk keeps its
+// width and its buttons on the screen, and the line keeps the whole text for its tooltip.
+TEST_F(Desk, ALongPastedValueNeverWidensTheWindow) {
+  Lexoj21* d = guichet();
+  d->layout()->activate();
+  // The desk's own captions and buttons set its width; a quoted text never adds to it.
+  const int ecran = platform::ui::EcranDisponible(d).width();
+  const int minimum = std::max(d->minimumSizeHint().width(), ecran);
+  const int souhaitee = std::max(d->sizeHint().width(), ecran);
+  const int avant = std::max(d->width(), ecran);
+  const struct {
+    bool membreOuvert;
+    QString colle;
+  } cas[] = {
+      {false, QString(10000, QLatin1Char('x'))},          // a name: no member, no title
+      {false, QStringLiteral("mot ").repeated(2500)},     // words
+      {true, QStringLiteral("Zy").repeated(5000)},        // a title in the document box
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.colle.left(2).toStdString());
+    if (c.membreOuvert) {
+      saisir(d, QStringLiteral("12345"));
+      ASSERT_EQ(circulation::NoAdherentOuvert, 1);
+      preter(d, c.colle);
+    } else {
+      d->FinPret_Click();
+      saisir(d, c.colle);
+    }
+    d->layout()->activate();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d->Message_erreur->text().contains(c.colle.left(20)));
+    EXPECT_LE(d->minimumSizeHint().width(), minimum);
+    EXPECT_LE(d->sizeHint().width(), souhaitee);
+    EXPECT_LE(d->minimumWidth(), minimum);
+    EXPECT_LE(d->width(), avant);
+  }
 }
 
 }  // namespace

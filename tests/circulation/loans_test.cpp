@@ -250,6 +250,28 @@ TEST_F(LoanTest, BorrowerWhoLeftOrDocumentLentByHandStillComesBack) {
   EXPECT_GE(nombre(QStringLiteral("SELECT MIN(Nb_Livre) FROM statistiques")), 0);
 }
 
+// A document deleted at another desk between its look-up and the loan or the return: the
+// desk says it was not found, and nothing is written.
+TEST_F(LoanTest, ADocumentDeletedSinceItsLookUpIsSaidNotFound) {
+  const struct {
+    bool pret;
+    const char* message;
+  } cas[] = {{true, "Document not found : loan refused"}, {false, "Document not found : return refused"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.message);
+    Lexoj21* d = guichet();
+    if (c.pret) saisir(d, QStringLiteral("1001"));
+    d->Message_erreur->setText(QStringLiteral("earlier"));
+    core::NoLivreCourant = 99;
+    const QString avant = instantane();
+    EXPECT_FALSE(c.pret ? circulation::EffectuerPret() : circulation::EffectuerRetour());
+    EXPECT_EQ(d->Message_erreur->text(), c.message);
+    EXPECT_EQ(instantane(), avant);
+    if (c.pret) d->FinPret_Click();
+  }
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 TEST_F(LoanTest, LoanGoesToTheMemberTheDeskShows) {
   Lexoj21* d = guichet();
   saisir(d, QStringLiteral("1001"));

@@ -139,6 +139,20 @@ TEST_F(ReservationTest, AvailableDocumentsAreRefusedAndDocumentsThatMayNotLeaveA
 
 // A failure at any write of a reservation or a cancel leaves every table as it was, and the
 // screen reports the error, never a success.
+// A document deleted since it was reserved: a cancel deletes the member's first row of it
+// and says the member held no slot; the other members' rows stay.
+TEST_F(ReservationTest, CancellingOfADocumentThatIsGoneDeletesTheMembersRowOnly) {
+  for (const auto& [m, jour] : {std::pair{1, "2026-03-01"}, {1, "2026-03-02"}, {2, "2026-03-01"}})
+    core::db().exec(QStringLiteral("INSERT INTO reservation (no_livre, No_adher, date_demande) VALUES (99, ?, ?)"),
+                    {m, QString::fromLatin1(jour)});
+  EXPECT_FALSE(circulation::AnnulerReservation(99, 1));
+  auto r = core::db().query(QStringLiteral("SELECT No_adher, date_demande FROM reservation ORDER BY No_adher"));
+  QStringList restes;
+  for (int i = 0; i < r.count(); ++i, r.moveNext())
+    restes << QStringLiteral("%1 %2").arg(r.number(QStringLiteral("No_adher"))).arg(r.str(QStringLiteral("date_demande")).left(10));
+  EXPECT_EQ(restes, (QStringList{"1 2026-03-02", "2 2026-03-01"}));
+}
+
 TEST_F(ReservationTest, AFailureAtAnyWriteLeavesEveryTableAsItWas) {
   document(1, QStringLiteral("Titre"), QStringLiteral("Auteur"), QStringLiteral("1"));
   preteA(1, 7);

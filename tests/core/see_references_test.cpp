@@ -46,30 +46,6 @@ TEST_F(SeeReferencesTest, ARejectedFormIsCreatedOnceAndLinkedEachTime) {
   EXPECT_EQ(db().scalar("SELECT no_mat_dest FROM cllmr WHERE no_mat_Renvoi = 1").toLongLong(), 4);
 }
 
-TEST_F(SeeReferencesTest, FormsPointingToAHeading) {
-  auteur(1, Pad("Moliere", 70), "MOLIERE", "A", "A");
-  auteur(2, "Poquelin, Jean-Baptiste", "POQUELIN JEAN BAPTIS", "A", "R");
-  auteur(3, "J.-B. P.", "J B P", "A", "R");
-  CreerLienRenvoiAuteur(2, 1);
-  CreerLienRenvoiAuteur(3, 1);
-  CreerLienRenvoiAuteur(99, 1);  // a form that no longer exists
-  int count = -1;
-  EXPECT_EQ(ChercherRenvoisVersAuteur("Molière", count), 2);
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(NoRenvoiTrouve, 1);
-  EXPECT_EQ(RenvoisVersAuteur[1], "Poquelin, Jean-Baptiste" + Space(9) + "2");
-  EXPECT_EQ(RenvoisVersAuteur[2], "J.-B. P." + Space(9) + "3");
-  // A key that only rejected forms have.
-  EXPECT_EQ(ChercherRenvoisVersAuteur("Poquelin", count), 0);
-  EXPECT_EQ(count, 0);
-
-  matiere(1, Pad("Informatique", 70), "INFORMATIQUE", "M");
-  matiere(2, "Ordinateurs", "ORDINATEURS", "R");
-  CreerLienRenvoiMatiere(2, 1);
-  EXPECT_EQ(ChercherRenvoisVersMatiere("informatique", count), 1);
-  EXPECT_EQ(RenvoisVersMatiere[1], "Ordinateurs" + Space(9) + "2");
-}
-
 TEST_F(SeeReferencesTest, ListLinesLeaveNoLineOfAnEarlierList) {
   auteur(1, Pad("Moliere", 70), "MOLIERE", "T", "A");
   auteur(2, "Moliere-sans-lien", "MOLIERE SANS LIEN", "A", "R");

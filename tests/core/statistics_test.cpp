@@ -25,6 +25,7 @@ class StatisticsTest : public testsupport::DbTest {
     t.setField("Dewey", dewey);
     t.update();
     LivreCourant = db().select("Livre", "No_int_livre = ?", {numero});
+    lu = {support, section, ClasseStatistique(codegenre, dewey)};
   }
   void member(const QString& type) {
     Recordset t = db().openTable("adher");
@@ -33,7 +34,11 @@ class StatisticsTest : public testsupport::DbTest {
     t.setField("Typadher", type);
     t.update();
     TableAdher = db().select("adher", "no_int_adher = ?", {numero});
+    typeAdherent = type;
   }
+  // Counts a loan or a return of the last document to the last member, with the values the
+  // desk reads from their rows.
+  void compter(const QString& mode) { MajStatistiquesPret(mode, lu.support, lu.section, lu.classe, typeAdherent); }
   // Every statistiques row as "année|mois|support|Fonds|class|Nb_Livre jeune adult collect",
   // keys byte for byte.
   QStringList rows() {
@@ -58,14 +63,18 @@ class StatisticsTest : public testsupport::DbTest {
     return out;
   }
   long long numero = 0;
+  struct {
+    QString support, section, classe;
+  } lu;
+  QString typeAdherent;
 };
 
 TEST_F(StatisticsTest, FirstLoanCreatesThreeRowsAndItsReturnLeavesTheAllTimeRowAsItWas) {
   document("L", "J", "A", "123456789");
   member("J");
-  MajStatistiquesPret("S");
+  compter("S");
   EXPECT_EQ(rows(), (QStringList{"2026|03|L|J|A  |1 1 0 0", "2026|03|L|J|TTT|1 1 0 0", "TTTT|00|L|J|TTT|1 1 0 0"}));
-  MajStatistiquesPret("E");
+  compter("E");
   EXPECT_EQ(rows(), (QStringList{"2026|03|L|J|A  |2 2 0 0", "2026|03|L|J|TTT|2 2 0 0", "TTTT|00|L|J|TTT|0 0 0 0"}));
 }
 
@@ -77,14 +86,14 @@ TEST_F(StatisticsTest, ClassComesFromTheClassCodeElseTheDeweyKeyElseBlanks) {
   // Through a loan: the class key is stored blank-padded to 3.
   document("D", "A", " ", "78");
   member("A");
-  MajStatistiquesPret("S");
+  compter("S");
   EXPECT_EQ(rows().first(), "2026|03|D|A|78 |1 0 1 0");
 }
 
 TEST_F(StatisticsTest, MemberOfAnotherTypeRaisesOnlyTheDocumentCount) {
   document("V", "A");
   member("X");
-  MajStatistiquesPret("S");
+  compter("S");
   EXPECT_EQ(rows(), (QStringList{"2026|03|V|A|   |1 0 0 0", "2026|03|V|A|TTT|1 0 0 0", "TTTT|00|V|A|TTT|1 0 0 0"}));
 }
 
@@ -92,9 +101,9 @@ TEST_F(StatisticsTest, ReturnNeverRaisesNorLowersBelowZeroTheAllTimeRow) {
   // A document lent before the counters existed comes back: the all-time row is missing.
   document("C", "C");
   member("C");
-  MajStatistiquesPret("E");
+  compter("E");
   EXPECT_EQ(rows(), (QStringList{"2026|03|C|C|   |1 0 0 1", "2026|03|C|C|TTT|1 0 0 1", "TTTT|00|C|C|TTT|0 0 0 0"}));
-  MajStatistiquesPret("E");
+  compter("E");
   EXPECT_EQ(rows().last(), "TTTT|00|C|C|TTT|0 0 0 0");
 }
 
@@ -102,10 +111,10 @@ TEST_F(StatisticsTest, MonthAndYearComeFromTheClockAndAMonthCountsEachLoan) {
   document("L", "A");
   member("A");
   platform::clock::setNow(QDateTime(QDate(2025, 12, 31), QTime(23, 59)));
-  MajStatistiquesPret("S");
+  compter("S");
   platform::clock::setNow(QDateTime(QDate(2026, 1, 1), QTime(0, 1)));
-  MajStatistiquesPret("S");
-  MajStatistiquesPret("S");
+  compter("S");
+  compter("S");
   EXPECT_EQ(rows(), (QStringList{"2025|12|L|A|   |1 0 1 0", "2025|12|L|A|TTT|1 0 1 0", "2026|01|L|A|   |2 0 2 0",
                                  "2026|01|L|A|TTT|2 0 2 0", "TTTT|00|L|A|TTT|3 0 3 0"}));
 }
@@ -113,10 +122,10 @@ TEST_F(StatisticsTest, MonthAndYearComeFromTheClockAndAMonthCountsEachLoan) {
 TEST_F(StatisticsTest, CountersGoBackWithTheCallersTransaction) {
   document("L", "A");
   member("A");
-  MajStatistiquesPret("S");
+  compter("S");
   {
     platform::db::Transaction t(db());
-    MajStatistiquesPret("S");
+    compter("S");
     MajStatFonds("C");
     // No commit: the loan failed after counting.
   }
@@ -127,9 +136,9 @@ TEST_F(StatisticsTest, CountersGoBackWithTheCallersTransaction) {
 TEST_F(StatisticsTest, MediumCodesWithAQuoteAreKeysLikeAnyOther) {
   document("'", "A");
   member("A");
-  MajStatistiquesPret("S");
+  compter("S");
   MajStatFonds("C");
-  MajStatistiquesPret("S");
+  compter("S");
   EXPECT_EQ(rows().last(), "TTTT|00|'|A|TTT|2 0 2 0");
   EXPECT_EQ(fonds(), QStringList{"' 0 1"});
 }

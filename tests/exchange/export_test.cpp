@@ -16,8 +16,7 @@
 #include "platform/files/cp1252.h"
 #include "platform/ui/screens.h"
 #include "search/state.h"
-#include "statistics/lexoj41.h"
-#include "statistics/targets.h"
+#include "shell/targets.h"
 
 using namespace exchange;
 using platform::ui::Answer;
@@ -58,11 +57,12 @@ class ExportTest : public testsupport::DbTest {
       return std::unique_ptr<platform::office::Output>(std::make_unique<Relais>(classeur));
     };
     InstallerExport();
+    shell::DefinirCible(shell::Cible::Gestion, [this] { ++menus; });
   }
   void TearDown() override {
     FabriqueClasseur = &platform::office::makeWorkbookWriter;
     search::AfficherExport = {};
-    statistics::DefinirCibleGestion(statistics::CibleGestion::Export, {});
+    shell::DefinirCible(shell::Cible::Gestion, {});
     testsupport::DbTest::TearDown();
   }
 
@@ -102,6 +102,7 @@ class ExportTest : public testsupport::DbTest {
   std::vector<std::unique_ptr<platform::office::RecordingOutput>> enregistrements;
   platform::office::RecordingOutput* classeur = nullptr;
   int retours = 0;
+  int menus = 0;  // the management menu shown again
 };
 
 TEST_F(ExportTest, OwnFormatStartsAFileThenContinuesIt) {
@@ -193,6 +194,41 @@ TEST_F(ExportTest, AFailedWriteIsReportedAndTheScreenStays) {
     Screens::unload<Export>();
   }
   EXPECT_FALSE(QDir(dataPath("absent")).exists());
+}
+
+// Whatever the workbook's writing throws, a failed allocation among them, is said through
+// the common error routine; the screen stays and the program goes on.
+TEST_F(ExportTest, EveryFailureOfTheWorkbookIsSaidAndTheScreenStays) {
+  document(1, "Un");
+  struct Lanceur : platform::office::Output {
+    explicit Lanceur(std::function<void()> lancer) : lancer(std::move(lancer)) {}
+    void open(const QString&) override {}
+    void putCell(int, int, const QString&) override { lancer(); }
+    void putText(const QString&) override {}
+    void close() override {}
+    std::function<void()> lancer;
+  };
+  const struct {
+    const char* nom;
+    std::function<void()> lancer;
+    QString message;
+  } cas[] = {
+      {"allocation", [] { throw std::bad_alloc(); }, QString::fromUtf8("Trop de données à afficher")},
+      {"standard", [] { throw std::length_error("trop long"); }, QString::fromUtf8("Erreur grave n°  3000\ntrop long")},
+      {"other", [] { throw 42; }, QString::fromUtf8("Erreur grave n°  3000\nUnknown error")},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    dialogs.clear();
+    FabriqueClasseur = [&c] { return std::unique_ptr<platform::office::Output>(std::make_unique<Lanceur>(c.lancer)); };
+    Export* e = ouvrir(Portee::Document, &Export::Excel, 1);
+    e->Valider2_Click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage().toStdString(), c.message.toStdString());
+    EXPECT_TRUE(Screens::isLoaded<Export>());
+    EXPECT_EQ(retours, 0);
+    Screens::unload<Export>();
+  }
 }
 
 // Writes past `limite` bytes fail as on a full disk.
@@ -371,17 +407,13 @@ TEST_F(ExportTest, EachOpenerSetsScopeAndReturn) {
   liste({2});
   // The menu's option: the whole catalogue, back to the menu, even after a list set its flags.
   search::OrigineExport = QStringLiteral("1");
-  const auto& menu = statistics::cibleGestion(statistics::CibleGestion::Export);
-  ASSERT_TRUE(menu);
-  menu();
+  OuvrirExportCatalogue();
   Export* e = Screens::get<Export>();
   EXPECT_EQ(e->demande.portee, Portee::Catalogue);
   e->Lexora->click();
   e->Valider2_Click();
   EXPECT_EQ(lire(dataPath("Lexorium.dat")).size(), 2340);
-  EXPECT_TRUE(Screens::isLoaded<statistics::Lexoj41>());
-  EXPECT_TRUE(Screens::get<statistics::Lexoj41>()->isVisible());
-  Screens::unload<statistics::Lexoj41>();
+  EXPECT_EQ(menus, 1);
 
   // Back from a list, with the menu's flag still standing: back to the list, nothing written.
   search::ExportDepuisGestion = QStringLiteral("1");
@@ -389,7 +421,7 @@ TEST_F(ExportTest, EachOpenerSetsScopeAndReturn) {
   e->Retour_Click();
   EXPECT_EQ(retours, 1);
   EXPECT_FALSE(Screens::isLoaded<Export>());
-  EXPECT_FALSE(Screens::isLoaded<statistics::Lexoj41>());
+  EXPECT_EQ(menus, 1);
 }
 
 TEST_F(ExportTest, CaptionsOfBothEditions) {

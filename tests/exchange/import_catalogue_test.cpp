@@ -1,11 +1,14 @@
 // Every row an import leaves in the catalogue, in every table, checked against the rows the
 // import wrote when this test was made: a change in how the import writes (numbers, filing,
-// counters, the word index) must leave the same catalogue behind, row for row.
+// counters) must leave the same catalogue behind, row for row. The word index is checked by
+// what it finds: its own tables are the engine's, and their bytes change with its version.
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSet>
+#include <algorithm>
 
 #include "core/database.h"
 #include "core/documents.h"
@@ -59,10 +62,6 @@ const std::vector<Empreinte> kApresEchange = {
     {"cllst", 179, "f9b34514bcc4ba62fa749d18d376573ed4d0977609e13d2947cb5d72271635f7"},
     {"cllti", 275, "5d2307ec0821b47b5673ab14e02044424bf5e7f5e643d855b4234ea3a40122d8"},
     {"cllti_alphabet", 39, "0ebf710bb9ede257b6424df6990a4dd51a27f7b87429c4d4da1c8ba9aabab94a"},
-    {"cllti_mots_config", 1, "28e78f57d892e9b13b3de335fe661480aaf7dc59cf647bec1ad9711d71913f2e"},
-    {"cllti_mots_data", 9, "2b3d481610eaba450eca8143fcdc8506c890bce19e7de06f9c46ef707bf0b247"},
-    {"cllti_mots_docsize", 275, "864f3a16ce299f39787527fa0826140099d695e7c8caca1062385338fcc16412"},
-    {"cllti_mots_idx", 5, "6f2e39b2c4f3e3313d50b6f7cf3aea09d3aced851ba0a59d6a915f8510aab29f"},
     {"cllti_positions", 60, "8dba4fa035371e3287a5928722c1dc65421047b7c10763c9003b5d894353a596"},
     {"reservation", 0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
     {"stat_fonds", 0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
@@ -100,10 +99,6 @@ const std::vector<Empreinte> kApresUnimarc = {
     {"cllst", 179, "f9b34514bcc4ba62fa749d18d376573ed4d0977609e13d2947cb5d72271635f7"},
     {"cllti", 557, "89af1f9772fac1b7971f2395828863f5185b2dc0ed652668924a8abc57e07b97"},
     {"cllti_alphabet", 39, "0ebf710bb9ede257b6424df6990a4dd51a27f7b87429c4d4da1c8ba9aabab94a"},
-    {"cllti_mots_config", 1, "28e78f57d892e9b13b3de335fe661480aaf7dc59cf647bec1ad9711d71913f2e"},
-    {"cllti_mots_data", 17, "ad34f4e6e62afc31510ce3ea73a85edef8e9a675886fcae31bd8b129c904c8e6"},
-    {"cllti_mots_docsize", 557, "34990af3b8da41ab508982f64b5c96689b39561a1bb7240f188e16da90f019b9"},
-    {"cllti_mots_idx", 11, "537afad04f9ba60b217a5be24b147a5ab4350c29762f67e4fd9816c5bc340b5f"},
     {"cllti_positions", 60, "8dba4fa035371e3287a5928722c1dc65421047b7c10763c9003b5d894353a596"},
     {"reservation", 0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
     {"stat_fonds", 0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
@@ -113,12 +108,13 @@ const std::vector<Empreinte> kApresUnimarc = {
 
 class ImportCatalogueTest : public testsupport::DbTest {
  protected:
-  // Every stored table but the virtual ones (their own tables are listed), in name order.
+  // Every table of the program's own, in name order: neither the virtual word index nor the
+  // tables the engine keeps for it.
   std::vector<Empreinte> empreintes() {
     std::vector<Empreinte> r;
     core::Recordset tables = core::db().query(
-        "SELECT name, sql LIKE '%WITHOUT ROWID%' AS cle FROM sqlite_schema WHERE type = 'table' AND sql NOT LIKE "
-        "'CREATE VIRTUAL%' ORDER BY name");
+        "SELECT name, wr AS cle FROM pragma_table_list WHERE schema = 'main' AND type = 'table' AND "
+        "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
     for (int i = 0; i < tables.count(); ++i) {
       tables.moveTo(i);
       const QString table = tables.str("name");
@@ -137,6 +133,35 @@ class ImportCatalogueTest : public testsupport::DbTest {
       r.push_back({table, lignes.count(), h.result().toHex()});
     }
     return r;
+  }
+
+  // The word index holds the rows of the title index, and a word of the titles finds every
+  // title row that holds it and no other.
+  void verifierIndexMots() {
+    EXPECT_NO_THROW(core::db().exec("INSERT INTO cllti_mots(cllti_mots, rank) VALUES ('integrity-check', 1)"));
+    core::Recordset t = core::db().query("SELECT rowid AS n, titre FROM cllti ORDER BY rowid");
+    QList<std::pair<long long, QString>> titres;
+    QSet<QString> mots;
+    for (int i = 0; i < t.count(); ++i) {
+      t.moveTo(i);
+      titres.append({t.number("n"), t.str("titre")});
+      for (const QString& m : t.str("titre").split(' ', Qt::SkipEmptyParts))
+        if (m.size() >= 3 && std::all_of(m.begin(), m.end(), [](QChar c) { return c.isDigit() || (c >= 'A' && c <= 'Z'); }))
+          mots.insert(m);
+    }
+    ASSERT_GT(mots.size(), 20);
+    for (const QString& mot : mots) {
+      QList<long long> attendu, trouve;
+      for (const auto& [n, titre] : titres)
+        if (titre.contains(mot, Qt::CaseInsensitive)) attendu << n;
+      core::Recordset m = core::db().query(
+          "SELECT rowid AS n FROM cllti_mots WHERE cllti_mots MATCH ? ORDER BY rowid", {'"' + mot + '"'});
+      for (int i = 0; i < m.count(); ++i) {
+        m.moveTo(i);
+        trouve << m.number("n");
+      }
+      EXPECT_EQ(trouve, attendu) << mot.toStdString();
+    }
   }
 
   void verifier(const std::vector<Empreinte>& attendu) {
@@ -173,6 +198,7 @@ TEST_F(ImportCatalogueTest, AnExchangeThenAUnimarcImportLeaveTheSameRowsInEveryT
   ASSERT_FALSE(ImporterFichierEchange(dataPath("Lexorium.dat"), false, false, o).annule);
   EXPECT_EQ(EtatImport, 200);
   verifier(kApresEchange);
+  verifierIndexMots();
   // The second run numbers and files on from what the first one left.
   o.autreProprietaire = false;
   o.observation = "Lot 2026";
@@ -180,6 +206,7 @@ TEST_F(ImportCatalogueTest, AnExchangeThenAUnimarcImportLeaveTheSameRowsInEveryT
   EXPECT_EQ(EtatImport, 200);
   EXPECT_EQ(PremierNoImporte, "201");
   verifier(kApresUnimarc);
+  verifierIndexMots();
   // The last document stays the current one, as read from its row.
   EXPECT_EQ(core::NoLivreCourant, 400);
   EXPECT_EQ(core::LivreTrouve, 1);

@@ -15,7 +15,7 @@
 #include "fixture.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/screens.h"
-#include "statistics/lexoj41.h"
+#include "shell/targets.h"
 
 using namespace exchange;
 using platform::ui::Screens;
@@ -209,7 +209,16 @@ TEST_F(ImportTest, ARefusedRecordTakesTheWholeRunBackAndIsNamed) {
 
 class ImportScreenTest : public ImportTest {
  protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    shell::DefinirCible(shell::Cible::Gestion, [this] { ++menus; });
+  }
+  void TearDown() override {
+    shell::DefinirCible(shell::Cible::Gestion, {});
+    ImportTest::TearDown();
+  }
   Import* ecran() { return Screens::show<Import>(); }
+  int menus = 0;  // the management menu shown again
 };
 
 TEST_F(ImportScreenTest, RefusedInputsChangeNothing) {
@@ -274,8 +283,7 @@ TEST_F(ImportScreenTest, FileChoiceThenRunEndsOnTheManagementMenu) {
   e->OK_Click();
   EXPECT_EQ(dialogs.log.back().text, QString::fromUtf8(" 2 documents importés avec succès à partir du numéro 1"));
   EXPECT_FALSE(Screens::isLoaded<Import>());
-  ASSERT_TRUE(Screens::isLoaded<statistics::Lexoj41>());
-  EXPECT_TRUE(Screens::get<statistics::Lexoj41>()->isVisible());
+  EXPECT_EQ(menus, 1);
 }
 
 }  // namespace

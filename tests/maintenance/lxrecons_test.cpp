@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <sqlite3.h>
 
 #include "core/database.h"
 #include "core/settings.h"
@@ -329,6 +330,41 @@ TEST_F(LxreconsTest, ClosingForAChangeOfEditionSaysSoFirst) {
     EXPECT_TRUE(dialogs.ended);
     Screens::flushUnloaded();
   }
+}
+
+// The stored edition cannot be read at the OK: the error is said, the options are saved, and
+// no change of edition is announced, since none was asked for.
+TEST_F(LxreconsTest, AnEditionThatCannotBeReadIsNoChangeOfEdition) {
+  using Kind = platform::ui::ScriptedDialogs::Request::Kind;
+  shell::DefinirCible(shell::Cible::Outils, [] { OuvrirLxreconsQuitter(); });
+  core::Langue = QStringLiteral("3");
+  ecrire("Logiciel", core::Langue);
+  Screens::show<shell::Lexofin1>()->Outils->click();
+  auto* w = Screens::get<Lxrecons>();
+  w->Reseau->setChecked(true);
+  // The next statement that reads the stored edition is refused once, as a failing disk would.
+  static int refus;
+  refus = 1;
+  sqlite3_set_authorizer(
+      core::db().handle(),
+      [](void*, int action, const char* table, const char* colonne, const char*, const char*) {
+        if (action != SQLITE_READ || refus == 0 || !table || !colonne) return SQLITE_OK;
+        if (QString::fromUtf8(table) != QStringLiteral("Paramètres") || QString::fromUtf8(colonne) != QStringLiteral("Logiciel"))
+          return SQLITE_OK;
+        --refus;
+        return SQLITE_DENY;
+      },
+      nullptr);
+  dialogs.answer(platform::ui::Answer::Ok);
+  w->OK->click();
+  sqlite3_set_authorizer(core::db().handle(), nullptr, nullptr);
+  EXPECT_EQ(refus, 0);
+  EXPECT_EQ(champ("Réseau"), "R");
+  EXPECT_EQ(champ("Logiciel"), "3");
+  ASSERT_EQ(dialogs.log.size(), 2);
+  EXPECT_TRUE(dialogs.log[0].text.startsWith(QStringLiteral("Error "))) << dialogs.log[0].text.toStdString();
+  EXPECT_EQ(dialogs.log[1].kind, Kind::End);
+  Screens::flushUnloaded();
 }
 
 TEST_F(LxreconsTest, TheManagementMenusToolsOpensItOverTheMenuAndComesBackToIt) {

@@ -264,6 +264,40 @@ TEST_F(PrintTest, DocumentEntryLinesInBothEditions) {
                          "   COLLECTION : Folio classique poche   , Poche   CLN : ROM   DEWEY : 843.914    "}));
 }
 
+// The identifier, the storage place and the Dewey number each stay on one line, whatever
+// the width of the page: a piece that does not fit goes whole to the next line.
+TEST_F(PrintTest, LineWriterNeverCutsInsideAnIdentifierAPlaceOrADeweyNumber) {
+  const long long no = document({.titre = QStringLiteral("Les Misérables"), .auteur = QStringLiteral("Hugo, Victor"),
+                                 .codbarre = QStringLiteral("100003")});
+  champs(no, {{"Lieustock", QStringLiteral("Salle B 2")}, {"Dewey", QStringLiteral("843914000")}});
+  core::NoLivreCourant = no;
+  ASSERT_TRUE(LireDocument());
+  const QString ligne = QStringLiteral("L  A   Les Misérables   de Hugo, Victor") + PieceLieu() + PieceCodeBarre();
+  const QString detail = LigneDetail({});
+  const QStringList pieces = {"(Store. Salle B 2)", "(Ident. 100003)", "DEWEY : 843.914 000"};
+  const QString tout = QString(ligne + QLatin1Char(' ') + detail).replace(kBlancLie, QLatin1Char(' '));
+  for (const QString& p : pieces) ASSERT_TRUE(tout.contains(p)) << p.toStdString();
+  // Every width from a page whose further lines just hold the longest piece (19 characters
+  // of 100 twips after the indent) to one that holds the whole line.
+  for (double largeur = 2600; largeur <= 6000; largeur += 100) {
+    SCOPED_TRACE(largeur);
+    auto etroit = std::make_shared<RecordingSurface>(RecordingSurface::Metrics::Fixed, largeur, 15000);
+    Printer = etroit.get();
+    for (const QString& texte : {ligne, detail}) {
+      LigneImpression = texte;
+      ImprimerLigne();
+    }
+    const QStringList imprime = textes(*etroit);
+    for (const QString& l : imprime) EXPECT_FALSE(l.contains(kBlancLie));
+    for (const QString& p : pieces)
+      EXPECT_TRUE(std::any_of(imprime.begin(), imprime.end(), [&](const QString& l) { return l.contains(p); }))
+          << p.toStdString() << " in " << imprime.join(QLatin1Char('|')).toStdString();
+    // Nothing lost: the words printed are the words of the two lines.
+    EXPECT_EQ(imprime.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+              tout.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+  }
+}
+
 TEST_F(PrintTest, ReadingADocumentThatIsGoneFindsNothing) {
   core::NoLivreCourant = 999;
   QString titre, auteur;

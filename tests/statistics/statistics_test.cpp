@@ -63,11 +63,13 @@ class StatisticsTest : public testsupport::DbTest {
   void pret(long long doc, long long adh, const QString& mode, const QDate& jour, int fois = 1) {
     platform::clock::setNow(QDateTime(jour, QTime(11, 0)));
     for (int i = 0; i < fois; ++i) {
-      core::LivreCourant = core::db().select(QStringLiteral("Livre"), QStringLiteral("No_int_livre = ?"), {doc});
-      core::LivreCourant.moveFirst();
-      core::TableAdher = core::db().select(QStringLiteral("adher"), QStringLiteral("no_int_adher = ?"), {adh});
-      core::TableAdher.moveFirst();
-      core::MajStatistiquesPret(mode);
+      core::Recordset livre = core::db().select(QStringLiteral("Livre"), QStringLiteral("No_int_livre = ?"), {doc});
+      livre.moveFirst();
+      core::Recordset adherent = core::db().select(QStringLiteral("adher"), QStringLiteral("no_int_adher = ?"), {adh});
+      adherent.moveFirst();
+      core::MajStatistiquesPret(mode, livre.str(QStringLiteral("support")), livre.str(QStringLiteral("Section")),
+                                core::ClasseStatistique(livre.str(QStringLiteral("codegenre")), livre.str(QStringLiteral("Dewey"))),
+                                adherent.str(QStringLiteral("Typadher")));
     }
     platform::clock::setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 30)));
   }
