@@ -198,6 +198,24 @@ TEST_F(Desk, TitleInTheDocumentFieldGoesThroughTheChooser) {
   EXPECT_EQ(d->Message_erreur->text(), "No document with this name Zorro");
 }
 
+// A title beginning with À keeps its A: typed with or without its accent, the title is lent
+// and returned by its beginning; an article typed before a title keyed without one still finds it.
+TEST_F(Desk, TitlesTypedWithAnArticleAreFoundBothWays) {
+  document(20, QStringLiteral("À rebours"), QStringLiteral("Huysmans"), QStringLiteral("601"));
+  Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "chooser shown"; });
+  Lexoj21* d = guichet();
+  saisir(d, QStringLiteral("mart"));
+  preter(d, QStringLiteral("a rebours"));
+  EXPECT_EQ(livre(20, "dispo"), "2");
+  d->FinPret_Click();
+  saisir(d, QStringLiteral("à reb"));
+  EXPECT_EQ(d->Message_erreur->text(), "Return of document : OK !!");
+  EXPECT_EQ(livre(20, "dispo"), "1");
+  saisir(d, QStringLiteral("mart"));
+  preter(d, QStringLiteral("the nadja"));
+  EXPECT_EQ(livre(12, "dispo"), "2");
+}
+
 TEST_F(Desk, EntryRulesOfBothFields) {
   Lexoj21* d = guichet();
   // Too long a code: critical box, the text stays.
