@@ -123,10 +123,10 @@ ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& mainten
   QByteArray b = fiche.first(std::min<qsizetype>(fiche.size(), kLongueurFiche)).toByteArray();
   if (b.size() < kLongueurFiche) b.append(kLongueurFiche - b.size(), ' ');
   // A record padded with NULs reads as one padded with blanks.
-  const auto lire = [&b](Champ c) { return core::TexteImporte(fromCp1252(QByteArrayView(b).sliced(c.offset, c.largeur))); };
   const auto part = [&b](Champ c, int debut, int largeur) {
     return core::TexteImporte(fromCp1252(QByteArrayView(b).sliced(c.offset + debut, largeur)));
   };
+  const auto lire = [&part](Champ c) { return part(c, 0, c.largeur); };
 
   ChampsEchange c;
   c.codbarre = lire(kCodbarre);
