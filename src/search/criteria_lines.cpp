@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/database.h"
-#include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "search/lookups.h"
 
