@@ -82,6 +82,8 @@ void verifier(int taille) {
   const Jeu& j = jeu(taille);
   int n = 0;
   search::RechercherTitre(j.titres[0], 4, n);
+  // A typed beginning with an article looks up two prefixes.
+  search::RechercherTitre(QStringList{j.titres[0].left(4), QStringLiteral("A ") + j.titres[0].left(4)}, n);
   for (int l : {2, 3, 6}) search::RechercherTitreContenant(mot(j.titres[1], l), n);
   search::LignesAuteurs(core::CalculerComp(j.auteurs[0], 20, 0).left(6));
   search::LignesMatieres(QStringLiteral("HISTOI"));
@@ -94,6 +96,7 @@ void verifier(int taille) {
   search::NouvelleListe(QString());
   search::RemplirListeTrouvesLivres(n);
   search::RemplirListeTitres(search::LignesTitres(j.titres[0], 4));
+  search::RemplirListeTitres(search::LignesTitres(QStringList{j.titres[0].left(4), QStringLiteral("A ") + j.titres[0].left(4)}));
   for (int l : {2, 3, 6}) search::RemplirListeTitres(search::LignesTitresContenant(mot(j.titres[1], l)));
   Screens::unload<search::ListeHomonymes>();
   Screens::flushUnloaded();

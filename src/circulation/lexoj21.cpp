@@ -302,10 +302,11 @@ void Lexoj21::TraiterNom() {
       RemplirNomsAdherentsChoix(Screens::get<Lexoj21C>()->ListeAdherents, n);
       choix = Choix::Adherent;
     } else {
-      const QString cleTitre = Trim(core::CalculerComp(NomSaisi, 20, 1));
+      QStringList clesTitre = core::ClesDebutTitre(NomSaisi, 20);
       int titres = 0;
       // A name of apostrophes or blanks only has an empty key, which would list every title.
-      if (!cleTitre.isEmpty()) search::RechercherTitre(cleTitre, int(cleTitre.size()), titres);
+      clesTitre.removeAll(QString());
+      if (!clesTitre.isEmpty()) search::RechercherTitre(clesTitre, titres);
       if (titres == 1) {
         EffectuerRetour();
         return;
@@ -350,8 +351,10 @@ void Lexoj21::PretParTitre() {
   int titres = 0;
   {
     platform::ui::WaitCursor sablier;
-    CleTitreRecherche = Trim(core::CalculerComp(NomSaisi, 0, 1));
-    if (!CleTitreRecherche.isEmpty()) search::RechercherTitre(CleTitreRecherche, int(CleTitreRecherche.size()), titres);
+    QStringList clesTitre = core::ClesDebutTitre(NomSaisi, 0);
+    CleTitreRecherche = clesTitre.front();
+    clesTitre.removeAll(QString());
+    if (!clesTitre.isEmpty()) search::RechercherTitre(clesTitre, titres);
     if (titres == 1) {
       EffectuerPret();
       return;

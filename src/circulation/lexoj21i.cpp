@@ -105,9 +105,8 @@ void Lexoj21I::OK_Click() {
   core::runTrapped([&] {
     platform::ui::WaitCursor sablier;
     if (Screens::isLoaded<Lexoj21D>()) Screens::get<Lexoj21D>()->ListeDocuments->clear();
-    const QString cle = Trim(core::CalculerComp(NomSaisi, 20, 1));
     int count = 0;
-    search::RechercherTitre(cle, int(cle.size()), count);
+    search::RechercherTitre(core::ClesDebutTitre(NomSaisi, 20), count);
     if (count > 0) {
       // Even a single title goes through the chooser: the librarian confirms what is reserved.
       RemplirChoixDocumentTitre(count);

@@ -251,9 +251,8 @@ void EtatDocParTitre() {
   f->Message_erreur->clear();
   if (Screens::isLoaded<Lexoj21D>()) Screens::get<Lexoj21D>()->ListeDocuments->clear();
   platform::ui::WaitCursor sablier;
-  const QString cle = Trim(core::CalculerComp(NomSaisi, 20, 1));
   int count = 0;
-  search::RechercherTitre(cle, int(cle.size()), count);
+  search::RechercherTitre(core::ClesDebutTitre(NomSaisi, 20), count);
   if (count == 1) {
     AfficherEtatDocument();
   } else if (count > 1) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/text.h"
+
 namespace core {
 
 namespace {
@@ -45,8 +47,9 @@ char16_t baseCanonique(char16_t c) {
   return c;
 }
 
-// The key characters of c; the apostrophe becomes a blank.
+// The key characters of c; the apostrophe becomes a blank, an invisible character nothing.
 Pli plier(char16_t c) {
+  if (CaractereInvisible(c)) return {{0, 0}, 0};
   const auto entiere = [](char16_t x) -> const char16_t* {
     for (const auto& l : kLettresEntieres)
       if (l.from == x) return l.to;
@@ -113,7 +116,17 @@ qsizetype plierReste(const QChar* s, qsizetype i, qsizetype n, QVarLengthArray<c
     if (c < kFinTable1) p = t1[c];
     else if (c >= kDebutTable2 && c < kFinTable2) p = table2()[c - kDebutTable2];
     else if (accentCombinant(c)) continue;
+    else if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate()) {
+      // A pair is kept as it is, unless it is an invisible character.
+      if (CaractereInvisible(QChar::surrogateToUcs4(c, s[i + 1].unicode()))) {
+        ++i;
+        continue;
+      }
+      p = {{c, s[i + 1].unicode()}, 2};
+      ++i;
+    } else if (CaractereInvisible(c)) continue;
     else p = {{s[i].toUpper().unicode(), 0}, 1};
+    if (p.n == 0) continue;
     if (p.n == 2 && folded.size() < m + 2 + (n - i - 1)) {
       // Room for this pair and one character for each one left.
       folded.resize(m + 2 + (n - i - 1));
@@ -153,9 +166,20 @@ void insertZeros(QString& dest, qsizetype at, qsizetype count, qsizetype limit) 
   if (limit > 0 && size > 0 && QChar::isHighSurrogate(d[size - 1])) d[size - 1] = kBlank;
 }
 
-}  // namespace
+// Whether the title starts with À: a preposition, not the article "A", whose letter stays in
+// the key. Invisible characters ahead of it count for nothing, and a grave accent written
+// apart from its A counts as À.
+bool commenceParAGrave(const QString& s) {
+  qsizetype i = 0;
+  while (i < s.size() && CaractereInvisible(s[i].unicode())) ++i;
+  if (i >= s.size()) return false;
+  const char16_t c = s[i].unicode();
+  if (c == u'À' || c == u'à') return true;
+  return (c == u'A' || c == u'a') && i + 1 < s.size() && s[i + 1].unicode() == 0x0300;
+}
 
-void CalculerComp(QString source, QString& dest, int maxLen, int mode) {
+// The key; with `garderArticle` a title keeps its leading article.
+void calculer(const QString& source, QString& dest, int maxLen, int mode, bool garderArticle) {
   // Only -1 means "no cut"; any other negative length is taken the same way rather than
   // cutting to a negative width.
   if (maxLen < 0) maxLen = -1;
@@ -181,7 +205,7 @@ void CalculerComp(QString source, QString& dest, int maxLen, int mode) {
   // Step 3: the article is looked for before the trim, so a leading blank keeps it.
   qsizetype b = 0;
   qsizetype e = m;
-  if (mode == 1) {
+  if (mode == 1 && !garderArticle && !commenceParAGrave(source)) {
     bool found = false;
     for (std::u16string_view a : kArticles) {
       if (startsWith(buf, m, a)) {
@@ -263,10 +287,23 @@ void CalculerComp(QString source, QString& dest, int maxLen, int mode) {
   }
 }
 
+}  // namespace
+
+void CalculerComp(QString source, QString& dest, int maxLen, int mode) { calculer(source, dest, maxLen, mode, false); }
+
 QString CalculerComp(const QString& source, int maxLen, int mode) {
   QString key;
-  CalculerComp(source, key, maxLen, mode);
+  calculer(source, key, maxLen, mode, false);
   return key;
+}
+
+QStringList ClesDebutTitre(const QString& saisie, int maxLen) {
+  QStringList cles{Trim(CalculerComp(saisie, maxLen, 1))};
+  QString avecArticle;
+  calculer(saisie, avecArticle, maxLen, 1, true);
+  avecArticle = Trim(avecArticle);
+  if (avecArticle != cles.front()) cles << avecArticle;
+  return cles;
 }
 
 }  // namespace core

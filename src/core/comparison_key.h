@@ -3,16 +3,19 @@
 // dropped for titles, cut or padded, numbers zero-padded so 9 sorts before 14. Folding takes
 // every Latin letter to its base letter (É, À, á give E, A, A) and writes out the letters
 // that have none (Œ, Æ, ß give OE, AE, SS; Ø, Đ, Ł give O, D, L), so a title typed with plain
-// letters finds it and sorts among the plain letters.
+// letters finds it and sorts among the plain letters. Invisible characters (direction marks,
+// zero-width spaces, the soft hyphen) count for nothing, so a pasted mark makes no second key.
+// A title beginning with À keeps its "A": the preposition is not the article.
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
 // The version of the keys this routine makes. A catalogue records the version of its stored
 // keys as the database's user_version (the empty database ships with this one); a catalogue
 // with an older version has its keys made again at its first open.
-inline constexpr int kVersionCles = 1;
+inline constexpr int kVersionCles = 2;
 
 // maxLen: 0 no padding and no cut; -1 no cut and no number padding; n > 0 exactly n
 // characters, blank-padded or cut. mode: 0 headings and names, 1 titles (leading article
@@ -23,5 +26,10 @@ inline constexpr int kVersionCles = 1;
 void CalculerComp(QString source, QString& dest, int maxLen, int mode);
 // The same, returning the key.
 QString CalculerComp(const QString& source, int maxLen, int mode);
+
+// The trimmed title keys (mode 1, `maxLen`) a text typed as a title's beginning looks up:
+// its key, and when the text begins with an article, its key with the article kept as well,
+// so "a rebours" finds "À rebours" (keyed "A REBOURS") beside the titles keyed "REBOURS".
+QStringList ClesDebutTitre(const QString& saisie, int maxLen);
 
 }  // namespace core

@@ -72,4 +72,23 @@ bool isBlank(const QString& s) {
   return true;
 }
 
+bool CaractereInvisible(char32_t c) { return QChar::category(c) == QChar::Other_Format; }
+
+QString TexteImporte(const QString& s) {
+  QString r;
+  r.reserve(s.size());
+  const qsizetype n = s.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = s[i];
+    if (c.isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
+      if (!CaractereInvisible(QChar::surrogateToUcs4(c, s[i + 1]))) r.append(s.mid(i, 2));
+      ++i;
+      continue;
+    }
+    if (c.unicode() == 0) r += QLatin1Char(' ');
+    else if (c.category() != QChar::Other_Control && !CaractereInvisible(c.unicode())) r += c;
+  }
+  return r;
+}
+
 }  // namespace core

@@ -28,5 +28,13 @@ QString Str(long long n);
 // The leading number of a text (" 12ab" -> 12), 0 when there is none; fractions drop.
 long long Val(const QString& s);
 bool isBlank(const QString& s);  // empty or blanks only
+// Whether `c` is one of the invisible characters that only steer how a text is shown or cut:
+// direction marks and embeddings, zero-width spaces and joiners, the byte-order mark, the soft
+// hyphen (Unicode's format characters).
+bool CaractereInvisible(char32_t c);
+// Text read from an imported file as the catalogue keeps it: a NUL stands for the blank that
+// pads a fixed record, the other control characters and the invisible characters go. Two
+// texts that look the same then file under one heading.
+QString TexteImporte(const QString& s);
 
 }  // namespace core

@@ -122,10 +122,11 @@ QByteArray CoderFicheEchange(const ChampsEchange& c) {
 ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& maintenant) {
   QByteArray b = fiche.first(std::min<qsizetype>(fiche.size(), kLongueurFiche)).toByteArray();
   if (b.size() < kLongueurFiche) b.append(kLongueurFiche - b.size(), ' ');
-  const auto lire = [&b](Champ c) { return fromCp1252(QByteArrayView(b).sliced(c.offset, c.largeur)); };
+  // A record padded with NULs reads as one padded with blanks.
   const auto part = [&b](Champ c, int debut, int largeur) {
-    return fromCp1252(QByteArrayView(b).sliced(c.offset + debut, largeur));
+    return core::TexteImporte(fromCp1252(QByteArrayView(b).sliced(c.offset + debut, largeur)));
   };
+  const auto lire = [&part](Champ c) { return part(c, 0, c.largeur); };
 
   ChampsEchange c;
   c.codbarre = lire(kCodbarre);
@@ -176,7 +177,10 @@ ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& mainten
 
 bool TitreVide(QByteArrayView fiche) {
   if (fiche.size() <= kTitre.offset) return true;
-  return blanc(fiche.sliced(kTitre.offset, std::min<qsizetype>(kTitre.largeur, fiche.size() - kTitre.offset)));
+  // NULs pad a field as blanks do.
+  for (char c : fiche.sliced(kTitre.offset, std::min<qsizetype>(kTitre.largeur, fiche.size() - kTitre.offset)))
+    if (c != ' ' && c != '\0') return false;
+  return true;
 }
 
 int LongueurEmplacement(bool cr, bool lf) { return kLongueurFiche + (cr ? 1 : 0) + (lf ? 1 : 0); }

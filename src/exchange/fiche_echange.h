@@ -43,13 +43,15 @@ struct ChampsEchange {
 QByteArray CoderFicheEchange(const ChampsEchange& c);
 
 // The field values of a record (at most 1,170 bytes are read; a shorter one reads as if
-// padded with blanks). Author 1 blank gives "A", section blank "A", the Dewey number loses
-// its points and inner blanks. The acquisition date: blank or 00/00/00 gives `maintenant`;
-// otherwise day, month and year from the three codes, the year in the hundred years ending
-// with maintenant's; a date that does not exist gives Null. Never fails.
+// padded with blanks), as imported text: a NUL reads as a blank, the other control
+// characters and the invisible ones are dropped (core::TexteImporte). Author 1 blank gives
+// "A", section blank "A", the Dewey number loses its points and inner blanks. The
+// acquisition date: blank or 00/00/00 gives `maintenant`; otherwise day, month and year from
+// the three codes, the year in the hundred years ending with maintenant's; a date that does
+// not exist gives Null. Never fails.
 ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& maintenant);
 
-// True when the record's title field is blank.
+// True when the record's title field is blank (NULs count as blanks).
 bool TitreVide(QByteArrayView fiche);
 
 // ---- Walking the record slots of an exchange file.

@@ -125,8 +125,11 @@ EtatNotice champ7xx(QByteArrayView f, NoticeUnimarc& n) {
   return EtatNotice::Lue;
 }
 
-// The fields the conversion does not touch: Windows bytes, or UTF-8 in a Unicode record.
-QString texte(const QByteArray& b, bool unicode) { return unicode ? QString::fromUtf8(b) : fromCp1252(b); }
+// The fields the conversion does not touch: Windows bytes, or UTF-8 in a Unicode record,
+// cleaned as every imported text is.
+QString texte(const QByteArray& b, bool unicode) {
+  return core::TexteImporte(unicode ? QString::fromUtf8(b) : fromCp1252(b));
+}
 
 // Field 100 $a, positions 26-27: the record's character set, "50" for Unicode.
 bool declareUnicode(QByteArrayView champ100) {
@@ -278,7 +281,7 @@ QString ConvertirIso5426(QByteArrayView b) {
     }
     r += platform::files::cp1252Char(u);
   }
-  return core::ConvertirAnsiOem(r, 2);
+  return core::TexteImporte(core::ConvertirAnsiOem(r, 2));
 }
 
 bool Utf8Valide(QByteArrayView b, bool& multiOctets) {
@@ -292,18 +295,10 @@ bool Utf8Valide(QByteArrayView b, bool& multiOctets) {
 }
 
 QString ConvertirUtf8Unimarc(QByteArrayView b) {
-  QString r = QString::fromUtf8(b).normalized(QString::NormalizationForm_C);
-  r.removeIf([](QChar c) {
-    switch (c.unicode()) {
-      case u'[':
-      case u']':
-      case 0x88:
-      case 0x89:
-      case 0x98:
-      case 0x9C: return true;
-      default: return false;
-    }
-  });
+  // The non-sorting marks are controls, and go with the others; an invisible character goes
+  // before the accents are joined, so it never keeps one from its letter.
+  QString r = core::TexteImporte(QString::fromUtf8(b)).normalized(QString::NormalizationForm_C);
+  r.removeIf([](QChar c) { return c == u'[' || c == u']'; });
   return r;
 }
 

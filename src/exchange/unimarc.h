@@ -54,11 +54,13 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView texte, NoticeUnimarc& n);
 
 // ISO 5426 bytes to Windows text: brackets and non-sorting marks dropped, the ligatures,
 // the diacritics set on the next lower-case letter, then the code-page 850 letters turned
-// into Windows ones.
+// into Windows ones; then cleaned as every imported text (core::TexteImporte: a NUL is a
+// blank, the other control characters and the invisible characters go).
 QString ConvertirIso5426(QByteArrayView texte);
 // UTF-8 bytes to text, with the rules the ISO 5426 reading has beside its character set:
 // brackets and the non-sorting marks (U+0098, U+009C, and U+0088, U+0089 as carried over
-// from ISO 5426) dropped. Accents written as combining marks are joined to their letters.
+// from ISO 5426) dropped, and the text cleaned as the ISO 5426 one is. Accents written as
+// combining marks are joined to their letters.
 QString ConvertirUtf8Unimarc(QByteArrayView texte);
 // True when `texte` is well-formed UTF-8 (no overlong form, no surrogate, nothing past
 // U+10FFFF); `multiOctets` tells whether it holds a character of more than one byte.

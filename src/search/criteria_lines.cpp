@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/database.h"
-#include "platform/db/collation.h"
 #include "platform/db/database.h"
+#include "search/lookups.h"
 
 namespace search {
 
@@ -26,18 +26,13 @@ Lignes lignes(const LigneCritere& l) {
   };
   switch (l.source) {
     case Source::Titre: {
-      // Every title entry whose key begins with the prefix, as the title search reads them.
-      Lignes t{QStringLiteral("cllti"), QStringLiteral("Adrliv"), QStringLiteral("1"), {}};
-      const QString prefixe = l.valeur.toString();
-      if (!prefixe.isEmpty()) {
-        t.condition = QStringLiteral("\"titre\" >= ?");
-        t.params << prefixe;
-        if (const auto borne = platform::db::prefixUpperBound(prefixe)) {
-          t.condition += QStringLiteral(" AND \"titre\" < ?");
-          t.params << *borne;
-        }
-      }
-      return t;
+      // Every title entry whose key begins with one of the prefixes, as the title search
+      // reads them.
+      const QStringList debuts =
+          l.valeur.typeId() == QMetaType::QStringList ? l.valeur.toStringList() : QStringList{l.valeur.toString()};
+      const ConditionDebuts c = ConditionDebutsTitre(QStringLiteral("\"titre\""), debuts);
+      return {QStringLiteral("cllti"), QStringLiteral("Adrliv"), c.sql.isEmpty() ? QStringLiteral("1") : c.sql,
+              c.params};
     }
     case Source::Auteur: return lien("cllau", "no_auteur");
     case Source::Matiere: return lien("cllma", "no_mat");

@@ -149,8 +149,33 @@ bool egal(sqlite3_stmt* st, int col, const char* valeur) {
 
 }  // namespace
 
-int RechercherTitre(const QString& cle, int n, int& count) {
-  ouvrirTitres(debutTitre(cle, n));
+ConditionDebuts ConditionDebutsTitre(const QString& colonne, const QStringList& debuts) {
+  ConditionDebuts c;
+  QStringList ou;
+  for (const QString& debut : debuts) {
+    if (debut.isEmpty()) return {};
+    QString plage = colonne + QStringLiteral(" >= ?");
+    c.params << debut;
+    if (const auto borne = platform::db::prefixUpperBound(debut)) {
+      plage += QStringLiteral(" AND ") + colonne + QStringLiteral(" < ?");
+      c.params << *borne;
+    }
+    ou << plage;
+  }
+  if (ou.size() == 1) c.sql = ou.front();
+  else if (!ou.isEmpty()) c.sql = QStringLiteral("((") + ou.join(QStringLiteral(") OR (")) + QStringLiteral("))");
+  return c;
+}
+
+namespace {
+
+ConditionTitres debutsTitre(const QStringList& debuts) {
+  const ConditionDebuts c = ConditionDebutsTitre(QStringLiteral("c.\"titre\""), debuts);
+  return {c.sql, c.params};
+}
+
+// ResultatA's rows as RechercherTitre leaves them: ListeCodes and NoLivreCourant set.
+int listerTitres(int& count) {
   compter(ResultatA, count);
   const int lignes = std::min(count, core::kCapaciteListe);
   for (int i = 1; i <= lignes; ++i) {
@@ -162,6 +187,18 @@ int RechercherTitre(const QString& cle, int n, int& count) {
   return count;
 }
 
+}  // namespace
+
+int RechercherTitre(const QString& cle, int n, int& count) {
+  ouvrirTitres(debutTitre(cle, n));
+  return listerTitres(count);
+}
+
+int RechercherTitre(const QStringList& debuts, int& count) {
+  ouvrirTitres(debutsTitre(debuts));
+  return listerTitres(count);
+}
+
 int RechercherTitreContenant(const QString& cle, int& count) {
   ouvrirTitres(titreContenant(cle));
   return compter(ResultatA, count);
@@ -169,6 +206,11 @@ int RechercherTitreContenant(const QString& cle, int& count) {
 
 std::vector<LigneTitre> LignesTitres(const QString& cle, int n) {
   const ConditionTitres c = debutTitre(cle, n);
+  return LireLignesTitres(c.sql, c.params);
+}
+
+std::vector<LigneTitre> LignesTitres(const QStringList& debuts) {
+  const ConditionTitres c = debutsTitre(debuts);
   return LireLignesTitres(c.sql, c.params);
 }
 

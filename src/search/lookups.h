@@ -8,6 +8,7 @@
 // the by-reference argument).
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -19,6 +20,10 @@ namespace search {
 // the whole key), in key order, in ResultatA. ListeCodes entries 1.. get each row's
 // document number (at most the list's capacity); with one row NoLivreCourant is its document.
 int RechercherTitre(const QString& cle, int n, int& count);
+// The same for the rows whose key begins with one of `debuts` (trimmed keys, as
+// core::ClesDebutTitre gives them for a typed title; an empty one begins every key), each row
+// once.
+int RechercherTitre(const QStringList& debuts, int& count);
 // Title-index rows whose key holds `cle` anywhere, in key order, in ResultatA. Numbers
 // match with or without their leading zeros, as the stored keys pad some of them.
 int RechercherTitreContenant(const QString& cle, int& count);
@@ -34,9 +39,18 @@ struct LigneTitre {
 // The rows RechercherTitre and RechercherTitreContenant find, in the same order, each read
 // with its document's and other title's columns in one statement, without a result set.
 std::vector<LigneTitre> LignesTitres(const QString& cle, int n);
+std::vector<LigneTitre> LignesTitres(const QStringList& debuts);
 std::vector<LigneTitre> LignesTitresContenant(const QString& cle);
 // The same for the title-index rows `c` meeting `condition` (SQL with ? for `params`).
 std::vector<LigneTitre> LireLignesTitres(const QString& condition, const QVariantList& params);
+// The SQL condition on the title key column `colonne` (quoted as SQL wants it) that the keys
+// beginning with one of `debuts` meet, as ranges the key's index serves, with its parameters;
+// an empty condition when one of them is empty.
+struct ConditionDebuts {
+  QString sql;
+  QVariantList params;
+};
+ConditionDebuts ConditionDebutsTitre(const QString& colonne, const QStringList& debuts);
 // A key with the leading zeros of its numbers dropped ("DE 01789" -> "DE 1789").
 QString FormeSansZeros(const QString& cle);
 // Documents numbered from `a` to `b` (numbers as text), in number order, in ResultatA.

@@ -174,7 +174,7 @@ void Rechdoc::rechercherTitre(bool motDuTitre) {
     titres = LignesTitresContenant(CleTitreRecherche);
   } else {
     TitreCompCourant = core::CalculerComp(valeur, 20, 1);
-    titres = LignesTitres(TitreCompCourant, int(Trim(TitreCompCourant).size()));
+    titres = LignesTitres(core::ClesDebutTitre(valeur, 20));
   }
   const int count = int(titres.size());
   core::NbTrouves = count;

@@ -226,9 +226,9 @@ LigneCritere RechercheDocumentaire::decrireLigne(int k, int crit) {
   const LigneCritere aucune;
   int count = 0;
   if (crit == kTitre) {
-    // Every title entry whose key begins with the value's, as the title search reads them.
-    const QString cle = core::CalculerComp(Trim(valeur), 20, 1);
-    return {Source::Titre, cle.left(int(Trim(cle).size()))};
+    // Every title entry whose key begins with the value's, as the title search reads them
+    // (with the value's article as well, should it have one).
+    return {Source::Titre, core::ClesDebutTitre(Trim(valeur), 20)};
   }
   if (box->count() == 0) return aucune;
   switch (crit) {

@@ -201,6 +201,37 @@ TEST_F(Desk, TitleInTheDocumentFieldGoesThroughTheChooser) {
   EXPECT_EQ(d->Message_erreur->text(), "No document with this name Zorro");
 }
 
+// A title beginning with À keeps its A: typed with its accent, it is told from the titles
+// keyed "REBOURS"; typed with the article, both are offered. An article typed before a title
+// keyed without one still finds it.
+TEST_F(Desk, TitlesTypedWithAnArticleAreFoundBothWays) {
+  document(20, QStringLiteral("À rebours"), QStringLiteral("Huysmans"), QStringLiteral("601"));
+  document(21, QStringLiteral("Rebours d'hiver"), QStringLiteral("Zola"), QStringLiteral("602"));
+  Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "chooser shown"; });
+  Lexoj21* d = guichet();
+  saisir(d, QStringLiteral("mart"));
+  preter(d, QStringLiteral("à reb"));
+  EXPECT_EQ(livre(20, "dispo"), "2");
+  preter(d, QStringLiteral("the nadja"));
+  EXPECT_EQ(livre(12, "dispo"), "2");
+  d->FinPret_Click();
+
+  QStringList lignes;
+  Screens::setModalDriver([&](QWidget* w) {
+    auto* c = qobject_cast<Lexoj21D*>(w);
+    ASSERT_NE(c, nullptr);
+    for (int i = 0; i < c->ListeDocuments->count(); ++i) lignes << c->ListeDocuments->item(i)->text();
+    c->ListeDocuments->setCurrentRow(0);
+    c->SSCommand1_Click();
+  });
+  saisir(d, QStringLiteral("a rebours"));
+  ASSERT_EQ(lignes.size(), 2);
+  EXPECT_TRUE(lignes[0].contains(QStringLiteral("À rebours"))) << lignes[0].toStdString();
+  EXPECT_TRUE(lignes[1].contains(QStringLiteral("Rebours d'hiver"))) << lignes[1].toStdString();
+  EXPECT_EQ(d->Message_erreur->text(), "Return of document : OK !!");
+  EXPECT_EQ(livre(20, "dispo"), "1");
+}
+
 TEST_F(Desk, EntryRulesOfBothFields) {
   Lexoj21* d = guichet();
   // Too long a code: critical box, the text stays.

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(FoldAndCase, KeyTest, testing::Values(
 
 // Titles and names as a library holds them, and the same typed with plain letters.
 INSTANTIATE_TEST_SUITE_P(FoldedTitles, KeyTest, testing::Values(
-  KeyCase{u"À la recherche du temps perdu"_s, 60, 1, Pad(u"LA RECHERCHE DU TEMPS PERDU"_s, 60)},
+  KeyCase{u"À la recherche du temps perdu"_s, 60, 1, Pad(u"A LA RECHERCHE DU TEMPS PERDU"_s, 60)},
   KeyCase{u"a la recherche du temps perdu"_s, 60, 1, Pad(u"LA RECHERCHE DU TEMPS PERDU"_s, 60)},
   KeyCase{u"Œuvres complètes"_s, 60, 1, Pad(u"OEUVRES COMPLETES"_s, 60)},
   KeyCase{u"L'Œuvre au noir"_s, 60, 1, Pad(u"OEUVRE AU NOIR"_s, 60)},
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(FoldedTitles, KeyTest, testing::Values(
   KeyCase{u"Œuvre"_s, 3, 1, u"OEU"_s},
   KeyCase{u"Straße"_s, 5, 0, u"STRAS"_s},
   KeyCase{u"Æ"_s, 0, 1, u"AE"_s},
-  KeyCase{u"Àn"_s, 0, 1, u""_s},
+  KeyCase{u"Ân"_s, 0, 1, u""_s},
   // Numbers are padded where they stand once the text is folded.
   KeyCase{u"ŒŒŒ12 X"_s, 20, 0, Pad(u"OEOEOE00012 X"_s, 20)}));
 
@@ -92,6 +92,36 @@ INSTANTIATE_TEST_SUITE_P(Articles, KeyTest, testing::Values(
   KeyCase{u" Le Rouge"_s, 0, 1, u"LE ROUGE"_s},
   KeyCase{u" LA"_s, 0, 1, u"LA"_s},
   KeyCase{u"Les 3 mousquetaires"_s, 60, 1, Pad(u"00003 MOUSQUETAIRES"_s, 60)}));
+
+// À is a preposition, not the article "A": its letter stays in a title's key, however the
+// accent is written.
+INSTANTIATE_TEST_SUITE_P(GraveA, KeyTest, testing::Values(
+  KeyCase{u"À rebours"_s, 60, 1, Pad(u"A REBOURS"_s, 60)},
+  KeyCase{u"à rebours"_s, 20, 1, Pad(u"A REBOURS"_s, 20)},
+  KeyCase{u"A\u0300 rebours"_s, 0, 1, u"A REBOURS"_s},
+  KeyCase{u"\u200EÀ la plage"_s, 0, 1, u"A LA PLAGE"_s},
+  KeyCase{u"À"_s, 0, 1, u"A"_s},
+  KeyCase{u"Àn"_s, 0, 1, u"AN"_s},
+  KeyCase{u"À 20 ans"_s, 20, 1, Pad(u"A 20 ANS"_s, 20)},
+  KeyCase{u"À rebours"_s, 3, 1, u"A R"_s},
+  // Only a first À: the article and the other accented letters are as before.
+  KeyCase{u"A rebours"_s, 0, 1, u"REBOURS"_s},
+  KeyCase{u"Á rebours"_s, 0, 1, u"REBOURS"_s},
+  KeyCase{u" À rebours"_s, 0, 1, u"A REBOURS"_s}));
+
+// Invisible characters count for nothing, wherever they stand.
+INSTANTIATE_TEST_SUITE_P(Invisible, KeyTest, testing::Values(
+  KeyCase{u"Paris\u200E"_s, 20, 0, Pad(u"PARIS"_s, 20)},
+  KeyCase{u"\u200FParis\u200E"_s, 0, 0, u"PARIS"_s},
+  KeyCase{u"Pé\u00ADtrole"_s, 0, 0, u"PETROLE"_s},
+  KeyCase{u"Mon\u200Bde\u200C\u200D\u2060"_s, 0, 0, u"MONDE"_s},
+  KeyCase{u"\u202AParis\u202C \u2066Lyon\u2069"_s, 0, 0, u"PARIS LYON"_s},
+  KeyCase{u"\uFEFFLe monde"_s, 60, 1, Pad(u"MONDE"_s, 60)},
+  KeyCase{u"Le\u200E monde"_s, 0, 1, u"MONDE"_s},
+  KeyCase{u"a\U000E0001b"_s, 0, 0, u"AB"_s},
+  // A number after a mark is padded where it stands once the mark is gone.
+  KeyCase{u"\u200E12 X"_s, 20, 0, Pad(u"00012 X"_s, 20)},
+  KeyCase{u"\u200E\u200B"_s, 20, 0, Pad({}, 20)}));
 
 INSTANTIATE_TEST_SUITE_P(Lengths, KeyTest, testing::Values(
   KeyCase{u"Dupont"_s, 3, 0, u"DUP"_s},
@@ -130,6 +160,26 @@ INSTANTIATE_TEST_SUITE_P(Numbers, KeyTest, testing::Values(
   KeyCase{u"ABCDEFGHIJKLMNOPQRS1"_s, 20, 0, u"ABCDEFGHIJKLMNOPQRS1"_s},
   KeyCase{u"ABCDEFGHIJKLMNOPQR1"_s, 20, 0, u"ABCDEFGHIJKLMNOPQR00"_s},
   KeyCase{u"Star Wars 4"_s, 60, 1, Pad(u"STAR WARS 00004"_s, 60)}));
+
+// A typed beginning of a title: its key, and the key with its article kept when it has one.
+TEST(ClesDebutTitre, KeepsTheArticleAsASecondKey) {
+  const struct {
+    QString saisie;
+    int longueur;
+    QStringList cles;
+  } cas[] = {
+      {u"a rebours"_s, 20, {u"REBOURS"_s, u"A REBOURS"_s}},
+      {u"a la recherche"_s, 0, {u"LA RECHERCHE"_s, u"A LA RECHERCHE"_s}},
+      {u"À rebours"_s, 20, {u"A REBOURS"_s}},
+      {u"rebours"_s, 20, {u"REBOURS"_s}},
+      {u"The Hobbit"_s, 20, {u"HOBBIT"_s, u"THE HOBBIT"_s}},
+      {u"the"_s, 20, {u""_s, u"THE"_s}},
+      {u"L'an 2000"_s, 0, {u"AN 2000"_s, u"L AN 2000"_s}},
+      {u"Les 3 mousquetaires"_s, 20, {u"00003 MOUSQUETAIRES"_s, u"LES 3 MOUSQUETAIRES"_s}},
+      {u"  "_s, 20, {u""_s}},
+  };
+  for (const auto& c : cas) EXPECT_EQ(core::ClesDebutTitre(c.saisie, c.longueur), c.cles) << c.saisie.toStdString();
+}
 
 TEST(CalculerComp, SourceAndKeyMayBeTheSameVariable) {
   QString s = u"Les Misérables"_s;

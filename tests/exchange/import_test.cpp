@@ -9,9 +9,11 @@
 
 #include "core/database.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "exchange/fiche_echange.h"
 #include "exchange/import.h"
 #include "exchange/import_run.h"
+#include "clean_text.h"
 #include "fixture.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/screens.h"
@@ -126,6 +128,56 @@ TEST_F(ImportTest, CreatesEachDocumentAndFilesItUnderEveryHeading) {
   EXPECT_NO_THROW(core::db().exec("INSERT INTO cllti_mots(cllti_mots, rank) VALUES ('integrity-check', 1)"));
   EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH 'PESTE'"), 1);
   EXPECT_EQ(compte("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'cllti'"), 3);
+}
+
+// Another system pads its records with NULs where this one writes blanks, and a stray
+// control character sits in a title: the document reads as the blank-padded record does, and
+// no heading is made of NULs or blanks. A record of NULs only has a blank title.
+TEST_F(ImportTest, NulPaddingReadsAsBlanksAndControlsGo) {
+  ChampsEchange c = livre("La Peste\x1A");
+  c.Lieu2 = QString(3, QChar(0));
+  QByteArray nuls = CoderFicheEchange(c);
+  ASSERT_EQ(nuls.size(), kLongueurFiche);
+  ChampsEchange propre = c;
+  propre.titre = "La Peste";
+  propre.Lieu2.clear();
+  const QByteArray blancs = CoderFicheEchange(propre);
+  nuls.replace(' ', '\0');
+
+  const ChampsEchange lu = DecoderFicheEchange(nuls, {});
+  const ChampsEchange attendu = DecoderFicheEchange(blancs, {});
+  EXPECT_EQ(core::RTrim(lu.titre), core::RTrim(attendu.titre)) << "the control character goes";
+  EXPECT_EQ(lu.auteurs, attendu.auteurs);
+  EXPECT_EQ(lu.roles, attendu.roles);
+  EXPECT_EQ(lu.editeur, attendu.editeur);
+  EXPECT_EQ(lu.Lieu2, QString(30, ' '));
+  EXPECT_EQ(lu.Collection, attendu.Collection);
+  EXPECT_EQ(lu.matieres, attendu.matieres);
+  EXPECT_EQ(lu.Section, "A") << "a NUL section is a blank one";
+
+  const QString chemin = dataPath("Lexorium.dat");
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(nuls + QByteArray(kLongueurFiche, '\0'));
+  }
+  const ResultatImport r = ImporterFichierEchange(chemin, false, false, {});
+  EXPECT_FALSE(r.annule);
+  EXPECT_EQ(r.lignes, QStringList{"Import stopped at record 2 (byte 1171): its title is blank."});
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 1);
+  EXPECT_EQ(valeur("SELECT rtrim(titre) FROM Livre"), "La Peste");
+  EXPECT_EQ(testtexte::TextesSales({"Livre", "cllti", "Auteur", "cllau", "Editeur", "clled", "Collection", "Matière",
+                                    "Localisation", "classif", "Genre"}),
+            QStringList{});
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Auteur"), 2);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Editeur"), 2) << "Galax and Poche Plus";
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Matière"), 2);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Collection"), 1);
+  for (const char* sql : {"SELECT COUNT(*) FROM Auteur WHERE trim(auteur) = ''",
+                          "SELECT COUNT(*) FROM Editeur WHERE trim(editeur) = ''",
+                          "SELECT COUNT(*) FROM Matière WHERE trim(vedette) = ''",
+                          "SELECT COUNT(*) FROM Collection WHERE trim(Collection) = ''"})
+    EXPECT_EQ(compte(sql), 0) << sql;
 }
 
 TEST_F(ImportTest, EndMessageInBothEditions) {

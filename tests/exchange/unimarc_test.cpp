@@ -4,8 +4,10 @@
 
 #include "core/database.h"
 #include "core/settings.h"
+#include "exchange/export_rows.h"
 #include "exchange/import_run.h"
 #include "exchange/unimarc.h"
+#include "clean_text.h"
 #include "fixture.h"
 #include "iso2709.h"
 
@@ -105,6 +107,12 @@ TEST(Unimarc, Iso5426Conversion) {
 // Field 100 $a as a library system writes it, positions 26-27 giving the character set.
 QByteArray champ100(const QByteArray& jeu) { return "  " + sf('a', "20240115d2023    u  y0frey" + jeu + "      ba"); }
 
+TEST(Unimarc, Iso5426ControlCharacters) {
+  // A NUL is a blank; the other controls go, those the code page leaves undefined as well.
+  EXPECT_EQ(ConvertirIso5426(QByteArray("Le\0monde\x01\x7F\x8D", 11)), "Le monde");
+  EXPECT_EQ(ConvertirIso5426(QByteArray("\x82t\x81\x90", 4)), QString::fromUtf8("étüÉ")) << "code-page 850 letters stay";
+}
+
 TEST(Unimarc, CharacterSetOfARecord) {
   struct Cas {
     const char* nom;
@@ -144,6 +152,12 @@ TEST(Unimarc, Utf8Conversion) {
       {"[Sans titre]", "Sans titre"},
       {"e\xCC\x81t\xC3\xA9 \xC5\x92uvre", "été Œuvre"},  // a combining acute joins its letter
       {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "Łódź"},             // letters Windows cannot write stay
+      // Invisible characters go: direction marks, zero-width space and joiner, byte-order
+      // mark, soft hyphen; a joiner between a letter and its accent keeps them apart no more.
+      {"Paris\xE2\x80\x8E", "Paris"},
+      {"\xEF\xBB\xBF\xE2\x80\x8FP\xC3\xA9\xE2\x80\x8Btro\xC2\xADle", "Pétrole"},
+      {"e\xE2\x80\x8D\xCC\x81t\xC3\xA9", "été"},
+      {"a\tb\x01\xC2\x85" "c", "abc"},  // control characters, C1 included
   };
   for (const Cas& c : cas) EXPECT_EQ(ConvertirUtf8Unimarc(c.utf8), QString::fromUtf8(c.texte)) << c.texte;
 
@@ -351,6 +365,66 @@ TEST_F(UnimarcImportTest, Utf8RecordsComeInWithTheirAccentsAndNoMadeUpAuthor) {
   EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre WHERE titre LIKE '%' || char(152) || '%' OR titre LIKE '%' || "
                    "char(156) || '%'"),
             0);
+}
+
+// A record as another library's system writes it: direction marks after the place, the
+// publisher, the subject and the author, a zero-width space inside a word of the title. It
+// files under the headings the same record without them made, stores none of them, and goes
+// through the exchange file and back unchanged. An ISO 5426 record with a NUL in its title
+// keeps it in neither the title nor its key.
+TEST_F(UnimarcImportTest, InvisibleAndControlCharactersStayOut) {
+  const QByteArray lrm = "\xE2\x80\x8E", zwsp = "\xE2\x80\x8B";
+  const auto notice1 = [&](const QByteArray& titre, const QByteArray& marque) {
+    return notice({{"100", champ100("50")},
+                   {"200", "1 " + sf('a', titre)},
+                   {"210", "  " + sf('a', "Paris" + marque) + sf('c', "Editions Antipodes" + marque) + sf('d', "2010")},
+                   {"606", "  " + sf('a', "P\xC3\xA9trole" + marque)},
+                   {"700", " 1" + sf('a', "Dupuis" + marque) + sf('b', "Jean")}});
+  };
+  const QByteArray sans = notice1("L'or noir", ""), avec = notice1("La guerre du p\xC3\xA9" + zwsp + "trole", lrm);
+  const QByteArray nul = notice({{"100", champ100("01")}, {"200", "1 " + sf('a', QByteArray("Le\0monde", 9))}});
+  const ResultatImport r = ImporterFichierUnimarc(ecrire(sans + avec + nul), {});
+  ASSERT_FALSE(r.annule);
+  EXPECT_EQ(EtatImport, 3);
+  EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"),
+            (QStringList{"L'or noir", QString::fromUtf8("La guerre du pétrole"), "Le monde"}));
+  EXPECT_EQ(colonne("SELECT lieu FROM Livre WHERE No_int_livre <= 2"), (QStringList{"Paris", "Paris"}));
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Editeur"), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Matière"), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Auteur"), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM clled"), 2);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti WHERE titre LIKE 'MONDE %'"), 1);
+  const std::initializer_list<const char*> tables = {"Livre", "cllti", "Auteur", "cllau", "Editeur", "clled",
+                                                     "Matière", "cllma"};
+  EXPECT_EQ(testtexte::TextesSales(tables), QStringList{});
+
+  // Exported as the export screen writes each record, and imported again.
+  QByteArray fichier;
+  LecteurDocuments lecteur;
+  for (long long no = 1; no <= 3; ++no) {
+    DocumentExporte d;
+    ASSERT_TRUE(lecteur.lire(no, d));
+    const QByteArray fiche = CoderFicheEchange(d.champs);
+    EXPECT_FALSE(fiche.contains('?')) << fiche.constData();
+    fichier += fiche;
+  }
+  const QString chemin = dataPath("Lexorium.dat");
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(fichier);
+  }
+  ASSERT_FALSE(ImporterFichierEchange(chemin, false, false, {}).annule);
+  EXPECT_EQ(EtatImport, 3);
+  const QString colonnes = "rtrim(titre) || '|' || rtrim(Auteur1) || '|' || rtrim(lieu) || '|' || rtrim(editeur) || "
+                           "'|' || rtrim(Matière1) || '|' || rtrim(année)";
+  QStringList premiers = colonne("SELECT " + colonnes + " FROM Livre WHERE No_int_livre <= 3 ORDER BY No_int_livre");
+  // The exchange format's author of a record without one.
+  premiers[2].replace("Le monde||", "Le monde|A|");
+  EXPECT_EQ(colonne("SELECT " + colonnes + " FROM Livre WHERE No_int_livre > 3 ORDER BY No_int_livre"), premiers);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Editeur"), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Matière"), 1);
+  EXPECT_EQ(testtexte::TextesSales(tables), QStringList{});
 }
 
 TEST_F(UnimarcImportTest, Iso5426RecordsReadAsBefore) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "authorities/see_reference_maintenance.h"
@@ -590,7 +591,7 @@ TEST_F(KeyUpgradeTest, EveryStoredKeyIsMadeAgainOnceAndNothingElseChanges) {
   const QString attendu = catalogue();
   // The sort columns the present key gives; the other title's author sorts under it.
   EXPECT_TRUE(attendu.contains(QStringLiteral("|2|ETRE ET TEMPS")));
-  EXPECT_TRUE(attendu.contains(QStringLiteral("1||0||LA RECHERCHE DU TEMPS PERDU|PROUST, MARCEL")));
+  EXPECT_TRUE(attendu.contains(QStringLiteral("1||0||A LA RECHERCHE DU TEMPS PERDU|PROUST, MARCEL")));
   const auto autres = [] {
     return db().scalar(QStringLiteral("SELECT group_concat(No_int_auteur || auteur || CodeAR, ';') FROM Auteur"))
                .toString() +
@@ -618,6 +619,31 @@ TEST_F(KeyUpgradeTest, EveryStoredKeyIsMadeAgainOnceAndNothingElseChanges) {
   db().exec("UPDATE Collection SET collec_comp = 'TOUCHE PAS'");
   EXPECT_FALSE(MettreAJourCles());
   EXPECT_EQ(db().scalar("SELECT collec_comp FROM Collection").toString(), "TOUCHE PAS");
+}
+
+// A catalogue keyed by the version before this one: its title beginning with À filed under
+// the L's, a heading whose stored text ends with a direction mark keyed with the mark. The
+// start-up's routine keys both again; the stored text stays as it is.
+TEST_F(KeyUpgradeTest, ThePreviousVersionsKeysAreMadeAgainAtTheOpen) {
+  const QString attendu = catalogue();
+  const QString antipodes = QStringLiteral("Antipodes\u200E");
+  core::AjouterLigne(QStringLiteral("Editeur"), {{"No_int_editeur", 99},
+                                                 {"editeur", antipodes},
+                                                 {"editeurcomp", core::Pad(antipodes.toUpper(), 20)}});
+  db().exec(QStringLiteral("UPDATE cllti SET titre = ? WHERE Adrliv = 1 AND titre LIKE '%RECHERCHE%'"),
+            {core::Pad(QStringLiteral("LA RECHERCHE DU TEMPS PERDU"), 60)});
+  db().exec("PRAGMA user_version = 1");
+  ASSERT_TRUE(ClesAnciennes());
+
+  MettreAJourClesAuDemarrage();
+  EXPECT_EQ(version(), core::kVersionCles);
+  EXPECT_EQ(db().scalar("SELECT editeurcomp FROM Editeur WHERE No_int_editeur = 99").toString(),
+            core::Pad(QStringLiteral("ANTIPODES"), 20));
+  EXPECT_EQ(db().scalar("SELECT editeur FROM Editeur WHERE No_int_editeur = 99").toString(), antipodes);
+  EXPECT_EQ(db().scalar("SELECT titre FROM cllti WHERE Adrliv = 1 AND titre LIKE '%RECHERCHE%'").toString(),
+            core::Pad(QStringLiteral("A LA RECHERCHE DU TEMPS PERDU"), 60));
+  db().exec("DELETE FROM Editeur WHERE No_int_editeur = 99");
+  EXPECT_EQ(etat(), attendu);
 }
 
 TEST_F(KeyUpgradeTest, AFailureLeavesTheOlderKeysAndTheVersionForTheNextOpen) {
@@ -681,7 +707,8 @@ TEST_F(KeyUpgradeTest, ASecondCopyWaitsForTheFirstAndFindsNothingToDo) {
   std::thread autre([path = dataPath(QStringLiteral("Lexora.mdb")).toUtf8(), &verrou] {
     sqlite3* c = nullptr;
     sqlite3_open(path.constData(), &c);
-    sqlite3_exec(c, "BEGIN IMMEDIATE; PRAGMA user_version = 1;", nullptr, nullptr, nullptr);
+    const std::string sql = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(core::kVersionCles) + ";";
+    sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr);
     verrou.set_value();
     std::this_thread::sleep_for(std::chrono::milliseconds(5500));
     sqlite3_exec(c, "COMMIT;", nullptr, nullptr, nullptr);

@@ -219,6 +219,39 @@ TEST_F(MultiTest, AndLinesLookedUpGiveTheMergedHits) {
   }
 }
 
+// A title line typed with an article finds the titles keyed with it and without it, alone and
+// looked up document by document under an "and".
+TEST_F(MultiTest, ATitleLineTypedWithAnArticleLooksBothWays) {
+  const long long rebours = document({.titre = QStringLiteral("À rebours"), .auteur = QStringLiteral("Huysmans, J.-K.")});
+  const long long hiver = document({.titre = QStringLiteral("Rebours d'hiver"), .auteur = QStringLiteral("Zola, Emile")});
+  document({.titre = QStringLiteral("Arbres"), .auteur = QStringLiteral("Huysmans, J.-K.")});
+  document({.titre = QStringLiteral("Huit"), .auteur = QStringLiteral("Huysmans, J.-K.")});
+  using V = std::vector<long long>;
+  const struct {
+    const char* titre;
+    bool auteur;
+    V attendu;
+  } cas[] = {
+      {"a rebours", false, {rebours, hiver}},
+      {"à rebours", false, {rebours}},
+      {"rebours", false, {hiver}},
+      {"a rebours", true, {rebours}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.titre);
+    auto* e = ecran();
+    ligne(e, 1, "Title", QString::fromUtf8(c.titre));
+    if (c.auteur) {
+      liaison(e, 1, "And");
+      ligne(e, 2, "Author", QStringLiteral("Huy"), QStringLiteral("Huysmans, J.-K."));
+    }
+    e->Valider_Click();
+    EXPECT_EQ(listes(), c.attendu);
+    Screens::unload<ListeHomonymes>();
+    Screens::unload<RechercheDocumentaire>();
+  }
+}
+
 TEST_F(MultiTest, BackAndMenu) {
   auto* e = ecran();
   e->Retour_Click();

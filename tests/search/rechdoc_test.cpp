@@ -219,6 +219,44 @@ TEST_F(RechdocTest, PlainLettersFindTitlesWithCapitalAccentsAndLigatures) {
   EXPECT_EQ(listes(), (std::vector<long long>{odes, oeuvres, ouvrages, zadig}));
 }
 
+// À is no article: its titles sort among the A's. A typed beginning that starts with an
+// article finds the titles keyed with it as well as those keyed without it.
+TEST_F(RechdocTest, ATitleBeginningWithAGraveSortsAmongTheAsAndATypedArticleFindsItBothWays) {
+  const long long rebours = document({.titre = QStringLiteral("À rebours")});
+  const long long recherche = document({.titre = QStringLiteral("À la recherche du temps perdu")});
+  const long long aardvark = document({.titre = QStringLiteral("Aardvark")});
+  const long long azur = document({.titre = QStringLiteral("Azur")});
+  const long long hobbit = document({.titre = QStringLiteral("The Hobbit")});
+  const long long absolu = document({.titre = QStringLiteral("La recherche de l'absolu")});
+  const long long hiver = document({.titre = QStringLiteral("Rebours d'hiver")});
+  using V = std::vector<long long>;
+  struct Cas {
+    QRadioButton* Rechdoc::*critere;
+    const char* valeur;
+    V attendu;
+  } cas[] = {
+      // "the" alone keys to nothing: every title, as before, in key order.
+      {&Rechdoc::Titre, "the", {recherche, rebours, aardvark, azur, hobbit, hiver, absolu}},
+      {&Rechdoc::Titre, "a rebours", {rebours, hiver}},
+      {&Rechdoc::Titre, "à rebours", {rebours}},
+      {&Rechdoc::Titre, "a la recherche", {recherche}},
+      {&Rechdoc::Titre, "la recherche", {absolu}},
+      {&Rechdoc::Titre, "the hobbit", {hobbit}},
+      {&Rechdoc::Titre, "hobbit", {hobbit}},
+      {&Rechdoc::Mot_titre, "rebours", {rebours, hiver}},
+      {&Rechdoc::Mot_titre, "a rebours", {rebours, hiver}},
+  };
+  for (const auto& c : cas) {
+    notices.clear();
+    Screens::unload<ListeHomonymes>();
+    Rechdoc* r = ouvrir();
+    r->ISBD->setChecked(true);
+    chercher(r, r->*c.critere, QString::fromUtf8(c.valeur));
+    if (c.attendu.size() == 1) EXPECT_EQ(notices, QStringList{QStringLiteral("ISBD %1").arg(c.attendu[0])}) << c.valeur;
+    else EXPECT_EQ(listes(), c.attendu) << c.valeur;
+  }
+}
+
 TEST_F(RechdocTest, PlainLettersFindHeadingsWithDiacriticsAndLigatures) {
   const long long a = document({.titre = QStringLiteral("Aladdin"), .auteur = QStringLiteral("Œhlenschläger, Adam"),
                                 .matiere = QStringLiteral("Łódź (Pologne)")});
