@@ -1,0 +1,143 @@
+#include "platform/db/presence.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/runtime_error.h"
+
+namespace platform::db {
+
+namespace {
+
+// The byte every copy locks. The file holds nothing: a lock past its end is a lock all the same.
+constexpr off_t kOctet = 0;
+
+enum class Issue { Obtenu, Conflit, Echec };
+
+Issue poser(int fd, short type) {
+  struct flock l {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  l.l_start = kOctet;
+  l.l_len = 1;
+  l.l_pid = 0;  // required of open-file-description locks
+  if (::fcntl(fd, F_OFD_SETLK, &l) == 0) return Issue::Obtenu;
+  // EBADF: an exclusive lock asked on a file opened for reading only. Being alone cannot be
+  // shown then, which counts as another copy being there.
+  if (errno == EAGAIN || errno == EACCES || errno == EBADF) return Issue::Conflit;
+  return Issue::Echec;
+}
+
+// This process's presences, oldest first, with the lock file they hold (one thread).
+struct Inscrite {
+  Presence* presence;
+  dev_t dev;
+  ino_t ino;
+};
+std::vector<Inscrite>& inscrites() {
+  static std::vector<Inscrite> v;
+  return v;
+}
+
+[[noreturn]] void echec(const QString& chemin, int e) {
+  throw RuntimeError(err::CannotOpenFile, QString::fromLocal8Bit(std::strerror(e)), chemin);
+}
+
+}  // namespace
+
+QString FichierPresence(const QString& cheminBase) { return cheminBase + QStringLiteral(".lock"); }
+
+Presence::Presence(const QString& cheminBase, Mode mode, int attenteMs) : mode_(mode) {
+  const QString chemin = FichierPresence(cheminBase);
+  const QByteArray nom = QFile::encodeName(chemin);
+  fd_ = ::open(nom.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ >= 0) {
+    // Whoever may write the database must be able to lock this file exclusively: it takes
+    // the database's access rights, whatever the umask of the copy that made it.
+    struct stat base;
+    if (::stat(QFile::encodeName(cheminBase).constData(), &base) == 0) ::fchmod(fd_, base.st_mode & 0666);
+  } else if (errno == EEXIST) {
+    fd_ = ::open(nom.constData(), O_RDWR | O_CLOEXEC);
+    // Made by a user whose rights this one lacks: a shared lock needs reading only.
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(nom.constData(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd_ < 0) echec(chemin, errno);
+
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attenteMs);
+  for (;;) {
+    const Issue r = poser(fd_, mode == Mode::Exclusif ? F_WRLCK : F_RDLCK);
+    if (r == Issue::Obtenu) break;
+    const int e = errno;
+    if (r == Issue::Echec || std::chrono::steady_clock::now() >= fin) {
+      ::close(fd_);
+      fd_ = -1;
+      if (r == Issue::Echec) echec(chemin, e);
+      throw RuntimeError(err::Locked, QStringLiteral("The database is in use by another copy of the program"),
+                         cheminBase);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  struct stat st;
+  if (::fstat(fd_, &st) == 0) {
+    inscrites().push_back({this, st.st_dev, st.st_ino});
+    inscrite_ = true;
+  }
+}
+
+Presence::~Presence() {
+  if (inscrite_) {
+    auto& v = inscrites();
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (it->presence == this) {
+        v.erase(it);
+        break;
+      }
+  }
+  // Closing the file's last descriptor of this opening drops the lock.
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Presence::exclure() {
+  if (mode_ == Mode::Exclusif) return true;
+  if (poser(fd_, F_WRLCK) != Issue::Obtenu) return false;
+  mode_ = Mode::Exclusif;
+  return true;
+}
+
+void Presence::partager() {
+  if (mode_ == Mode::Partage) return;
+  // From exclusive to shared in one step: no other copy can come in between.
+  poser(fd_, F_RDLCK);
+  mode_ = Mode::Partage;
+}
+
+bool Presence::autreCopie() {
+  if (mode_ == Mode::Exclusif) return false;
+  if (!exclure()) return true;
+  partager();
+  return false;
+}
+
+bool AutreCopieOuverte(const QString& cheminBase) {
+  struct stat st;
+  if (::stat(QFile::encodeName(FichierPresence(cheminBase)).constData(), &st) == 0) {
+    for (const Inscrite& i : inscrites())
+      if (i.dev == st.st_dev && i.ino == st.st_ino) return i.presence->autreCopie();
+  }
+  try {
+    Presence essai(cheminBase, Presence::Mode::Exclusif, 0);
+    return false;
+  } catch (const RuntimeError&) {
+    return true;
+  }
+}
+
+}  // namespace platform::db
