@@ -198,21 +198,34 @@ std::unique_ptr<Database> Database::open(const QString& path, const BeforeWritin
   std::unique_ptr<Database> d(new Database(path));
   // Before SQLite opens the file: a copy that holds it alone may be about to replace it.
   d->presence_ = std::make_unique<Presence>(path, Presence::Mode::Partage, kBusyTimeout);
+  try {
+    d->ouvrir(check);
+  } catch (const RuntimeError& e) {
+    // A file refused is left with nothing beside it; one held by another program for a
+    // moment keeps the lock file, which a copy may be about to use.
+    if (e.number() != err::Locked && d->presence_) d->presence_->retirer();
+    throw;
+  } catch (...) {
+    if (d->presence_) d->presence_->retirer();
+    throw;
+  }
+  return d;
+}
+
+void Database::ouvrir(const BeforeWriting& check) {
   // One thread uses the connection: SQLite's per-call mutex would only cost time.
   const int rc =
-      sqlite3_open_v2(path.toUtf8().constData(), &d->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+      sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    const QString msg = d->db_ ? QString::fromUtf8(sqlite3_errmsg(d->db_)) : QString();
-    d->close();
-    throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path);
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path_);
   }
-  d->configure();
+  configure();
   // The first read shows a file that is not a database, or one another program holds
   // locked; the check then sees the file as it is. Only then may the journal be written.
-  d->scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-  const bool network = check ? check(*d) : false;
-  d->useJournal(journalFor(fileSystemType(path), network));
-  return d;
+  scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+  const bool network = check ? check(*this) : false;
+  useJournal(journalFor(fileSystemType(path_), network));
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& schemaSql) {

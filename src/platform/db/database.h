@@ -185,6 +185,9 @@ class Database {
   friend class StatementUse;
   friend class Recordset;
   explicit Database(const QString& path);
+  // The rest of open(), once this copy's presence is known: the connection, its settings,
+  // the check and the journal.
+  void ouvrir(const BeforeWriting& check);
   void configure();  // connection settings only: writes nothing to the file
   CachedStatement* cached(const QString& sql);
   CachedStatement* cached(const Shape& shape);

@@ -55,11 +55,13 @@ std::vector<Inscrite>& inscrites() {
 
 QString FichierPresence(const QString& cheminBase) { return cheminBase + QStringLiteral(".lock"); }
 
-Presence::Presence(const QString& cheminBase, Mode mode, int attenteMs) : mode_(mode) {
-  const QString chemin = FichierPresence(cheminBase);
+Presence::Presence(const QString& cheminBase, Mode mode, int attenteMs)
+    : chemin_(FichierPresence(cheminBase)), mode_(mode) {
+  const QString& chemin = chemin_;
   const QByteArray nom = QFile::encodeName(chemin);
   fd_ = ::open(nom.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ >= 0) {
+    creee_ = true;
     // Whoever may write the database must be able to lock this file exclusively: it takes
     // the database's access rights, whatever the umask of the copy that made it.
     struct stat base;
@@ -124,6 +126,12 @@ bool Presence::autreCopie() {
   if (!exclure()) return true;
   partager();
   return false;
+}
+
+void Presence::retirer() {
+  // Held alone, so no one locks it meanwhile; one who opened it and waits is refused the
+  // same file.
+  if (creee_ && exclure()) ::unlink(QFile::encodeName(chemin_).constData());
 }
 
 bool AutreCopieOuverte(const QString& cheminBase) {

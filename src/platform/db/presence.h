@@ -39,9 +39,14 @@ class Presence {
   // Whether another copy holds the lock now, without waiting: the lock cannot be made
   // exclusive. The lock is shared afterwards.
   bool autreCopie();
+  // For an open that refuses its file: the lock file goes again when this lock made it and
+  // no one else holds it, so that nothing is left beside a file that is not a catalogue.
+  void retirer();
 
  private:
+  QString chemin_;
   int fd_ = -1;
+  bool creee_ = false;  // the lock file was made by this lock
   Mode mode_;
   bool inscrite_ = false;  // counted as this copy's own presence (see AutreCopieOuverte)
 };
