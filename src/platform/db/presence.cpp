@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -36,7 +37,8 @@ Issue poser(int fd, short type) {
   return Issue::Echec;
 }
 
-// This process's presences, oldest first, with the lock file they hold (one thread).
+// This process's presences, oldest first, with the lock file they hold. The program uses
+// them from one thread; a test may end one from another while an open waits for it.
 struct Inscrite {
   Presence* presence;
   dev_t dev;
@@ -45,6 +47,10 @@ struct Inscrite {
 std::vector<Inscrite>& inscrites() {
   static std::vector<Inscrite> v;
   return v;
+}
+std::mutex& verrouInscrites() {
+  static std::mutex m;
+  return m;
 }
 
 [[noreturn]] void echec(const QString& chemin, int e) {
@@ -89,6 +95,7 @@ Presence::Presence(const QString& cheminBase, Mode mode, int attenteMs)
   }
   struct stat st;
   if (::fstat(fd_, &st) == 0) {
+    const std::lock_guard<std::mutex> garde(verrouInscrites());
     inscrites().push_back({this, st.st_dev, st.st_ino});
     inscrite_ = true;
   }
@@ -96,6 +103,7 @@ Presence::Presence(const QString& cheminBase, Mode mode, int attenteMs)
 
 Presence::~Presence() {
   if (inscrite_) {
+    const std::lock_guard<std::mutex> garde(verrouInscrites());
     auto& v = inscrites();
     for (auto it = v.begin(); it != v.end(); ++it)
       if (it->presence == this) {
@@ -129,16 +137,24 @@ bool Presence::autreCopie() {
 }
 
 void Presence::retirer() {
-  // Held alone, so no one locks it meanwhile; one who opened it and waits is refused the
-  // same file.
+  // Removed only while held alone: no one else has it locked, and one who opened it
+  // meanwhile waits, then meets the same refused file.
   if (creee_ && exclure()) ::unlink(QFile::encodeName(chemin_).constData());
 }
 
 bool AutreCopieOuverte(const QString& cheminBase) {
   struct stat st;
   if (::stat(QFile::encodeName(FichierPresence(cheminBase)).constData(), &st) == 0) {
-    for (const Inscrite& i : inscrites())
-      if (i.dev == st.st_dev && i.ino == st.st_ino) return i.presence->autreCopie();
+    Presence* propre = nullptr;
+    {
+      const std::lock_guard<std::mutex> garde(verrouInscrites());
+      for (const Inscrite& i : inscrites())
+        if (i.dev == st.st_dev && i.ino == st.st_ino) {
+          propre = i.presence;
+          break;
+        }
+    }
+    if (propre) return propre->autreCopie();
   }
   try {
     Presence essai(cheminBase, Presence::Mode::Exclusif, 0);
