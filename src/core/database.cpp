@@ -103,10 +103,11 @@ void FermerBase() {
 
 bool TravailEnReseau(const QString& reseau) { return reseau == QLatin1String("R"); }
 
-platform::db::Journal AdapterJournal() {
-  platform::db::Database& d = db();
-  return d.useJournal(platform::db::journalFor(platform::db::fileSystemType(d.path()), TravailEnReseau(Reseau)));
+platform::db::Journal JournalVoulu(const QString& reseau) {
+  return platform::db::journalFor(platform::db::fileSystemType(db().path()), TravailEnReseau(reseau));
 }
+
+platform::db::Journal AdapterJournal() { return db().useJournal(JournalVoulu(Reseau)); }
 
 platform::db::Database& db() {
   if (!BaseDonnees)

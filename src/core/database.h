@@ -48,9 +48,11 @@ extern const char* const kTables[31];
 void OuvrirBase();
 // Whether a settings value of "Réseau" says the catalogue is worked on from several machines.
 bool TravailEnReseau(const QString& reseau);
+// The journal that the file system of the open database and a value of "Réseau" call for.
+platform::db::Journal JournalVoulu(const QString& reseau);
 // Gives the open database the journal that its file system and the copy of "Réseau" call
-// for, when no other copy of the program has it open (else it keeps its journal until the
-// next open). Returns the journal in force.
+// for, when no other copy of the program has it open (else it keeps its journal until an
+// open finds it alone). Returns the journal in force.
 platform::db::Journal AdapterJournal();
 // Closes the database. The close folds the write-ahead journal back into Lexora.mdb and
 // removes the "-wal" and "-shm" files, so every way out of the program goes through here.

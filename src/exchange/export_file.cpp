@@ -30,8 +30,8 @@ bool memeFichier(const QString& a, const QString& b) {
   return !ca.isEmpty() && ca == cb;
 }
 
-// The database, its journals, the files the maintenance writes beside it, the free texts and
-// the program itself.
+// The database, its journals and lock file, the files the maintenance writes beside it, the
+// free texts and the program itself.
 bool fichierDuProgramme(const QString& p) {
   QStringList proteges;
   QStringList repertoires{core::RepertoireDonnees.isEmpty() ? QDir::currentPath() : core::RepertoireDonnees};
@@ -39,13 +39,13 @@ bool fichierDuProgramme(const QString& p) {
     const QString base = core::BaseDonnees->path();
     proteges << base;
     repertoires << QFileInfo(base).absolutePath();
-    for (const char* suffixe : {"-wal", "-shm", "-journal"}) proteges << base + QLatin1String(suffixe);
+    for (const char* suffixe : {"-wal", "-shm", "-journal", ".lock"}) proteges << base + QLatin1String(suffixe);
   }
   for (const QString& rep : repertoires) {
     for (const char* nom : {"Lexora.mdb", "Lexora1.mdb", "Lexora.bak", "SavRenv.dat"}) {
       const QString f = QDir(rep).filePath(QLatin1String(nom));
       proteges << f;
-      for (const char* suffixe : {"-wal", "-shm", "-journal"}) proteges << f + QLatin1String(suffixe);
+      for (const char* suffixe : {"-wal", "-shm", "-journal", ".lock"}) proteges << f + QLatin1String(suffixe);
     }
   }
   if (QCoreApplication::instance()) proteges << QCoreApplication::applicationFilePath();

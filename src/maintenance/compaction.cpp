@@ -23,6 +23,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
+#include "platform/db/presence.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
 
@@ -44,7 +45,10 @@ using core::FrEn;
 // here need the engine's locking, checkpoint and vacuum, and must never create a file.
 class Connexion {
  public:
-  explicit Connexion(const QString& chemin) : chemin_(chemin) {
+  // `seule`: the connection first keeps every other copy of the program out of the file, or
+  // raises 3260 when one has it open (presence.h).
+  explicit Connexion(const QString& chemin, bool seule = false) : chemin_(chemin) {
+    if (seule) seule_.emplace(chemin, platform::db::Presence::Mode::Exclusif, 0);
     const int rc = sqlite3_open_v2(chemin.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
       const RuntimeError e = erreur(rc);
@@ -61,6 +65,7 @@ class Connexion {
   void fermer() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    seule_.reset();
   }
 
   sqlite3* handle() const { return db_; }
@@ -147,6 +152,7 @@ class Connexion {
 
   QString chemin_;
   sqlite3* db_ = nullptr;
+  std::optional<platform::db::Presence> seule_;
 };
 
 // Empty when the engine finds the file sound, else its first findings (or the error that
@@ -277,16 +283,17 @@ class Travail {
     if (e != Etape::Remplacement && CrochetEtape) CrochetEtape(e);
   }
 
-  // No other copy of the program may have the file while it is copied and replaced: the
-  // lock is taken at once or not at all, and held until the file is in place. Nothing here
-  // reads the schema, and the repair's connection takes a file shorter than its header
-  // says as it is: a damaged file is locked like a sound one, and found damaged later.
-  // The empty transaction is rolled back: its commit would write the file's true size into
-  // the header of a cut file, which must stay as it was until a checked copy replaces it.
+  // No other copy of the program may have the file while it is copied and replaced, even an
+  // idle one that holds no SQLite lock: the lock is taken at once or not at all, and held
+  // until the file is in place. Nothing here reads the schema, and the repair's connection
+  // takes a file shorter than its header says as it is: a damaged file is locked like a
+  // sound one, and found damaged later. The empty transaction is rolled back: its commit
+  // would write the file's true size into the header of a cut file, which must stay as it
+  // was until a checked copy replaces it.
   bool verrouiller() {
     try {
       etape(Etape::Verrou, [this] {
-        garde_.emplace(base_);
+        garde_.emplace(base_, true);
         garde_->executer(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         if (!compactage_) garde_->executer(QStringLiteral("PRAGMA writable_schema=ON"));
         garde_->executer(QStringLiteral("BEGIN EXCLUSIVE"));

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -262,6 +263,25 @@ bool EnregistrerOptions() {
   const QString nbzeraut = core::Pad(core::Trim(w->Nbzerauto->text()), 2);
   const QString coteAuto = w->Cote_automatique->isChecked() ? kBlanc : kUn;
   const QString suivi = w->Adher_doc->isChecked() ? kUn : kBlanc;
+
+  // Ticking or unticking "Work on network" changes the file's journal, which is done only
+  // while no other copy of the program has the file open; otherwise nothing is saved.
+  if (core::TravailEnReseau(reseau) != core::TravailEnReseau(core::Reseau)) {
+    const platform::db::Journal voulu = core::JournalVoulu(reseau);
+    if (core::db().useJournal(voulu) != voulu) {
+      const QString base = QFileInfo(core::db().path()).absoluteFilePath();
+      platform::ui::dialogs().message(
+          FrEn(QStringLiteral("La base ") + base +
+                   QStringLiteral(" est ouverte par une autre copie du programme : changement du fonctionnement en "
+                                  "réseau impossible. Rien n'a été modifié."),
+               QStringLiteral("The database ") + base +
+                   QStringLiteral(" is open in another copy of the program: changing the work on network is not "
+                                  "possible. Nothing was changed.")),
+          platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+      w->Reseau->setFocus();
+      return false;
+    }
+  }
 
   core::Recordset& t = core::TableParametres;
   t.moveFirst();

@@ -79,8 +79,10 @@ class Lxrecons : public QDialog {
 };
 
 // Saves the options shown on the loaded settings screen: the nine fields of the settings
-// row in one update, then the in-memory copies. False, with a message and nothing saved,
-// when the loan duration is not a whole number of days of at most two digits.
+// row in one update, then the in-memory copies. A change of "Work on network" first gives
+// the file the journal it calls for. False, with a message and nothing saved, when the loan
+// duration is not a whole number of days of at most two digits, or when that journal change
+// cannot be made because another copy of the program has the file open.
 bool EnregistrerOptions();
 
 // The index rebuild runs the ticked steps of the screen and drives its gauges; it is

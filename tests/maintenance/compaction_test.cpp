@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "maintenance/compaction.h"
 #include "platform/db/database.h"
+#include "platform/db/presence.h"
 #include "platform/runtime_error.h"
 
 using namespace maintenance;
@@ -248,6 +249,33 @@ TEST_F(CompactionTest, AnotherCopyOfTheProgramOnTheFileStopsBothActions) {
   EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
   EXPECT_EQ(core::BaseOuverte, "O");
   EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM \"Auteur\"")).toInt(), 400);
+}
+
+// A copy that starts while the file is being copied and replaced cannot make its presence
+// known, so it does not open the file (its open waits, then says the file is in use).
+TEST_F(CompactionTest, ACopyStartingMeanwhileFindsTheCatalogueBusy) {
+  for (const bool compactage : {true, false}) {
+    SCOPED_TRACE(compactage ? "compaction" : "repair");
+    int essais = 0;
+    CrochetEtape = [&](Etape e) {
+      if (e != Etape::Sauvegarde) return;
+      ++essais;
+      try {
+        platform::db::Presence nouvelle(base(), platform::db::Presence::Mode::Partage, 0);
+        ADD_FAILURE() << "a new copy made its presence known";
+      } catch (const platform::RuntimeError& err) {
+        EXPECT_EQ(err.number(), platform::err::Locked);
+      }
+    };
+    EXPECT_TRUE(compactage ? CompacterBase() : ReparerBase());
+    CrochetEtape = {};
+    EXPECT_EQ(essais, 1);
+    // The repair of this sound file says only that it is sound.
+    EXPECT_EQ(dialogs.messages().size(), compactage ? 0 : 1) << dialogs.lastMessage().toStdString();
+    dialogs.clear();
+    // Once it is over, a copy opens the file at once.
+    EXPECT_NO_THROW(platform::db::Presence(base(), platform::db::Presence::Mode::Partage, 0));
+  }
 }
 
 TEST_F(CompactionTest, RepairOfASoundDatabaseChangesNothingAndSaysSo) {

@@ -149,20 +149,28 @@ TEST_F(LxreconsTest, OkSavesTheNineFieldsAndTheCopies) {
 }
 
 // "Work on network" takes effect at OK when this copy is alone with the file; with another
-// copy open the file keeps its journal until an open finds it alone.
+// copy open the file keeps its journal, nothing is saved and the screen stays.
 TEST_F(LxreconsTest, WorkOnNetworkSwitchesTheJournalAtOnceWhenAlone) {
   using platform::db::Journal;
   ASSERT_EQ(core::db().journal(), Journal::Wal);
   auto autre = platform::db::Database::open(dataPath("Lexora.mdb"));
   auto* w = Screens::show<Lxrecons>();
   w->Reseau->setChecked(true);
+  w->Duree_Pret->setText(QStringLiteral("30"));
   w->OK_Click();
-  EXPECT_EQ(champ("Réseau"), "R");
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("The database ") + QFileInfo(dataPath("Lexora.mdb")).absoluteFilePath() +
+                        QStringLiteral(" is open in another copy of the program: changing the work on network is not "
+                                       "possible. Nothing was changed.")});
+  EXPECT_TRUE(Screens::isLoaded<Lxrecons>());
+  EXPECT_EQ(champ("Réseau"), " ");
+  EXPECT_EQ(champ("DuréePret1"), "21");
   EXPECT_EQ(core::db().journal(), Journal::Wal);
   autre.reset();
 
-  w = Screens::show<Lxrecons>();
+  dialogs.clear();
   w->OK_Click();
+  EXPECT_EQ(champ("Réseau"), "R");
   EXPECT_EQ(core::db().journal(), Journal::Rollback);
   EXPECT_FALSE(QFileInfo::exists(dataPath("Lexora.mdb-wal")));
 

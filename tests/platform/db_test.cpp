@@ -4,14 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "fixture.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
+#include "platform/db/presence.h"
 #include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
 
@@ -189,6 +193,69 @@ TEST_F(DbLayer, JournalChangesOnlyWhenTheFileIsFree) {
   auto local = Database::open(path);
   EXPECT_EQ(local->journal(), Journal::Wal);
   EXPECT_EQ(local->scalar("SELECT count(*) FROM \"Matière\"").toInt(), 1);
+}
+
+// Bytes 18 and 19 of the file's header: 1 1 with the rollback journal, 2 2 with WAL.
+QByteArray journalBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.read(20).mid(18) : QByteArray();
+}
+
+// An idle connection with the rollback journal holds no SQLite lock: only its presence
+// tells the others it is there. Two connections of one process see each other's.
+TEST_F(DbLayer, AnIdleConnectionInTheRollbackJournalKeepsTheJournalAsItIs) {
+  const QString path = dir.filePath("t.db");
+  db.reset();
+  const auto network = [](Database&) { return true; };
+  EXPECT_FALSE(AutreCopieOuverte(path));
+  auto a = Database::open(path, network);
+  ASSERT_EQ(a->journal(), Journal::Rollback);
+  EXPECT_FALSE(AutreCopieOuverte(path));  // this copy's own presence does not count
+  {
+    auto b = Database::open(path, network);
+    b->exec("INSERT INTO \"Matière\" (\"No\") VALUES (1)");
+    EXPECT_TRUE(AutreCopieOuverte(path));
+    // SQLite alone would let the journal change now.
+    ASSERT_EQ(sqlite3_exec(a->handle(), "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(a->useJournal(Journal::Wal), Journal::Rollback);
+    EXPECT_EQ(journalBytes(path), QByteArray("\x01\x01", 2));
+    EXPECT_FALSE(QFile::exists(path + "-wal"));
+    EXPECT_EQ(b->scalar("SELECT count(*) FROM \"Matière\"").toInt(), 1);
+  }
+  EXPECT_FALSE(AutreCopieOuverte(path));
+  EXPECT_EQ(a->useJournal(Journal::Wal), Journal::Wal);
+  EXPECT_EQ(journalBytes(path), QByteArray("\x02\x02", 2));
+  a.reset();
+  EXPECT_TRUE(QFile::exists(FichierPresence(path)));  // never removed
+  EXPECT_EQ(QFileInfo(FichierPresence(path)).size(), 0);
+}
+
+// While a connection holds the file alone (the compaction, the repair, a journal change),
+// a new one cannot make its presence known and waits; it opens once the file is free.
+TEST_F(DbLayer, AnOpenWaitsWhileAnotherConnectionHoldsTheFileAlone) {
+  const QString path = dir.filePath("t.db");
+  db.reset();
+  auto seule = std::make_unique<Presence>(path, Presence::Mode::Exclusif, 0);
+  EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Partage, 0); }), 3260);
+  EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Exclusif, 0); }), 3260);
+  std::atomic<bool> rendue = false;
+  std::thread t([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    rendue = true;
+    seule.reset();
+  });
+  auto d = Database::open(path);
+  EXPECT_TRUE(rendue);
+  t.join();
+  // And a connection alone with the file holds it alone only for the time it asks.
+  Presence p(path, Presence::Mode::Partage, 0);
+  EXPECT_TRUE(p.autreCopie());
+  d.reset();
+  EXPECT_FALSE(p.autreCopie());
+  EXPECT_TRUE(p.exclure());
+  EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Partage, 0); }), 3260);
+  p.partager();
+  EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Partage, 0); }), 0);
 }
 
 TEST_F(DbLayer, CollatedEqualityAndRangeSearch) {

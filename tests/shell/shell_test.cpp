@@ -298,6 +298,7 @@ TEST_F(StartupTest, AFileDamagedPastItsHeaderIsOfferedTheRepair) {
 TEST_F(StartupTest, NoToTheRepairLeavesTheFileUntouched) {
   damagedCatalogue(Damage::LastPageCut);
   const QByteArray damaged = bytesOf(dataPath("Lexora.mdb"));
+  const QStringList files = QDir(dir.path()).entryList(QDir::Files);
   dialogs.answer(platform::ui::Answer::No);
   int chooser = 0;
   Screens::setModalDriver([&](QWidget* w) {
@@ -310,7 +311,7 @@ TEST_F(StartupTest, NoToTheRepairLeavesTheFileUntouched) {
   EXPECT_TRUE(dialogs.lastMessage().contains(" is damaged."));
   EXPECT_TRUE(dialogs.ended);
   EXPECT_EQ(bytesOf(dataPath("Lexora.mdb")), damaged);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lexora.mdb"});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
 }
 
 // Files that are no database of the program are refused as before, without the offer.

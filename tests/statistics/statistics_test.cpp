@@ -488,6 +488,9 @@ TEST_F(MonthlyTest, ExportFileNameIsCheckedBeforeAnythingIsWritten) {
       {"./Lexora.mdb-wal",
        {},
        "The file " + dataPath("Lexora.mdb-wal") + " belongs to the program: choose another name."},
+      {"Lexora.mdb.lock",
+       {},
+       "The file " + dataPath("Lexora.mdb.lock") + " belongs to the program: choose another name."},
       {"LX000012.RTF", {}, "The file " + dataPath("LX000012.RTF") + " belongs to the program: choose another name."},
       {"old.txt", Answer::No, "The file " + dataPath("old.txt") + " already exists. Do you want to replace it?"},
   };

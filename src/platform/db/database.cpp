@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include "platform/db/collation.h"
+#include "platform/db/presence.h"
 #include "platform/runtime_error.h"
 
 namespace platform::db {
@@ -167,8 +168,17 @@ Journal Database::journal() {
 Journal Database::useJournal(Journal wanted) {
   const Journal now = journal();
   if (now == wanted || depth_ > 0) return now;
-  // Leaving WAL needs every other connection gone, entering it a moment alone with the
-  // file: other copies are not waited for, and the file keeps its journal while they work.
+  // An idle copy in the rollback journal holds no SQLite lock, so SQLite alone would let the
+  // journal change under it: the change is made only while this copy holds the file alone,
+  // and a copy that starts meanwhile waits. Other copies are not waited for: the file keeps
+  // its journal while they work.
+  if (presence_ && !presence_->exclure()) return now;
+  struct Partager {
+    Presence* p;
+    ~Partager() {
+      if (p) p->partager();
+    }
+  } partager{presence_.get()};
   sqlite3_busy_timeout(db_, 0);
   char* errmsg = nullptr;
   const int rc = sqlite3_exec(db_, wanted == Journal::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE",
@@ -186,21 +196,36 @@ Database::~Database() { close(); }
 std::unique_ptr<Database> Database::open(const QString& path, const BeforeWriting& check) {
   checkBeforeOpening(path);
   std::unique_ptr<Database> d(new Database(path));
+  // Before SQLite opens the file: a copy that holds it alone may be about to replace it.
+  d->presence_ = std::make_unique<Presence>(path, Presence::Mode::Partage, kBusyTimeout);
+  try {
+    d->ouvrir(check);
+  } catch (const RuntimeError& e) {
+    // A file refused is left with nothing beside it; one held by another program for a
+    // moment keeps the lock file, which a copy may be about to use.
+    if (e.number() != err::Locked && d->presence_) d->presence_->retirer();
+    throw;
+  } catch (...) {
+    if (d->presence_) d->presence_->retirer();
+    throw;
+  }
+  return d;
+}
+
+void Database::ouvrir(const BeforeWriting& check) {
   // One thread uses the connection: SQLite's per-call mutex would only cost time.
   const int rc =
-      sqlite3_open_v2(path.toUtf8().constData(), &d->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+      sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    const QString msg = d->db_ ? QString::fromUtf8(sqlite3_errmsg(d->db_)) : QString();
-    d->close();
-    throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path);
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path_);
   }
-  d->configure();
+  configure();
   // The first read shows a file that is not a database, or one another program holds
   // locked; the check then sees the file as it is. Only then may the journal be written.
-  d->scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-  const bool network = check ? check(*d) : false;
-  d->useJournal(journalFor(fileSystemType(path), network));
-  return d;
+  scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+  const bool network = check ? check(*this) : false;
+  useJournal(journalFor(fileSystemType(path_), network));
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& schemaSql) {
@@ -258,6 +283,7 @@ void Database::close() {
   reading_ = false;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  presence_.reset();
 }
 
 void Database::fail(int rc, const QString& context) const {

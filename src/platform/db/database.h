@@ -25,6 +25,8 @@ struct sqlite3_value;
 
 namespace platform::db {
 
+class Presence;
+
 struct ColumnInfo {
   enum class Kind { Text, Integer, SmallInt, Real, Date, Blob };
   QString name;
@@ -122,7 +124,9 @@ class Database {
   // throws to refuse it; it returns whether the user works on the file over a network.
   using BeforeWriting = std::function<bool(Database&)>;
   // Opens an existing file, checks it with `check`, then gives it the journal its file
-  // system and the user's choice call for (see useJournal).
+  // system and the user's choice call for (see useJournal). From before the file is opened
+  // until close(), the connection makes its presence known to other copies (presence.h);
+  // while one of them holds the file alone, the open waits a few seconds, then fails with 3260.
   static std::unique_ptr<Database> open(const QString& path, const BeforeWriting& check = {});
   static std::unique_ptr<Database> create(const QString& path, const QString& schemaSql);
   ~Database();
@@ -169,9 +173,9 @@ class Database {
 
   // The journal the file is in.
   Journal journal();
-  // Puts the file in `wanted` when no other connection has it open (the change needs the
-  // file to itself and is not waited for); otherwise, or inside a transaction, the file keeps
-  // its journal. Returns the journal in force afterwards.
+  // Puts the file in `wanted` when no other copy of the program has it open (the change needs
+  // the file to itself and is not waited for); otherwise, or inside a transaction, the file
+  // keeps its journal. Returns the journal in force afterwards.
   Journal useJournal(Journal wanted);
 
  private:
@@ -181,6 +185,9 @@ class Database {
   friend class StatementUse;
   friend class Recordset;
   explicit Database(const QString& path);
+  // The rest of open(), once this copy's presence is known: the connection, its settings,
+  // the check and the journal.
+  void ouvrir(const BeforeWriting& check);
   void configure();  // connection settings only: writes nothing to the file
   CachedStatement* cached(const QString& sql);
   CachedStatement* cached(const Shape& shape);
@@ -202,6 +209,7 @@ class Database {
 
   QString path_;
   sqlite3* db_ = nullptr;
+  std::unique_ptr<Presence> presence_;  // none for a file made by create()
   QHash<QString, CachedStatement*> statements_;  // by text, owns every cached statement
   std::vector<CachedStatement*> shapes_;          // by shape number
   QHash<QPair<const void*, int>, CachedStatement*> controls_;
