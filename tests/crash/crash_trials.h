@@ -61,6 +61,11 @@ int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret);
 // A desk of the two-desk trial: lends, returns, reserves and cancels a few documents shared
 // with the other desk (`poste` 1 or 2) until it is killed, reporting as VieEnfant does.
 int VieGuichetPartage(const QString& dossier, int poste, int fdEtat);
+// The other desk of the rollback-journal trials: at each byte read on `fdReponse` it runs
+// one operation, then writes '.' on `fdEtat`. `sorte` "question" is a search whose not-found
+// message waits for the next byte (saying 'Q' when it is shown); "impression" prints the
+// title list of the whole catalogue on a slow printer. Reports as VieEnfant does.
+int VieLecteur(const QString& dossier, const QString& sorte, int fdEtat, int fdReponse);
 
 // The file layer of vfs_shim.cpp: made SQLite's default before the database is opened, it
 // counts the calls that change a file, and stops the process after the n-th counted from
