@@ -16,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
+#include "platform/ui/screens.h"
 #include "platform/ui/scripted_dialogs.h"
 
 using namespace platform::db;
@@ -330,6 +331,14 @@ TEST_F(DbLayer, ADialogEndsTheReadSoAnotherCopyCommitsWhileItWaits) {
     EXPECT_EQ(ecrire(), 0) << "the other copy commits while the question waits";
     EXPECT_EQ(db->scalar(compte).toInt(), 2) << "after the answer the guard reads the file anew";
     EXPECT_EQ(ecrire(), platform::err::Locked) << "in a transaction of its own";
+    // A modal screen waits for the user as a dialog does.
+    struct Fenetre : QWidget {};
+    int ecrit = -1;
+    platform::ui::Screens::setModalDriver([&](QWidget*) { ecrit = ecrire(); });
+    platform::ui::Screens::showModal<Fenetre>();
+    platform::ui::Screens::setModalDriver({});
+    platform::ui::Screens::unload<Fenetre>();
+    EXPECT_EQ(ecrit, 0) << "the other copy commits while the modal screen is open";
   }
   EXPECT_EQ(plaintes, QStringList());
   {

@@ -175,8 +175,8 @@ class Database {
   // its journal. Returns the journal in force afterwards.
   Journal useJournal(Journal wanted);
 
-  // A point between two pieces of a long run that only reads (a list of the whole catalogue,
-  // an export, the statistics). With the rollback journal a read holds a shared lock that
+  // A point between two pieces of a long run that only reads (a printed list of the whole
+  // catalogue, an export). With the rollback journal a read holds a shared lock that
   // keeps every other copy from committing: a read guard's transaction that has lasted
   // kPiece ends here, so that a write waiting at another copy gets through, and the next read
   // begins a new one. The caller cuts only where nothing it has read must agree with what it

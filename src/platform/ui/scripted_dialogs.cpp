@@ -15,7 +15,9 @@ void ScriptedDialogs::unexpected(const QString& what) {
 void ScriptedDialogs::waiting(const QString& what) {
   platform::db::endReadTransactions();
   const QStringList held = platform::db::heldOnFiles();
-  if (!held.isEmpty()) unexpected(what + QStringLiteral(" shown while the database is held (") + held.join(QStringLiteral("; ")) + QLatin1Char(')'));
+  if (!held.isEmpty())
+    unexpected(what + QStringLiteral(" shown while the database is held (") + held.join(QStringLiteral("; ")) +
+               QLatin1Char(')'));
 }
 
 template <class T>
