@@ -568,9 +568,9 @@ TEST(CrashTrials, ADeskLendsWhileTheOtherHoldsAQuestionOpenOrPrintsTheCatalogue)
       ASSERT_TRUE(WIFSIGNALED(g->statut) && WTERMSIG(g->statut) == SIGKILL)
           << "a desk stopped on its own (status " << g->statut << "); its reason is printed above";
     ASSERT_NE(finTenue, Horloge::time_point{});
-    // What the other desk did all that time: the question open, or one print run.
-    if (question) EXPECT_TRUE(lecteur.etat.endsWith('Q')) << lecteur.etat.constData();
-    else EXPECT_FALSE(lecteur.etat.contains('.')) << "the print run was over before the hold";
+    // What the other desk did all that time: the question open, or one print run still going
+    // (an error in it would have shown a message: 'Q').
+    EXPECT_EQ(lecteur.etat, question ? "PQ" : "P");
     EXPECT_GT(pendant, 0) << "no operation of the lending desk ended while the other desk held its read";
     copierBase(travail, verif);
     const QStringList ecarts = verifierCopie(verif, travail);

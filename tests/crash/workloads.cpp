@@ -627,6 +627,8 @@ int vivre(const QString& dossier, int essai, int fdEtat, long long arret, std::s
   DialoguesEnfant d;
   dialogues = &d;
   ouvrirCatalogue(d, dossier, essai);
+  const bool pause =
+      charges.data() == kChargesPartagees && core::db().journal() == platform::db::Journal::Rollback;
 
   // What the child does depends on the trial only; the parent's seed decides when it dies.
   benchsupport::Alea alea(kGraineCatalogue ^ (std::uint64_t(essai) * 0x9E3779B97F4A7C15ull));
@@ -655,6 +657,10 @@ int vivre(const QString& dossier, int essai, int fdEtat, long long arret, std::s
                                .arg(QString::fromUtf8(ch.nom), erreur));
     viderEvenements();
     signaler(fdEtat, '.');
+    // With the rollback journal the file takes one writer at a time, and SQLite waits for a
+    // lock by polling at growing intervals: a desk writing without a break would keep the
+    // other one out for seconds. A librarian never works that fast; the desks pause briefly.
+    if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
@@ -678,7 +684,7 @@ class DialoguesLecteur : public platform::ui::ScriptedDialogs {
 class ImprimanteLente : public platform::print::RecordingSurface {
  protected:
   void drawText(double x, double y, const QString& line) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
     RecordingSurface::drawText(x, y, line);
   }
 };
