@@ -3,7 +3,10 @@
 // catalogue; the test kills it with SIGKILL at a random moment, copies the database files
 // as the killed process left them, opens the copy as a fresh connection and checks every
 // rule of checks.cpp. The next child goes on with
-// the same files, so it also opens a database whose last writer was killed.
+// the same files, so it also opens a database whose last writer was killed. The series runs
+// in WAL, then with the rollback journal ("Work on network" ticked); so do the two-desk
+// trials, and a third trial has one desk hold a read (a question left open, a long print run)
+// while the other lends.
 //
 // The moment is drawn from the seed: by default the child's n-th write, truncation or sync
 // of a database file (vfs_shim.cpp stops it there and the test kills it), which reaches

@@ -3,7 +3,8 @@
 // reserves them, registers and deletes members and runs the batches through the program's
 // own routines on a small generated catalogue, the test kills it with SIGKILL at a random
 // moment, and checks what a fresh connection finds in the database and the data directory.
-// A second trial runs two such desks on one data directory at once.
+// A second trial runs two such desks on one data directory at once, and a third one desk that
+// only reads (VieLecteur) beside one that lends.
 //
 // Both halves are tables: a later workload (imports, say) is one more entry of kCharges, a
 // later rule one more entry of kVerifications.
