@@ -282,8 +282,10 @@ void Export::PourChaqueDocument(const std::function<bool(const DocumentExporte&)
       if (lecteur.lire(demande.noLivre, d)) recevoir(d);
       return;
     case Portee::Liste:
-      for (int k = 1; k <= search::NbLivresTrouves && k <= search::kCapaciteListeNoLivres; ++k)
+      for (int k = 1; k <= search::NbLivresTrouves && k <= search::kCapaciteListeNoLivres; ++k) {
+        core::db().betweenPieces();  // each document read whole, in one piece
         if (lecteur.lire(core::Val(search::ListeNoLivres[std::size_t(k)]), d) && !recevoir(d)) return;
+      }
       return;
     case Portee::Catalogue: {
       shell::PatienceFrm* fenetre = Screens::get<shell::PatienceFrm>();

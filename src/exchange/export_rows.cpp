@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 #include <sqlite3.h>
+#include <vector>
 
 #include "core/database.h"
 #include "core/role_codes.h"
@@ -99,15 +100,32 @@ bool LecteurDocuments::lire(long long numero, DocumentExporte& d) {
 }
 
 void LecteurDocuments::parcourir(long long dernier, const std::function<bool(const DocumentExporte&)>& recevoir) {
-  platform::db::StatementUse q(core::db(),
-                               QStringLiteral("SELECT ") + kColonnes +
-                                   QStringLiteral(" FROM Livre WHERE No_int_livre >= 1 AND No_int_livre <= ? "
-                                                  "ORDER BY No_int_livre"),
-                               {dernier});
-  DocumentExporte d;
-  while (q.step()) {
-    lireLigne(q.get(), d);
-    if (!recevoir(d)) return;
+  // A piece of documents is read whole and the statement reset before the piece is handed
+  // on, so no statement stays open while the file is written; between pieces a read of the
+  // whole run may end (Database::betweenPieces). An export made while another desk writes
+  // holds each document as it was when its piece was read: a document lent meanwhile shows
+  // as lent or not, never half, and never twice, since each piece starts after the last
+  // number of the one before.
+  std::vector<DocumentExporte> piece;
+  long long apres = 0;
+  for (;;) {
+    piece.clear();
+    {
+      platform::db::StatementUse q(core::db(),
+                                   QStringLiteral("SELECT ") + kColonnes +
+                                       QStringLiteral(" FROM Livre WHERE No_int_livre > ? AND No_int_livre <= ? "
+                                                      "ORDER BY No_int_livre LIMIT ?"),
+                                   {apres, dernier, kDocumentsParPiece});
+      while (q.step()) {
+        piece.emplace_back();
+        lireLigne(q.get(), piece.back());
+      }
+    }
+    for (const DocumentExporte& d : piece)
+      if (!recevoir(d)) return;
+    if (int(piece.size()) < kDocumentsParPiece) return;
+    apres = piece.back().numero;
+    core::db().betweenPieces();
   }
 }
 

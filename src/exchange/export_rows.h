@@ -33,10 +33,11 @@ struct DocumentExporte {
 // Reads documents with statements prepared once.
 class LecteurDocuments {
  public:
+  static constexpr int kDocumentsParPiece = 256;
   // Document `numero`; false when no document has it (deleted since the list was made).
   bool lire(long long numero, DocumentExporte& d);
-  // Every document numbered 1 to `dernier`, in number order, through one statement;
-  // `recevoir` returning false stops the walk.
+  // Every document numbered 1 to `dernier`, in number order, read kDocumentsParPiece at a
+  // time; `recevoir` returning false stops the walk.
   void parcourir(long long dernier, const std::function<bool(const DocumentExporte&)>& recevoir);
 };
 

@@ -51,6 +51,8 @@ void ImprimerAutorite(const Ouvreur& ouvrir, const QString& debut, const QString
   if (SortieEcran()) MontrerApercu();
   NouvelleEntete(titre);
   for (NoEntree = DebutListe; NoEntree <= FinListe; ++NoEntree) {
+    // A long list reads in pieces (see LireDocument): a heading and its lines in one.
+    core::db().betweenPieces();
     Recordset e = entrees;
     e.moveTo(int(NoEntree - 1));
     AvancerJauge(NoEntree);

@@ -362,6 +362,12 @@ int LireLigneDocument(QString& titre, QString& auteur, int& count, int& exclu) {
 }
 
 bool LireDocument() {
+  // Every list reads its documents here, one at a time, so its long run is cut into pieces
+  // here, before a document is read: a list printed while another desk writes shows each
+  // document as it was when its row and its lines were read, so a document lent meanwhile
+  // shows as lent or not, never half of each, and never twice (the entries come from the
+  // list read at its start). A document deleted meanwhile is passed over.
+  core::db().betweenPieces();
   int count = 0, exclu = 0;
   if (ListeEtiquettes()) {
     // A card prints from the whole row.

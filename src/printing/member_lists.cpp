@@ -125,6 +125,7 @@ void ImprimerListeAdherents(const QString& debut, const QString& fin) {
   const Recordset adherents = core::ResultatC;
   Commencer(n, FrEn(QStringLiteral("Liste des adhérents"), QStringLiteral("Members List ")));
   for (NoEntree = DebutListe; NoEntree <= FinListe; ++NoEntree) {
+    core::db().betweenPieces();  // a long list reads in pieces, a member in one
     Recordset a = adherents;
     a.moveTo(int(NoEntree - 1));
     AvancerJauge(NoEntree);

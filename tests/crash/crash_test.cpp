@@ -3,7 +3,10 @@
 // catalogue; the test kills it with SIGKILL at a random moment, copies the database files
 // as the killed process left them, opens the copy as a fresh connection and checks every
 // rule of checks.cpp. The next child goes on with
-// the same files, so it also opens a database whose last writer was killed.
+// the same files, so it also opens a database whose last writer was killed. The series runs
+// in WAL, then with the rollback journal ("Work on network" ticked); so do the two-desk
+// trials, and a third trial has one desk hold a read (a question left open, a long print run)
+// while the other lends.
 //
 // The moment is drawn from the seed: by default the child's n-th write, truncation or sync
 // of a database file (vfs_shim.cpp stops it there and the test kills it), which reaches
@@ -25,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +36,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <random>
+#include <span>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -55,6 +60,7 @@ namespace {
 
 constexpr char kOptionEnfant[] = "--crash-child";
 constexpr char kOptionGuichet[] = "--crash-desk";
+constexpr char kOptionLecteur[] = "--crash-reader";
 // Members of the catalogue every series starts from.
 constexpr int kAdherentsModele = 40;
 const QString kBase = QStringLiteral("Lexora.mdb");
@@ -101,11 +107,27 @@ void creerModele(const QString& dossier) {
 void copierBase(const QString& de, const QString& vers) {
   QDir(vers).removeRecursively();
   QDir().mkpath(vers);
-  for (const QString& suffixe : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+  for (const QString& suffixe : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
     const QString source = QDir(de).filePath(kBase + suffixe);
     if (!QFile::exists(source)) continue;
     ASSERT_TRUE(QFile::copy(source, QDir(vers).filePath(kBase + suffixe))) << source.toStdString();
   }
+}
+
+// The two journals the desks may work with: WAL on a local disk, the rollback journal when
+// "Work on network" is ticked.
+const platform::db::Journal kJournaux[] = {platform::db::Journal::Wal, platform::db::Journal::Rollback};
+const char* nomJournal(platform::db::Journal j) { return j == platform::db::Journal::Wal ? "WAL" : "rollback journal"; }
+
+// Gives the catalogue of `dossier` the journal `j`, as the settings screen does: the box
+// "Work on network" ticked for the rollback journal.
+void choisirJournal(const QString& dossier, platform::db::Journal j) {
+  using platform::db::Journal;
+  auto db = platform::db::Database::open(QDir(dossier).filePath(kBase),
+                                         [j](platform::db::Database&) { return j == Journal::Rollback; });
+  db->exec(QStringLiteral("UPDATE \"Paramètres\" SET \"Réseau\" = ?"),
+           {j == Journal::Rollback ? QStringLiteral("R") : QStringLiteral("M")});
+  ASSERT_EQ(db->journal(), j);
 }
 
 // Every rule on the database of `copie` through a new connection, and on the files of the
@@ -317,34 +339,38 @@ TEST(CrashTrials, EveryRuleHoldsAfterAKillAtAnyMoment) {
   const QString verif = racine.filePath(QStringLiteral("verif"));
   // The rules hold before any kill, or the trials would say nothing.
   ASSERT_EQ(verifierCopie(modele(), modele()), QStringList());
-  copierBase(modele(), travail);
 
   benchsupport::Alea alea(graine);
-  int operations = 0, pendant = 0;
-  for (int essai = 1; essai <= tues; ++essai) {
-    Moment m;
-    if (parTemps) m.delai = std::chrono::microseconds(alea.suivant() % std::uint64_t(delaiMax));
-    else m.ecritures = 1 + (long long)(alea.suivant() % std::uint64_t(ecrituresMax));
-    const Sortie sortie = lancerEtTuer(travail, essai, m);
-    const QString ou = QStringLiteral("trial %1 of seed %2, %3").arg(essai).arg(graine).arg(m.texte());
-    ASSERT_TRUE(sortie.pret) << ou.toStdString() << ": the child never got ready";
-    ASSERT_TRUE(WIFSIGNALED(sortie.statut) && WTERMSIG(sortie.statut) == SIGKILL)
-        << ou.toStdString() << ": the child stopped on its own (status " << sortie.statut
-        << "); its reason is printed above";
-    const int faites = int(sortie.etat.count('.'));
-    operations += faites;
-    if (moment(sortie.etat) != QLatin1String("between operations")) ++pendant;
-    std::printf("trial %d: %s, %d operations done, %s\n", essai, qPrintable(m.texte()), faites,
-                qPrintable(moment(sortie.etat)));
+  for (const platform::db::Journal journal : kJournaux) {
+    SCOPED_TRACE(nomJournal(journal));
+    copierBase(modele(), travail);
+    choisirJournal(travail, journal);
+    int operations = 0, pendant = 0;
+    for (int essai = 1; essai <= tues; ++essai) {
+      Moment m;
+      if (parTemps) m.delai = std::chrono::microseconds(alea.suivant() % std::uint64_t(delaiMax));
+      else m.ecritures = 1 + (long long)(alea.suivant() % std::uint64_t(ecrituresMax));
+      const Sortie sortie = lancerEtTuer(travail, essai, m);
+      const QString ou = QStringLiteral("trial %1 of seed %2, %3").arg(essai).arg(graine).arg(m.texte());
+      ASSERT_TRUE(sortie.pret) << ou.toStdString() << ": the child never got ready";
+      ASSERT_TRUE(WIFSIGNALED(sortie.statut) && WTERMSIG(sortie.statut) == SIGKILL)
+          << ou.toStdString() << ": the child stopped on its own (status " << sortie.statut
+          << "); its reason is printed above";
+      const int faites = int(sortie.etat.count('.'));
+      operations += faites;
+      if (moment(sortie.etat) != QLatin1String("between operations")) ++pendant;
+      std::printf("trial %d, %s: %s, %d operations done, %s\n", essai, nomJournal(journal), qPrintable(m.texte()),
+                  faites, qPrintable(moment(sortie.etat)));
 
-    copierBase(travail, verif);
-    const QStringList ecarts = verifierCopie(verif, travail);
-    ASSERT_TRUE(ecarts.isEmpty()) << ou.toStdString() << ", " << faites << " operations done, "
-                                  << moment(sortie.etat).toStdString() << ":\n"
-                                  << ecarts.join(QLatin1Char('\n')).toStdString();
+      copierBase(travail, verif);
+      const QStringList ecarts = verifierCopie(verif, travail);
+      ASSERT_TRUE(ecarts.isEmpty()) << ou.toStdString() << ", " << faites << " operations done, "
+                                    << moment(sortie.etat).toStdString() << ":\n"
+                                    << ecarts.join(QLatin1Char('\n')).toStdString();
+    }
+    std::printf("crash trials, %s: %d kills, %d of them during an operation, %d operations completed\n",
+                nomJournal(journal), tues, pendant, operations);
   }
-  std::printf("crash trials: %d kills, %d of them during an operation, %d operations completed\n", tues, pendant,
-              operations);
 }
 
 // A desk of the two-desk trial, started on `dossier`; its pipe says when it is ready and
@@ -388,35 +414,8 @@ void lire(Guichet& g, bool attendre) {
   }
 }
 
-// Two copies of the program on one data directory lend, return, reserve and cancel the same
-// few documents for the same few members at once, each deciding on what it reads inside its
-// own write transaction; then both are killed, and every rule holds. CTest runs them a few
-// seconds; LEXORA_CRASH_DEUX_POSTES_S=60 runs them a minute.
-TEST(CrashTrials, TwoDesksOnOneDirectoryKeepEveryRule) {
-  const int secondes = int(std::max(1LL, entierEnv("LEXORA_CRASH_DEUX_POSTES_S", 4)));
-  QTemporaryDir racine;
-  ASSERT_TRUE(racine.isValid());
-  const QString travail = racine.filePath(QStringLiteral("travail"));
-  const QString verif = racine.filePath(QStringLiteral("verif"));
-  copierBase(modele(), travail);
-  Guichet postes[] = {lancerGuichet(travail, 1), lancerGuichet(travail, 2)};
-  for (Guichet& g : postes) {
-    ASSERT_GT(g.pid, 0);
-    lire(g, true);
-    ASSERT_TRUE(g.etat.startsWith('P')) << "a desk never got ready";
-  }
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(secondes);
-  bool partis = false;
-  while (std::chrono::steady_clock::now() < fin && !partis) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    for (Guichet& g : postes) {
-      lire(g, false);
-      if (waitpid(g.pid, &g.statut, WNOHANG) == g.pid) {
-        partis = true;
-        g.pid = -1;
-      }
-    }
-  }
+// Kills the desks still running and reads what they wrote last.
+void arreter(std::span<Guichet> postes) {
   for (Guichet& g : postes) {
     if (g.pid > 0) {
       kill(g.pid, SIGKILL);
@@ -425,16 +424,161 @@ TEST(CrashTrials, TwoDesksOnOneDirectoryKeepEveryRule) {
     lire(g, false);
     close(g.tube);
   }
-  for (const Guichet& g : postes)
-    ASSERT_TRUE(WIFSIGNALED(g.statut) && WTERMSIG(g.statut) == SIGKILL)
-        << "a desk stopped on its own (status " << g.statut << "); its reason is printed above";
-  const int a = int(postes[0].etat.count('.')), b = int(postes[1].etat.count('.'));
-  std::printf("two desks: %d and %d operations in %d s\n", a, b, secondes);
-  EXPECT_GT(a, 0);
-  EXPECT_GT(b, 0);
-  copierBase(travail, verif);
-  const QStringList ecarts = verifierCopie(verif, travail);
-  EXPECT_TRUE(ecarts.isEmpty()) << ecarts.join(QLatin1Char('\n')).toStdString();
+}
+
+// Two copies of the program on one data directory lend, return, reserve and cancel the same
+// few documents for the same few members at once, each deciding on what it reads inside its
+// own write transaction; then both are killed, and every rule holds, in either journal. CTest
+// runs them a few seconds; LEXORA_CRASH_DEUX_POSTES_S=60 runs them a minute.
+TEST(CrashTrials, TwoDesksOnOneDirectoryKeepEveryRule) {
+  const int secondes = int(std::max(1LL, entierEnv("LEXORA_CRASH_DEUX_POSTES_S", 4)));
+  QTemporaryDir racine;
+  ASSERT_TRUE(racine.isValid());
+  const QString travail = racine.filePath(QStringLiteral("travail"));
+  const QString verif = racine.filePath(QStringLiteral("verif"));
+  for (const platform::db::Journal journal : kJournaux) {
+    SCOPED_TRACE(nomJournal(journal));
+    copierBase(modele(), travail);
+    choisirJournal(travail, journal);
+    Guichet postes[] = {lancerGuichet(travail, 1), lancerGuichet(travail, 2)};
+    for (Guichet& g : postes) {
+      ASSERT_GT(g.pid, 0);
+      lire(g, true);
+      ASSERT_TRUE(g.etat.startsWith('P')) << "a desk never got ready";
+    }
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(secondes);
+    bool partis = false;
+    while (std::chrono::steady_clock::now() < fin && !partis) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      for (Guichet& g : postes) {
+        lire(g, false);
+        if (waitpid(g.pid, &g.statut, WNOHANG) == g.pid) {
+          partis = true;
+          g.pid = -1;
+        }
+      }
+    }
+    arreter(postes);
+    for (const Guichet& g : postes)
+      ASSERT_TRUE(WIFSIGNALED(g.statut) && WTERMSIG(g.statut) == SIGKILL)
+          << "a desk stopped on its own (status " << g.statut << "); its reason is printed above";
+    const int a = int(postes[0].etat.count('.')), b = int(postes[1].etat.count('.'));
+    std::printf("two desks, %s: %d and %d operations in %d s\n", nomJournal(journal), a, b, secondes);
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    copierBase(travail, verif);
+    const QStringList ecarts = verifierCopie(verif, travail);
+    EXPECT_TRUE(ecarts.isEmpty()) << ecarts.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// The other desk of the trial below, started on `dossier` doing `sorte`; the test answers
+// its questions on `reponse`.
+struct Lecteur : Guichet {
+  int reponse = -1;
+};
+
+Lecteur lancerLecteur(const QString& dossier, const char* sorte) {
+  Lecteur g;
+  int tube[2], retour[2];
+  if (pipe(tube) != 0) return g;
+  if (pipe(retour) != 0) return g;
+  fcntl(tube[0], F_SETFD, FD_CLOEXEC);
+  fcntl(retour[1], F_SETFD, FD_CLOEXEC);
+  std::fflush(nullptr);
+  g.pid = fork();
+  if (g.pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const QByteArray d = QFile::encodeName(dossier), e = QByteArray::number(tube[1]), r = QByteArray::number(retour[0]);
+    char* args[] = {const_cast<char*>("crash_tests"), const_cast<char*>(kOptionLecteur), const_cast<char*>(d.constData()),
+                    const_cast<char*>(sorte), const_cast<char*>(e.constData()), const_cast<char*>(r.constData()),
+                    nullptr};
+    execv("/proc/self/exe", args);
+    _exit(127);
+  }
+  close(tube[1]);
+  close(retour[0]);
+  g.tube = tube[0];
+  g.reponse = retour[1];
+  return g;
+}
+
+// With the rollback journal ("Work on network" ticked) a read holds a lock that stops every
+// other copy's commit. One desk leaves the word-in-title search's not-found message open, or
+// prints the title list of the whole catalogue on a slow printer, while the other desk lends,
+// returns and reserves: every one of its operations commits (an operation that waited out
+// the lock would fail, and that desk would stop on its own), and every rule holds afterwards.
+// Each hold lasts longer than a desk waits for a lock.
+TEST(CrashTrials, ADeskLendsWhileTheOtherHoldsAQuestionOpenOrPrintsTheCatalogue) {
+  using Horloge = std::chrono::steady_clock;
+  constexpr auto kAttenteVerrou = std::chrono::seconds(5);  // the desks' busy timeout
+  QTemporaryDir racine;
+  ASSERT_TRUE(racine.isValid());
+  const QString travail = racine.filePath(QStringLiteral("travail"));
+  const QString verif = racine.filePath(QStringLiteral("verif"));
+  for (const char* sorte : {"question", "impression"}) {
+    SCOPED_TRACE(sorte);
+    const bool question = std::strcmp(sorte, "question") == 0;
+    copierBase(modele(), travail);
+    choisirJournal(travail, platform::db::Journal::Rollback);
+    Lecteur lecteur = lancerLecteur(travail, sorte);
+    ASSERT_GT(lecteur.pid, 0);
+    lire(lecteur, true);
+    ASSERT_TRUE(lecteur.etat.startsWith('P')) << "the reading desk never got ready";
+    Guichet guichet[] = {lancerGuichet(travail, 1)};
+    lire(guichet[0], true);
+    ASSERT_TRUE(guichet[0].etat.startsWith('P')) << "the lending desk never got ready";
+    // The hold begins: the search that shows its question, or the print run.
+    ASSERT_EQ(write(lecteur.reponse, "G", 1), 1);
+    const auto tenue = Horloge::now();
+    // The lending desk's operations, timed at the parent as they end, while the question
+    // stays open or the print run goes on for longer than a desk waits for a lock. (Read in
+    // one piece, the run would hold its read all that time.)
+    std::vector<Horloge::time_point> fins;
+    Horloge::time_point finTenue{};
+    bool parti = false;
+    while (!parti && Horloge::now() < tenue + std::chrono::seconds(90)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const qsizetype avant = guichet[0].etat.count('.');
+      lire(guichet[0], false);
+      for (qsizetype k = avant; k < guichet[0].etat.count('.'); ++k) fins.push_back(Horloge::now());
+      lire(lecteur, false);
+      if (waitpid(guichet[0].pid, &guichet[0].statut, WNOHANG) == guichet[0].pid) {
+        parti = true;
+        guichet[0].pid = -1;
+      }
+      if (waitpid(lecteur.pid, &lecteur.statut, WNOHANG) == lecteur.pid) {
+        parti = true;
+        lecteur.pid = -1;
+      }
+      if (Horloge::now() > tenue + kAttenteVerrou + std::chrono::seconds(3)) {
+        finTenue = Horloge::now();
+        break;
+      }
+    }
+    const qsizetype pendant = std::count_if(fins.begin(), fins.end(), [&](auto t) { return t <= finTenue; });
+    double ecartMax = 0;
+    for (std::size_t k = 1; k < fins.size(); ++k)
+      ecartMax = std::max(ecartMax, std::chrono::duration<double>(fins[k] - fins[k - 1]).count());
+    const double duree = std::chrono::duration<double>((parti ? Horloge::now() : finTenue) - tenue).count();
+    std::printf("rollback journal, %s held %.1f s: %lld desk operations meanwhile, longest %.2f s between two\n",
+                question ? "a question" : "a print run", duree, (long long)pendant, ecartMax);
+    // Both are killed, the question still open.
+    Guichet* tous[] = {&guichet[0], &lecteur};
+    for (Guichet* g : tous) arreter(std::span<Guichet>(g, 1));
+    close(lecteur.reponse);
+    for (const Guichet* g : tous)
+      ASSERT_TRUE(WIFSIGNALED(g->statut) && WTERMSIG(g->statut) == SIGKILL)
+          << "a desk stopped on its own (status " << g->statut << "); its reason is printed above";
+    ASSERT_NE(finTenue, Horloge::time_point{});
+    // What the other desk did all that time: the question open, or one print run still going
+    // (an error in it would have shown a message: 'Q').
+    EXPECT_EQ(lecteur.etat, question ? "PQ" : "P");
+    EXPECT_GT(pendant, 0) << "no operation of the lending desk ended while the other desk held its read";
+    copierBase(travail, verif);
+    const QStringList ecarts = verifierCopie(verif, travail);
+    EXPECT_TRUE(ecarts.isEmpty()) << ecarts.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 }  // namespace
@@ -444,6 +588,9 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::strcmp(argv[1], crashtrials::kOptionEnfant) == 0)
     return crashtrials::VieEnfant(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                                   std::atoll(argv[5]));
+  if (argc == 6 && std::strcmp(argv[1], crashtrials::kOptionLecteur) == 0)
+    return crashtrials::VieLecteur(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]),
+                                   std::atoi(argv[5]));
   if (argc == 5 && std::strcmp(argv[1], crashtrials::kOptionGuichet) == 0)
     return crashtrials::VieGuichetPartage(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
   ::testing::InitGoogleTest(&argc, argv);

@@ -3,7 +3,8 @@
 // reserves them, registers and deletes members and runs the batches through the program's
 // own routines on a small generated catalogue, the test kills it with SIGKILL at a random
 // moment, and checks what a fresh connection finds in the database and the data directory.
-// A second trial runs two such desks on one data directory at once.
+// A second trial runs two such desks on one data directory at once, and a third one desk that
+// only reads (VieLecteur) beside one that lends.
 //
 // Both halves are tables: a later workload (imports, say) is one more entry of kCharges, a
 // later rule one more entry of kVerifications.
@@ -61,6 +62,11 @@ int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret);
 // A desk of the two-desk trial: lends, returns, reserves and cancels a few documents shared
 // with the other desk (`poste` 1 or 2) until it is killed, reporting as VieEnfant does.
 int VieGuichetPartage(const QString& dossier, int poste, int fdEtat);
+// The other desk of the rollback-journal trials: at each byte read on `fdReponse` it runs
+// one operation, then writes '.' on `fdEtat`. `sorte` "question" is a search whose not-found
+// message waits for the next byte (saying 'Q' when it is shown); "impression" prints the
+// title list of the whole catalogue on a slow printer. Reports as VieEnfant does.
+int VieLecteur(const QString& dossier, const QString& sorte, int fdEtat, int fdReponse);
 
 // The file layer of vfs_shim.cpp: made SQLite's default before the database is opened, it
 // counts the calls that change a file, and stops the process after the n-th counted from

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 #include "cataloguing/frmeditor.h"
@@ -39,9 +41,14 @@
 #include "crash_trials.h"
 #include "generator.h"
 #include "platform/clock/clock.h"
+#include "platform/print/recording_surface.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "printing/lexoj31.h"
+#include "printing/state.h"
+#include "search/install.h"
+#include "search/rechdoc.h"
 #include "shell/state.h"
 #include "statistics/batch_deletion.h"
 #include "statistics/batch_replacement.h"
@@ -573,7 +580,8 @@ std::span<const Charge> Charges() { return kCharges; }
 
 namespace {
 
-int vivre(const QString& dossier, int essai, int fdEtat, long long arret, std::span<const Charge> charges) {
+// The application, made once, on Qt's offscreen platform unless told otherwise.
+void demarrerApplication() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char nom[] = "crash_child";
@@ -582,10 +590,13 @@ int vivre(const QString& dossier, int essai, int fdEtat, long long arret, std::s
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& texte) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texte));
   });
-  QApplication app(argc, argv);
+  // Never destroyed: a child ends by a kill or _exit.
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+}
 
-  DialoguesEnfant d;
-  dialogues = &d;
+// The catalogue of `dossier` opened as the program opens it, with `d` for the dialogs.
+void ouvrirCatalogue(platform::ui::ScriptedDialogs& d, const QString& dossier, int essai) {
   d.onUnexpected = [](const QString& quoi) { abandonner(3, QStringLiteral("unexpected ") + quoi); };
   platform::ui::setDialogs(&d);
   Screens::setModalDriver([](QWidget* w) {
@@ -609,6 +620,15 @@ int vivre(const QString& dossier, int essai, int fdEtat, long long arret, std::s
   cataloguing::NomFichierImage.clear();
   // Stands in for the notice a modification or a duplication shows.
   cataloguing::AfficherNoticeDocument = [](int) {};
+}
+
+int vivre(const QString& dossier, int essai, int fdEtat, long long arret, std::span<const Charge> charges) {
+  demarrerApplication();
+  DialoguesEnfant d;
+  dialogues = &d;
+  ouvrirCatalogue(d, dossier, essai);
+  const bool pause =
+      charges.data() == kChargesPartagees && core::db().journal() == platform::db::Journal::Rollback;
 
   // What the child does depends on the trial only; the parent's seed decides when it dies.
   benchsupport::Alea alea(kGraineCatalogue ^ (std::uint64_t(essai) * 0x9E3779B97F4A7C15ull));
@@ -637,10 +657,79 @@ int vivre(const QString& dossier, int essai, int fdEtat, long long arret, std::s
                                .arg(QString::fromUtf8(ch.nom), erreur));
     viderEvenements();
     signaler(fdEtat, '.');
+    // With the rollback journal the file takes one writer at a time, and SQLite waits for a
+    // lock by polling at growing intervals: a desk writing without a break would keep the
+    // other one out for seconds. A librarian never works that fast; the desks pause briefly.
+    if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
+// The reader's dialogs: a message waits, after the program has shown it, until the parent
+// answers on `reponse`, as a librarian leaves a box open; the parent learns of it by a 'Q'.
+class DialoguesLecteur : public platform::ui::ScriptedDialogs {
+ public:
+  int etat = -1, reponse = -1;
+  platform::ui::Answer message(const QString& text, platform::ui::Icon icon, platform::ui::Buttons buttons,
+                               const QString& title, std::optional<platform::ui::Answer> d) override {
+    const platform::ui::Answer a = ScriptedDialogs::message(text, icon, buttons, title, d);
+    signaler(etat, 'Q');
+    char c = 0;
+    if (read(reponse, &c, 1) != 1) _exit(0);  // the parent is gone
+    return a;
+  }
+};
+
+// A printer slower than the reads of the list it prints, as a real one is: a list of the
+// whole generated catalogue takes longer than the other desk's wait for a lock.
+class ImprimanteLente : public platform::print::RecordingSurface {
+ protected:
+  void drawText(double x, double y, const QString& line) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    RecordingSurface::drawText(x, y, line);
+  }
+};
+
 }  // namespace
+
+int VieLecteur(const QString& dossier, const QString& sorte, int fdEtat, int fdReponse) {
+  demarrerApplication();
+  DialoguesLecteur d;
+  d.etat = fdEtat;
+  d.reponse = fdReponse;
+  ouvrirCatalogue(d, dossier, 1);
+  if (core::db().journal() != platform::db::Journal::Rollback)
+    abandonner(5, QStringLiteral("the catalogue is not in the rollback journal"));
+  search::InstallerEcransRecherche();
+  printing::ChoisirImprimante = [] { return std::make_shared<ImprimanteLente>(); };
+  signaler(fdEtat, 'P');
+  for (;;) {
+    // Each run begins when the parent says so, once the other desk is ready.
+    char c = 0;
+    if (read(fdReponse, &c, 1) != 1) _exit(0);  // the parent is gone
+    d.clear();
+    if (sorte == QLatin1String("question")) {
+      // The word-in-title search of a word no title holds: its message stays open.
+      auto* r = Screens::show<search::Rechdoc>();
+      r->Mot_titre->setChecked(true);
+      r->Critere_Click();
+      r->ValRecherche->setEditText(QStringLiteral("zzzzzz"));
+      r->Valider_Click();
+      if (!d.lastMessage().contains(QLatin1String("zzzzzz")))
+        abandonner(2, QStringLiteral("the search said \"%1\"").arg(d.lastMessage()));
+    } else if (sorte == QLatin1String("impression")) {
+      // The title list of the whole catalogue, on the printer.
+      auto* p = Screens::show<printing::Lexoj31>();
+      p->Option1->setChecked(true);
+      p->Imprimante->setChecked(true);
+      p->OK_Click();
+      if (!d.messages().isEmpty()) abandonner(2, QStringLiteral("the print run said \"%1\"").arg(d.lastMessage()));
+    } else {
+      abandonner(5, QStringLiteral("no reader does \"%1\"").arg(sorte));
+    }
+    viderEvenements();
+    signaler(fdEtat, '.');
+  }
+}
 
 int VieEnfant(const QString& dossier, int essai, int fdEtat, long long arret) {
   return vivre(dossier, essai, fdEtat, arret, kCharges);

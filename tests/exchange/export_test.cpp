@@ -315,6 +315,29 @@ TEST_F(ExportTest, MediumAndSectionWords) {
   }
 }
 
+// The whole catalogue is read a piece at a time: every document up to the last number
+// once, in number order, across the pieces' edges and the gaps left by deletions.
+TEST_F(ExportTest, TheCatalogueIsReadInPiecesEachDocumentOnce) {
+  constexpr int p = LecteurDocuments::kDocumentsParPiece;
+  std::vector<long long> attendus;
+  for (long long no = 1; no <= 2 * p + 3; ++no) {
+    if (no == p || no == p + 1 || no == 2 * p + 2) continue;  // deleted
+    document(no, QStringLiteral("T%1").arg(no));
+    attendus.push_back(no);
+  }
+  document(2 * p + 10, QStringLiteral("Past the last number"));
+  // The whole walk, then one stopped by its receiver at the first document of the second piece.
+  for (const long long arret : {0LL, p + 2LL}) {
+    std::vector<long long> lus;
+    LecteurDocuments().parcourir(2 * p + 3, [&](const DocumentExporte& d) {
+      lus.push_back(d.numero);
+      EXPECT_EQ(core::Trim(d.champs.titre), QStringLiteral("T%1").arg(d.numero));
+      return d.numero != arret;
+    });
+    EXPECT_EQ(lus, arret == 0 ? attendus : std::vector<long long>(attendus.begin(), attendus.begin() + p));
+  }
+}
+
 TEST_F(ExportTest, TextFileHasAHeadingLineAndAppendsAtTheEnd) {
   document(1, "Un", "K", "A");
   document(2, "Deux");

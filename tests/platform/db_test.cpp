@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -18,6 +19,8 @@
 #include "platform/db/presence.h"
 #include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/scripted_dialogs.h"
 
 using namespace platform::db;
 using platform::RuntimeError;
@@ -361,6 +364,82 @@ TEST_F(DbLayer, ReadGuardSeesOneStateAndGivesWaySoWritesDecideOnFreshRows) {
   }
   EXPECT_EQ(db->scalar(compte).toInt(), 5) << "the read transaction ends with the guard";
   EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+}
+
+// Another copy of the file, in the rollback journal, that gives up at once on a lock held
+// here instead of waiting for it.
+std::unique_ptr<Database> autreCopie(const QString& path, Journal journal) {
+  auto autre = Database::open(path, [journal](Database&) { return journal == Journal::Rollback; });
+  sqlite3_busy_timeout(autre->handle(), 0);
+  return autre;
+}
+
+// With the rollback journal a read holds a shared lock that keeps every other copy from
+// committing. Before a dialog waits, the read guard's transaction ends, and after the answer
+// the guard reads in a new one. A statement stepped and not reset keeps its lock: the
+// scripted dialogs say so.
+TEST_F(DbLayer, ADialogEndsTheReadSoAnotherCopyCommitsWhileItWaits) {
+  add(1, "un");
+  ASSERT_EQ(db->useJournal(Journal::Rollback), Journal::Rollback);
+  auto autre = autreCopie(dir.filePath("t.db"), Journal::Rollback);
+  const QString compte = "SELECT count(*) FROM \"Matière\"";
+  auto ecrire = [&] { return errorOf([&] { autre->exec("INSERT INTO \"Matière\" (\"No\") VALUES (9)"); }); };
+  platform::ui::ScriptedDialogs dialogs;
+  QStringList plaintes;
+  dialogs.onUnexpected = [&](const QString& w) { plaintes << w; };
+  platform::ui::setDialogs(&dialogs);
+  {
+    ReadTransaction lecture(*db);
+    EXPECT_EQ(db->scalar(compte).toInt(), 1);
+    EXPECT_EQ(ecrire(), platform::err::Locked) << "the read holds its lock";
+    dialogs.answer(platform::ui::Answer::Yes);
+    platform::ui::dialogs().message("Continuer ?", platform::ui::Icon::Question, platform::ui::Buttons::YesNo);
+    EXPECT_EQ(ecrire(), 0) << "the other copy commits while the question waits";
+    EXPECT_EQ(db->scalar(compte).toInt(), 2) << "after the answer the guard reads the file anew";
+    EXPECT_EQ(ecrire(), platform::err::Locked) << "in a transaction of its own";
+    // A modal screen waits for the user as a dialog does.
+    struct Fenetre : QWidget {};
+    int ecrit = -1;
+    platform::ui::Screens::setModalDriver([&](QWidget*) { ecrit = ecrire(); });
+    platform::ui::Screens::showModal<Fenetre>();
+    platform::ui::Screens::setModalDriver({});
+    platform::ui::Screens::unload<Fenetre>();
+    EXPECT_EQ(ecrit, 0) << "the other copy commits while the modal screen is open";
+  }
+  EXPECT_EQ(plaintes, QStringList());
+  {
+    StatementUse q(*db, "SELECT \"No\" FROM \"Matière\" ORDER BY \"No\"");
+    ASSERT_TRUE(q.step());
+    platform::ui::dialogs().message("Erreur");
+    ASSERT_EQ(plaintes.size(), 1);
+    EXPECT_TRUE(plaintes[0].startsWith("message \"Erreur\" shown while the database is held")) << plaintes[0].toStdString();
+    EXPECT_TRUE(plaintes[0].contains("a statement not reset: SELECT \"No\" FROM")) << plaintes[0].toStdString();
+    EXPECT_EQ(ecrire(), platform::err::Locked);
+  }
+  EXPECT_EQ(ecrire(), 0);
+  platform::ui::setDialogs(nullptr);
+}
+
+// A long run that only reads calls betweenPieces between its pieces: with the rollback
+// journal a read that has lasted a piece's time ends there, so a waiting write gets through;
+// with WAL the run keeps reading one state of the file.
+TEST_F(DbLayer, ALongReadEndsBetweenPiecesOnlyWithTheRollbackJournal) {
+  const QString compte = "SELECT count(*) FROM \"Matière\"";
+  for (const Journal journal : {Journal::Rollback, Journal::Wal}) {
+    SCOPED_TRACE(journal == Journal::Wal ? "WAL" : "rollback journal");
+    ASSERT_EQ(db->useJournal(journal), journal);
+    auto autre = autreCopie(dir.filePath("t.db"), journal);
+    auto ecrire = [&] { return errorOf([&] { autre->exec("INSERT INTO \"Matière\" (\"No\") VALUES (9)"); }); };
+    const int avant = db->scalar(compte).toInt();
+    ReadTransaction lecture(*db);
+    EXPECT_EQ(db->scalar(compte).toInt(), avant);
+    db->betweenPieces();  // a piece shorter than kPiece goes on
+    EXPECT_EQ(ecrire(), journal == Journal::Rollback ? platform::err::Locked : 0);
+    std::this_thread::sleep_for(Database::kPiece + std::chrono::milliseconds(50));
+    db->betweenPieces();
+    EXPECT_EQ(ecrire(), 0);
+    EXPECT_EQ(db->scalar(compte).toInt(), journal == Journal::Rollback ? avant + 1 : avant);
+  }
 }
 
 TEST_F(DbLayer, ReadGuardInsideAWriteTransactionDoesNothing) {

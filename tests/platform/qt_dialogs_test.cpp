@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
 
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+#include "platform/runtime_error.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_translations.h"
 
@@ -52,6 +60,38 @@ TEST(QtDialogsLanguage, TheFrenchEditionGetsFrenchButtonsAndChoosersAndTheEnglis
   EXPECT_EQ(liste(fr), (QStringList{"&Oui", "&Non", "OK", "Annuler", "Voir dans :", "&Nom de fichier :", "Imprimer"}));
   EXPECT_EQ(liste(en), (QStringList{"&Yes", "&No", "OK", "Cancel", "Look in:", "File &name:", "Print"}));
   EXPECT_EQ(liste(fr2), liste(fr));
+}
+
+// The real message box lets go of this copy's read before it waits: with the rollback
+// journal another copy commits while the box is open.
+TEST(QtDialogsReads, AnotherCopyCommitsWhileTheBoxIsOpen) {
+  using platform::db::Database;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString chemin = dir.filePath(QStringLiteral("t.db"));
+  auto db = Database::create(chemin, QStringLiteral("CREATE TABLE t (n INTEGER);"));
+  ASSERT_EQ(db->useJournal(platform::db::Journal::Rollback), platform::db::Journal::Rollback);
+  auto autre = Database::open(chemin, [](Database&) { return true; });
+  sqlite3_busy_timeout(autre->handle(), 0);  // a lock held here fails at once
+  platform::db::ReadTransaction lecture(*db);
+  db->scalar(QStringLiteral("SELECT count(*) FROM t"));
+  int erreur = -1;
+  QTimer attente;
+  QObject::connect(&attente, &QTimer::timeout, [&] {
+    QWidget* boite = QApplication::activeModalWidget();
+    if (!boite) return;
+    attente.stop();
+    try {
+      autre->exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+      erreur = 0;
+    } catch (const platform::RuntimeError& e) {
+      erreur = e.number();
+    }
+    boite->close();
+  });
+  attente.start(10);
+  QtDialogs().message(QStringLiteral("?"), Icon::Information, Buttons::Ok, {}, {});
+  EXPECT_EQ(erreur, 0);
 }
 
 }  // namespace

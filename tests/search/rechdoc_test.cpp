@@ -2,9 +2,11 @@
 // catalogue, the list lines, the counts, the selected line, the direct notice and the messages.
 
 #include <QSignalBlocker>
+#include <sqlite3.h>
 
 #include "core/role_codes.h"
 #include "platform/ui/dialogs.h"
+#include "platform/runtime_error.h"
 #include "search/lookups.h"
 #include "search/rechdoc.h"
 #include "search/recherchedocumentaire.h"
@@ -185,6 +187,41 @@ TEST_F(RechdocTest, WordInTitleWithANulFindsNothing) {
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Title of the book  ") + v + QStringLiteral(" not found !!")});
     EXPECT_FALSE(listeAffichee());
   }
+}
+
+// With the rollback journal, the word-in-title search's not-found message, left open at one
+// desk, lets the other desk lend: its write commits while the box waits.
+TEST_F(RechdocTest, AnotherDeskLendsWhileTheNotFoundMessageWaits) {
+  const long long no = document({.titre = QStringLiteral("La ronde de nuit")});
+  ASSERT_EQ(core::db().useJournal(platform::db::Journal::Rollback), platform::db::Journal::Rollback);
+  auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")), [](auto&) { return true; });
+  sqlite3_busy_timeout(autre->handle(), 0);  // a lock held here refuses the loan at once
+  struct Dialogues : platform::ui::ScriptedDialogs {
+    std::function<void()> pendant;
+    Answer message(const QString& text, Icon icon, platform::ui::Buttons buttons, const QString& title,
+                   std::optional<Answer> defaut) override {
+      const Answer a = ScriptedDialogs::message(text, icon, buttons, title, defaut);
+      if (pendant) std::exchange(pendant, nullptr)();
+      return a;
+    }
+  } d;
+  d.onUnexpected = [](const QString& w) { ADD_FAILURE() << "unexpected " << w.toStdString(); };
+  int erreur = -1;
+  d.pendant = [&] {
+    try {
+      autre->exec(QStringLiteral("UPDATE Livre SET dispo = '2', Emprunteur = 1 WHERE No_int_livre = ?"), {no});
+      erreur = 0;
+    } catch (const platform::RuntimeError& e) {
+      erreur = e.number();
+    }
+  };
+  platform::ui::setDialogs(&d);
+  Rechdoc* r = ouvrir();
+  chercher(r, r->Mot_titre, QStringLiteral("jour"));
+  platform::ui::setDialogs(&dialogs);
+  EXPECT_EQ(d.messages(), QStringList{QStringLiteral("Title of the book  jour not found !!")});
+  EXPECT_EQ(erreur, 0) << "the loan at the other desk was refused";
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT dispo FROM Livre WHERE No_int_livre = ?"), {no}).toString(), "2");
 }
 
 // ---- Letters with diacritics and ligatures, typed with plain letters.

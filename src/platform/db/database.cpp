@@ -124,6 +124,12 @@ void checkBeforeOpening(const QString& path) {
 // A second copy of the program waits this long for another's write before it gives up.
 constexpr int kBusyTimeout = 5000;
 
+// Every connection of this process, for what is done before a dialog waits for the user.
+std::vector<Database*>& connections() {
+  static std::vector<Database*> all;
+  return all;
+}
+
 }  // namespace
 
 std::uint32_t fileSystemType(const QString& path) {
@@ -166,7 +172,7 @@ Journal Database::journal() {
 }
 
 Journal Database::useJournal(Journal wanted) {
-  const Journal now = journal();
+  const Journal now = journal_ = journal();
   if (now == wanted || depth_ > 0) return now;
   // An idle copy in the rollback journal holds no SQLite lock, so SQLite alone would let the
   // journal change under it: the change is made only while this copy holds the file alone,
@@ -186,12 +192,16 @@ Journal Database::useJournal(Journal wanted) {
   sqlite3_free(errmsg);
   sqlite3_busy_timeout(db_, kBusyTimeout);
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) fail(rc, path_);
-  return journal();
+  journal_ = journal();
+  return journal_;
 }
 
-Database::Database(const QString& path) : path_(path) {}
+Database::Database(const QString& path) : path_(path) { connections().push_back(this); }
 
-Database::~Database() { close(); }
+Database::~Database() {
+  close();
+  std::erase(connections(), this);
+}
 
 std::unique_ptr<Database> Database::open(const QString& path, const BeforeWriting& check) {
   checkBeforeOpening(path);
@@ -433,6 +443,7 @@ void Database::keepReading(sqlite3_stmt* st) {
     if (!reading_ && sqlite3_get_autocommit(db_)) {
       control("BEGIN");
       reading_ = true;
+      readingSince_ = std::chrono::steady_clock::now();
     }
   } else {
     endReading();
@@ -443,6 +454,36 @@ void Database::endReading() {
   if (!reading_) return;
   reading_ = false;
   control("COMMIT");
+}
+
+void Database::betweenPieces() {
+  if (!reading_ || depth_ > 0 || journal_ == Journal::Wal) return;
+  if (std::chrono::steady_clock::now() - readingSince_ >= kPiece) endReading();
+}
+
+void endReadTransactions() {
+  for (Database* d : connections()) {
+    if (!d->reading_ || d->depth_ > 0) continue;
+    try {
+      d->endReading();
+    } catch (...) {
+      // A read that cannot end now ends with its guard; heldOnFiles names it meanwhile.
+      d->reading_ = !sqlite3_get_autocommit(d->db_);
+    }
+  }
+}
+
+QStringList heldOnFiles() {
+  QStringList held;
+  for (Database* d : connections()) {
+    if (!d->db_) continue;
+    const QString file = QFileInfo(d->path_).fileName();
+    if (d->reading_) held << QStringLiteral("%1: the read transaction of a read guard").arg(file);
+    for (sqlite3_stmt* st = sqlite3_next_stmt(d->db_, nullptr); st; st = sqlite3_next_stmt(d->db_, st))
+      if (sqlite3_stmt_busy(st))
+        held << QStringLiteral("%1: a statement not reset: %2").arg(file, QString::fromUtf8(sqlite3_sql(st)));
+  }
+  return held;
 }
 
 void Database::control(const char* verb, int level) {

@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <QVector>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -178,6 +179,16 @@ class Database {
   // keeps its journal. Returns the journal in force afterwards.
   Journal useJournal(Journal wanted);
 
+  // A point between two pieces of a long run that only reads (a printed list of the whole
+  // catalogue, an export). With the rollback journal a read holds a shared lock that
+  // keeps every other copy from committing: a read guard's transaction that has lasted
+  // kPiece ends here, so that a write waiting at another copy gets through, and the next read
+  // begins a new one. The caller cuts only where nothing it has read must agree with what it
+  // reads next (between two documents, each read whole). With WAL, readers never block
+  // writers and the run keeps its one transaction.
+  void betweenPieces();
+  static constexpr std::chrono::milliseconds kPiece{250};
+
  private:
   friend class Transaction;
   friend class ReadTransaction;
@@ -221,7 +232,24 @@ class Database {
   bool wholeBroken_ = false;  // a guard inside it ended without commit
   int readers_ = 0;     // open ReadTransaction guards
   bool reading_ = false;  // their read transaction is open
+  std::chrono::steady_clock::time_point readingSince_;
+  Journal journal_ = Journal::Wal;  // as useJournal last found it
+
+  friend void endReadTransactions();
+  friend QStringList heldOnFiles();
 };
+
+// Before the program waits for the user (a message, a question, a file, printer, font or
+// colour choice, a modal screen): the read transaction of every open connection's read
+// guards ends, so that no other copy waits on this one's shared lock for as long as the user
+// takes; a guard still open reads in a new transaction after the answer. Write transactions
+// are left as they are.
+void endReadTransactions();
+// What the open connections hold on their files for their reads while nothing of theirs
+// runs: a read guard's transaction that could not end, or a statement stepped and not reset
+// (its shared lock outlives any transaction), each named in one line; empty when none. The
+// scripted dialogs refuse to wait on such a hold.
+QStringList heldOnFiles();
 
 // One prepared statement of the cache, with the buffers its text parameters are bound from
 // (reused from one use to the next, so binding allocates nothing once they have grown).

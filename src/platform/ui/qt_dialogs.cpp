@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/db/database.h"
+
 namespace platform::ui {
 namespace {
 
@@ -73,10 +75,12 @@ std::unique_ptr<QMessageBox> QtDialogs::construireMessage(const QString& text, I
 
 Answer QtDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title,
                           std::optional<Answer> defaultAnswer) {
+  platform::db::endReadTransactions();
   return fromButton(construireMessage(text, icon, buttons, title, defaultAnswer)->exec());
 }
 
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText) {
+  platform::db::endReadTransactions();
   bool ok = false;
   const QString s = QInputDialog::getText(parentWindow(), title.isEmpty() ? QApplication::applicationName() : title,
                                           prompt, QLineEdit::Normal, defaultText, &ok);
@@ -108,6 +112,7 @@ std::unique_ptr<QFileDialog> QtDialogs::construireEnregistrement(const QString& 
 namespace {
 
 std::optional<QString> choisir(QFileDialog& d) {
+  platform::db::endReadTransactions();
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
   const QString f = d.selectedFiles().constFirst();
   if (f.isEmpty()) return std::nullopt;
@@ -127,6 +132,7 @@ std::optional<QString> QtDialogs::saveFileName(const QString& title, const QStri
 }
 
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
+  platform::db::endReadTransactions();
   bool ok = false;
   const QFont f = QFontDialog::getFont(&ok, initial, parentWindow(), QString(), QFontDialog::DontUseNativeDialog);
   if (!ok) return std::nullopt;
@@ -134,12 +140,14 @@ std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
 }
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor& initial) {
+  platform::db::endReadTransactions();
   const QColor c = QColorDialog::getColor(initial, parentWindow(), QString(), QColorDialog::DontUseNativeDialog);
   if (!c.isValid()) return std::nullopt;
   return c;
 }
 
 bool QtDialogs::choosePrinter(QPrinter& printer) {
+  platform::db::endReadTransactions();
   QPrintDialog dialog(&printer, parentWindow());
   return dialog.exec() == QDialog::Accepted;
 }

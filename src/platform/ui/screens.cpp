@@ -7,6 +7,8 @@
 #include <QHash>
 #include <stdexcept>
 
+#include "platform/db/database.h"
+
 namespace platform::ui {
 namespace {
 
@@ -67,6 +69,8 @@ void Screens::showWidget(QWidget* w) {
 }
 
 void Screens::runModal(QWidget* w) {
+  // A modal screen waits for the user as a dialog does: no read of this copy outlasts it.
+  platform::db::endReadTransactions();
   if (driver()) {
     driver()(w);
     return;

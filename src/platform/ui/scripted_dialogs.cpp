@@ -3,11 +3,21 @@
 #include <QPrinter>
 #include <stdexcept>
 
+#include "platform/db/database.h"
+
 namespace platform::ui {
 
 void ScriptedDialogs::unexpected(const QString& what) {
   if (onUnexpected) onUnexpected(what);
   else throw std::logic_error(("unexpected dialog: " + what).toStdString());
+}
+
+void ScriptedDialogs::waiting(const QString& what) {
+  platform::db::endReadTransactions();
+  const QStringList held = platform::db::heldOnFiles();
+  if (!held.isEmpty())
+    unexpected(what + QStringLiteral(" shown while the database is held (") + held.join(QStringLiteral("; ")) +
+               QLatin1Char(')'));
 }
 
 template <class T>
@@ -44,18 +54,21 @@ void ScriptedDialogs::clear() {
 Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title,
                                 std::optional<Answer>) {
   log.push_back({Request::Kind::Message, text, title, icon, buttons, {}});
+  waiting(QStringLiteral("message \"%1\"").arg(text));
   if (buttons == Buttons::Ok) return Answer::Ok;
   return take<Answer>(QStringLiteral("question \"%1\"").arg(text)).value_or(Answer::Cancel);
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&) {
   log.push_back({Request::Kind::Input, prompt, title, Icon::None, Buttons::Ok, {}});
+  waiting(QStringLiteral("input \"%1\"").arg(prompt));
   const auto a = take<TextAnswer>(QStringLiteral("input \"%1\"").arg(prompt));
   return a ? a->value() : std::nullopt;
 }
 
 std::optional<QString> ScriptedDialogs::openFileName(const QString& title, const QString&, const QString& filter) {
   log.push_back({Request::Kind::OpenFile, {}, title, Icon::None, Buttons::Ok, filter});
+  waiting(QStringLiteral("file to open \"%1\"").arg(title));
   const auto a = take<TextAnswer>(QStringLiteral("file to open \"%1\"").arg(title));
   return a ? a->value() : std::nullopt;
 }
@@ -63,30 +76,35 @@ std::optional<QString> ScriptedDialogs::openFileName(const QString& title, const
 std::optional<QString> ScriptedDialogs::openFileName(const OpenFileRequest& r) {
   log.push_back({Request::Kind::OpenFile, r.dir + QLatin1Char('|') + r.fileName + QLatin1Char('|') + r.selectedFilter,
                  r.title, Icon::None, Buttons::Ok, r.filter});
+  waiting(QStringLiteral("file to open \"%1\"").arg(r.title));
   const auto a = take<TextAnswer>(QStringLiteral("file to open \"%1\"").arg(r.title));
   return a ? a->value() : std::nullopt;
 }
 
 std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString& filter) {
   log.push_back({Request::Kind::SaveFile, {}, title, Icon::None, Buttons::Ok, filter});
+  waiting(QStringLiteral("file to save \"%1\"").arg(title));
   const auto a = take<TextAnswer>(QStringLiteral("file to save \"%1\"").arg(title));
   return a ? a->value() : std::nullopt;
 }
 
 std::optional<QFont> ScriptedDialogs::chooseFont(const QFont&) {
   log.push_back({Request::Kind::Font, {}, {}, Icon::None, Buttons::Ok, {}});
+  waiting(QStringLiteral("font choice"));
   const auto a = take<std::optional<QFont>>(QStringLiteral("font choice"));
   return a ? *a : std::nullopt;
 }
 
 std::optional<QColor> ScriptedDialogs::chooseColor(const QColor&) {
   log.push_back({Request::Kind::Color, {}, {}, Icon::None, Buttons::Ok, {}});
+  waiting(QStringLiteral("colour choice"));
   const auto a = take<std::optional<QColor>>(QStringLiteral("colour choice"));
   return a ? *a : std::nullopt;
 }
 
 bool ScriptedDialogs::choosePrinter(QPrinter& printer) {
   log.push_back({Request::Kind::Printer, {}, {}, Icon::None, Buttons::Ok, {}});
+  waiting(QStringLiteral("printer choice"));
   const auto a = take<PrinterAnswer>(QStringLiteral("printer choice"));
   if (!a || !a->chosen) return false;
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -1,6 +1,8 @@
 #pragma once
 // Dialogs for tests: answers come from a queue the test fills; every request is logged.
-// A question with no queued answer is a test failure (reported through onUnexpected).
+// A question with no queued answer is a test failure (reported through onUnexpected), and so
+// is a dialog shown while a read of this process still holds its database file: the read
+// transactions end first, as in the program, but a statement not reset keeps its lock.
 
 #include <QStringList>
 #include <QVector>
@@ -78,6 +80,8 @@ class ScriptedDialogs : public Dialogs {
   template <class T>
   std::optional<T> take(const QString& what);
   void unexpected(const QString& what);
+  // Before a dialog that waits for the user.
+  void waiting(const QString& what);
   std::deque<Item> queue_;
 };
 
