@@ -36,6 +36,7 @@ QString DescriptionErreur(int numero) {
     case err::ReadOnly: return t("Base de données ou objet en lecture seule", "Database or object is read-only");
     case err::DiskIo: return t("Erreur de lecture ou d'écriture sur le disque", "Disk read or write error");
     case err::CannotOpenFile: return t("Ouverture du fichier impossible", "Cannot open the file");
+    case err::FileInUse: return t("Fichier déjà utilisé", "File already in use");
     case err::TableNotFound: return t("Table absente de la base", "Table missing from the database");
     case err::FieldTooSmall: return t("Champ trop petit pour la donnée", "Field too small for the data");
     case err::RecordDeleted: return t("Enregistrement supprimé", "Record is deleted");

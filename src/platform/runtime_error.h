@@ -25,6 +25,7 @@ constexpr int DuplicateKey = 3022;
 constexpr int DatabaseFileNotFound = 3024;
 constexpr int ReadOnly = 3027;
 constexpr int DiskIo = 3043;
+constexpr int FileInUse = 3045;  // a file another desk uses in a way this one cannot share
 constexpr int CannotOpenFile = 3051;
 constexpr int TableNotFound = 3078;
 constexpr int FieldNotFound = 3265;

@@ -134,6 +134,15 @@ QString RaisonRefus(const platform::RuntimeError& e, const QString& repertoire) 
       return FrEn(QStringLiteral("Le répertoire %1 est en lecture seule : Lexora.mdb ne peut pas y être modifié."),
                   QStringLiteral("The directory %1 is read-only: Lexora.mdb cannot be written there."))
           .arg(r);
+    case err::FileInUse:
+      return FrEn(QStringLiteral("Le fichier Lexora.mdb du répertoire %1 est ouvert sur un autre poste sans "
+                                 "« Fonctionnement en réseau » : il ne peut pas être partagé par ce dossier réseau. "
+                                 "Cochez « Fonctionnement en réseau » sur ce poste ou quittez-y le programme, puis "
+                                 "réessayez."),
+                  QStringLiteral("The Lexora.mdb file in the directory %1 is open at another desk without \"Work on "
+                                 "network\": it cannot be shared through this network folder. Tick \"Work on "
+                                 "network\" at that desk or quit the program there, then try again."))
+          .arg(r);
     case err::Locked:
       // A sound file that another program holds for a moment: nothing to restore.
       return FrEn(QStringLiteral("Le fichier Lexora.mdb du répertoire %1 est utilisé par un autre programme. "

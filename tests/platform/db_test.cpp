@@ -233,6 +233,32 @@ TEST_F(DbLayer, AnIdleConnectionInTheRollbackJournalKeepsTheJournalAsItIs) {
   EXPECT_EQ(QFileInfo(FichierPresence(path)).size(), 0);
 }
 
+// Over a network folder a file in the write-ahead journal that another copy works on (from
+// the machine whose own disk holds it) is refused, not used: its index cannot be shared
+// between machines. Once that copy has gone, the file opens in the rollback journal.
+TEST_F(DbLayer, AWriteAheadFileAnotherCopyHoldsIsRefusedOverANetworkFolder) {
+  const QString path = dir.filePath("t.db");
+  db.reset();
+  auto local = Database::open(path);
+  ASSERT_EQ(local->journal(), Journal::Wal);
+  fileSystemTypeForTests = 0x6969;  // NFS
+  struct Remettre {
+    ~Remettre() { fileSystemTypeForTests = 0; }
+  } remettre;
+  try {
+    Database::open(path);
+    ADD_FAILURE() << "the file was opened in the write-ahead journal over the network";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.number(), platform::err::FileInUse);
+  }
+  EXPECT_EQ(journalBytes(path), QByteArray("\x02\x02", 2));
+  EXPECT_EQ(local->scalar("SELECT count(*) FROM sqlite_schema").toInt() > 0, true);
+  local.reset();
+  auto distante = Database::open(path);
+  EXPECT_EQ(distante->journal(), Journal::Rollback);
+  EXPECT_EQ(journalBytes(path), QByteArray("\x01\x01", 2));
+}
+
 // While a connection holds the file alone (the compaction, the repair, a journal change),
 // a new one cannot make its presence known and waits; it opens once the file is free.
 TEST_F(DbLayer, AnOpenWaitsWhileAnotherConnectionHoldsTheFileAlone) {

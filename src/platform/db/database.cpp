@@ -133,6 +133,7 @@ std::vector<Database*>& connections() {
 }  // namespace
 
 std::uint32_t fileSystemType(const QString& path) {
+  if (fileSystemTypeForTests != 0) return fileSystemTypeForTests;
   struct statfs st;
   if (::statfs(QFile::encodeName(path).constData(), &st) != 0) return 0;
   return static_cast<std::uint32_t>(st.f_type);
@@ -231,11 +232,29 @@ void Database::ouvrir(const BeforeWriting& check) {
     throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path_);
   }
   configure();
+  const std::uint32_t type = fileSystemType(path_);
+  // Over a network folder the write-ahead journal's index would be shared between machines,
+  // which it cannot be; a file in that journal is switched to the rollback journal below,
+  // which cannot happen while another copy works on it. Refused before the first read,
+  // which would already use that index.
+  if (isNetworkFileSystem(type) && enJournalWal() && presence_ && presence_->autreCopie())
+    throw RuntimeError(err::FileInUse,
+                       QStringLiteral("write-ahead journal in use by another copy over a network folder : ") + path_);
   // The first read shows a file that is not a database, or one another program holds
   // locked; the check then sees the file as it is. Only then may the journal be written.
   scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
   const bool network = check ? check(*this) : false;
-  useJournal(journalFor(fileSystemType(path_), network));
+  useJournal(journalFor(type, network));
+}
+
+bool Database::enJournalWal() const {
+  // Bytes 18 and 19 of the header are 2 in the write-ahead journal. Read through the
+  // engine's own descriptor: closing one of ours would drop the locks of the process.
+  sqlite3_file* f = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods) return false;
+  unsigned char entete[20] = {};
+  if (f->pMethods->xRead(f, entete, sizeof entete, 0) != SQLITE_OK) return false;
+  return entete[18] == 2 && entete[19] == 2;
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& schemaSql) {

@@ -112,6 +112,8 @@ enum class Journal { Wal, Rollback };
 
 // The type statfs gives the file system holding `path` (its magic number); 0 when unknown.
 std::uint32_t fileSystemType(const QString& path);
+// Tests: the type fileSystemType gives for every path, when not 0 (no network folder here).
+inline std::uint32_t fileSystemTypeForTests = 0;
 // Whether a file system of this type may be shared by several machines: network file
 // systems, and FUSE, through which several of them are mounted.
 bool isNetworkFileSystem(std::uint32_t type);
@@ -199,6 +201,8 @@ class Database {
   // The rest of open(), once this copy's presence is known: the connection, its settings,
   // the check and the journal.
   void ouvrir(const BeforeWriting& check);
+  // Whether the file's header says it uses the write-ahead journal.
+  bool enJournalWal() const;
   void configure();  // connection settings only: writes nothing to the file
   CachedStatement* cached(const QString& sql);
   CachedStatement* cached(const Shape& shape);
