@@ -44,7 +44,7 @@ namespace {
 
 // A counter of a new settings row starts from the rows already numbered: a catalogue that
 // lost its settings row (a repair that could not read it) must not number from 1 again.
-// On an empty catalogue every counter is 0.
+// On an empty catalogue every counter is 0. Each maximum is read from its unique index.
 struct DepartCompteur {
   const char* compteur;
   const char* requete;
@@ -60,8 +60,6 @@ constexpr DepartCompteur kDeparts[] = {
     {"Dewey", R"(SELECT MAX("No_int_dewey") FROM "classif")"},
     {"Dewey_d", R"(SELECT MAX("No_int_dewey") FROM "classifd")"},
     {"No_localisation", R"(SELECT MAX("no_int_lieu") FROM "Localisation")"},
-    {"nb_support", R"(SELECT COUNT(*) FROM "Support")"},
-    {"No_codegenre", R"(SELECT COUNT(*) FROM "Genre")"},
 };
 
 }  // namespace
@@ -86,6 +84,8 @@ void CreerParametres() {
     t.setField(QString::fromUtf8(f), blank);
   for (int i = 1; i <= 14; ++i) t.setField(QStringLiteral("mtp%1").arg(i), 0);
   for (const char* f : {"Police", "Taille", "Dir_travail"}) t.setField(QString::fromUtf8(f), blank);
+  t.setField(QStringLiteral("nb_support"), 0);
+  t.setField(QStringLiteral("No_codegenre"), 0);
   t.update();
 }
 

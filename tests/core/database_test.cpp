@@ -117,7 +117,6 @@ TEST_F(OpeningTest, ANewSettingsRowNumbersOnFromTheRowsAlreadyThere) {
   db().exec(R"(INSERT INTO "Auteur" ("No_int_auteur") VALUES (12))");
   db().exec(R"(INSERT INTO "adher" ("no_int_adher") VALUES (5))");
   db().exec(R"(INSERT INTO "classifd" ("No_int_dewey") VALUES (3))");
-  db().exec(R"(INSERT INTO "Support" ("codesupport") VALUES ('AA'), ('BB'))");
   Langue = "3";
   CreerParametres();
   LireParametres();
@@ -126,8 +125,6 @@ TEST_F(OpeningTest, ANewSettingsRowNumbersOnFromTheRowsAlreadyThere) {
   EXPECT_EQ(CompteurAdherents, 5);
   EXPECT_EQ(CompteurDeweyD, 3);
   EXPECT_EQ(CompteurDewey, 0);
-  EXPECT_EQ(NbSupports, 2);
-  EXPECT_EQ(CompteurGenres, 0);
   platform::db::Transaction tr(db());
   EXPECT_EQ(PrendreNumero("live"), 42);
 }
