@@ -253,6 +253,9 @@ bool SupprimerDocument(long long noLivre, bool depuisNotice) {
   std::optional<shell::Patience> patience;
   if (!Screens::isLoaded<shell::PatienceFrm>())
     patience.emplace(core::FrEn(QStringLiteral("    Suppression en cours"), QStringLiteral("    suppress data in files")));
+  // Inside a caller's transaction (a batch of deletions) the error goes up to the caller,
+  // which says it once its own rollback has let the write lock go.
+  const bool imbriquee = core::db().transactionDepth() > 0;
   const auto echec = [&patience](const auto& erreur) {
     patience.reset();
     Screens::hide<shell::PatienceFrm>();  // a batch's window must not cover the report
@@ -273,8 +276,10 @@ bool SupprimerDocument(long long noLivre, bool depuisNotice) {
       t.commit();
     }
   } catch (const platform::RuntimeError& e) {
+    if (imbriquee) throw;
     return echec(e);
   } catch (const std::exception& e) {
+    if (imbriquee) throw;
     return echec(e);
   }
   if (refus != RefusSuppression::Aucun) {

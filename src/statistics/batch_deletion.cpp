@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/database.h"
+#include "core/documents.h"
 #include "core/errors.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -45,8 +46,8 @@ IssueSuppressionEnSerie supprimer(const std::vector<long long>& numeros, QString
     const long long no = numeros[std::size_t(k)];
     const bool existe =
         !core::db().scalar(QStringLiteral("SELECT 1 FROM \"Livre\" WHERE \"No_int_livre\" = ?"), {no}).isNull();
-    // A number listed twice is gone at its second turn. The deletion reports its own error
-    // and undoes its part; the batch then undoes the rest.
+    // A number listed twice is gone at its second turn. A failed deletion throws: the whole
+    // batch is rolled back, then the error is said.
     if (existe) {
       if (!notice::SupprimerDocument(no, false)) return {};
       ++issue.supprimes;
@@ -109,8 +110,11 @@ IssueSuppressionEnSerie SupprimerDocumentsEnSerie(const std::vector<long long>& 
     if (!refus.isEmpty()) SignalerRefusEnSerie(refus);
     return issue;
   } catch (const platform::RuntimeError& e) {
+    // The current document is read again as stored, the rollback having put it back.
+    core::runTrapped([] { core::LireFicheLivre(); });
     core::TraiterErreur(e);
   } catch (const std::exception& e) {
+    core::runTrapped([] { core::LireFicheLivre(); });
     core::TraiterErreur(e);
   }
   return {};

@@ -261,8 +261,13 @@ TEST_F(BatchDeletionTest, AFailureMidBatchUndoesEveryDeletionAndKeepsTheList) {
   notice::CrochetEtapeSuppression = [&commits](const QString& etape) {
     if (etape == QLatin1String("commit") && ++commits == 2) throw platform::RuntimeError(61, QStringLiteral("disque plein"));
   };
+  // The error is said once the batch has let its write go: another desk can lend meanwhile.
+  QList<int> profondeurs;
+  dialogs.onWaiting = [&profondeurs] { profondeurs << core::db().transactionDepth(); };
   dialogs.answer(Answer::Ok);
   ecran()->OK_sortie_Click();
+  dialogs.onWaiting = {};
+  EXPECT_EQ(profondeurs, (QList<int>{0, 0}));
   EXPECT_EQ(contenu(), avant);
   EXPECT_EQ(dialogs.messages().size(), 2);  // the question, then the error
   ASSERT_TRUE(Screens::isLoaded<Lexoj41G>());

@@ -18,6 +18,7 @@ void ScriptedDialogs::waiting(const QString& what) {
   if (!held.isEmpty())
     unexpected(what + QStringLiteral(" shown while the database is held (") + held.join(QStringLiteral("; ")) +
                QLatin1Char(')'));
+  if (onWaiting) onWaiting();
 }
 
 template <class T>

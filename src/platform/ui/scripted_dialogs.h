@@ -45,6 +45,8 @@ class ScriptedDialogs : public Dialogs {
   QStringList openedDocuments;
   // Called with a description when a question comes with no answer queued for it.
   std::function<void(const QString&)> onUnexpected;
+  // Called each time a dialog would wait for the user, once the reads have ended.
+  std::function<void()> onWaiting;
 
   QStringList messages() const;  // texts of the message boxes, in order
   QString lastMessage() const;
