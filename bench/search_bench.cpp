@@ -81,7 +81,7 @@ void verifier(int taille) {
   benchsupport::ApplicationQt();
   const Jeu& j = jeu(taille);
   int n = 0;
-  search::RechercherTitre(j.titres[0], 4, n);
+  search::RechercherTitre(QStringList{j.titres[0].left(4)}, n);
   // A typed beginning with an article looks up two prefixes.
   search::RechercherTitre(QStringList{j.titres[0].left(4), QStringLiteral("A ") + j.titres[0].left(4)}, n);
   for (int l : {2, 3, 6}) search::RechercherTitreContenant(mot(j.titres[1], l), n);
@@ -95,7 +95,7 @@ void verifier(int taille) {
   search::RechercherLivresEntreNumeros(QStringLiteral("1"), QStringLiteral("10"), n);
   search::NouvelleListe(QString());
   search::RemplirListeTrouvesLivres(n);
-  search::RemplirListeTitres(search::LignesTitres(j.titres[0], 4));
+  search::RemplirListeTitres(search::LignesTitres(QStringList{j.titres[0].left(4)}));
   search::RemplirListeTitres(search::LignesTitres(QStringList{j.titres[0].left(4), QStringLiteral("A ") + j.titres[0].left(4)}));
   for (int l : {2, 3, 6}) search::RemplirListeTitres(search::LignesTitresContenant(mot(j.titres[1], l)));
   Screens::unload<search::ListeHomonymes>();
@@ -116,7 +116,7 @@ void BM_RechercherTitre(benchmark::State& state) {
   long long trouves = 0;
   for (auto _ : state) {
     int n = 0;
-    search::RechercherTitre(j.titres[i++ % kJeu], 4, n);
+    search::RechercherTitre(QStringList{j.titres[i++ % kJeu].left(4)}, n);
     trouves += n;
   }
   state.counters["rows"] = benchmark::Counter(double(trouves) / double(state.iterations()));
@@ -291,7 +291,7 @@ void BM_TitreCoteACote(benchmark::State& state) {
   long long lignes = 0;
   coteACote(
       state, [](std::size_t) { nouvelleListe(); },
-      [&](std::size_t i) { lignes += search::RemplirListeTitres(search::LignesTitres(j.titres[i % kJeu], 4)); },
+      [&](std::size_t i) { lignes += search::RemplirListeTitres(search::LignesTitres(QStringList{j.titres[i % kJeu].left(4)})); },
       [&](std::size_t i) {
         const QString p = j.titres[i % kJeu].left(4);
         brut.texte(1, p).texte(2, *platform::db::prefixUpperBound(p)).lire();

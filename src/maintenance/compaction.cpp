@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/database.h"
 #include "core/errors.h"
@@ -23,6 +26,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
+#include "platform/db/engine_file.h"
 #include "platform/db/presence.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
@@ -128,16 +132,12 @@ class Connexion {
 
  private:
   void ecrireDans(QFileDevice& out, const QString& destination) {
-    sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
-      throw RuntimeError(err::CannotOpenFile, QStringLiteral("no file handle"), chemin_);
-    sqlite3_int64 taille = 0;
-    if (const int rc = f->pMethods->xFileSize(f, &taille); rc != SQLITE_OK) echouer(rc);
+    const platform::db::EngineFile f(db_);
+    const std::int64_t taille = f.size();
     QByteArray bloc(1 << 20, Qt::Uninitialized);
-    for (sqlite3_int64 position = 0; position < taille;) {
-      const int n = int(std::min<sqlite3_int64>(bloc.size(), taille - position));
-      if (const int rc = f->pMethods->xRead(f, bloc.data(), n, position); rc != SQLITE_OK)
-        throw RuntimeError(err::DiskIo, QString::fromUtf8(sqlite3_errstr(rc)), chemin_);
+    for (std::int64_t position = 0; position < taille;) {
+      const int n = int(std::min<std::int64_t>(bloc.size(), taille - position));
+      if (!f.read(position, n, bloc.data())) throw RuntimeError(err::DiskIo, QStringLiteral("read error"), chemin_);
       if (out.write(bloc.constData(), n) != n) throw RuntimeError(err::DiskFull, out.errorString(), destination);
       position += n;
     }
@@ -376,13 +376,18 @@ class Travail {
     });
   }
 
-  // Lock released, partial work copy removed.
+  // What the run has to say while it holds the file, said once it lets the file go: a
+  // message box waiting for OK must not keep a copy that starts meanwhile out of the file.
+  void direEnsuite(std::function<void()> dire) { aDire_.push_back(std::move(dire)); }
+
+  // Lock released, partial work copy removed, then what the run had to say.
   void liberer() {
     garde_.reset();
     if (!remplacee_ && copieCreee_) {
       for (const QString& suffixe : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(copie_ + suffixe);
     }
+    for (const auto& dire : std::exchange(aDire_, {})) dire();
   }
 
   // liberer(), then the database opened again. False when it could not be opened; the
@@ -406,16 +411,17 @@ class Travail {
 
   void signalerEchec(const RuntimeError& e) {
     const QString detail = core::TexteErreur(e);
-    if (compactage_)
-      erreur(FrEn(QStringLiteral("Le compactage a échoué (") + nomEtape(etape_) + QStringLiteral(") :\n") + detail +
-                      QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
-                  QStringLiteral("Compaction failed (") + nomEtape(etape_) + QStringLiteral("):\n") + detail +
-                      QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed.")));
-    else
-      erreur(FrEn(QStringLiteral("La réparation a échoué (") + nomEtape(etape_) + QStringLiteral(") :\n") + detail +
-                      QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
-                  QStringLiteral("Repair failed (") + nomEtape(etape_) + QStringLiteral("):\n") + detail +
-                      QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed.")));
+    const QString texte =
+        compactage_
+            ? FrEn(QStringLiteral("Le compactage a échoué (") + nomEtape(etape_) + QStringLiteral(") :\n") + detail +
+                       QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
+                   QStringLiteral("Compaction failed (") + nomEtape(etape_) + QStringLiteral("):\n") + detail +
+                       QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."))
+            : FrEn(QStringLiteral("La réparation a échoué (") + nomEtape(etape_) + QStringLiteral(") :\n") + detail +
+                       QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
+                   QStringLiteral("Repair failed (") + nomEtape(etape_) + QStringLiteral("):\n") + detail +
+                       QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."));
+    direEnsuite([texte] { erreur(texte); });
   }
 
   QString base_, dossier_, copie_, sauvegarde_;
@@ -424,6 +430,7 @@ class Travail {
   bool remplacee_ = false;
 
  private:
+  std::vector<std::function<void()>> aDire_;
   bool compactage_;
   Etape etape_ = Etape::Verrou;
 };
@@ -542,12 +549,12 @@ bool reparer(Travail& t) {
     if (!t.verrouiller()) return false;
     // Before anything is written, not even the journal folded into the file.
     if (!t.catalogue()) {
-      erreur(FrEn(QStringLiteral("Le fichier ") + t.base_ +
+      t.direEnsuite([texte = FrEn(QStringLiteral("Le fichier ") + t.base_ +
                       QStringLiteral(" n'est pas une base du programme (il n'a pas de table Livre) : il n'a pas été "
                                      "modifié."),
                   QStringLiteral("The file ") + t.base_ +
                       QStringLiteral(" is not a database of the program (it has no Livre table): it was not "
-                                     "changed.")));
+                                     "changed."))] { erreur(texte); });
       return false;
     }
     t.reporterJournal();
@@ -555,8 +562,10 @@ bool reparer(Travail& t) {
     QString constat;
     t.etape(Etape::Verification, [&] { constat = controler(*t.garde_); });
     if (constat.isEmpty()) {
-      information(FrEn(QStringLiteral("La base ") + t.base_ + QStringLiteral(" est saine : rien n'a été modifié."),
-                       QStringLiteral("The database ") + t.base_ + QStringLiteral(" is sound: nothing was changed.")));
+      t.direEnsuite([texte = FrEn(QStringLiteral("La base ") + t.base_ +
+                                      QStringLiteral(" est saine : rien n'a été modifié."),
+                                  QStringLiteral("The database ") + t.base_ +
+                                      QStringLiteral(" is sound: nothing was changed."))] { information(texte); });
       return true;
     }
     // A fresh database from the program's schema, in the work copy: a file that cannot be
@@ -585,14 +594,14 @@ bool reparer(Travail& t) {
     if (!recopie.refusees.isEmpty())
       reste += (reste.isEmpty() ? QString() : QStringLiteral("\n")) + recopie.refusees.join(QLatin1Char('\n'));
     if (!reste.isEmpty()) {
-      erreur(FrEn(QStringLiteral("La base ") + t.base_ +
+      t.direEnsuite([texte = FrEn(QStringLiteral("La base ") + t.base_ +
                       QStringLiteral(" est endommagée et ne peut pas être réparée ; elle n'a pas été modifiée. "
                                      "Une copie de sauvegarde est dans ") +
                       t.sauvegarde_ + QStringLiteral("\n") + reste,
                   QStringLiteral("The database ") + t.base_ +
                       QStringLiteral(" is damaged and cannot be repaired; it was not changed. A backup copy is "
                                      "in ") +
-                      t.sauvegarde_ + QStringLiteral("\n") + reste));
+                      t.sauvegarde_ + QStringLiteral("\n") + reste)] { erreur(texte); });
       return false;
     }
     // A copy without a single row of a table the file had rows in is a loss the user weighs.
@@ -612,8 +621,8 @@ bool reparer(Travail& t) {
     t.remplacer();
     saine = true;
     const QString texte = compteRendu(recopie, t.base_, avant);
-    if (toutRecopie(recopie) && recopie.aReconstruire.empty()) information(texte);
-    else avertissement(texte);
+    if (toutRecopie(recopie) && recopie.aReconstruire.empty()) t.direEnsuite([texte] { information(texte); });
+    else t.direEnsuite([texte] { avertissement(texte); });
   } catch (const RuntimeError& e) {
     t.signalerEchec(e);
   } catch (const std::exception& e) {

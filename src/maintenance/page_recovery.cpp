@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/db/engine_file.h"
 #include "platform/runtime_error.h"
 
 namespace maintenance {
@@ -253,29 +254,6 @@ FormeTable FormeDepuisSql(const QString& nom, const QString& sql) {
 
 namespace {
 
-// The database file read through the connection's own handle: no other descriptor of the
-// file is ever opened, since closing one would drop the locks this process holds on it.
-class Fichier {
- public:
-  explicit Fichier(sqlite3* db) {
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f_) != SQLITE_OK || !f_ || !f_->pMethods)
-      throw RuntimeError(err::CannotOpenFile, QStringLiteral("no file handle"), QString());
-    sqlite3_int64 t = 0;
-    if (const int rc = f_->pMethods->xFileSize(f_, &t); rc != SQLITE_OK)
-      throw RuntimeError(err::DiskIo, QString::fromUtf8(sqlite3_errstr(rc)), QString());
-    taille_ = t;
-  }
-  std::int64_t taille() const { return taille_; }
-  // False on a read error or past the end (the missing bytes read as zeros).
-  bool lire(std::int64_t position, int n, std::uint8_t* out) const {
-    return f_->pMethods->xRead(f_, out, n, position) == SQLITE_OK;
-  }
-
- private:
-  sqlite3_file* f_ = nullptr;
-  std::int64_t taille_ = 0;
-};
-
 enum EtatPage : std::uint8_t { Inconnue, Liberee, DansTable, DansIndex, Autre };
 
 struct EntetePage {
@@ -308,9 +286,10 @@ struct LigneLue {
 }  // namespace
 
 struct LecturePages::Impl {
-  explicit Impl(sqlite3* db) : fichier(db) {}
+  explicit Impl(sqlite3* db) : fichier(db), tailleFichier(fichier.size()) {}
 
-  Fichier fichier;
+  platform::db::EngineFile fichier;
+  std::int64_t tailleFichier;
   std::uint32_t taillePage = 0, utile = 0, nbPages = 0;
   int encodage = 1;
   std::int32_t version = 0;
@@ -327,7 +306,7 @@ struct LecturePages::Impl {
   bool lirePage(std::uint32_t p, Octets& b) {
     if (p < 1 || p > nbPages) return false;
     b.resize(taillePage);
-    return fichier.lire(std::int64_t(p - 1) * taillePage, int(taillePage), b.data());
+    return fichier.read(std::int64_t(p - 1) * taillePage, int(taillePage), b.data());
   }
 
   bool entete(std::uint32_t p, const Octets& b, EntetePage& e) const {
@@ -560,7 +539,7 @@ struct LecturePages::Impl {
 
 void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
   std::uint8_t h[100];
-  if (fichier.taille() < 100 || !fichier.lire(0, 100, h) || std::memcmp(h, "SQLite format 3", 16) != 0)
+  if (tailleFichier < 100 || !fichier.read(0, 100, h) || std::memcmp(h, "SQLite format 3", 16) != 0)
     throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("not an SQLite database"), QString());
   taillePage = std::uint32_t(be16(h + 16));
   if (taillePage == 1) taillePage = 65536;
@@ -570,7 +549,7 @@ void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
   encodage = be32(h + 56) >= 1 && be32(h + 56) <= 3 ? int(be32(h + 56)) : 1;
   version = std::int32_t(be32(h + 60));
   // Pages past the file's end are gone; the header's count is believed when it is current.
-  const std::int64_t dansFichier = std::min<std::int64_t>(fichier.taille() / taillePage, 0xFFFFFFFE);
+  const std::int64_t dansFichier = std::min<std::int64_t>(tailleFichier / taillePage, 0xFFFFFFFE);
   nbPages = std::uint32_t(dansFichier);
   const std::uint32_t selonEntete = be32(h + 28);
   if (selonEntete > 0 && be32(h + 24) == be32(h + 92)) nbPages = std::min(nbPages, selonEntete);

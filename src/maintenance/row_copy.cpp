@@ -369,12 +369,7 @@ Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
   r.tablesAmbigues = pages.tablesAmbigues();
   // The rows keep the keys they were written with: the copy says which version they are,
   // so that an older catalogue has its keys made again at its next open.
-  std::int32_t version = pages.versionUtilisateur();
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(source, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    version = sqlite3_column_int(st, 0);
-  sqlite3_finalize(st);
-  Requete(copie, QStringLiteral("PRAGMA user_version = %1").arg(version)).lignes();
+  Requete(copie, QStringLiteral("PRAGMA user_version = %1").arg(pages.versionUtilisateur())).lignes();
   transaction.valider();
   verifierDerivees(copie, r);
   return r;

@@ -103,28 +103,7 @@ QString Mid(const QString& s, int debut, int n) { return debut > s.size() ? QStr
 namespace {
 
 // The condition on title-index rows `c` of a title search, with its parameters.
-struct ConditionTitres {
-  QString sql;
-  QVariantList params;
-};
-
-// Keys beginning with the first n characters of `cle` (60: the whole key; 0: every key).
-ConditionTitres debutTitre(const QString& cle, int n) {
-  ConditionTitres c;
-  if (n == 60) {
-    c.sql = QStringLiteral("c.\"titre\" = ?");
-    c.params << cle.left(60);
-  } else if (n > 0) {
-    const QString prefixe = cle.left(n);
-    c.sql = QStringLiteral("c.\"titre\" >= ?");
-    c.params << prefixe;
-    if (const auto borne = platform::db::prefixUpperBound(prefixe)) {
-      c.sql += QStringLiteral(" AND c.\"titre\" < ?");
-      c.params << *borne;
-    }
-  }
-  return c;
-}
+using ConditionTitres = ConditionDebuts;
 
 ConditionTitres titreContenant(const QString& cle);
 
@@ -170,8 +149,7 @@ ConditionDebuts ConditionDebutsTitre(const QString& colonne, const QStringList& 
 namespace {
 
 ConditionTitres debutsTitre(const QStringList& debuts) {
-  const ConditionDebuts c = ConditionDebutsTitre(QStringLiteral("c.\"titre\""), debuts);
-  return {c.sql, c.params};
+  return ConditionDebutsTitre(QStringLiteral("c.\"titre\""), debuts);
 }
 
 // ResultatA's rows as RechercherTitre leaves them: ListeCodes and NoLivreCourant set.
@@ -189,11 +167,6 @@ int listerTitres(int& count) {
 
 }  // namespace
 
-int RechercherTitre(const QString& cle, int n, int& count) {
-  ouvrirTitres(debutTitre(cle, n));
-  return listerTitres(count);
-}
-
 int RechercherTitre(const QStringList& debuts, int& count) {
   ouvrirTitres(debutsTitre(debuts));
   return listerTitres(count);
@@ -202,11 +175,6 @@ int RechercherTitre(const QStringList& debuts, int& count) {
 int RechercherTitreContenant(const QString& cle, int& count) {
   ouvrirTitres(titreContenant(cle));
   return compter(ResultatA, count);
-}
-
-std::vector<LigneTitre> LignesTitres(const QString& cle, int n) {
-  const ConditionTitres c = debutTitre(cle, n);
-  return LireLignesTitres(c.sql, c.params);
 }
 
 std::vector<LigneTitre> LignesTitres(const QStringList& debuts) {

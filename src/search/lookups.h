@@ -16,13 +16,10 @@
 
 namespace search {
 
-// Title-index rows (cllti) whose key starts with the first n characters of `cle` (n = 60:
-// the whole key), in key order, in ResultatA. ListeCodes entries 1.. get each row's
-// document number (at most the list's capacity); with one row NoLivreCourant is its document.
-int RechercherTitre(const QString& cle, int n, int& count);
-// The same for the rows whose key begins with one of `debuts` (trimmed keys, as
+// Title-index rows (cllti) whose key begins with one of `debuts` (trimmed keys, as
 // core::ClesDebutTitre gives them for a typed title; an empty one begins every key), each row
-// once.
+// once, in key order, in ResultatA. ListeCodes entries 1.. get each row's document number (at
+// most the list's capacity); with one row NoLivreCourant is its document.
 int RechercherTitre(const QStringList& debuts, int& count);
 // Title-index rows whose key holds `cle` anywhere, in key order, in ResultatA. Numbers
 // match with or without their leading zeros, as the stored keys pad some of them.
@@ -38,7 +35,6 @@ struct LigneTitre {
 };
 // The rows RechercherTitre and RechercherTitreContenant find, in the same order, each read
 // with its document's and other title's columns in one statement, without a result set.
-std::vector<LigneTitre> LignesTitres(const QString& cle, int n);
 std::vector<LigneTitre> LignesTitres(const QStringList& debuts);
 std::vector<LigneTitre> LignesTitresContenant(const QString& cle);
 // The same for the title-index rows `c` meeting `condition` (SQL with ? for `params`).

@@ -281,7 +281,18 @@ TEST_F(CompactionTest, ACopyStartingMeanwhileFindsTheCatalogueBusy) {
 TEST_F(CompactionTest, RepairOfASoundDatabaseChangesNothingAndSaysSo) {
   const QByteArray octets = empreinte();
   core::Langue = QStringLiteral("1");
+  // The message is said once the file is let go: a copy starting meanwhile opens it.
+  bool libre = false;
+  dialogs.onWaiting = [&] {
+    try {
+      platform::db::Presence nouvelle(base(), platform::db::Presence::Mode::Partage, 0);
+      libre = true;
+    } catch (const platform::RuntimeError&) {
+    }
+  };
   EXPECT_TRUE(ReparerBase());
+  dialogs.onWaiting = {};
+  EXPECT_TRUE(libre);
   EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("La base ") + QFileInfo(base()).absoluteFilePath() +
                                             QStringLiteral(" est saine : rien n'a été modifié.")});
   EXPECT_TRUE(QFileInfo::exists(dataPath(kSauvegarde)));

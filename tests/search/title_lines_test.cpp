@@ -86,8 +86,8 @@ TEST_F(TitleLinesTest, TitleListsReadWhatTheRowByRowReadingReads) {
     SCOPED_TRACE(debut);
     const QString cle = QString::fromUtf8(debut);
     int count = 0;
-    search::RechercherTitre(cle, int(cle.size()), count);
-    const auto lues = search::LignesTitres(cle, int(cle.size()));
+    search::RechercherTitre(QStringList{cle}, count);
+    const auto lues = search::LignesTitres(QStringList{cle});
     comparer(lues, reference(count));
     if (cle.isEmpty())
       for (const auto& t : lues) {
@@ -108,7 +108,7 @@ TEST_F(TitleLinesTest, TitleListsReadWhatTheRowByRowReadingReads) {
 
 // The list keeps the documents the audience filter lets through, in the rows' order, with their lines.
 TEST_F(TitleLinesTest, FilledListKeepsTheFilteredRowsInOrder) {
-  const auto titres = search::LignesTitres(QStringLiteral("L"), 1);
+  const auto titres = search::LignesTitres(QStringList{QStringLiteral("L")});
   ASSERT_GT(titres.size(), 2u);
   core::FiltreFonds = 1;  // adult sections only
   QStringList attendues;

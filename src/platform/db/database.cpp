@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include "platform/db/collation.h"
+#include "platform/db/engine_file.h"
 #include "platform/db/presence.h"
 #include "platform/runtime_error.h"
 
@@ -248,12 +249,9 @@ void Database::ouvrir(const BeforeWriting& check) {
 }
 
 bool Database::enJournalWal() const {
-  // Bytes 18 and 19 of the header are 2 in the write-ahead journal. Read through the
-  // engine's own descriptor: closing one of ours would drop the locks of the process.
-  sqlite3_file* f = nullptr;
-  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods) return false;
+  // Bytes 18 and 19 of the header are 2 in the write-ahead journal.
   unsigned char entete[20] = {};
-  if (f->pMethods->xRead(f, entete, sizeof entete, 0) != SQLITE_OK) return false;
+  if (!EngineFile(db_).read(0, sizeof entete, entete)) return false;
   return entete[18] == 2 && entete[19] == 2;
 }
 
