@@ -5,6 +5,7 @@
 
 #include "core/database.h"
 #include "core/text.h"
+#include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
 
 namespace core {
@@ -65,6 +66,13 @@ constexpr DepartCompteur kDeparts[] = {
 }  // namespace
 
 void CreerParametres() {
+  platform::db::Transaction tr(db());
+  // Two desks starting together on a catalogue without its row: the one that looked second
+  // keeps the row the other made.
+  if (!db().scalar(QStringLiteral("SELECT 1 FROM \"Paramètres\" LIMIT 1")).isNull()) {
+    tr.commit();
+    return;
+  }
   Recordset& t = TableParametres;
   const QString blank = QStringLiteral(" ");
   t.addNew();
@@ -87,6 +95,7 @@ void CreerParametres() {
   t.setField(QStringLiteral("nb_support"), 0);
   t.setField(QStringLiteral("No_codegenre"), 0);
   t.update();
+  tr.commit();
 }
 
 namespace {

@@ -129,6 +129,21 @@ TEST_F(OpeningTest, ANewSettingsRowNumbersOnFromTheRowsAlreadyThere) {
   EXPECT_EQ(PrendreNumero("live"), 42);
 }
 
+// Another desk starting at the same moment made the row after this one found none: it is
+// kept, not doubled.
+TEST_F(OpeningTest, ASettingsRowMadeMeanwhileByAnotherDeskIsKept) {
+  testsupport::makeDatabase(dataPath("Lexora.mdb"));
+  OuvrirBase();
+  EXPECT_FALSE(runTrapped([] { LireParametres(); }));
+  db().exec(QString::fromUtf8(R"(INSERT INTO "Paramètres" ("live", "Logiciel") VALUES (9, '1'))"));
+  Langue = "3";
+  CreerParametres();
+  EXPECT_EQ(db().scalar(QString::fromUtf8(R"(SELECT count(*) FROM "Paramètres")")).toInt(), 1);
+  LireParametres();
+  EXPECT_EQ(CompteurLivres, 9);
+  EXPECT_EQ(Langue, "1");
+}
+
 // A catalogue made before the current-loan table held one loan per document gets the rule
 // at its open; one whose loans break it still opens as it is.
 TEST_F(OpeningTest, OlderCatalogueGetsOneCurrentLoanPerDocumentWhenItsLoansKeepIt) {
