@@ -17,7 +17,8 @@ PageComplement* PageEnUsage();
 
 // Values of the document shown by AfficherDocumentEcran that the editor has no way to show
 // (a state, an illustration mark or a medium code it does not know). A save of the same
-// document keeps them while the user leaves the matching controls empty.
+// document keeps them while the user leaves the matching controls empty. `dispo` is the
+// stored state, shown or not: the state the document was opened with (EtatALOuverture).
 struct ValeursNonAffichees {
   long long numero = 0;  // document they belong to; 0 when none is kept
   QString dispo, illustrat, support;
