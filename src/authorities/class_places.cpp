@@ -16,19 +16,33 @@ namespace authorities {
 
 using platform::db::Transaction;
 
+namespace {
+
+// The count of class codes as the settings row holds it now: another copy may have created or
+// deleted codes since this one read it.
+long long compteGenresStocke() {
+  core::TableParametres.moveFirst();
+  return core::TableParametres.number(QStringLiteral("No_codegenre"));
+}
+
+}  // namespace
+
 bool AjouterGenre(const QString& code, const QString& libelle) {
   if (core::isBlank(code)) return false;
-  int count = 0;
-  core::RechercherGenres(code, count);
-  if (count > 0) return false;
-
   const long long avant = core::CompteurGenres;
   try {
+    // Whether the code exists is read with the write lock held, as is the count.
     Transaction t(core::db());
+    int count = 0;
+    core::RechercherGenres(code, count);
+    if (count > 0) {
+      t.commit();  // nothing written: a batch around it goes on whole
+      return false;
+    }
     core::CodeGenreCourant = code;
     core::LibelleGenreCourant = core::Left(libelle, kLongueurLibelle);
     core::CreerGenre();
-    ++core::CompteurGenres;
+    core::CompteurGenres = compteGenresStocke() + 1;
     EcrireCompteurGenre();
     t.commit();
   } catch (...) {
@@ -40,13 +54,16 @@ bool AjouterGenre(const QString& code, const QString& libelle) {
 
 long long AjouterLocalisation(const QString& code, const QString& libelle) {
   if (core::isBlank(code)) return 0;
+  // The number comes from the settings row itself, in the transaction of the row it keys:
+  // an in-memory copy can be stale (the document save numbers places too). Whether the place
+  // exists is read there too.
+  Transaction t(core::db());
   int count = 0;
   core::RechercherLocalisations(code, kLongueurLieu, count);
-  if (count > 0) return 0;
-
-  // The number comes from the settings row itself, in the transaction of the row it keys:
-  // an in-memory copy can be stale (the document save numbers places too).
-  Transaction t(core::db());
+  if (count > 0) {
+    t.commit();
+    return 0;
+  }
   const long long numero = core::PrendreNumero(QStringLiteral("No_localisation"));
   core::LieustockCourant = core::Left(code, kLongueurLieu);
   core::LibelleLieuCourant = core::Left(libelle, kLongueurLibelle);
@@ -65,7 +82,7 @@ int SupprimerGenre(const QString& code) {
     if (core::NbTrouves > 0) {
       r.moveFirst();
       r.deleteCurrent();
-      core::CompteurGenres = std::max(0LL, core::CompteurGenres - 1);
+      core::CompteurGenres = std::max(0LL, compteGenresStocke() - 1);
       EcrireCompteurGenre();
     }
     t.commit();

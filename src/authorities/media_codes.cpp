@@ -1,5 +1,7 @@
 #include "authorities/media_codes.h"
 
+#include <algorithm>
+
 #include "core/database.h"
 #include "core/headings.h"
 #include "core/settings.h"
@@ -37,7 +39,10 @@ int SupprimerSupport(const QString& code) {
   platform::db::Transaction t(core::db());
   try {
     if (core::SupprimerPremier(QStringLiteral("Support"), QStringLiteral("\"codesupport\" = ?"), {code}) > 0) {
-      --core::NbSupports;
+      // The count as the row holds it now: another copy may have added media since this one
+      // read it.
+      core::TableParametres.moveFirst();
+      core::NbSupports = std::max(0LL, core::TableParametres.number(QStringLiteral("nb_support")) - 1);
       SauverNbSupport();
     }
     t.commit();

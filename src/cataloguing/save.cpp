@@ -233,12 +233,12 @@ void ecrireColonnes(Recordset& r, bool creation, const ColonnesHorsFiche& autres
   set("Image1", f.Image1.str());
   set("adrliv2", f.adrliv2.str());
   set("adrst3", f.adrst3.str());
-  set("dispo", f.dispo.str());
   set("Tome", Pad(autres.tome, 10));
   if (creation || autres.dateAcquisFixee) set("DateAcquis", autres.dateAcquis);
 
   if (creation) {
-    // A new document is on no loan; the loan routines own these columns from then on.
+    // A new document is on no loan; the desk owns these columns from then on.
+    set("dispo", f.dispo.str());
     set("TotalPret", 0);
     set("DernEmprunt", 0);
     set("Emprunteur", 0);
@@ -330,6 +330,21 @@ long long creer() {
 
 // ---- Modification
 
+// The user chose a state on the page while another desk changed the stored one.
+struct EtatChangeAilleurs {
+  QString ouvert, fichier;
+};
+
+// The availability a modification writes: none, so the file keeps the desk's, unless the user
+// chose another state than the one the editor opened with. That choice stands only on the
+// state it was made against.
+std::optional<QString> etatAEcrire(long long no, const QString& fichier, const QString& saisi) {
+  const std::optional<QString> ouvert = EtatALOuverture(no);
+  if (!ouvert || saisi == *ouvert || saisi == fichier) return std::nullopt;
+  if (fichier != *ouvert) throw EtatChangeAilleurs{*ouvert, fichier};
+  return saisi;
+}
+
 // The stored values of the document before it is rewritten, as the save compares them.
 struct Anciennes {
   QString titre, stitre1, stitre2;
@@ -337,7 +352,7 @@ struct Anciennes {
   std::array<QString, 3> editeurs;        // from 1, padded to 70
   QString collection;                     // padded to 70
   std::array<QString, 5> matieres;        // from 1, padded to 70
-  QString codegenre, dewey, lieustock, don, support, section;
+  QString codegenre, dewey, lieustock, don, support, section, dispo;
 };
 
 Anciennes lireAnciennes() {
@@ -364,6 +379,7 @@ Anciennes lireAnciennes() {
   a.don = Pad(s(QStringLiteral("Don")), 1);
   a.support = Pad(s(QStringLiteral("support")), 1);
   a.section = Pad(s(QStringLiteral("Section")), 1);
+  a.dispo = Pad(s(QStringLiteral("dispo")), 1);
   return a;
 }
 
@@ -398,13 +414,14 @@ long long modifier(VedettesAReviser& v) {
   ViderFicheDocument();
   LireEcranDocument();
   const core::TypeFicheLivre& f = core::FicheLivre;
+  const std::optional<QString> dispo = etatAEcrire(no, a.dispo, f.dispo.str());
 
   // A document whose medium or section changed leaves its old holdings count for the new.
   const bool comptageChange = a.support != f.support.str() || core::EstJeunesse(a.section) !=
                                                                   core::EstJeunesse(f.Section.str());
   etape("Livre");
   if (comptageChange) core::MajStatFonds(QStringLiteral("S"));
-  ModifierLivre(no, colonnesEcran(false));
+  ModifierLivre(no, colonnesEcran(false), dispo);
   core::LireFicheLivre();
   if (comptageChange) core::MajStatFonds(QStringLiteral("C"));
   NoLivreTexte = QString::number(no).rightJustified(5, QLatin1Char(' '));
@@ -541,6 +558,21 @@ long long modifier(VedettesAReviser& v) {
   return no;
 }
 
+void signalerEtatChange(const EtatChangeAilleurs& e) {
+  const QString ouvert = TexteEtatDocument(e.ouvert), fichier = TexteEtatDocument(e.fichier);
+  auto& d = platform::ui::dialogs();
+  d.beep();
+  d.message(FrEn(QStringLiteral("Ce document a changé d'état à un autre poste pendant sa modification : « ") + ouvert +
+                     QStringLiteral(" » est devenu « ") + fichier +
+                     QStringLiteral(" ».\nRien n'est enregistré. La fiche montre maintenant l'état actuel ; "
+                                    "enregistrez-la de nouveau pour garder vos autres modifications."),
+                 QStringLiteral("This document's status was changed at another desk while it was being edited: \"") +
+                     ouvert + QStringLiteral("\" became \"") + fichier +
+                     QStringLiteral("\".\nNothing was saved. The form now shows the current status; save it again "
+                                    "to keep your other changes.")),
+            platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
+}
+
 // ---- After the commit
 
 void fermerDialoguesDewey() {
@@ -590,12 +622,13 @@ long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres, Records
   return n;
 }
 
-void ModifierLivre(long long numero, const ColonnesHorsFiche& autres) {
+void ModifierLivre(long long numero, const ColonnesHorsFiche& autres, const std::optional<QString>& dispo) {
   Recordset r = core::db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {numero});
   if (r.count() == 0) throw platform::RuntimeError(platform::err::NoCurrentRecord, QStringLiteral("No current record"));
   r.moveFirst();
   r.edit();
   ecrireColonnes(r, false, autres);
+  if (dispo) r.setField(QStringLiteral("dispo"), *dispo);
   r.update();
 }
 
@@ -634,6 +667,13 @@ bool EnregistrerDocument() {
       SupprimerVedettesInutilisees(v);
       etape("commit");
       t.commit();
+    } catch (const EtatChangeAilleurs& e) {
+      // Rolled back and the window gone: the user is told once the other desk can write.
+      avant.restaurer();
+      core::runTrapped([] { core::LireFicheLivre(); });
+      MontrerEtatDocument(e.fichier);
+      signalerEtatChange(e);
+      return false;
     } catch (const platform::RuntimeError& e) {
       return echec(e);
     } catch (const std::exception& e) {

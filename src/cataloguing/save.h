@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "platform/db/recordset.h"
 
@@ -29,8 +30,11 @@ inline std::function<void(int contexte)> AfficherNoticeDocument;
 // screen is shown: after a creation the editor starts again, empty, on the same pages; after
 // a modification or a duplication it closes and the document's notice is shown. A free text
 // typed for a new document is renamed into place. On an error nothing is kept, the error is
-// reported through core::TraiterErreur and the editor stays open with its input. The
-// progress window is gone on every way out. Returns true when the document was saved.
+// reported through core::TraiterErreur and the editor stays open with its input. A
+// modification keeps the availability the desk left in the file; when the user chose another
+// state on the page while another desk changed it, nothing is saved, the user is told, and
+// the pages show the file's state. The progress window is gone on every way out. Returns
+// true when the document was saved.
 bool EnregistrerDocument();
 
 // The columns of a `Livre` row that core::FicheLivre does not carry.
@@ -46,8 +50,9 @@ struct ColonnesHorsFiche {
 // receives the new row, current, with the values just written.
 long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres, platform::db::Recordset* ajoute = nullptr);
 // Rewrites the `Livre` row of document `numero` from core::FicheLivre and `autres`. The
-// circulation columns (borrower, loan dates and duration, loan count, reservations) are
-// left as they are.
-void ModifierLivre(long long numero, const ColonnesHorsFiche& autres);
+// desk's columns (availability, borrower, loan dates and duration, loan count, last
+// borrower, reservations) are left as the file holds them; the availability is written only
+// when `dispo` is given.
+void ModifierLivre(long long numero, const ColonnesHorsFiche& autres, const std::optional<QString>& dispo = std::nullopt);
 
 }  // namespace cataloguing

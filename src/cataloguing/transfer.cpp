@@ -231,6 +231,22 @@ DateSaisie LireDateAcquisition(const QString& texte) {
   return r;
 }
 
+std::optional<QString> EtatALOuverture(long long numero) {
+  if (!conserverPour(numero)) return std::nullopt;
+  return ValeursConservees.dispo;
+}
+
+void MontrerEtatDocument(const QString& dispo) {
+  ValeursConservees.dispo = Pad(dispo, 1);
+  // A state the combo has no text for is left empty: the save then keeps the stored one.
+  const QString texte = texteDeCode(ValeursConservees.dispo, kEtatsFr, kEtatsEn).value_or(QString());
+  for (PageComplement* c : std::array<PageComplement*, 2>{pageLivre(), pageDisque()}) c->Etat->setTexte(texte);
+}
+
+QString TexteEtatDocument(const QString& dispo) {
+  return texteDeCode(Pad(dispo, 1), kEtatsFr, kEtatsEn).value_or(Trim(dispo));
+}
+
 void ViderFicheDocument() { core::FicheLivre = core::TypeFicheLivre{}; }
 
 void LireEcranDocument() {

@@ -3,6 +3,7 @@
 // document record core::FicheLivre, and the input checks that come before a save.
 
 #include <QString>
+#include <optional>
 
 namespace cataloguing {
 
@@ -16,12 +17,23 @@ PageComplement* PageEnUsage();
 
 // Values of the document shown by AfficherDocumentEcran that the editor has no way to show
 // (a state, an illustration mark or a medium code it does not know). A save of the same
-// document keeps them while the user leaves the matching controls empty.
+// document keeps them while the user leaves the matching controls empty. `dispo` is the
+// stored state, shown or not: the state the document was opened with (EtatALOuverture).
 struct ValeursNonAffichees {
   long long numero = 0;  // document they belong to; 0 when none is kept
   QString dispo, illustrat, support;
 };
 inline ValeursNonAffichees ValeursConservees;
+
+// The availability document `numero` had in the file when the editor opened it (shown or
+// not); nullopt when the editor holds no document of that number.
+std::optional<QString> EtatALOuverture(long long numero);
+// Shows availability `dispo` on both second pages, and takes it as the one the document was
+// opened with: after another desk changed it, the editor follows the file.
+void MontrerEtatDocument(const QString& dispo);
+// The text of an availability code in the edition's language; the code itself when the
+// editor has no text for it.
+QString TexteEtatDocument(const QString& dispo);
 
 // Blanks every text field of the record and sets its loan count to 0.
 void ViderFicheDocument();

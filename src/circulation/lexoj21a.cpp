@@ -143,6 +143,7 @@ Lexoj21A::Lexoj21A() {
 void Lexoj21A::Form_Load() {
   const bool modification = ModeAdherent == QLatin1String("M");
   noFiche_ = 0;
+  cotisationAffichee_ = QDate();
   if (modification) {
     if (core::LireAdherent() > 0) noFiche_ = core::NoAdherentCourant;
     setWindowTitle(FrEn(QStringLiteral("Modification d'adhérent"), QStringLiteral("Edit a member")));
@@ -307,8 +308,14 @@ void Lexoj21A::AfficherFicheAdherent() {
   Message->setText(f.message);
   EcoleClasse->setText(f.ecoleClasse);
   if (f.validCotis.isValid()) Valid_cotis->setText(AfficherDateAdherent(f.validCotis));
+  cotisationAffichee_ = f.validCotis;
   if (f.dateNaiss.isValid()) Date_naissance->setText(AfficherDateAdherent(f.dateNaiss));
   if (f.dateCreat.isValid()) Date_creation->setText(AfficherDateAdherent(f.dateCreat));
+}
+
+void Lexoj21A::montrerCotisation(const QDate& date) {
+  Valid_cotis->setText(AfficherDateAdherent(date));
+  cotisationAffichee_ = date;
 }
 
 void Lexoj21A::Valider_Click() {
@@ -358,9 +365,40 @@ bool ValiderFicheAdherent() {
         FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
     return core::runTrapped([&] { CreerAdherent(fiche); });
   }
-  return core::runTrapped([&] {
-    if (f->noFiche() != 0) ModifierAdherent(f->noFiche(), fiche);
-  });
+  using Issue = ResultatModificationAdherent::Issue;
+  ResultatModificationAdherent r{Issue::Introuvable, {}};
+  if (!core::runTrapped([&] {
+        if (f->noFiche() != 0) r = ModifierAdherent(f->noFiche(), fiche, f->cotisationAffichee());
+      }))
+    return false;
+  auto& d = platform::ui::dialogs();
+  if (r.issue == Issue::Introuvable) {
+    d.beep();
+    d.message(FrEn(QStringLiteral("Adhérent introuvable : rien n'est enregistré"),
+                   QStringLiteral("Member not found : nothing saved")),
+              platform::ui::Icon::Information, platform::ui::Buttons::Ok, core::TitreMessages);
+    return false;
+  }
+  if (r.issue == Issue::CotisationChangee) {
+    const auto date = [](const QDate& j) {
+      return j.isValid() ? AfficherDateAdherent(j) : FrEn(QStringLiteral("aucune"), QStringLiteral("none"));
+    };
+    const QString avant = date(f->cotisationAffichee()), apres = date(r.cotisation);
+    f->montrerCotisation(r.cotisation);
+    d.beep();
+    d.message(FrEn(QStringLiteral("La validité de la cotisation a été changée à un autre poste pendant la modification "
+                                  "de l'adhérent : « ") +
+                       avant + QStringLiteral(" » est devenu « ") + apres +
+                       QStringLiteral(" ».\nRien n'est enregistré. La fiche montre maintenant la date actuelle ; "
+                                      "enregistrez-la de nouveau pour garder vos autres modifications."),
+                   QStringLiteral("The member limit was changed at another desk while the member was being edited: \"") +
+                       avant + QStringLiteral("\" became \"") + apres +
+                       QStringLiteral("\".\nNothing was saved. The form now shows the current date; save it again to "
+                                      "keep your other changes.")),
+              platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
+    return false;
+  }
+  return true;
 }
 
 void RevenirAuBureau() {

@@ -46,6 +46,11 @@ class Lexoj21A : public QWidget {
   // The member a modification edits (0 in creation). Look-ups made while the form is up
   // (the card check) never change it.
   long long noFiche() const { return noFiche_; }
+  // The fee date the form showed for that member (invalid when none): the fee screen may
+  // change it meanwhile, and the save writes the form's only over this one.
+  const QDate& cotisationAffichee() const { return cotisationAffichee_; }
+  // Shows `date` as the member's fee date, the file's after another desk changed it.
+  void montrerCotisation(const QDate& date);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -54,6 +59,7 @@ class Lexoj21A : public QWidget {
   void chargerNoms();
   void optionsType(bool respon, bool ecole);
   long long noFiche_ = 0;
+  QDate cotisationAffichee_;
   QButtonGroup* types_;
 };
 

@@ -94,24 +94,33 @@ long long CreerAdherent(const FicheAdherent& fiche) {
   return n;
 }
 
-bool ModifierAdherent(long long numero, const FicheAdherent& fiche) {
+ResultatModificationAdherent ModifierAdherent(long long numero, const FicheAdherent& fiche,
+                                              const QDate& cotisationAffichee) {
+  using Issue = ResultatModificationAdherent::Issue;
   Transaction t(core::db());
   core::NoAdherentCourant = numero;
-  if (core::LireAdherent() == 0) return false;
+  if (core::LireAdherent() == 0) return {Issue::Introuvable, {}};
   Recordset& r = core::TableAdher;
+  // The fee date is the form's to write only when the user changed it, over the date she saw.
+  FicheAdherent ecrite = fiche;
+  const QDate cotisation = r.date(QStringLiteral("ValidCotis"));
+  if (!fiche.validCotis.isValid() || fiche.validCotis == cotisationAffichee || fiche.validCotis == cotisation)
+    ecrite.validCotis = QDate();
+  else if (cotisation != cotisationAffichee)
+    return {Issue::CotisationChangee, cotisation};
   // The members row of stat_fonds counts youth apart from the others: a change across that
   // line moves the member, else deleting it later would take it from the wrong count.
   const bool deplacer = jeune(r.str(QStringLiteral("Typadher"))) != jeune(fiche.type);
   if (deplacer) core::MajStatFondsAdherents(QStringLiteral("S"));
   r.edit();
-  EcrireChampsAdherent(r, fiche);
+  EcrireChampsAdherent(r, ecrite);
   r.update();
   if (deplacer) {
     core::LireAdherent();
     core::MajStatFondsAdherents(QStringLiteral("C"));
   }
   t.commit();
-  return true;
+  return {};
 }
 
 RefusSuppressionAdherent VerifierSuppressionAdherent(long long numero) {

@@ -31,10 +31,21 @@ FicheAdherent LireFicheAdherent(const platform::db::Recordset& adher);
 // counted in the members row of stat_fonds; all in one transaction. The new member becomes
 // current (read into TableAdher). Returns its number.
 long long CreerAdherent(const FicheAdherent& fiche);
-// Rewrites member `numero` from `fiche`, both keys recomputed. A change between youth and
-// the other types moves the member in stat_fonds, in the same transaction. False when no
-// such member exists.
-bool ModifierAdherent(long long numero, const FicheAdherent& fiche);
+// What a member's modification did: written, nothing written because the member is gone, or
+// nothing written because the fee date was renewed elsewhere (`cotisation`, the file's date,
+// invalid when none) while the form changed it too.
+struct ResultatModificationAdherent {
+  enum class Issue { Modifie, Introuvable, CotisationChangee };
+  Issue issue = Issue::Modifie;
+  QDate cotisation;
+};
+// Rewrites member `numero` from `fiche`, both keys recomputed, in one transaction. A change
+// between youth and the other types moves the member in stat_fonds. The counts the desk keeps
+// are not written; nor is the fee date, which the fee screen sets too, unless the form's date
+// differs from `cotisationAffichee` (the one the form showed, invalid when none) and the file
+// still holds that one.
+ResultatModificationAdherent ModifierAdherent(long long numero, const FicheAdherent& fiche,
+                                              const QDate& cotisationAffichee = QDate());
 // Why a member cannot be deleted now: gone, or documents still out (their recalls and
 // returns rest on the member).
 struct RefusSuppressionAdherent {

@@ -283,28 +283,40 @@ bool EnregistrerOptions() {
     }
   }
 
+  // The screen showed this copy's values, read when it started; another copy may have saved
+  // its own options since. An option left as shown keeps the file's value, in the row and in
+  // this copy. The edition is the one this copy speaks, and the loan follow-up was read from
+  // the file at the load: both are written as they stand.
+  struct Option {
+    const char* champ;
+    QString valeur;
+    bool change;
+    QString* copie = nullptr;  // the copy in memory, and the value it takes
+    QString valeurCopie = {};
+  };
+  const bool coteAutomatique = w->Cote_automatique->isChecked();
+  const Option options[] = {
+      {"Logiciel", logiciel, true},
+      {"Modulbib1", modulbib1, w->MotPasse1->isChecked() != (core::Modulbib1 == kUn), &core::Modulbib1, modulbib1},
+      {"Modulbib2", modulbib2, w->Dewey_Tot->isChecked() != (core::Modulbib2 == kUn), &core::Modulbib2, modulbib2},
+      {"Modulbib3", modulbib3, w->Dewey_point->isChecked() != (core::Modulbib3 == kUn), &core::Modulbib3, modulbib3},
+      {"Réseau", reseau, w->Reseau->isChecked() != (core::Reseau == QLatin1String("R")), &core::Reseau, reseau},
+      {"DuréePret1", duree, duree != core::Trim(core::DureePret1), &core::DureePret1, duree},
+      {"Nbzeraut", nbzeraut, nbzeraut != core::Pad(core::Trim(core::Nbzeraut), 2), &core::Nbzeraut, nbzeraut},
+      {"Cote_auto", coteAuto, coteAutomatique != (core::Cote_auto != kUn), &core::Cote_auto,
+       coteAutomatique ? QStringLiteral("0") : kUn},
+      {"SuiviAdher", suivi, true},
+  };
   core::Recordset& t = core::TableParametres;
   t.moveFirst();
   t.edit();
-  t.setField(QStringLiteral("Logiciel"), logiciel);
-  t.setField(QStringLiteral("Modulbib1"), modulbib1);
-  t.setField(QStringLiteral("Modulbib2"), modulbib2);
-  t.setField(QStringLiteral("Modulbib3"), modulbib3);
-  t.setField(QStringLiteral("Réseau"), reseau);
-  t.setField(QStringLiteral("DuréePret1"), duree);
-  t.setField(QStringLiteral("Nbzeraut"), nbzeraut);
-  t.setField(QStringLiteral("Cote_auto"), coteAuto);
-  t.setField(QStringLiteral("SuiviAdher"), suivi);
+  for (const Option& o : options)
+    if (o.change) t.setField(QString::fromUtf8(o.champ), o.valeur);
   t.update();
 
   // The copies change only once the row holds the values.
-  core::Modulbib1 = modulbib1;
-  core::Modulbib2 = modulbib2;
-  core::Modulbib3 = modulbib3;
-  core::Reseau = reseau;
-  core::DureePret1 = duree;
-  core::Nbzeraut = nbzeraut;
-  core::Cote_auto = w->Cote_automatique->isChecked() ? QStringLiteral("0") : kUn;
+  for (const Option& o : options)
+    if (o.change && o.copie) *o.copie = o.valeurCopie;
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "fixture.h"
+#include "platform/db/database.h"
 #include "platform/ui/screens.h"
 
 using namespace authorities;
@@ -244,6 +245,24 @@ TEST_F(ClassPlacesTest, ListScreenAddsDeletesAndListsClassCodes) {
   EXPECT_TRUE(z->Libelle->text().isEmpty());
   EXPECT_EQ(parametre("No_codegenre"), 2);
   EXPECT_EQ(core::db().scalar("SELECT codegenre FROM Livre").toString(), "ROM");
+}
+
+// The count of class codes follows the rows another copy adds too: this copy's creations and
+// deletions count from the settings row, not from what it read when it started.
+TEST_F(ClassPlacesTest, TheClassCodeCountCountsTheCodesAnotherCopyCreated) {
+  EXPECT_TRUE(AjouterGenre("ROM", "Romans"));
+  {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+    autre->exec("INSERT INTO Genre (codegenre, Libelle) VALUES ('BD ', 'Bandes dessinées'), ('POE', 'Poésie')");
+    autre->exec("UPDATE \"Paramètres\" SET No_codegenre = No_codegenre + 2");
+  }
+  EXPECT_TRUE(AjouterGenre("ESS", "Essais"));
+  EXPECT_EQ(parametre("No_codegenre"), 4);
+  EXPECT_EQ(core::CompteurGenres, 4);
+  EXPECT_EQ(SupprimerGenre("ROM"), 1);
+  EXPECT_EQ(parametre("No_codegenre"), 3);
+  EXPECT_FALSE(AjouterGenre("POE", "Encore"));
+  EXPECT_EQ(parametre("No_codegenre"), 3);
 }
 
 TEST_F(ClassPlacesTest, ListScreenCaptionsInFrench) {

@@ -11,6 +11,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "fixture.h"
+#include "platform/db/database.h"
 #include "platform/ui/screens.h"
 
 using namespace authorities;
@@ -110,6 +111,21 @@ TEST_F(MediaCodesTest, AddingAndDeletingKeepTheCounterInStep) {
   EXPECT_EQ(nbSupport(), avant);
   EXPECT_EQ(core::NbSupports, avant);
   EXPECT_TRUE(dialogs.log.isEmpty());  // deleted without a question
+}
+
+// A deletion counts from the settings row: media another copy added since this one started
+// stay counted.
+TEST_F(MediaCodesTest, ADeletionKeepsTheMediaAnotherCopyAdded) {
+  auto* d = Screens::get<Lexoj41D>();
+  ajouter(d, "K", "Cassette");
+  {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+    autre->exec("INSERT INTO Support (codesupport, Libelle) VALUES ('E', 'Estampe')");
+    autre->exec("UPDATE \"Paramètres\" SET nb_support = nb_support + 1");
+  }
+  EXPECT_EQ(SupprimerSupport("K"), 1);
+  EXPECT_EQ(nbSupport(), 1);
+  EXPECT_EQ(core::NbSupports, 1);
 }
 
 TEST_F(MediaCodesTest, LabelBoxStopsAtThirtyCharacters) {

@@ -4,12 +4,16 @@
 #include <functional>
 #include <utility>
 
+#include "cataloguing/lexoj11.h"
+#include "cataloguing/save.h"
+#include "cataloguing/state.h"
 #include "circulation/loans.h"
 #include "circulation/reservations.h"
 #include "desk_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
+#include "shell/state.h"
 
 using platform::ui::Answer;
 using platform::ui::Buttons;
@@ -432,6 +436,54 @@ TEST_F(LoanTest, FailureAtEachWriteStepChangesNothing) {
       ASSERT_EQ(livre(10, "dispo"), "1");
     }
   }
+}
+
+// A cataloguer's save of a document that the desk lends or takes back while her editor is
+// open keeps what the desk did: the desk can then return it, lend it again, and does not take
+// back twice what came back once.
+TEST_F(LoanTest, AnEditorSaveKeepsTheLoanOrTheReturnMadeWhileItWasOpen) {
+  struct SansNotice {
+    SansNotice() { cataloguing::AfficherNoticeDocument = [](int) {}; }
+    ~SansNotice() { cataloguing::AfficherNoticeDocument = {}; }
+  } sansNotice;
+  const auto ouvrirEditeur = [] {
+    cataloguing::FermerEcransEditeur();
+    shell::ModeDocument = QStringLiteral("M");
+    core::NoLivreCourant = 10;
+    cataloguing::Lexoj11* e = Screens::show<cataloguing::Lexoj11>();
+    e->codeAuteur(1)->setTexte(QStringLiteral("Author"));
+    return e;
+  };
+  const auto enregistrer = [](cataloguing::Lexoj11* e, const QString& sousTitre) {
+    core::NoLivreCourant = 10;
+    e->Stitre1->setText(sousTitre);
+    e->Enregistrer_Click();
+    return cataloguing::Rejet == 0;
+  };
+
+  cataloguing::Lexoj11* e = ouvrirEditeur();
+  preterA(QStringLiteral("1001"), QStringLiteral("500"));
+  ASSERT_TRUE(enregistrer(e, QStringLiteral("Chronique de 1830")));
+  EXPECT_EQ(livre(10, "Stitre1").trimmed(), "Chronique de 1830");
+  EXPECT_EQ(livre(10, "dispo"), "2");
+  EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM Pret WHERE no_livre = 10 AND No_adher = 1")), 1);
+  rendre(QStringLiteral("500"));
+  EXPECT_EQ(guichet()->Message_erreur->text(), "Return of document : OK !!");
+  EXPECT_EQ(livre(10, "dispo"), "1");
+  ouiSiDejaPrete();
+  preterA(QStringLiteral("1001"), QStringLiteral("500"));
+  EXPECT_TRUE(guichet()->Message_erreur->text().isEmpty());
+  EXPECT_EQ(livre(10, "dispo"), "2");
+
+  e = ouvrirEditeur();
+  rendre(QStringLiteral("500"));
+  EXPECT_EQ(guichet()->Message_erreur->text(), "Return of document : OK !!");
+  ASSERT_TRUE(enregistrer(e, QStringLiteral("Roman")));
+  EXPECT_EQ(livre(10, "dispo"), "1");
+  EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM Pret")), 0);
+  rendre(QStringLiteral("500"));
+  EXPECT_EQ(guichet()->Message_erreur->text(), "Document available in the Library");
+  EXPECT_EQ(nombre(QStringLiteral("SELECT NbDocEmprunt FROM adher WHERE no_int_adher = 1")), 0);
 }
 
 }  // namespace

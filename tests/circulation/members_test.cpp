@@ -316,6 +316,67 @@ TEST_F(MemberScreensTest, ModificationKeepsTypeAndMovesTheHoldingsCount) {
   EXPECT_EQ(comptes(), std::make_pair(0, 1));
 }
 
+// The form stays open while other desks work: its save keeps the fee date renewed and the
+// counts the desk changed meanwhile; a fee date typed over one another desk changed since is
+// refused with nothing saved, the form then showing the file's date; a member deleted
+// meanwhile is said to be gone.
+TEST_F(MemberScreensTest, ModificationKeepsWhatAnotherDeskChangedMeanwhile) {
+  const long long a = creer("Dupont", "Anne");
+  Screens::unload<Lexoj21A>();
+  db().exec("UPDATE adher SET ValidCotis = '2026-01-31' WHERE no_int_adher = ?", {a});
+  const auto autrePoste = [&](const char* sql) {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+    autre->exec(QString::fromUtf8(sql), {a});
+  };
+  const auto ligne = [&] {
+    return valeur("SELECT ValidCotis || '|' || NbDocEmprunt || '|' || NbDocReserv || '|' || trim(Ville) FROM adher "
+                  "WHERE no_int_adher = ?",
+                  {a})
+        .toString();
+  };
+
+  Lexoj21A* f = modification(a);
+  EXPECT_EQ(f->Valid_cotis->text(), "31/01/2026");
+  autrePoste("UPDATE adher SET ValidCotis = '2027-01-31', NbDocEmprunt = 2, NbDocReserv = 1 WHERE no_int_adher = ?");
+  f->Ville->setText("Lyon");
+  f->Valider_Click();
+  EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
+  EXPECT_EQ(ligne(), "2027-01-31|2|1|Lyon");
+
+  // A date the user types over the one she saw is hers to store.
+  f = modification(a);
+  f->Valid_cotis->setText("31/03/2027");
+  f->Valider_Click();
+  EXPECT_EQ(ligne(), "2027-03-31|2|1|Lyon");
+
+  f = modification(a);
+  f->Valid_cotis->setText("30/06/2027");
+  f->Ville->setText("Paris");
+  autrePoste("UPDATE adher SET ValidCotis = '2028-01-31' WHERE no_int_adher = ?");
+  dialogs.clear();
+  f->Valider_Click();
+  EXPECT_EQ(ligne(), "2028-01-31|2|1|Lyon");
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{"La validité de la cotisation a été changée à un autre poste pendant la modification de "
+                        "l'adhérent : « 31/03/2027 » est devenu « 31/01/2028 ».\nRien n'est enregistré. La fiche "
+                        "montre maintenant la date actuelle ; enregistrez-la de nouveau pour garder vos autres "
+                        "modifications."});
+  ASSERT_TRUE(Screens::isLoaded<Lexoj21A>());
+  EXPECT_EQ(f->Valid_cotis->text(), "31/01/2028");
+  EXPECT_EQ(f->Ville->text(), "Paris");
+  f->Valider_Click();
+  EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
+  EXPECT_EQ(ligne(), "2028-01-31|2|1|Paris");
+
+  f = modification(a);
+  autrePoste("DELETE FROM adher WHERE no_int_adher = ?");
+  dialogs.clear();
+  f->Valider_Click();
+  EXPECT_EQ(dialogs.messages(), QStringList{"Adhérent introuvable : rien n'est enregistré"});
+  EXPECT_TRUE(Screens::isLoaded<Lexoj21A>());
+  EXPECT_EQ(membres(), 0);
+}
+
 TEST_F(MemberScreensTest, FailedWritesLeaveEveryTableAsItWas) {
   const long long garde = creer("Durand", "Anne");
   Screens::unload<Lexoj21A>();

@@ -16,6 +16,7 @@
 #include "fixture.h"
 #include "maintenance/compaction.h"
 #include "maintenance/lxrecons.h"
+#include "platform/db/database.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/chgmtp.h"
@@ -106,6 +107,8 @@ TEST_F(LxreconsTest, LoadShowsTheCopiesAndTheStoredLoanFollowUpInTheEditionsLang
 }
 
 TEST_F(LxreconsTest, OkSavesTheNineFieldsAndTheCopies) {
+  core::Modulbib1 = QStringLiteral("1");
+  ecrire("Modulbib1", QStringLiteral("1"));
   auto* w = Screens::show<Lxrecons>();
   w->MotPasse1->setChecked(false);
   w->Reseau->setChecked(true);
@@ -146,6 +149,27 @@ TEST_F(LxreconsTest, OkSavesTheNineFieldsAndTheCopies) {
   EXPECT_EQ(champ("Cote_auto"), " ");
   EXPECT_EQ(core::Cote_auto, "0");
   EXPECT_EQ(champ("SuiviAdher"), " ");
+}
+
+// Another copy saves its options while this one's screen is open: OK here stores what the user
+// changed and leaves the other copy's choices in the row.
+TEST_F(LxreconsTest, OkStoresOnlyTheOptionsChangedOnTheScreen) {
+  auto* w = Screens::show<Lxrecons>();
+  EXPECT_EQ(w->Duree_Pret->text(), "21");
+  {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+    autre->exec(QStringLiteral("UPDATE \"Paramètres\" SET \"DuréePret1\" = '14', \"Modulbib2\" = '1', "
+                               "\"Cote_auto\" = '1'"));
+  }
+  w->Nbzerauto->setText(QStringLiteral("6"));
+  w->OK_Click();
+  EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
+  EXPECT_EQ(champ("DuréePret1"), "14");
+  EXPECT_EQ(champ("Modulbib2"), "1");
+  EXPECT_EQ(champ("Cote_auto"), "1");
+  EXPECT_EQ(champ("Nbzeraut"), "6 ");
+  EXPECT_EQ(core::Nbzeraut, "6 ");
+  EXPECT_EQ(core::DureePret1, "21");  // this copy goes on with what it read
 }
 
 // "Work on network" takes effect at OK when this copy is alone with the file; with another
