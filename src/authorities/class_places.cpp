@@ -16,17 +16,6 @@ namespace authorities {
 
 using platform::db::Transaction;
 
-namespace {
-
-// The count of class codes as the settings row holds it now: another copy may have created or
-// deleted codes since this one read it.
-long long compteGenresStocke() {
-  core::TableParametres.moveFirst();
-  return core::TableParametres.number(QStringLiteral("No_codegenre"));
-}
-
-}  // namespace
-
 bool AjouterGenre(const QString& code, const QString& libelle) {
   if (core::isBlank(code)) return false;
   const long long avant = core::CompteurGenres;
@@ -42,7 +31,7 @@ bool AjouterGenre(const QString& code, const QString& libelle) {
     core::CodeGenreCourant = code;
     core::LibelleGenreCourant = core::Left(libelle, kLongueurLibelle);
     core::CreerGenre();
-    core::CompteurGenres = compteGenresStocke() + 1;
+    core::CompteurGenres = core::CompteStocke(QStringLiteral("No_codegenre")) + 1;
     EcrireCompteurGenre();
     t.commit();
   } catch (...) {
@@ -82,7 +71,7 @@ int SupprimerGenre(const QString& code) {
     if (core::NbTrouves > 0) {
       r.moveFirst();
       r.deleteCurrent();
-      core::CompteurGenres = std::max(0LL, compteGenresStocke() - 1);
+      core::CompteurGenres = std::max(0LL, core::CompteStocke(QStringLiteral("No_codegenre")) - 1);
       EcrireCompteurGenre();
     }
     t.commit();

@@ -39,10 +39,7 @@ int SupprimerSupport(const QString& code) {
   platform::db::Transaction t(core::db());
   try {
     if (core::SupprimerPremier(QStringLiteral("Support"), QStringLiteral("\"codesupport\" = ?"), {code}) > 0) {
-      // The count as the row holds it now: another copy may have added media since this one
-      // read it.
-      core::TableParametres.moveFirst();
-      core::NbSupports = std::max(0LL, core::TableParametres.number(QStringLiteral("nb_support")) - 1);
+      core::NbSupports = std::max(0LL, core::CompteStocke(QStringLiteral("nb_support")) - 1);
       SauverNbSupport();
     }
     t.commit();

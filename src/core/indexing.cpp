@@ -149,9 +149,10 @@ void IndexerGenreLivre(const Recordset& livre, long long no, const TriLiens& tri
   CodeGenreCourant = code;
   LibelleGenreCourant = QString(30, QLatin1Char(' '));
   if (!GenreExiste(code)) {
-    // Created as the class-code screens create one: the count follows the rows.
+    // Created as the class-code screens create one: the count follows the rows, counted on
+    // from the file's count, which another copy may have moved.
     CreerGenre();
-    ++CompteurGenres;
+    CompteurGenres = CompteStocke(QStringLiteral("No_codegenre")) + 1;
     EcrireParametre(QStringLiteral("No_codegenre"), CompteurGenres);
   }
   LierGenreDocument();

@@ -185,4 +185,9 @@ void EcrireParametre(const QString& field, const QVariant& value) {
   if (blocOuvert) blocOuvert->derniers_.remove(db().tableInfo(QStringLiteral("Paramètres")).column(field));
 }
 
+long long CompteStocke(const QString& field) {
+  TableParametres.moveFirst();
+  return TableParametres.number(field);
+}
+
 }  // namespace core

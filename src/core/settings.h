@@ -88,4 +88,9 @@ class BlocNumeros {
 // Writes one field of the settings row.
 void EcrireParametre(const QString& field, const QVariant& value);
 
+// A count of the settings row (`No_codegenre`, `nb_support`) as the file holds it now, not as
+// this copy read it at start-up: another copy may have created or deleted codes since. Read
+// inside the write transaction that stores the new count.
+long long CompteStocke(const QString& field);
+
 }  // namespace core

@@ -72,6 +72,18 @@ TEST_F(IndexingTest, FilesEveryKindOfHeadingFromTheRow) {
   EXPECT_EQ(lignes("SELECT COUNT(*) FROM cllor"), 1) << "a blank owner is not filed";
 }
 
+// A class code an import creates counts on from the file's count: another copy may have
+// created codes since this one read the settings row.
+TEST_F(IndexingTest, ANewClassCodeCountsOnFromTheFilesCount) {
+  LireParametres();
+  const long long lu = CompteurGenres;
+  db().exec("UPDATE \"Paramètres\" SET No_codegenre = No_codegenre + 2");
+  livre(1, "L", "ROM", "");
+  tout(1);
+  EXPECT_EQ(lignes("SELECT No_codegenre FROM \"Paramètres\""), lu + 3);
+  EXPECT_EQ(CompteurGenres, lu + 3);
+}
+
 TEST_F(IndexingTest, OtherTitlesAndTheirAuthors) {
   livre(1, "L", "", "");
   db().exec("INSERT INTO Autre_titre (No_int_aut_titre, no_livre, No_seq_titre, titre, auteur, CodeAuteur) "
