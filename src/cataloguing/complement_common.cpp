@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "authorities/class_places.h"
@@ -60,6 +61,30 @@ class PerteFocus : public QObject {
   std::function<void()> f_;
 };
 
+// The book page's ISBN is kept as its 10 or 13 characters: the hyphens and blanks that print
+// it in groups are dropped as they are typed or pasted, so they never count against the box's
+// length (a stored ISBN that has some is shown, and saved again, without them).
+class IsbnSansSeparateurs : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& saisie, int& curseur) const override {
+    const auto separateur = [](QChar c) {
+      return c == QLatin1Char('-') || c == QLatin1Char(' ') || c == QChar(0x2010) || c == QChar(0x2011) ||
+             c == QChar(0x00A0) || c == QChar(0x202F);
+    };
+    QString sans;
+    sans.reserve(saisie.size());
+    int avant = 0;  // separators dropped before the cursor
+    for (qsizetype i = 0; i < saisie.size(); ++i) {
+      if (!separateur(saisie.at(i))) sans += saisie.at(i);
+      else if (i < curseur) ++avant;
+    }
+    saisie = sans;
+    curseur -= avant;
+    return Acceptable;
+  }
+};
+
 // Where a creation dialog writes its code back: the box of the page that asked.
 void installerRetours() {
   authorities::EcrireCodeGenreEditeur = [](int page, const QString& texte) {
@@ -112,6 +137,8 @@ PageComplement::PageComplement(Page page) : page_(page) {
   connect(RetourDoc, &QPushButton::clicked, this, [this] { RetourDoc_Click(); });
   connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
   surPerteFocus(CodeBarre, [this] { CodeBarre_LostFocus(); });
+  // On the disc/video page the box holds the trade mark, blanks and all.
+  if (page == Page::Livre) ISBN->setValidator(new IsbnSansSeparateurs(ISBN));
   connect(CodeGenre, &ListeDeroulante::dropDown, this, [this] { CodeGenre_DropDown(); });
   connect(CodeGenre, &ListeDeroulante::lostFocus, this, [this] { CodeGenre_LostFocus(); });
   connect(Localisation, &ListeDeroulante::lostFocus, this, [this] { Localisation_LostFocus(); });

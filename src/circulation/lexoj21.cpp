@@ -191,6 +191,13 @@ void Lexoj21::validerPremierChamp(const QString& saisie) {
     CodeBarreSaisi = core::Pad(texte, core::kLargeurCodeBarre);
     TraiterCodeBarre();
   } else {
+    // The member form takes a card with letters ("A001"): a member holding the text as card
+    // is opened before the text is read as a name or a title.
+    if (texte.size() <= core::kLargeurCodeBarre) {
+      CodeBarreSaisi = core::Pad(texte, core::kLargeurCodeBarre);
+      Message_erreur->clear();
+      if (AdherentParCarte()) return;
+    }
     NomSaisi = texte;
     CleNomSaisi = core::CalculerComp(NomSaisi, kLargeurCleNom, 0);
     TraiterNom();
@@ -254,13 +261,12 @@ int Lexoj21::DocumentParCodeBarre() {
   return docs;
 }
 
-void Lexoj21::TraiterCodeBarre() {
-  Message_erreur->clear();
+bool Lexoj21::AdherentParCarte() {
   int n = 0;
   RechercherAdherentCodeBarre(CodeBarreSaisi, n);
   if (n == 1) {
     AfficherAdherentTransaction();
-    return;
+    return true;
   }
   if (n > 1) {
     // A card held by several members: the librarian picks one.
@@ -268,8 +274,14 @@ void Lexoj21::TraiterCodeBarre() {
     c->ListeAdherents->clear();
     RemplirNomsAdherentsChoix(c->ListeAdherents, n);
     Screens::showModal<Lexoj21C>();
-    return;
+    return true;
   }
+  return false;
+}
+
+void Lexoj21::TraiterCodeBarre() {
+  Message_erreur->clear();
+  if (AdherentParCarte()) return;
   const int docs = DocumentParCodeBarre();
   if (docs == 1) {
     EffectuerRetour();

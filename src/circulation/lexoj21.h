@@ -40,6 +40,9 @@ class Lexoj21 : public QWidget {
   // The dispatch of the two fields, given the entry (bar code or name/title).
   int DocumentParCodeBarre();
   void TraiterCodeBarre();
+  // The member whose card is CodeBarreSaisi opened (several: the chooser); false when no
+  // member holds it.
+  bool AdherentParCarte();
   void TraiterNom();
   void PretParCodeBarre();
   void PretParTitre();

@@ -5,10 +5,12 @@
 #include <QVariantList>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/documents.h"
 #include "core/headings.h"
@@ -387,6 +389,89 @@ QString TrouverCodeGenre(const QString& valeur, QString& resultat, int count) {
   const auto v = trouver(valeur, count, QStringLiteral("Libelle"), 30, QStringLiteral("codegenre"));
   resultat = v ? v->toString() : QStringLiteral("   ");
   return resultat;
+}
+
+namespace {
+
+// Where the headings of one kind are kept and, for authors and subjects, how a rejected form
+// leads to its accepted heading.
+struct TableVedettes {
+  const char *table, *numero, *texte, *cle;
+  const char* code = nullptr;  // the column marking accepted headings and rejected forms
+  const char* accepte = nullptr;
+  const char *liens = nullptr, *renvoi = nullptr, *destination = nullptr;
+};
+
+const TableVedettes& tableVedettes(SorteVedette sorte) {
+  static const TableVedettes t[] = {
+      {"Auteur", "No_int_auteur", "auteur", "auteurcomp", "CodeAR", "A", "cllar", "no_auteur_Renvoi",
+       "no_auteur_destination"},
+      {"Matière", "No_int_mat", "vedette", "MATCOMP", "CodeMR", "M", "cllmr", "no_mat_Renvoi", "no_mat_dest"},
+      {"Editeur", "No_int_editeur", "editeur", "editeurcomp"},
+      {"Collection", "No_int_collec", "Collection", "collec_comp"},
+  };
+  return t[static_cast<int>(sorte)];
+}
+
+QString nom(const char* identifiant) { return platform::db::quoteIdent(QString::fromUtf8(identifiant)); }
+
+// The accepted heading a rejected form leads to, as its completion line names it: the one of
+// its first link, when that heading is still there.
+std::optional<long long> destinationRenvoi(const TableVedettes& t, long long numero) {
+  platform::db::StatementUse q(
+      db(),
+      QStringLiteral("SELECT l.%1, EXISTS (SELECT 1 FROM %2 h WHERE h.%3 = l.%1) FROM %4 l WHERE l.%5 = ? "
+                     "ORDER BY l.rowid LIMIT 1")
+          .arg(nom(t.destination), nom(t.table), nom(t.numero), nom(t.liens), nom(t.renvoi)),
+      {numero});
+  if (!q.step() || sqlite3_column_int(q.get(), 1) == 0) return std::nullopt;
+  return sqlite3_column_int64(q.get(), 0);
+}
+
+}  // namespace
+
+VedettesTapees ChercherVedettesTapees(SorteVedette sorte, const QString& valeur) {
+  VedettesTapees r;
+  const QString cle = core::Trim(core::CalculerComp(valeur, 20, 0));
+  if (cle.isEmpty()) return r;
+  const TableVedettes& t = tableVedettes(sorte);
+  // The stored key stops at 20 characters: the headings it finds are compared on their whole
+  // keys, which a value longer than that may tell apart.
+  const QString entiere = core::CalculerComp(valeur, -1, 0);
+  std::vector<bool> parAcceptee;
+  // Reads the headings `condition` selects in key order, keeps those whose whole key `garder`
+  // accepts, until `assez` headings are found.
+  const auto lire = [&](const QString& condition, const QVariantList& params, auto garder, std::size_t assez) {
+    platform::db::StatementUse q(db(),
+                                 QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY %6, rowid")
+                                     .arg(nom(t.numero), nom(t.texte), t.code ? nom(t.code) : QStringLiteral("NULL"),
+                                          nom(t.table), condition, nom(t.cle)),
+                                 params);
+    sqlite3_stmt* st = q.get();
+    while (r.numeros.size() < assez && q.step()) {
+      if (!garder(core::CalculerComp(texte(st, 1), -1, 0))) continue;
+      const long long numero = sqlite3_column_int64(st, 0);
+      const bool acceptee = !t.code || texte(st, 2) == QLatin1String(t.accepte);
+      const std::optional<long long> vedette = acceptee ? std::optional<long long>(numero) : destinationRenvoi(t, numero);
+      if (!vedette) continue;
+      const auto deja = std::find(r.numeros.begin(), r.numeros.end(), *vedette);
+      if (deja != r.numeros.end()) {
+        if (acceptee) parAcceptee[std::size_t(deja - r.numeros.begin())] = true;
+        continue;
+      }
+      r.numeros.push_back(*vedette);
+      parAcceptee.push_back(acceptee);
+    }
+  };
+  lire(nom(t.cle) + QStringLiteral(" = ?"), {cle}, [&](const QString& k) { return k == entiere; },
+       std::numeric_limits<std::size_t>::max());
+  if (r.numeros.empty()) {
+    // Two are enough to ask which one.
+    const ConditionDebuts debut = ConditionDebutsTitre(nom(t.cle), {cle});
+    lire(debut.sql, debut.params, [&](const QString& k) { return k.startsWith(entiere); }, 2);
+  }
+  r.parRenvoi = r.numeros.size() == 1 && !parAcceptee.front();
+  return r;
 }
 
 QString CleDeweyChoisie(const QString& v) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "cataloguing/controls.h"
+#include "search/lookups.h"
 
 namespace search {
 
@@ -67,6 +68,7 @@ class Rechdoc : public QWidget {
   // The criteria of OK, each ending the search.
   void rechercherTitre(bool motDuTitre);
   void rechercherVedette(int critere);
+  void choisirVedette(int critere, const QString& valeur);
   void rechercherGenre();
   void rechercherDewey(bool livre);
   void rechercherCodeBarre();
@@ -85,5 +87,7 @@ class Rechdoc : public QWidget {
 
 // Messages of the searches: a beep, then an information box titled TitreMessages.
 void MessageRecherche(const QString& fr, const QString& en);
+// A value typed into a heading criterion begins several headings: pick one in the list.
+void MessagePlusieursVedettes(SorteVedette sorte);
 
 }  // namespace search

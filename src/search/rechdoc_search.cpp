@@ -66,7 +66,33 @@ const MessagesVedette& messagesVedette(int critere) {
 
 QString fr(const char* s) { return QString::fromUtf8(s); }
 
+SorteVedette sorteDuCritere(int critere) {
+  switch (critere) {
+    case 3: return SorteVedette::Auteur;
+    case 4: return SorteVedette::Editeur;
+    case 5: return SorteVedette::Collection;
+    default: return SorteVedette::Matiere;
+  }
+}
+
 }  // namespace
+
+void MessagePlusieursVedettes(SorteVedette sorte) {
+  switch (sorte) {
+    case SorteVedette::Auteur:
+      return MessageRecherche(fr("Plusieurs auteurs commencent par ce nom, choisissez-en un dans la liste !!"),
+                              fr("Several authors begin with this name, choose one in the list !!"));
+    case SorteVedette::Editeur:
+      return MessageRecherche(fr("Plusieurs éditeurs commencent par ce nom, choisissez-en un dans la liste !!"),
+                              fr("Several publishers begin with this name, choose one in the list !!"));
+    case SorteVedette::Collection:
+      return MessageRecherche(fr("Plusieurs collections commencent par ce nom, choisissez-en une dans la liste !!"),
+                              fr("Several collections begin with this name, choose one in the list !!"));
+    case SorteVedette::Matiere:
+      return MessageRecherche(fr("Plusieurs sujets commencent par ce nom, choisissez-en un dans la liste !!"),
+                              fr("Several subjects begin with this name, choose one in the list !!"));
+  }
+}
 
 bool Rechdoc::confirmer(int count) {
   if (count <= kSeuilConfirmation) return true;
@@ -208,7 +234,7 @@ void Rechdoc::rechercherVedette(int critere) {
   if (critere == 3) NoLivreCourant = 0;
   int count = 0;
   long long numero = 0;
-  const bool renvoi = (critere == 3 || critere == 6) && core::EstLigneRenvoi(valeur);
+  bool renvoi = (critere == 3 || critere == 6) && core::EstLigneRenvoi(valeur);
   if (renvoi) {
     // A see-reference line leads to the accepted heading stored with it.
     const int i = ValRecherche->findText(valeur, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -245,7 +271,21 @@ void Rechdoc::rechercherVedette(int critere) {
         numero = NoMatiereCourant;
         break;
     }
-    if (count == 0 || numero == 0) return sansVedette();
+    if (count == 0 || numero == 0) {
+      // Not a line of the list: a value typed names the heading whose key it is, or the only
+      // one it begins, as if that heading's line had been picked.
+      const VedettesTapees tapees = ChercherVedettesTapees(sorteDuCritere(critere), valeur);
+      if (tapees.numeros.empty()) return sansVedette();
+      if (tapees.numeros.size() > 1) return choisirVedette(critere, valeur);
+      numero = tapees.numeros.front();
+      renvoi = tapees.parRenvoi;
+      switch (critere) {
+        case 3: NoAuteurCourant = numero; break;
+        case 4: NoEditeurCourant = numero; break;
+        case 5: NoCollectionCourant = numero; break;
+        default: NoMatiereCourant = numero; break;
+      }
+    }
   }
   count = 0;
   std::vector<long long> documents;  // an author's, read from the links' index alone
@@ -273,6 +313,14 @@ void Rechdoc::rechercherVedette(int critere) {
     return;
   }
   montrerListe(listes, count, critere == 3 || critere == 6);
+}
+
+// A typed value that begins several headings: their lines are dropped down for the user to
+// pick one, and the search waits for it.
+void Rechdoc::choisirVedette(int critere, const QString& valeur) {
+  DeroulerOuCompleter(valeur, core::CalculerComp(valeur, 20, 0));
+  MessagePlusieursVedettes(sorteDuCritere(critere));
+  ValRecherche->showPopup();
 }
 
 void Rechdoc::rechercherGenre() {

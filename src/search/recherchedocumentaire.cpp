@@ -219,7 +219,7 @@ void RechercheDocumentaire::DeroulerValeur(int k) {
 
 // ---- OK.
 
-LigneCritere RechercheDocumentaire::decrireLigne(int k, int crit) {
+std::optional<LigneCritere> RechercheDocumentaire::decrireLigne(int k, int crit) {
   using Source = LigneCritere::Source;
   auto* box = Valeur[k];
   const QString valeur = box->currentText();
@@ -228,41 +228,58 @@ LigneCritere RechercheDocumentaire::decrireLigne(int k, int crit) {
   if (crit == kTitre) {
     // Every title entry whose key begins with the value's, as the title search reads them
     // (with the value's article as well, should it have one).
-    return {Source::Titre, core::ClesDebutTitre(Trim(valeur), 20)};
+    return LigneCritere{Source::Titre, core::ClesDebutTitre(Trim(valeur), 20)};
   }
-  if (box->count() == 0) return aucune;
+  // A value typed rather than picked names the heading whose key it is, or the only one it
+  // begins; when it begins several, their lines are dropped down for the user to pick one.
+  const auto tapee = [&](SorteVedette sorte, Source source) -> std::optional<LigneCritere> {
+    const VedettesTapees tapees = ChercherVedettesTapees(sorte, valeur);
+    if (tapees.numeros.empty()) return aucune;
+    if (tapees.numeros.size() > 1) {
+      choisirVedette(k, crit, valeur, sorte);
+      return std::nullopt;
+    }
+    return LigneCritere{source, tapees.numeros.front()};
+  };
   switch (crit) {
     case kAuteur:
     case kMatiere: {
-      // Only a line picked from the list names a heading; a typed value selects none.
+      const Source source = crit == kAuteur ? Source::Auteur : Source::Matiere;
       const int i = choisi_[std::size_t(k)];
-      if (i < 0 || i >= kCapaciteCriteres || i >= box->count()) return aucune;
+      if (i < 0 || i >= kCapaciteCriteres || i >= box->count())
+        return tapee(crit == kAuteur ? SorteVedette::Auteur : SorteVedette::Matiere, source);
       const long long numero = TableauCriteres[std::size_t(i + 1)][std::size_t(k)];
-      return {crit == kAuteur ? Source::Auteur : Source::Matiere, numero};
+      return LigneCritere{source, numero};
     }
     case kCollection:
     case kEditeur: {
+      const Source source = crit == kCollection ? Source::Collection : Source::Editeur;
       const QString cle = core::CalculerComp(Trim(valeur), 20, 0);
       const int n = int(Trim(cle).size());
       long long numero = 0;
-      if (crit == kCollection) {
-        core::RechercherCollections(cle, n, count);
-        TrouverNoCollection(valeur, numero, count);
-      } else {
-        core::RechercherEditeurs(cle, n, count);
-        TrouverNoEditeur(valeur, numero, count);
+      if (box->count() > 0) {
+        // A picked line is the heading's name on 70 characters.
+        if (crit == kCollection) {
+          core::RechercherCollections(cle, n, count);
+          TrouverNoCollection(valeur, numero, count);
+        } else {
+          core::RechercherEditeurs(cle, n, count);
+          TrouverNoEditeur(valeur, numero, count);
+        }
       }
-      if (numero == 0) return aucune;
-      return {crit == kCollection ? Source::Collection : Source::Editeur, numero};
+      if (numero == 0) return tapee(crit == kCollection ? SorteVedette::Collection : SorteVedette::Editeur, source);
+      return LigneCritere{source, numero};
     }
     case kClassement: {
+      if (box->count() == 0) return aucune;
       ChargerTableauGenres(count);
       QString code;
       TrouverCodeGenre(valeur, code, count);
-      return {Source::Genre, code};
+      return LigneCritere{Source::Genre, code};
     }
     case kDeweyLivre:
     case kDeweyAV: {
+      if (box->count() == 0) return aucune;
       const QString cle = CleDeweyChoisie(valeur);
       long long numero = 0;
       if (crit == kDeweyLivre) {
@@ -273,10 +290,17 @@ LigneCritere RechercheDocumentaire::decrireLigne(int k, int crit) {
         TrouverNoDewey2(cle, numero, count);
       }
       if (numero == 0) return aucune;
-      return {crit == kDeweyLivre ? Source::DeweyLivre : Source::DeweyAudiovisuel, numero};
+      return LigneCritere{crit == kDeweyLivre ? Source::DeweyLivre : Source::DeweyAudiovisuel, numero};
     }
     default: return aucune;
   }
+}
+
+void RechercheDocumentaire::choisirVedette(int k, int crit, const QString& valeur, SorteVedette sorte) {
+  charger(k, crit, valeur);
+  NbreValeur[k]->setText(core::Str(Valeur[k]->count()));
+  MessagePlusieursVedettes(sorte);
+  Valeur[k]->showPopup();
 }
 
 void RechercheDocumentaire::Valider_Click() {
@@ -305,13 +329,24 @@ void RechercheDocumentaire::Valider_Click() {
     // Lines joined by "and" are not read whole when the documents already named are fewer:
     // each of those is looked up in the line. A first line joined by "and" waits for the
     // second, and the narrower of the two is read whole.
+    // Every line names its heading first: a typed value that begins several stops the
+    // search before any line is read.
+    std::array<LigneCritere, kLignes + 1> lignes{};
+    for (int k = 1; k <= kLignes; ++k) {
+      const int crit = critere(k);
+      if (crit == kAucun) continue;
+      const std::optional<LigneCritere> ligne = decrireLigne(k, crit);
+      if (!ligne) return;
+      lignes[std::size_t(k)] = *ligne;
+    }
+
     std::vector<long long> resultat;
     std::optional<LigneCritere> premiereLigne;
     premiere = true;
     for (int k = 1; k <= kLignes; ++k) {
       const int crit = critere(k);
       if (crit == kAucun) continue;
-      const LigneCritere ligne = decrireLigne(k, crit);
+      const LigneCritere& ligne = lignes[std::size_t(k)];
       if (premiere) {
         premiere = false;
         int suivante = k + 1;

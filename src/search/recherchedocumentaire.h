@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "cataloguing/controls.h"
 #include "search/criteria_lines.h"
+#include "search/lookups.h"
 
 namespace search {
 
@@ -47,8 +49,11 @@ class RechercheDocumentaire : public QWidget {
   int critere(int k) const;
   // Empties line k's list and loads it for its criterion.
   void charger(int k, int crit, const QString& valeur);
-  // What line k selects, its heading found from the value or the picked line.
-  LigneCritere decrireLigne(int k, int crit);
+  // What line k selects, its heading found from the value or the picked line; nothing when
+  // the user is to pick among the headings a typed value begins.
+  std::optional<LigneCritere> decrireLigne(int k, int crit);
+  // Drops line k's list down over the headings `valeur` begins, and asks to pick one.
+  void choisirVedette(int k, int crit, const QString& valeur, SorteVedette sorte);
 
   // Index of the entry picked in line k's list, -1 when none (reset by an edit or a reload).
   std::array<int, kLignes + 1> choisi_;

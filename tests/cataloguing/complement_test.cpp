@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QTest>
 
 #include "authorities/class_places.h"
 #include "authorities/dewey_creation.h"
@@ -177,6 +178,55 @@ TEST_F(ComplementTest, LengthLimitsOfEachPage) {
   dialogs.clear();
   a->CoteNo3->setText(QString(11, 'C'));
   EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("Longueur maximum de la 3ème cote atteinte"));
+}
+
+// An ISBN typed or pasted with its hyphens or blanks is kept as its characters without them;
+// a real ISBN too long still gets the box's message. The disc page's trade mark keeps its blanks.
+TEST_F(ComplementTest, IsbnTypedWithHyphensIsKeptWhole) {
+  auto* a = Screens::get<Lexoj11A>();
+  struct Cas {
+    const char *tape, *garde;
+  } cas[] = {
+      {"978-2-01-000000-7", "9782010000007"},
+      {"2-07-040983-6", "2070409836"},
+      {"978 2 07 040983 5", "9782070409835"},
+      {"2-02-00x", "20200x"},
+  };
+  for (const auto& c : cas) {
+    dialogs.clear();
+    a->ISBN->clear();
+    QTest::keyClicks(a->ISBN, QString::fromUtf8(c.tape));
+    EXPECT_EQ(a->ISBN->text(), QString::fromUtf8(c.garde)) << c.tape;
+    EXPECT_EQ(a->ISBN->cursorPosition(), a->ISBN->text().size()) << c.tape;
+    EXPECT_TRUE(dialogs.log.isEmpty()) << c.tape;
+  }
+  // Pasted at once, and inserted in the middle: the cursor stays after what was inserted.
+  a->ISBN->clear();
+  a->ISBN->insert(QString::fromUtf8("978\u20112\u00A001-000000-7"));
+  EXPECT_EQ(a->ISBN->text(), "9782010000007");
+  a->ISBN->setText(QStringLiteral("97820000007"));
+  a->ISBN->setCursorPosition(5);
+  a->ISBN->insert(QStringLiteral("-1-0"));
+  EXPECT_EQ(a->ISBN->text(), "9782010000007");
+  EXPECT_EQ(a->ISBN->cursorPosition(), 7);
+  EXPECT_TRUE(dialogs.log.isEmpty());
+
+  // Fourteen characters are too many, hyphens or not.
+  a->ISBN->end(false);
+  QTest::keyClicks(a->ISBN, QStringLiteral("-8"));
+  EXPECT_EQ(a->ISBN->text(), "9782010000007");
+  EXPECT_EQ(dialogs.messages(), QStringList{"Max length of ISBN reach"});
+
+  auto* b = Screens::get<Lexoj11B>();
+  QTest::keyClicks(b->ISBN, QStringLiteral("Harmonia-Mun"));
+  EXPECT_EQ(b->ISBN->text(), "Harmonia-Mun");
+  b->ISBN->clear();
+  QTest::keyClicks(b->ISBN, QStringLiteral("EMI Classics"));
+  EXPECT_EQ(b->ISBN->text(), "EMI Classics");
+
+  // A stored ISBN written with its hyphens shows without them.
+  a->ISBN->setText(QStringLiteral("2-07-040983-6"));
+  EXPECT_EQ(a->ISBN->text(), "2070409836");
 }
 
 TEST_F(ComplementTest, BarCodeIsPaddedWithZerosByTheSetting) {

@@ -521,7 +521,7 @@ TEST_F(EditorTest, CallNumberIsProposedFromANewAuthorAndKeptOtherwise) {
   // Anonymous work: the title's key, article included.
   w->Titrepropre->setText(QStringLiteral("Le petit prince"));
   visiter(QStringLiteral("A"));
-  EXPECT_EQ(livre->Cote->text(), "LE ");
+  EXPECT_EQ(livre->Cote->text(), "LEP");
   // An empty author with an empty call number gives three blanks.
   livre->Cote->clear();
   disque->Cote->setText(QStringLiteral("X"));
@@ -530,6 +530,20 @@ TEST_F(EditorTest, CallNumberIsProposedFromANewAuthorAndKeptOtherwise) {
   w->Auteur1_LostFocus();
   EXPECT_EQ(livre->Cote->text(), "   ");
   EXPECT_EQ(disque->Cote->text(), "X");
+}
+
+// The call number's letters are the key's first three, blanks and apostrophes passed over.
+TEST(LettresCote, FirstThreeLettersOfTheKey) {
+  struct Cas {
+    const char *source, *attendu;
+  } cas[] = {
+      {"La Fontaine, Jean de", "LAF"}, {"Le Clézio, J.M.G.", "LEC"}, {"D'Ormesson, Jean", "DOR"},
+      {"D’Ormesson, Jean", "DOR"},     {"À la claire fontaine", "ALA"}, {"  Hugo, Victor", "HUG"},
+      {"O' Neill", "ONE"},             {"Ré", "RE "},                  {"", "   "},
+      {"2CV", "2CV"},                  {"Œdipe", "OED"},               {"Y", "Y  "},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(LettresCote(QString::fromUtf8(c.source)), QString::fromUtf8(c.attendu)) << c.source;
 }
 
 TEST_F(EditorTest, CallNumberOffLeavesTheBoxesAlone) {

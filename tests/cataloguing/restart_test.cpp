@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 
 #include "cataloguing/free_text.h"
 #include "core/codes.h"
@@ -201,6 +202,41 @@ TEST_F(RestartTest, SecondDocumentTypedAfterTheRestartKeepsNothingOfTheFirst) {
             attendu.join('|').toStdString());
   EXPECT_EQ(compte(QStringLiteral("cllti"), QStringLiteral("\"Adrliv\" = 2")), 1);
   EXPECT_EQ(compte(QStringLiteral("cllau"), QStringLiteral("\"no_livre\" = 2")), 1);
+}
+
+// A save made with the mouse on the real OK button says nothing more: the focus the click
+// moves, and the pages emptied by the restart, raise no check of the next document.
+TEST_F(RestartTest, SavesWithTheMouseSayNothingMore) {
+  Lexoj11* principale = ouvrir("1");
+  principale->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(principale));
+  const auto taper = [](QWidget* w, const QString& texte) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+    QTest::keyClicks(w, texte);
+  };
+  const auto saisir = [&](int i) {
+    taper(p()->Titrepropre, QStringLiteral("Titre %1").arg(i));
+    taper(p()->Auteur1, QStringLiteral("Auteur %1").arg(i));
+    taper(p()->CodeAuteur1, QStringLiteral("Auteur"));
+    // The focus is left in the title, in the role or on the second page.
+    if (i % 3 == 1) taper(p()->Titrepropre, QStringLiteral("!"));
+  };
+  for (int i = 1; i <= 7; ++i) {
+    SCOPED_TRACE(i);
+    dialogs.clear();
+    saisir(i);
+    QPushButton* ok = p()->Enregistrer;
+    if (i % 3 == 2) {
+      p()->SuiteDoc_Click();
+      ok = a()->OK;
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(compte(QStringLiteral("Livre")), i);
+    EXPECT_EQ(dialogs.messages(), QStringList{});
+    EXPECT_TRUE(p()->isVisible());
+    EXPECT_TRUE(p()->Titrepropre->text().isEmpty());
+  }
 }
 
 }  // namespace

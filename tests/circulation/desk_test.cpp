@@ -113,6 +113,31 @@ TEST_F(Desk, CardHeldBySeveralMembersOpensTheChooser) {
   EXPECT_EQ(d->Information1->text(), "Marie Dupont                  Children member");
 }
 
+// The member form takes cards with letters: the desk finds them too, typed, in either case,
+// or scanned, before it reads the text as a name or a title.
+TEST_F(Desk, ACardWithLettersOpensItsMember) {
+  membre(4, QStringLiteral("Leroy"), QStringLiteral("Paul"), QStringLiteral("A001"));
+  membre(5, QStringLiteral("Roux"), QStringLiteral("Lea"), QStringLiteral("CARTE 12"));
+  Lexoj21* d = guichet();
+  for (const char* carte : {"A001", "a001 ", "CARTE 12"}) {
+    SCOPED_TRACE(carte);
+    saisir(d, QString::fromUtf8(carte));
+    EXPECT_EQ(circulation::NoAdherentOuvert, QString::fromUtf8(carte).startsWith('C', Qt::CaseInsensitive) ? 5 : 4);
+    EXPECT_TRUE(d->Message_erreur->text().isEmpty());
+    d->FinPret_Click();
+  }
+  d->Cb_Adher_Doc->setText(QStringLiteral("A001\r"));
+  EXPECT_EQ(circulation::NoAdherentOuvert, 4);
+  d->FinPret_Click();
+  // Names and titles as before.
+  saisir(d, QStringLiteral("mart"));
+  EXPECT_EQ(circulation::NoAdherentOuvert, 1);
+  d->FinPret_Click();
+  saisir(d, QStringLiteral("A002"));
+  EXPECT_EQ(circulation::NoAdherentOuvert, 0);
+  EXPECT_EQ(d->Message_erreur->text(), "No member or document with this name A002");
+}
+
 TEST_F(Desk, NamesOpenMembersOrReturnTitles) {
   Lexoj21* d = guichet();
   // One member.

@@ -1,6 +1,8 @@
 // The multi-criteria search: the line merge, picked lines combined end to end, refused links
 // and the unfiltered listing.
 
+#include <QAbstractItemView>
+
 #include "platform/ui/dialogs.h"
 #include "search/rechdoc.h"
 #include "search/recherchedocumentaire.h"
@@ -124,17 +126,70 @@ TEST_F(MultiTest, BlankValues) {
   EXPECT_TRUE(e->isVisible());
 }
 
-// A value typed, or edited after a pick, names no heading.
-TEST_F(MultiTest, OnlyAPickedEntryCounts) {
+// A value edited after a pick is a typed value: here it begins no heading.
+TEST_F(MultiTest, AnEditedPickNamesNoHeading) {
   document({.titre = QStringLiteral("Un"), .auteur = QStringLiteral("Hugo, Victor")});
   auto* e = ecran();
   ligne(e, 1, "Author", QStringLiteral("Hug"), QStringLiteral("Hugo, Victor"));
   e->Valeur[1]->setEditText(e->Valeur[1]->currentText() + QStringLiteral("x"));
   e->Valider_Click();
   EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("No document corresponding to the selection !!")});
+}
 
+// Values typed and not picked: the heading whose key is the value's, else the only one the
+// value begins; one that begins several stops the search on that line's list, dropped down.
+TEST_F(MultiTest, TypedValuesFindTheirHeadings) {
+  const long long a = document({.titre = QStringLiteral("Capitale de la douleur"), .auteur = QString::fromUtf8("Éluard, Paul"),
+                                .matiere = QString::fromUtf8("Poésie"), .editeur = QStringLiteral("Gallimard")});
+  const long long b = document({.titre = QStringLiteral("Les contemplations"), .auteur = QStringLiteral("Hugo, Victor"),
+                                .matiere = QString::fromUtf8("Poésie"), .editeur = QStringLiteral("Gallimard Jeunesse"),
+                                .collection = QStringLiteral("Folio")});
+  document({.titre = QStringLiteral("Hamlet"), .auteur = QStringLiteral("Hugo, Victor"), .role = QStringLiteral("T")});
+  using V = std::vector<long long>;
+  struct Cas {
+    const char *critere1, *valeur1, *liaison, *critere2, *valeur2;
+    V attendu;
+  } cas[] = {
+      {"Publisher", "gallimard", nullptr, nullptr, nullptr, {a}},
+      {"Publisher", "Gallimard", nullptr, nullptr, nullptr, {a}},
+      {"Publisher", "gallimard j", nullptr, nullptr, nullptr, {b}},
+      {"Author", "eluard", "And", "Subject", "poesie", {a}},
+      {"Author", "eluard", "Or", "Collection", "folio", {a, b}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.valeur1);
+    dialogs.clear();
+    auto* e = ecran();
+    ligne(e, 1, c.critere1, QString::fromUtf8(c.valeur1));
+    if (c.critere2) {
+      liaison(e, 1, c.liaison);
+      ligne(e, 2, c.critere2, QString::fromUtf8(c.valeur2));
+    }
+    e->Valider_Click();
+    EXPECT_EQ(dialogs.messages(), QStringList{});
+    ASSERT_TRUE(listeAffichee());
+    EXPECT_EQ(listes(), c.attendu);
+    liste()->Retour_Click();
+    Screens::unload<search::Rechdoc>();
+  }
+
+  // Two author headings of one name (two roles): line 2 asks which, line 1 is not read.
   dialogs.clear();
-  ligne(e, 1, "Author", QStringLiteral("Hugo, Victor"));
+  auto* e = ecran();
+  ligne(e, 1, "Publisher", QStringLiteral("gallimard"));
+  liaison(e, 1, "And");
+  ligne(e, 2, "Author", QStringLiteral("hugo, victor"));
+  e->Valider_Click();
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Several authors begin with this name, choose one in the list !!")});
+  EXPECT_FALSE(listeAffichee());
+  EXPECT_TRUE(e->isVisible());
+  EXPECT_EQ(e->Valeur[2]->count(), 2);
+  EXPECT_EQ(e->NbreValeur[2]->text(), QStringLiteral(" 2"));
+  EXPECT_TRUE(e->Valeur[2]->view()->isVisible());
+  e->Valeur[2]->hidePopup();
+  // The translator's line picked: Gallimard's book is not his.
+  e->Valeur[2]->setCurrentIndex(e->Valeur[2]->findText(QStringLiteral("Translator"), Qt::MatchEndsWith));
+  dialogs.clear();
   e->Valider_Click();
   EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("No document corresponding to the selection !!")});
 }

@@ -1,6 +1,7 @@
 // The simple search and the result list it fills: each criterion end to end on a small
 // catalogue, the list lines, the counts, the selected line, the direct notice and the messages.
 
+#include <QAbstractItemView>
 #include <QSignalBlocker>
 #include <sqlite3.h>
 
@@ -372,23 +373,85 @@ TEST_F(RechdocTest, PickedSeeReferenceSearchesTheAcceptedAuthor) {
   EXPECT_TRUE(listeAffichee());
 }
 
-TEST_F(RechdocTest, TypedHeadingFindsNoHeading) {
-  document({.titre = QStringLiteral("Les contemplations"), .auteur = QStringLiteral("Hugo, Victor"),
-            .editeur = QStringLiteral("Gallimard")});
+// A heading typed rather than picked: the one whose key is the value's (even when the value
+// begins others too), else the only one it begins (a rejected form standing for its accepted
+// heading); several it begins are dropped down to pick from; none keeps the old message.
+TEST_F(RechdocTest, TypedHeadingFindsItsHeading) {
+  const long long a = document({.titre = QStringLiteral("Capitale de la douleur"), .auteur = QString::fromUtf8("Éluard, Paul"),
+                                .matiere = QString::fromUtf8("Poésie"), .editeur = QStringLiteral("Gallimard"),
+                                .collection = QStringLiteral("Folio")});
+  const long long b = document({.titre = QStringLiteral("Les contemplations"), .auteur = QStringLiteral("Hugo, Victor"),
+                                .matiere = QString::fromUtf8("Poésie française"),
+                                .editeur = QStringLiteral("Gallimard Jeunesse"), .collection = QStringLiteral("Folio junior")});
+  document({.titre = QStringLiteral("Hamlet"), .auteur = QStringLiteral("Hugo, Victor"), .role = QStringLiteral("T")});
+  renvoiAuteur(QString::fromUtf8("Grindel, Eugène"), numeroAuteur(core::Pad(QString::fromUtf8("Éluard, Paul"), 70)));
+  using V = std::vector<long long>;
   struct Cas {
-    int critere;
-    const char* message;
-  } cas[] = {{3, "No author found with this name !!"}, {4, "No publisher found with this name !!"},
-             {6, "No subject found with this name !!"}};
+    QRadioButton* Rechdoc::*critere;
+    const char* tape;
+    V attendu;
+    const char* plusieurs = nullptr;  // the message when the value begins several headings
+    int lignes = 0;                   // the lines then dropped down
+  } cas[] = {
+      {&Rechdoc::Editeur, "Gallimard", {a}},
+      {&Rechdoc::Editeur, "gallimard  ", {a}},
+      {&Rechdoc::Editeur, "Gallimard j", {b}},
+      {&Rechdoc::Editeur, "gall", {}, "Several publishers begin with this name, choose one in the list !!", 2},
+      {&Rechdoc::AuteurSel, "eluard", {a}},
+      {&Rechdoc::AuteurSel, "GRINDEL", {a}},
+      {&Rechdoc::AuteurSel, "hugo, victor", {}, "Several authors begin with this name, choose one in the list !!", 2},
+      {&Rechdoc::Collection, "folio", {a}},
+      {&Rechdoc::Collection, "Folio", {a}},
+      {&Rechdoc::Collection, "fol", {}, "Several collections begin with this name, choose one in the list !!", 2},
+      {&Rechdoc::Matiere, "poesie", {a}},
+      {&Rechdoc::Matiere, "poesie f", {b}},
+  };
   for (const auto& c : cas) {
+    SCOPED_TRACE(c.tape);
     dialogs.clear();
     Rechdoc* r = ouvrir();
-    QRadioButton* o = c.critere == 3 ? r->AuteurSel : c.critere == 4 ? r->Editeur : r->Matiere;
-    chercher(r, o, c.critere == 3 ? QStringLiteral("Hugo, Victor") : QStringLiteral("Gallimard"));
-    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.message)}) << c.critere;
-    EXPECT_TRUE(Screens::get<Rechdoc>()->isVisible());
-    EXPECT_FALSE(Screens::isLoaded<ListeHomonymes>());
+    chercher(r, r->*c.critere, QString::fromUtf8(c.tape));
+    if (!c.plusieurs) {
+      EXPECT_EQ(dialogs.messages(), QStringList{});
+      ASSERT_TRUE(listeAffichee());
+      EXPECT_EQ(listes(), c.attendu);
+      liste()->Retour_Click();
+      continue;
+    }
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.plusieurs)});
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_FALSE(listeAffichee());
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(r->ValRecherche->count(), c.lignes);
+    EXPECT_TRUE(r->ValRecherche->view()->isVisible());
+    // A line picked from the list dropped down lists its heading's documents.
+    r->ValRecherche->hidePopup();
+    r->ValRecherche->setCurrentIndex(0);
+    r->Valider_Click();
+    EXPECT_TRUE(listeAffichee());
+    if (listeAffichee()) liste()->Retour_Click();
   }
+
+  // A value no heading begins keeps its message, and the screen stays.
+  dialogs.clear();
+  Rechdoc* r = ouvrir();
+  chercher(r, r->Editeur, QStringLiteral("Seuil"));
+  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("No publisher found with this name !!")});
+  EXPECT_FALSE(Screens::isLoaded<ListeHomonymes>());
+
+  // The French edition asks in its words.
+  core::Langue = QStringLiteral("1");
+  dialogs.clear();
+  r = ouvrir();
+  chercher(r, r->Matiere, QStringLiteral("poe"));
+  r->ValRecherche->hidePopup();
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QString::fromUtf8("Plusieurs sujets commencent par ce nom, choisissez-en un dans la liste !!")});
+  dialogs.clear();
+  chercher(r, r->AuteurSel, QStringLiteral("Hugo"));
+  r->ValRecherche->hidePopup();
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QString::fromUtf8("Plusieurs auteurs commencent par ce nom, choisissez-en un dans la liste !!")});
 }
 
 TEST_F(RechdocTest, PublisherAndSeriesListsSelectNoLine) {
