@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -331,6 +332,26 @@ TEST_F(DbLayer, ALockFileDeletedOrReplacedByHandHidesNoConnection) {
     EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Exclusif, 0); }), 3260);
     EXPECT_EQ(journalBytes(path), QByteArray("\x01\x01", 2));
   }
+}
+
+// The lock file has the database's access rights, whatever the umask of the copy that makes
+// it; one this user made with other rights is given them at the next open.
+TEST_F(DbLayer, TheLockFileTakesTheDatabasesRights) {
+  const QString path = dir.filePath("t.db");
+  const QByteArray verrou = QFile::encodeName(FichierPresence(path));
+  db.reset();
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+  const mode_t umaskAvant = ::umask(022);
+  for (const bool existant : {false, true}) {
+    SCOPED_TRACE(existant ? "made before with other rights" : "made now");
+    if (existant) ASSERT_EQ(::chmod(verrou.constData(), 0600), 0);
+    else QFile::remove(FichierPresence(path));
+    auto d = Database::open(path);
+    struct stat st;
+    ASSERT_EQ(::stat(verrou.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+  }
+  ::umask(umaskAvant);
 }
 
 // A presence that ends while a connection of the same process holds the engine's lock on the
