@@ -299,6 +299,18 @@ class Travail {
         garde_->executer(QStringLiteral("BEGIN EXCLUSIVE"));
         garde_->executer(QStringLiteral("ROLLBACK"));
       });
+    } catch (const platform::db::VerrouImpossible& e) {
+      // Not another copy's doing: this user cannot hold the file alone.
+      garde_.reset();
+      erreur(FrEn(QStringLiteral("La base ") + base_ + QStringLiteral(" ne peut pas être verrouillée (") + e.text() +
+                      QStringLiteral(" : ") + e.subject() + QStringLiteral(") : ") +
+                      (compactage_ ? QStringLiteral("compactage impossible.") : QStringLiteral("réparation impossible.")) +
+                      QStringLiteral(" Rien n'a été modifié."),
+                  QStringLiteral("The database ") + base_ + QStringLiteral(" cannot be locked (") + e.text() +
+                      QStringLiteral(": ") + e.subject() + QStringLiteral("): ") +
+                      (compactage_ ? QStringLiteral("compaction") : QStringLiteral("repair")) +
+                      QStringLiteral(" is not possible. Nothing was changed.")));
+      return false;
     } catch (const RuntimeError& e) {
       garde_.reset();
       if (e.number() != err::Locked) throw;

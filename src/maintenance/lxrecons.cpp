@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "maintenance/compaction.h"
+#include "platform/db/presence.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/screens.h"
@@ -268,16 +269,27 @@ bool EnregistrerOptions() {
   // while no other copy of the program has the file open; otherwise nothing is saved.
   if (core::TravailEnReseau(reseau) != core::TravailEnReseau(core::Reseau)) {
     const platform::db::Journal voulu = core::JournalVoulu(reseau);
-    if (core::db().useJournal(voulu) != voulu) {
-      const QString base = QFileInfo(core::db().path()).absoluteFilePath();
-      platform::ui::dialogs().message(
-          FrEn(QStringLiteral("La base ") + base +
-                   QStringLiteral(" est ouverte par une autre copie du programme : changement du fonctionnement en "
-                                  "réseau impossible. Rien n'a été modifié."),
-               QStringLiteral("The database ") + base +
-                   QStringLiteral(" is open in another copy of the program: changing the work on network is not "
-                                  "possible. Nothing was changed.")),
-          platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+    const QString base = QFileInfo(core::db().path()).absoluteFilePath();
+    QString refus;
+    try {
+      if (core::db().useJournal(voulu) != voulu)
+        refus = FrEn(QStringLiteral("La base ") + base +
+                         QStringLiteral(" est ouverte par une autre copie du programme : changement du fonctionnement "
+                                        "en réseau impossible. Rien n'a été modifié."),
+                     QStringLiteral("The database ") + base +
+                         QStringLiteral(" is open in another copy of the program: changing the work on network is not "
+                                        "possible. Nothing was changed."));
+    } catch (const platform::db::VerrouImpossible& e) {
+      refus = FrEn(QStringLiteral("La base ") + base + QStringLiteral(" ne peut pas être verrouillée (") + e.text() +
+                       QStringLiteral(" : ") + e.subject() +
+                       QStringLiteral(") : changement du fonctionnement en réseau impossible. Rien n'a été modifié."),
+                   QStringLiteral("The database ") + base + QStringLiteral(" cannot be locked (") + e.text() +
+                       QStringLiteral(": ") + e.subject() +
+                       QStringLiteral("): changing the work on network is not possible. Nothing was changed."));
+    }
+    if (!refus.isEmpty()) {
+      platform::ui::dialogs().message(refus, platform::ui::Icon::Critical, platform::ui::Buttons::Ok,
+                                      core::TitreMessages);
       w->Reseau->setFocus();
       return false;
     }

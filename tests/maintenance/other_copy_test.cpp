@@ -9,11 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <sqlite3.h>
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +26,8 @@
 #include "fixture.h"
 #include "maintenance/compaction.h"
 #include "maintenance/lxrecons.h"
+#include "platform/db/presence.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/screens.h"
 
 using namespace maintenance;
@@ -31,7 +37,8 @@ using platform::ui::Screens;
 namespace {
 
 // The other copy: opens the catalogue of `dossier` as the program does, reads its settings,
-// says it is ready, and waits to be told to quit (it then closes the catalogue) or killed.
+// says it is ready, and waits to be told to lend a document, to quit (it then closes the
+// catalogue) or to be killed.
 class AutreCopie {
  public:
   explicit AutreCopie(const QString& dossier) {
@@ -50,8 +57,23 @@ class AutreCopie {
         core::OuvrirBase();
         core::LireParametres();
         if (write(pret[1], "P", 1) != 1) _exit(2);
+        // Each 'L' lends document 1 to member 1 in one write transaction, answered by 'O'
+        // once committed or 'X' on an error; the end of the orders closes the catalogue.
         char c;
-        while (read(ordre[0], &c, 1) < 0) {
+        for (;;) {
+          const ssize_t n = read(ordre[0], &c, 1);
+          if (n < 0) continue;
+          if (n == 0) break;
+          char reponse = 'O';
+          try {
+            platform::db::Transaction t(core::db());
+            core::db().exec(QStringLiteral(
+                "INSERT INTO \"Pret\" (\"no_livre\", \"No_adher\", \"date_retour\") VALUES (1, 1, '2026-04-01')"));
+            t.commit();
+          } catch (...) {
+            reponse = 'X';
+          }
+          if (write(pret[1], &reponse, 1) != 1) _exit(2);
         }
         core::FermerBase();
       } catch (...) {
@@ -65,10 +87,21 @@ class AutreCopie {
     pollfd p{pret[0], POLLIN, 0};
     char c = 0;
     pret_ = poll(&p, 1, 30000) == 1 && read(pret[0], &c, 1) == 1 && c == 'P';
-    close(pret[0]);
+    reponses_ = pret[0];
   }
-  ~AutreCopie() { tuer(); }
+  ~AutreCopie() {
+    tuer();
+    close(reponses_);
+  }
   bool prete() const { return pret_; }
+
+  // Lends document 1 at that copy; true once its loan is committed.
+  bool preter() {
+    if (pid_ <= 0 || write(ordre_, "L", 1) != 1) return false;
+    pollfd p{reponses_, POLLIN, 0};
+    char c = 0;
+    return poll(&p, 1, 30000) == 1 && read(reponses_, &c, 1) == 1 && c == 'O';
+  }
 
   // Closes the catalogue and ends; true when it did so without an error.
   bool quitter() {
@@ -90,6 +123,7 @@ class AutreCopie {
  private:
   pid_t pid_ = -1;
   int ordre_ = -1;
+  int reponses_ = -1;
   bool pret_ = false;
 };
 
@@ -196,6 +230,101 @@ TEST_F(OtherCopyTest, AStartUpChangesTheJournalOnlyWhenNoOtherCopyIsOpen) {
   core::FermerBase();
   core::OuvrirBase();
   EXPECT_EQ(core::db().journal(), Journal::Wal);
+}
+
+// The lock file deleted by hand while a copy has the catalogue open, a copy started afterwards
+// makes it again: the first copy, idle in the rollback journal, is still seen, so the journal
+// change, the compaction and the repair refuse, and its next loan lands in the file.
+TEST_F(OtherCopyTest, ALockFileDeletedByHandHidesNoCopy) {
+  AutreCopie autre(dir.path());
+  ASSERT_TRUE(autre.prete());
+  ASSERT_TRUE(QFile::remove(platform::db::FichierPresence(base())));
+  core::FermerBase();
+  core::OuvrirBase();
+  ASSERT_TRUE(QFileInfo::exists(platform::db::FichierPresence(base())));
+  const QByteArray avant = octets();
+
+  decocherReseau();
+  EXPECT_FALSE(CompacterBase());
+  EXPECT_FALSE(ReparerBase());
+
+  EXPECT_EQ(dialogs.messages(), (QStringList{refus(QStringLiteral("changing the work on network")),
+                                             refus(QStringLiteral("compaction")), refus(QStringLiteral("repair"))}));
+  EXPECT_EQ(octets(), avant);
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
+  EXPECT_TRUE(autre.preter());
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM \"Pret\" WHERE \"no_livre\" = 1")).toInt(), 1);
+  EXPECT_TRUE(autre.quitter());
+}
+
+// Another user's lock file, which this user can only read (made 0644 by that user, against a
+// catalogue every user may write), is no other copy: the journal change, the compaction and
+// the repair go through. A catalogue this user cannot write cannot be held alone: said so,
+// not blamed on another copy.
+TEST_F(OtherCopyTest, ALockThisUserCannotTakeIsNotAnotherCopy) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "acting as another user needs root";
+  }
+  constexpr uid_t kAutreUtilisateur = 65534;
+  const QString verrou = platform::db::FichierPresence(base());
+  ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+  // Acts as the other user while it lives.
+  struct EnTantQue {
+    bool fait = seteuid(kAutreUtilisateur) == 0;
+    ~EnTantQue() {
+      if (fait && seteuid(0) != 0) std::abort();  // the tests that follow could not run
+    }
+  };
+  {
+    EnTantQue essai;
+    ASSERT_TRUE(essai.fait);
+    if (access(QFile::encodeName(dir.path()).constData(), W_OK | X_OK) != 0) {
+      GTEST_SKIP() << "the temporary folder cannot be reached by another user";
+    }
+  }
+  const auto verrouille = [this](const QString& quoi) {
+    return QStringLiteral("The database ") + base() + QStringLiteral(" cannot be locked (") +
+           QString::fromLocal8Bit(std::strerror(EACCES)) + QStringLiteral(": ") + base() + QStringLiteral("): ") + quoi +
+           QStringLiteral(" is not possible. Nothing was changed.");
+  };
+  const struct {
+    const char* quoi;
+    mode_t droits;  // of the catalogue, root's
+    bool seule;     // this user can hold it alone
+  } cas[] = {{"catalogue writable by all", 0666, true}, {"catalogue writable by its owner only", 0644, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    Screens::unloadAll();
+    core::FermerBase();
+    core::OuvrirBase();
+    travailEnReseau(true);
+    core::FermerBase();
+    ASSERT_EQ(chown(QFile::encodeName(base()).constData(), 0, 0), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(base()).constData(), c.droits), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(verrou).constData(), 0644), 0);
+    dialogs.clear();
+    bool compacte = false, reparee = false;
+    {
+      EnTantQue autre;
+      ASSERT_TRUE(autre.fait);
+      core::OuvrirBase();
+      decocherReseau();
+      compacte = CompacterBase();
+      reparee = ReparerBase();
+      core::FermerBase();
+    }
+    EXPECT_EQ(compacte, c.seule);
+    EXPECT_EQ(reparee, c.seule);
+    const QStringList attendus =
+        c.seule ? QStringList{QStringLiteral("The database ") + base() + QStringLiteral(" is sound: nothing was changed.")}
+                : QStringList{verrouille(QStringLiteral("changing the work on network")),
+                              verrouille(QStringLiteral("compaction")), verrouille(QStringLiteral("repair"))};
+    EXPECT_EQ(dialogs.messages(), attendus);
+    EXPECT_EQ(journal(octets()), c.seule ? QByteArray("\x02\x02", 2) : QByteArray("\x01\x01", 2));
+    EXPECT_EQ(QFileInfo::exists(dataPath(kSauvegarde)), c.seule);
+    QFile::remove(dataPath(kSauvegarde));
+  }
+  core::OuvrirBase();
 }
 
 }  // namespace

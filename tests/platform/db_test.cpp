@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -285,6 +290,96 @@ TEST_F(DbLayer, AnOpenWaitsWhileAnotherConnectionHoldsTheFileAlone) {
   EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Partage, 0); }), 3260);
   p.partager();
   EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Partage, 0); }), 0);
+}
+
+// Whether some opening other than a new one of this process holds a lock on byte `octet` of
+// `chemin` that an exclusive lock would meet.
+bool verrouTenu(const QString& chemin, off_t octet) {
+  const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC);
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = octet;
+  l.l_len = 1;
+  const bool tenu = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+  if (fd >= 0) ::close(fd);
+  return tenu;
+}
+
+// The lock file deleted or replaced by hand while a connection is open: a connection opened
+// afterwards locks the new file, and still sees the first through its lock on the database
+// itself. The first one's next check finds its lock file gone and locks the new one too.
+TEST_F(DbLayer, ALockFileDeletedOrReplacedByHandHidesNoConnection) {
+  const QString path = dir.filePath("t.db");
+  db.reset();
+  const auto network = [](Database&) { return true; };
+  for (const bool remplace : {false, true}) {
+    SCOPED_TRACE(remplace ? "replaced" : "deleted");
+    auto a = Database::open(path, network);
+    ASSERT_TRUE(QFile::remove(FichierPresence(path)));
+    if (remplace) {
+      QFile f(FichierPresence(path));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+      auto b = Database::open(path, network);
+      EXPECT_EQ(b->useJournal(Journal::Wal), Journal::Rollback);
+      EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Exclusif, 0); }), 3260);
+    }
+    EXPECT_FALSE(verrouTenu(FichierPresence(path), 0));
+    EXPECT_FALSE(AutreCopieOuverte(path));  // `a` alone, and its lock on the file there again
+    EXPECT_TRUE(verrouTenu(FichierPresence(path), 0));
+    EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Exclusif, 0); }), 3260);
+    EXPECT_EQ(journalBytes(path), QByteArray("\x01\x01", 2));
+  }
+}
+
+// The lock file has the database's access rights, whatever the umask of the copy that makes
+// it; one this user made with other rights is given them at the next open.
+TEST_F(DbLayer, TheLockFileTakesTheDatabasesRights) {
+  const QString path = dir.filePath("t.db");
+  const QByteArray verrou = QFile::encodeName(FichierPresence(path));
+  db.reset();
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+  const mode_t umaskAvant = ::umask(022);
+  for (const bool existant : {false, true}) {
+    SCOPED_TRACE(existant ? "made before with other rights" : "made now");
+    if (existant) ASSERT_EQ(::chmod(verrou.constData(), 0600), 0);
+    else QFile::remove(FichierPresence(path));
+    auto d = Database::open(path);
+    struct stat st;
+    ASSERT_EQ(::stat(verrou.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+  }
+  ::umask(umaskAvant);
+}
+
+// A presence that ends while a connection of the same process holds the engine's lock on the
+// file leaves that lock in place (closing a descriptor of the file would drop it): another
+// process still finds the file locked.
+TEST_F(DbLayer, APresenceEndingLeavesTheEnginesLocksInPlace) {
+  const QString path = dir.filePath("t.db");
+  db.reset();
+  auto a = Database::open(path, [](Database&) { return true; });
+  a->exec("BEGIN EXCLUSIVE");
+  EXPECT_EQ(errorOf([&] { Presence(path, Presence::Mode::Exclusif, 0); }), 3260);
+  { Presence p(path, Presence::Mode::Partage, 0); }
+  std::fflush(nullptr);
+  const pid_t enfant = fork();
+  if (enfant == 0) {
+    // The engine's shared bytes start at 2^30 + 2: held exclusively by the transaction.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    struct flock l {};
+    l.l_type = F_RDLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0x40000002;
+    l.l_len = 1;
+    _exit(fd >= 0 && ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type == F_WRLCK ? 0 : 1);
+  }
+  int statut = -1;
+  ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+  EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+  a->exec("COMMIT");
 }
 
 TEST_F(DbLayer, CollatedEqualityAndRangeSearch) {

@@ -178,7 +178,8 @@ class Database {
   Journal journal();
   // Puts the file in `wanted` when no other copy of the program has it open (the change needs
   // the file to itself and is not waited for); otherwise, or inside a transaction, the file
-  // keeps its journal. Returns the journal in force afterwards.
+  // keeps its journal. Returns the journal in force afterwards. Raises VerrouImpossible
+  // (presence.h) when the change is needed and this copy cannot hold the file alone at all.
   Journal useJournal(Journal wanted);
 
   // A point between two pieces of a long run that only reads (a printed list of the whole

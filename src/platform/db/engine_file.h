@@ -1,7 +1,8 @@
 #pragma once
-// A database file read through its SQLite connection's own descriptor. No other descriptor
-// of the file is ever opened: closing one would drop every POSIX lock this process holds on
-// the file, the engine's among them.
+// A database file read through its SQLite connection's own descriptor. No descriptor of the
+// file is opened to read it: closing one would drop every POSIX lock this process holds on
+// the file, the engine's among them (the presence's, presence.h, are closed only once no
+// connection of this process is on the file).
 
 #include <cstdint>
 
