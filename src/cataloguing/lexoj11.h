@@ -141,9 +141,4 @@ void FermerEcransEditeur();
 // again as a first load leaves them, without being destroyed and built anew.
 void RecommencerEditeur();
 
-// The letters of the automatic call number: the first three characters of the text's
-// comparison key, its blanks and apostrophes passed over ("La Fontaine" gives "LAF",
-// "D'Ormesson" "DOR"), blank-padded to 3.
-QString LettresCote(const QString& source);
-
 }  // namespace cataloguing

@@ -81,22 +81,6 @@ void Lexoj11::CodeAuteur_DropDown(int n) {
   TraiterFonctionAuteur(n);
 }
 
-QString LettresCote(const QString& source) {
-  // The whole key, without its number padding: "2CV" keeps its letters.
-  const QString cle = core::CalculerComp(source, -1, 0);
-  QString lettres;
-  int n = 0;
-  for (qsizetype i = 0; i < cle.size() && n < 3; ++i) {
-    const QChar c = cle.at(i);
-    if (c == QLatin1Char(' ') || c == QLatin1Char('\'') || c == QChar(0x2019)) continue;
-    lettres += c;
-    // A character outside the basic plane stays whole.
-    if (c.isHighSurrogate() && i + 1 < cle.size()) lettres += cle.at(++i);
-    ++n;
-  }
-  return lettres + core::Space(3 - n);
-}
-
 void Lexoj11::Auteur1_GotFocus() { auteur1Entree_ = Auteur1->currentText(); }
 
 // The call number is the 3-character key of the first author, or of the title for an
@@ -109,7 +93,7 @@ void Lexoj11::Auteur1_LostFocus() {
   const bool change = Auteur1->currentText() != entree;
   const bool anonyme = Trim(Auteur1->currentText()) == QLatin1String("A");
   const QString source = anonyme ? Titrepropre->text() : Auteur1->currentText();
-  const QString cote = LettresCote(source);
+  const QString cote = core::LettresCote(source);
   for (QLineEdit* box : {Screens::get<Lexoj11A>()->Cote, Screens::get<Lexoj11B>()->Cote})
     if (change || core::isBlank(box->text())) box->setText(cote);
 }

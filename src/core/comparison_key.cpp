@@ -306,4 +306,20 @@ QStringList ClesDebutTitre(const QString& saisie, int maxLen) {
   return cles;
 }
 
+QString LettresCote(const QString& source) {
+  // The whole key, without its number padding: "2CV" keeps its letters.
+  const QString cle = CalculerComp(source, -1, 0);
+  QString lettres;
+  int n = 0;
+  for (qsizetype i = 0; i < cle.size() && n < 3; ++i) {
+    const QChar c = cle.at(i);
+    if (c == QLatin1Char(' ') || c == QLatin1Char('\'') || c == QChar(0x2019)) continue;
+    lettres += c;
+    // A character outside the basic plane stays whole.
+    if (c.isHighSurrogate() && i + 1 < cle.size()) lettres += cle.at(++i);
+    ++n;
+  }
+  return lettres + Space(3 - n);
+}
+
 }  // namespace core

@@ -32,4 +32,9 @@ QString CalculerComp(const QString& source, int maxLen, int mode);
 // so "a rebours" finds "À rebours" (keyed "A REBOURS") beside the titles keyed "REBOURS".
 QStringList ClesDebutTitre(const QString& saisie, int maxLen);
 
+// The letters of the automatic call number: the first three characters of the text's
+// comparison key (the editor's proposal and the notices' call number alike), its blanks and apostrophes passed over ("La Fontaine" gives "LAF",
+// "D'Ormesson" "DOR"), blank-padded to 3.
+QString LettresCote(const QString& source);
+
 }  // namespace core

@@ -68,7 +68,9 @@ QString CoteAutomatique(const LigneLivre& l) {
   // "A" and two blanks marks an anonymous work: it is shelved by its title.
   if (core::Pad(auteur1.left(3), 3) == QLatin1String("A  "))
     return core::CalculerComp(l.texte(QStringLiteral("titre")), 3, 1);
-  return core::CalculerComp(auteur1, 3, 1);
+  // An author's letters are the ones the editor proposes: a name keeps its particle ("La
+  // Fontaine" LAF), which the title key would drop as an article.
+  return core::LettresCote(auteur1);
 }
 
 }  // namespace notice

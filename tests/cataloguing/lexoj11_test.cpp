@@ -532,20 +532,6 @@ TEST_F(EditorTest, CallNumberIsProposedFromANewAuthorAndKeptOtherwise) {
   EXPECT_EQ(disque->Cote->text(), "X");
 }
 
-// The call number's letters are the key's first three, blanks and apostrophes passed over.
-TEST(LettresCote, FirstThreeLettersOfTheKey) {
-  struct Cas {
-    const char *source, *attendu;
-  } cas[] = {
-      {"La Fontaine, Jean de", "LAF"}, {"Le Clézio, J.M.G.", "LEC"}, {"D'Ormesson, Jean", "DOR"},
-      {"D’Ormesson, Jean", "DOR"},     {"À la claire fontaine", "ALA"}, {"  Hugo, Victor", "HUG"},
-      {"O' Neill", "ONE"},             {"Ré", "RE "},                  {"", "   "},
-      {"2CV", "2CV"},                  {"Œdipe", "OED"},               {"Y", "Y  "},
-  };
-  for (const auto& c : cas)
-    EXPECT_EQ(LettresCote(QString::fromUtf8(c.source)), QString::fromUtf8(c.attendu)) << c.source;
-}
-
 TEST_F(EditorTest, CallNumberOffLeavesTheBoxesAlone) {
   core::Cote_auto = QStringLiteral("1");
   Lexoj11* w = ouvrir();

@@ -188,3 +188,17 @@ TEST(CalculerComp, SourceAndKeyMayBeTheSameVariable) {
 }
 
 }  // namespace
+
+// The call number's letters are the key's first three, blanks and apostrophes passed over.
+TEST(LettresCote, FirstThreeLettersOfTheKey) {
+  struct Cas {
+    const char *source, *attendu;
+  } cas[] = {
+      {"La Fontaine, Jean de", "LAF"}, {"Le Clézio, J.M.G.", "LEC"}, {"D'Ormesson, Jean", "DOR"},
+      {"D’Ormesson, Jean", "DOR"},     {"À la claire fontaine", "ALA"}, {"  Hugo, Victor", "HUG"},
+      {"O' Neill", "ONE"},             {"Ré", "RE "},                  {"", "   "},
+      {"2CV", "2CV"},                  {"Œdipe", "OED"},               {"Y", "Y  "},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(core::LettresCote(QString::fromUtf8(c.source)), QString::fromUtf8(c.attendu)) << c.source;
+}

@@ -198,6 +198,14 @@ TEST(CarteISBD, CdRomAndUserMediumHaveNoSuffixAndNoIsbnLabel) {
   }
 }
 
+// With no call number stored, a card shows the author's letters the editor would have proposed,
+// particle kept, so the card and the spine label agree.
+TEST(CarteISBD, AutomaticCallNumberIsTheEditorsLetters) {
+  LigneLivre l = livre();
+  l.definir("Auteur1", core::Pad("La Fontaine, Jean de", 50));
+  EXPECT_EQ(ComposerNoticeISBD(l, kFr).cote, "LAF");
+}
+
 TEST(CarteISBD, AnonymousWorkOpensItsStatementWithTheFirstAuthorShown) {
   LigneLivre l = livre();
   l.definir("titre", core::Pad("Le Petit Prince", 60));
