@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRadioButton>
 
 #include "core/database.h"
 #include "core/settings.h"
 #include "exchange/export_rows.h"
+#include "exchange/import.h"
 #include "exchange/import_run.h"
 #include "exchange/unimarc.h"
 #include "clean_text.h"
 #include "fixture.h"
 #include "iso2709.h"
+#include "platform/ui/screens.h"
 
 using namespace exchange;
 using testiso::notice;
@@ -585,6 +588,23 @@ TEST_F(UnimarcImportTest, AByteOrderMarkIsReadPastAndRecordsWithoutATitleAreSkip
             (QStringList{QString::fromUtf8("Notices lues en UTF-8 : 0"), QString::fromUtf8("Notices ignorées : 1"),
                          QString::fromUtf8("Notice n° 1 (octet 1) ignorée : elle n'a pas de titre (200 $a).")}));
   EXPECT_EQ(EtatImport, 0);
+}
+
+// With the UNIMARC format chosen, the file chooser shows the UNIMARC files at first, the data
+// files and all files beside them.
+TEST_F(UnimarcImportTest, TheFileChooserOffersTheUnimarcExtensions) {
+  Import* e = platform::ui::Screens::show<Import>();
+  e->Unimarc->setChecked(true);
+  dialogs.answerText(std::nullopt);
+  e->NomFichier_Click();
+  const QString unimarc = "UNIMARC Files (*.mrc *.iso *.marc *.unimarc)";
+  EXPECT_EQ(dialogs.log.back().filter, "All Files (*);;Data Files (*.dat);;" + unimarc);
+  EXPECT_TRUE(dialogs.log.back().text.endsWith("|" + unimarc));
+  e->Lexora->setChecked(true);
+  dialogs.answerText(std::nullopt);
+  e->NomFichier_Click();
+  EXPECT_EQ(dialogs.log.back().filter, "All Files (*);;Data Files (*.dat)");
+  platform::ui::Screens::unload<Import>();
 }
 
 TEST_F(UnimarcImportTest, ATooLongRecordAndABrokenDirectoryAreSkippedAndTheRunGoesOn) {
