@@ -1,7 +1,7 @@
 #pragma once
 // An ISO 2709 writer for the UNIMARC import benchmark: the generated documents written as
-// UNIMARC records, their text in ISO 5426 (the accented letters as a diacritic byte before
-// the letter).
+// UNIMARC records, their text in ISO 5426 (an accented letter as its diacritic bytes before
+// the letter, capitals included; the special letters by their own codes).
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
 // The UNIMARC reader: the file cut into records, each record's directory, subfields,
-// conversion (ISO 5426 or UTF-8) and mapping, and the record parser on the raw input as well.
+// conversion (ISO 5426, UTF-8 or Windows-1252) and mapping, and the record parser on the raw input as well.
 
 #include <QDateTime>
 #include <cstddef>
@@ -27,5 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool multiOctets = false;
   exchange::Utf8Valide(fichier, multiOctets);
   exchange::ConvertirUtf8Unimarc(fichier);
+  exchange::ConvertirWindows1252Unimarc(fichier);
   return 0;
 }

@@ -166,20 +166,30 @@ void insertZeros(QString& dest, qsizetype at, qsizetype count, qsizetype limit) 
   if (limit > 0 && size > 0 && QChar::isHighSurrogate(d[size - 1])) d[size - 1] = kBlank;
 }
 
-// Whether the title starts with À: a preposition, not the article "A", whose letter stays in
-// the key. Invisible characters ahead of it count for nothing, and a grave accent written
-// apart from its A counts as À.
-bool commenceParAGrave(const QString& s) {
+// The length of the À the title starts with (one character, or an A and its grave accent
+// written apart), invisible characters ahead of it included; 0 when it starts otherwise. À is
+// a preposition, not the article "A": its letter stays in the key.
+qsizetype longueurAGrave(const QString& s) {
   qsizetype i = 0;
   while (i < s.size() && CaractereInvisible(s[i].unicode())) ++i;
-  if (i >= s.size()) return false;
+  if (i >= s.size()) return 0;
   const char16_t c = s[i].unicode();
-  if (c == u'À' || c == u'à') return true;
-  return (c == u'A' || c == u'a') && i + 1 < s.size() && s[i + 1].unicode() == 0x0300;
+  if (c == u'À' || c == u'à') return i + 1;
+  if ((c == u'A' || c == u'a') && i + 1 < s.size() && s[i + 1].unicode() == 0x0300) return i + 2;
+  return 0;
 }
 
-// The key; with `garderArticle` a title keeps its leading article.
-void calculer(const QString& source, QString& dest, int maxLen, int mode, bool garderArticle) {
+bool commenceParAGrave(const QString& s) { return longueurAGrave(s) > 0; }
+
+// What becomes of a title's leading article.
+enum class Article {
+  Retire,       // the article goes; À stays
+  Garde,        // the article stays
+  RetireAGrave  // the article goes, À read as the article "A" as well
+};
+
+// The key, the leading article of a title treated as `article` says.
+void calculer(const QString& source, QString& dest, int maxLen, int mode, Article article) {
   // Only -1 means "no cut"; any other negative length is taken the same way rather than
   // cutting to a negative width.
   if (maxLen < 0) maxLen = -1;
@@ -205,7 +215,7 @@ void calculer(const QString& source, QString& dest, int maxLen, int mode, bool g
   // Step 3: the article is looked for before the trim, so a leading blank keeps it.
   qsizetype b = 0;
   qsizetype e = m;
-  if (mode == 1 && !garderArticle && !commenceParAGrave(source)) {
+  if (mode == 1 && (article == Article::RetireAGrave || (article == Article::Retire && !commenceParAGrave(source)))) {
     bool found = false;
     for (std::u16string_view a : kArticles) {
       if (startsWith(buf, m, a)) {
@@ -289,20 +299,30 @@ void calculer(const QString& source, QString& dest, int maxLen, int mode, bool g
 
 }  // namespace
 
-void CalculerComp(QString source, QString& dest, int maxLen, int mode) { calculer(source, dest, maxLen, mode, false); }
+void CalculerComp(QString source, QString& dest, int maxLen, int mode) {
+  calculer(source, dest, maxLen, mode, Article::Retire);
+}
 
 QString CalculerComp(const QString& source, int maxLen, int mode) {
   QString key;
-  calculer(source, key, maxLen, mode, false);
+  calculer(source, key, maxLen, mode, Article::Retire);
   return key;
 }
 
 QStringList ClesDebutTitre(const QString& saisie, int maxLen) {
   QStringList cles{Trim(CalculerComp(saisie, maxLen, 1))};
-  QString avecArticle;
-  calculer(saisie, avecArticle, maxLen, 1, true);
-  avecArticle = Trim(avecArticle);
-  if (avecArticle != cles.front()) cles << avecArticle;
+  const auto ajouter = [&](Article article) {
+    QString cle;
+    calculer(saisie, cle, maxLen, 1, article);
+    cle = Trim(cle);
+    if (!cles.contains(cle)) cles << cle;
+  };
+  ajouter(Article::Garde);
+  // A typed "à" as its first word: also the titles whose capital lost its accent in print,
+  // keyed without their article "A" ("A la belle étoile", keyed "LA BELLE ETOILE").
+  const QString debut = core::LTrim(saisie);
+  const qsizetype n = longueurAGrave(debut);
+  if (n > 0 && (n == debut.size() || debut[n] == QLatin1Char(' '))) ajouter(Article::RetireAGrave);
   return cles;
 }
 

@@ -30,6 +30,8 @@ QString CalculerComp(const QString& source, int maxLen, int mode);
 // The trimmed title keys (mode 1, `maxLen`) a text typed as a title's beginning looks up:
 // its key, and when the text begins with an article, its key with the article kept as well,
 // so "a rebours" finds "À rebours" (keyed "A REBOURS") beside the titles keyed "REBOURS".
+// A text whose first word is "à" looks up its key without that word too, as "a" does: "à la
+// belle" finds "A la belle étoile" (keyed "LA BELLE ETOILE") beside "À la belle...".
 QStringList ClesDebutTitre(const QString& saisie, int maxLen);
 
 // The letters of the automatic call number: the first three characters of the text's

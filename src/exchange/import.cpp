@@ -35,6 +35,7 @@ QString cheminImport() {
 }
 
 const QString kFiltreDonnees = QStringLiteral("Data Files (*.dat)");
+const QString kFiltreUnimarc = QStringLiteral("UNIMARC Files (*.mrc *.iso *.marc *.unimarc)");
 constexpr int kLongueurDon = 1;           // the owner column as the editor stores it
 constexpr int kLongueurObservation = 50;  // `Observation`
 
@@ -123,9 +124,12 @@ void Import::Form_Load() {
 void Import::NomFichier_Click() {
   platform::ui::OpenFileRequest r;
   r.dir = core::isBlank(cataloguing::RepertoireFichiers) ? shell::RepertoireDemarrage : cataloguing::RepertoireFichiers;
-  r.filter = QStringLiteral("All Files (*);;") + kFiltreDonnees;
+  // UNIMARC records come from other systems under their own extensions: with that format the
+  // chooser offers them, shown at first, beside the data files and all files.
+  const bool unimarc = Unimarc->isChecked();
+  r.filter = QStringLiteral("All Files (*);;") + kFiltreDonnees + (unimarc ? QStringLiteral(";;") + kFiltreUnimarc : QString());
   if (!core::isBlank(NomFichierImport)) r.fileName = core::Trim(NomFichierImport);
-  else r.selectedFilter = kFiltreDonnees;
+  else r.selectedFilter = unimarc ? kFiltreUnimarc : kFiltreDonnees;
   const auto choisi = platform::ui::dialogs().openFileName(r);
   if (!choisi) return;
   NomFichierImport = *choisi;

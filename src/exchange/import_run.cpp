@@ -343,7 +343,8 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   const core::CompteursEnMemoire memoire;
   Refus refus;
   BilanUnimarc bilan;
-  long long lusUtf8 = 0;  // documents made from records read as UTF-8
+  long long lusUtf8 = 0;         // documents made from records read as UTF-8
+  long long lusWindows1252 = 0;  // and from records declared Unicode, read as Windows-1252
   {
     core::EcritureEnBloc run;
     run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
@@ -357,7 +358,8 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
                                  const bool ok = enregistrer(i, octet, refus, [&] {
                                    return ImporterDocumentEchange(ConvertirUnimarcFiche(notice, francais, maintenant), o);
                                  });
-                                 if (ok && notice.unicode) ++lusUtf8;
+                                 if (ok && notice.jeu == JeuNotice::Utf8) ++lusUtf8;
+                                 if (ok && notice.jeu == JeuNotice::Windows1252) ++lusWindows1252;
                                  dernierOctet = octet;
                                  progression.avancer(dernierOctet / 1000);
                                  return ok;
@@ -366,12 +368,22 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   }
 
   for (const NoticeSautee& s : bilan.sautes) {
-    const bool repertoire = s.raison == NoticeSautee::Raison::RepertoireInvalide;
-    r.lignes << FrEn(repertoire ? QStringLiteral("Notice n° %1 (octet %2) ignorée : son répertoire est invalide.")
-                                : QStringLiteral("Notice n° %1 (octet %2) ignorée : elle dépasse 99 999 octets."),
-                     repertoire ? QStringLiteral("Record %1 (byte %2) skipped: its directory is invalid.")
-                                : QStringLiteral("Record %1 (byte %2) skipped: it is longer than 99,999 bytes."))
-                    .arg(numero(s.enregistrement + 1), numero(s.octet));
+    QString fr, en;
+    switch (s.raison) {
+      case NoticeSautee::Raison::RepertoireInvalide:
+        fr = QStringLiteral("Notice n° %1 (octet %2) ignorée : son répertoire est invalide.");
+        en = QStringLiteral("Record %1 (byte %2) skipped: its directory is invalid.");
+        break;
+      case NoticeSautee::Raison::TropLongue:
+        fr = QStringLiteral("Notice n° %1 (octet %2) ignorée : elle dépasse 99 999 octets.");
+        en = QStringLiteral("Record %1 (byte %2) skipped: it is longer than 99,999 bytes.");
+        break;
+      case NoticeSautee::Raison::SansTitre:
+        fr = QStringLiteral("Notice n° %1 (octet %2) ignorée : elle n'a pas de titre (200 $a).");
+        en = QStringLiteral("Record %1 (byte %2) skipped: it has no title (200 $a).");
+        break;
+    }
+    r.lignes << FrEn(fr, en).arg(numero(s.enregistrement + 1), numero(s.octet));
   }
   const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
   switch (bilan.arret) {
@@ -428,13 +440,19 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
       r.lignes << ligneRefus(refus);
       break;
   }
-  // What the run kept, before the details of where it passed records over or stopped.
-  if (!r.annule)
-    r.lignes = QStringList{FrEn(QStringLiteral("Notices lues en UTF-8 : %1"), QStringLiteral("Records read as UTF-8: %1"))
-                               .arg(numero(lusUtf8)),
-                           FrEn(QStringLiteral("Notices ignorées : %1"), QStringLiteral("Records skipped: %1"))
-                               .arg(numero(qsizetype(bilan.sautes.size())))} +
-               r.lignes;
+  // What the run kept, before the details of where it passed records over or stopped. Records
+  // whose text was not what they declared are said when there are any.
+  if (!r.annule) {
+    QStringList comptes{FrEn(QStringLiteral("Notices lues en UTF-8 : %1"), QStringLiteral("Records read as UTF-8: %1"))
+                            .arg(numero(lusUtf8))};
+    if (lusWindows1252 > 0)
+      comptes << FrEn(QStringLiteral("Notices déclarées en Unicode, lues en Windows-1252 : %1"),
+                      QStringLiteral("Records declared as Unicode, read as Windows-1252: %1"))
+                     .arg(numero(lusWindows1252));
+    comptes << FrEn(QStringLiteral("Notices ignorées : %1"), QStringLiteral("Records skipped: %1"))
+                   .arg(numero(qsizetype(bilan.sautes.size())));
+    r.lignes = comptes + r.lignes;
+  }
   return r;
 }
 

@@ -2,8 +2,8 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 
-#include "core/codepage.h"
 #include "core/text.h"
 #include "platform/files/cp1252.h"
 
@@ -26,6 +26,90 @@ int nombre(QByteArrayView b) {
   return n;
 }
 
+// ISO 5426, the right half: the non-spacing diacritics of 0xC0-0xDF as combining marks (0
+// where the set has none), and the spacing signs and special letters of 0xA0-0xFF (0 for the
+// codes the set leaves unused; 0xA0, outside the 94 characters, read as a no-break space).
+constexpr char16_t kMarques[32] = {
+    0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307,  // hook, grave, acute, ^, ~, macron, breve, dot
+    0x0308, 0x0308, 0x030A, 0x0315, 0x0312, 0x030B, 0x031B, 0x030C,  // diaeresis, umlaut, ring, commas, ", horn, caron
+    0x0327, 0x031C, 0x0326, 0x0328, 0x0325, 0x032E, 0x0323, 0x0324,  // cedilla, hooks, ogonek; below: ring, breve, dots
+    0x0332, 0x0333, 0x0329, 0x032D, 0,      0xFE20, 0xFE21, 0xFE23,  // underlines, line, ^ below, ligature halves
+};
+constexpr char16_t kSignes[96] = {
+    0x00A0, 0x00A1, 0x201E, 0x00A3, 0x0024, 0x00A5, 0x2020, 0x00A7,  // A0
+    0x2032, 0x2018, 0x201C, 0x00AB, 0x266D, 0x00A9, 0x2117, 0x00AE,  // A8
+    0x02BB, 0x02BC, 0x201A, 0,      0,      0,      0x2021, 0x00B7,  // B0
+    0x2033, 0x2019, 0x201D, 0x00BB, 0x266F, 0x02B9, 0x02BA, 0x00BF,  // B8
+    0,      0,      0,      0,      0,      0,      0,      0,       // C0: the diacritics
+    0,      0,      0,      0,      0,      0,      0,      0,       // C8
+    0,      0,      0,      0,      0,      0,      0,      0,       // D0
+    0,      0,      0,      0,      0,      0,      0,      0,       // D8
+    0,      0x00C6, 0x0110, 0,      0,      0,      0x0132, 0,       // E0: Æ Đ Ĳ
+    0x0141, 0x00D8, 0x0152, 0,      0x00DE, 0,      0,      0,       // E8: Ł Ø Œ Þ
+    0,      0x00E6, 0x0111, 0x00F0, 0,      0x0131, 0x0133, 0,       // F0: æ đ ð ı ĳ
+    0x0142, 0x00F8, 0x0153, 0x00DF, 0x00FE, 0,      0,      0,       // F8: ł ø œ ß þ
+};
+
+// The composed letter of an ASCII letter and one mark, 0 where Unicode has none: worked out
+// once, so the common accented letters never go through normalisation.
+char16_t composeeAscii(char16_t lettre, int marque) {
+  static const auto table = [] {
+    std::array<std::array<char16_t, 128>, 32> t{};
+    for (int m = 0; m < 32; ++m) {
+      if (kMarques[m] == 0) continue;
+      for (char16_t c = 'A'; c <= 'z'; ++c) {
+        if (!QChar::isLetter(c)) continue;
+        const QString nfc = (QString(QChar(c)) + QChar(kMarques[m])).normalized(QString::NormalizationForm_C);
+        if (nfc.size() == 1) t[std::size_t(m)][c] = nfc[0].unicode();
+      }
+    }
+    return t;
+  }();
+  return table[std::size_t(marque)][lettre];
+}
+
+// ISO 5426 bytes as text, not yet cleaned; `sansCrochets` drops "[" and "]". A byte the
+// reading drops (a bracket, a C1 byte, an unused code) stands between nothing: the marks
+// before it wait for the letter after it.
+QString lireIso5426(QByteArrayView b, bool sansCrochets) {
+  QString r;
+  r.reserve(b.size());
+  int marques[4];
+  int n = 0;  // pending marks, in the order written; a fifth one is not kept
+  for (char octet : b) {
+    const auto u = static_cast<unsigned char>(octet);
+    if (u >= 0x80 && u < 0xA0) continue;
+    if (sansCrochets && (u == '[' || u == ']')) continue;
+    if (u >= 0xC0 && u < 0xE0) {
+      if (kMarques[u - 0xC0] != 0 && n < 4) marques[n++] = u - 0xC0;
+      continue;
+    }
+    const char16_t c = u < 0x80 ? char16_t(u) : kSignes[u - 0xA0];
+    if (c == 0 && u != 0) continue;  // unused; a NUL goes on, to be read as a blank
+    if (n == 0 || !QChar::isLetter(c)) {
+      r += QChar(c);  // a mark before anything but a letter is dropped
+    } else if (n == 1 && c < 0x80 && composeeAscii(c, marques[0]) != 0) {
+      r += QChar(composeeAscii(c, marques[0]));
+    } else {
+      QString lettre(QChar{c});
+      for (int i = 0; i < n; ++i) lettre += QChar(kMarques[marques[i]]);
+      r += lettre.normalized(QString::NormalizationForm_C);
+    }
+    n = 0;
+  }
+  return r;
+}
+
+// Windows-1252 bytes of a record mislabelled as Unicode, not yet cleaned; the non-sorting marks
+// 0x88 and 0x89 carried over from ISO 5426 are dropped, and "[", "]" with `sansCrochets`.
+QString lireWindows1252(QByteArrayView b, bool sansCrochets) {
+  QByteArray t;
+  t.reserve(b.size());
+  for (char c : b)
+    if (c != '\x88' && c != '\x89' && !(sansCrochets && (c == '[' || c == ']'))) t += c;
+  return fromCp1252(t);
+}
+
 // Subfield `code` of a field, searched from `depuis`: its value up to the next field or
 // subfield mark, and the position after its code (-1 when not found).
 struct SousChamp {
@@ -42,11 +126,6 @@ SousChamp sousChamp(QByteArrayView champ, char code, qsizetype depuis = 0) {
     return {champ.sliced(i + 2, j - i - 2).toByteArray(), i + 2};
   }
   return {};
-}
-
-QByteArray sansCodes(QByteArray t, std::initializer_list<unsigned char> codes) {
-  for (unsigned char c : codes) t.replace(char(c), QByteArray());
-  return t;
 }
 
 char role(const SousChamp& s4) {
@@ -75,9 +154,9 @@ bool parmi(int tag, std::initializer_list<int> tags) {
 void champ200(QByteArrayView f, NoticeUnimarc& n) {
   auto& t = n.titres;
   const SousChamp a1 = sousChamp(f, 'a');
-  // The first title of an ISO 5426 record loses these bytes; in UTF-8 they are parts of
-  // characters, and the conversion drops the non-sorting marks itself.
-  t[1] = n.unicode ? a1.valeur : sansCodes(a1.valeur, {180, 194, 136, 137});
+  // The first title keeps every character: the non-sorting marks go in the conversion.
+  t[1] = a1.valeur;
+  n.sansTitre = !a1.trouve() || core::isBlank(ConvertirValeurUnimarc(n.jeu, a1.valeur));
   if (a1.trouve()) t[2] = sousChamp(f, 'a', a1.apres).valeur;
   t[4] = sousChamp(f, 'd').valeur;
   const SousChamp e1 = sousChamp(f, 'e');
@@ -125,10 +204,35 @@ EtatNotice champ7xx(QByteArrayView f, NoticeUnimarc& n) {
   return EtatNotice::Lue;
 }
 
-// The fields the conversion does not touch: Windows bytes, or UTF-8 in a Unicode record,
-// cleaned as every imported text is.
-QString texte(const QByteArray& b, bool unicode) {
-  return core::TexteImporte(unicode ? QString::fromUtf8(b) : fromCp1252(b));
+// UTF-8 bytes without the pieces of a character cut at either end: continuation bytes at the
+// start, a sequence shorter than its first byte announces at the end.
+QByteArrayView sansCoupure(QByteArrayView b) {
+  const auto suite = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  qsizetype debut = 0;
+  while (debut < b.size() && debut < 3 && suite(b[debut])) ++debut;
+  b = b.sliced(debut);
+  // The last byte that starts a sequence, among the last four.
+  qsizetype i = b.size() - 1;
+  while (i >= 0 && i >= b.size() - 4 && suite(b[i])) --i;
+  if (i >= 0 && i >= b.size() - 4) {
+    const auto c = static_cast<unsigned char>(b[i]);
+    const qsizetype longueur = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (b.size() - i < longueur) b = b.first(i);
+  }
+  return b;
+}
+
+// UTF-8 bytes as text, a character cut at either end left out; bytes that are no UTF-8 even so
+// are read as Windows-1252, so no U+FFFD is ever made.
+QString depuisUtf8(QByteArrayView b) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString r = utf8(sansCoupure(b));
+  return utf8.hasError() ? lireWindows1252(b, false) : r;
+}
+
+bool estUtf8(QByteArrayView b) {
+  bool multiOctets = false;
+  return Utf8Valide(b, multiOctets);
 }
 
 // Field 100 $a, positions 26-27: the record's character set, "50" for Unicode.
@@ -161,11 +265,14 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
   for (const Entree& e : entrees)
     if (base + e.debut + e.longueur > t.size()) return EtatNotice::RepertoireInvalide;
 
-  // The character set is known before any field is read: the first title's rule depends on it.
+  // The character set is known before any field is read: whether the record has a title
+  // depends on it.
   bool multiOctets = false;
-  n.unicode = Utf8Valide(t, multiOctets) && multiOctets;
+  const bool utf8 = Utf8Valide(t, multiOctets);
+  bool declare = false;
   for (const Entree& e : entrees)
-    if (e.tag == 100 && declareUnicode(t.sliced(base + e.debut, e.longueur))) n.unicode = true;
+    if (e.tag == 100 && declareUnicode(t.sliced(base + e.debut, e.longueur))) declare = true;
+  n.jeu = utf8 && (declare || multiOctets) ? JeuNotice::Utf8 : declare ? JeuNotice::Windows1252 : JeuNotice::Iso5426;
 
   for (const Entree& e : entrees) {
     const QByteArrayView f = t.sliced(base + e.debut, e.longueur);
@@ -203,86 +310,23 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
     }
     if (etat != EtatNotice::Lue) return etat;
   }
+  // A record declared Unicode whose bytes that are no UTF-8 lie only in fields it does not keep
+  // is read as UTF-8 whole.
+  if (n.jeu == JeuNotice::Windows1252) {
+    bool gardesUtf8 = true;
+    const auto verifier = [&](const QByteArray& v) { gardesUtf8 = gardesUtf8 && estUtf8(v); };
+    for (const QByteArray& v : n.titres) verifier(v);
+    for (const QByteArray& v : n.auteurs) verifier(v);
+    for (const QByteArray& v : n.matieres) verifier(v);
+    for (const QByteArray* v : {&n.isbn, &n.prix, &n.edition, &n.lieu, &n.editeur, &n.date, &n.importance,
+                                &n.dimensions, &n.collection, &n.numcollec, &n.dewey})
+      verifier(*v);
+    if (gardesUtf8) n.jeu = JeuNotice::Utf8;
+  }
   return EtatNotice::Lue;
 }
 
-QString ConvertirIso5426(QByteArrayView b) {
-  enum Accent { Aucun, Grave, Aigu, Cedille, Circonflexe, Trema, Tilde, Accent198 };
-  // Code-page 850 codes of the accented letters, by letter and accent; 0 when none. The
-  // two letters the DOS conversion does not know (u grave, u acute) are given as Windows
-  // letters, which it leaves alone.
-  const auto lettre = [](char l, Accent a) -> QChar {
-    const auto cp850 = [](int code) { return platform::files::cp1252Char(std::uint8_t(code)); };
-    switch (l) {
-      case 'a':
-        if (a == Grave) return cp850(0x85);
-        if (a == Circonflexe) return cp850(0x83);
-        if (a == Trema) return cp850(0x84);
-        break;
-      case 'e':
-        if (a == Grave) return cp850(0x8A);
-        if (a == Aigu) return cp850(0x82);
-        if (a == Circonflexe) return cp850(0x88);
-        if (a == Trema) return cp850(0x89);
-        break;
-      case 'u':
-        if (a == Grave) return QChar(0xF9);
-        if (a == Circonflexe) return cp850(0x96);
-        if (a == Trema) return cp850(0x81);
-        if (a == Accent198) return QChar(0xFA);
-        break;
-      case 'c':
-        if (a == Cedille) return cp850(0x87);
-        break;
-      case 'i':
-        if (a == Circonflexe) return cp850(0x8C);
-        if (a == Trema) return cp850(0x8B);
-        break;
-      case 'o':
-        if (a == Circonflexe) return cp850(0x93);
-        if (a == Trema) return cp850(0x94);
-        break;
-      case 'n':
-        if (a == Tilde) return cp850(0xA4);
-        break;
-      default: break;
-    }
-    return {};
-  };
-
-  QString r;
-  r.reserve(b.size());
-  Accent enAttente = Aucun;
-  for (char c : b) {
-    const auto u = std::uint8_t(c);
-    switch (u) {
-      case '[':
-      case ']':
-      case 136:
-      case 137: continue;
-      case 225:
-      case 234: r += QStringLiteral("OE"); continue;
-      case 250:
-      case 241: r += QStringLiteral("oe"); continue;
-      case 193: enAttente = Grave; continue;
-      case 194: enAttente = Aigu; continue;
-      case 208: enAttente = Cedille; continue;
-      case 195: enAttente = Circonflexe; continue;
-      case 200: enAttente = Trema; continue;
-      case 196: enAttente = Tilde; continue;
-      case 198: enAttente = Accent198; continue;
-      default: break;
-    }
-    if (c == 'a' || c == 'e' || c == 'u' || c == 'c' || c == 'i' || c == 'o' || c == 'n') {
-      const QChar accentuee = enAttente == Aucun ? QChar() : lettre(c, enAttente);
-      r += accentuee.isNull() ? QChar::fromLatin1(c) : accentuee;
-      enAttente = Aucun;
-      continue;
-    }
-    r += platform::files::cp1252Char(u);
-  }
-  return core::TexteImporte(core::ConvertirAnsiOem(r, 2));
-}
+QString ConvertirIso5426(QByteArrayView b) { return core::TexteImporte(lireIso5426(b, true)); }
 
 bool Utf8Valide(QByteArrayView b, bool& multiOctets) {
   // Qt's decoder refuses overlong forms, surrogates and values past U+10FFFF.
@@ -297,21 +341,46 @@ bool Utf8Valide(QByteArrayView b, bool& multiOctets) {
 QString ConvertirUtf8Unimarc(QByteArrayView b) {
   // The non-sorting marks are controls, and go with the others; an invisible character goes
   // before the accents are joined, so it never keeps one from its letter.
-  QString r = core::TexteImporte(QString::fromUtf8(b)).normalized(QString::NormalizationForm_C);
+  QString r = core::TexteImporte(depuisUtf8(b)).normalized(QString::NormalizationForm_C);
   r.removeIf([](QChar c) { return c == u'[' || c == u']'; });
   return r;
 }
 
+QString ConvertirWindows1252Unimarc(QByteArrayView b) { return core::TexteImporte(lireWindows1252(b, true)); }
+
+QString ConvertirValeurUnimarc(JeuNotice jeu, QByteArrayView b) {
+  switch (jeu) {
+    case JeuNotice::Iso5426: return ConvertirIso5426(b);
+    case JeuNotice::Utf8: return ConvertirUtf8Unimarc(b);
+    case JeuNotice::Windows1252: return estUtf8(b) ? ConvertirUtf8Unimarc(b) : ConvertirWindows1252Unimarc(b);
+  }
+  return {};
+}
+
+namespace {
+// A value the conversion does not touch: the record's character set read, the text cleaned as
+// every imported text is, brackets kept.
+QString texte(JeuNotice jeu, QByteArrayView b) {
+  switch (jeu) {
+    case JeuNotice::Iso5426: return core::TexteImporte(lireIso5426(b, false));
+    case JeuNotice::Utf8: return core::TexteImporte(depuisUtf8(b));
+    case JeuNotice::Windows1252:
+      return core::TexteImporte(estUtf8(b) ? QString::fromUtf8(b) : lireWindows1252(b, false));
+  }
+  return {};
+}
+}  // namespace
+
 ChampsEchange ConvertirUnimarcFiche(const NoticeUnimarc& n, bool francais, const QDateTime& aujourdhui) {
   ChampsEchange c;
-  const bool u = n.unicode;
-  // A whole field converted; its first `premiers` characters only where the field is cut at
-  // that length before conversion (bytes in ISO 5426, characters in UTF-8).
-  const auto conv = [u](const QByteArray& b, int premiers = -1) {
-    if (u) return premiers < 0 ? ConvertirUtf8Unimarc(b) : core::Left(ConvertirUtf8Unimarc(b), premiers);
-    return ConvertirIso5426(premiers < 0 ? QByteArrayView(b) : QByteArrayView(b).first(std::min<qsizetype>(b.size(), premiers)));
+  const JeuNotice jeu = n.jeu;
+  // A whole field converted, then cut to its first `premiers` characters: a letter and its
+  // accent are one character, whatever the bytes that wrote them.
+  const auto conv = [jeu](const QByteArray& b, int premiers = -1) {
+    const QString t = ConvertirValeurUnimarc(jeu, b);
+    return premiers < 0 ? t : core::Left(t, premiers);
   };
-  const auto texte = [u](const QByteArray& b) { return exchange::texte(b, u); };
+  const auto texte = [jeu](const QByteArray& b) { return exchange::texte(jeu, b); };
   c.support = francais ? QStringLiteral("L") : QStringLiteral("B");
   c.Section = QStringLiteral("A");
   c.ISBN = core::Left(texte(n.isbn), 13);
@@ -328,40 +397,33 @@ ChampsEchange ConvertirUnimarcFiche(const NoticeUnimarc& n, bool francais, const
   const QString dim = texte(n.dimensions);
   const qsizetype posC = dim.indexOf(QLatin1Char('c'));
   c.frmat = core::Left(core::Trim(posC < 0 ? dim : dim.left(posC)), 2);
-  if (u) {
-    // The title in three columns of 60 characters, each starting where the last ended.
-    const QString t1 = core::PadMorceaux(conv(n.titres[1]), {60, 60, 60});
-    c.titre = core::RTrim(t1.left(60));
-    c.ExtTitre = core::RTrim(t1.mid(60, 60));
-    c.Ext2_Titre = core::RTrim(t1.mid(120, 60));
-  } else {
-    // The title is converted in three raw pieces of 60 bytes, one per column.
-    const QByteArray& t1 = n.titres[1];
-    c.titre = ConvertirIso5426(t1.mid(0, 60));
-    c.ExtTitre = ConvertirIso5426(t1.mid(60, 60));
-    c.Ext2_Titre = ConvertirIso5426(t1.mid(120, 60));
-  }
-  c.Stitre1 = core::Left(conv(n.titres[2]), 60);
-  c.Stitre2 = core::Left(conv(n.titres[3]), 60);
-  const QString t4 = core::Left(conv(n.titres[4]), 60);
+  // The title in three columns of 60 characters, each starting where the last ended: a
+  // diacritic is never parted from its letter at a column's end.
+  const QString t1 = core::PadMorceaux(conv(n.titres[1]), {60, 60, 60});
+  c.titre = core::RTrim(t1.left(60));
+  c.ExtTitre = core::RTrim(t1.mid(60, 60));
+  c.Ext2_Titre = core::RTrim(t1.mid(120, 60));
+  c.Stitre1 = conv(n.titres[2], 60);
+  c.Stitre2 = conv(n.titres[3], 60);
+  const QString t4 = conv(n.titres[4], 60);
   if (core::isBlank(c.Stitre1)) c.Stitre1 = t4;
   else if (core::isBlank(c.Stitre2)) c.Stitre2 = t4;
   // An empty slot stays blank, the first one too: a record without an author is filed
   // under no author.
   for (std::size_t i = 0; i < 5 && i < n.auteurs.size(); ++i) {
     const QByteArray& a = n.auteurs[i];
-    c.auteurs[i] = core::Left(conv(a.mid(2), 70), 50);
+    c.auteurs[i] = conv(a.mid(2), 50);
     c.roles[i] = texte(a.left(1));
   }
-  c.lieu = core::Left(conv(n.lieu, 40), 20);
+  c.lieu = conv(n.lieu, 20);
   const QString date = core::PadMorceaux(conv(n.date, 6), {4, 5});
   c.annee = core::RTrim(date.left(4));
   c.Ext_annee = core::RTrim(date.mid(4, 5));
-  c.editeur = core::Left(conv(n.editeur, 70), 40);
+  c.editeur = conv(n.editeur, 40);
   c.Collection = core::PadMorceaux(conv(n.collection, 70), {30, 29});
   c.numcollec = core::Left(texte(n.numcollec), 10);
   if (!n.matieres.empty()) c.matieres[0] = core::PadMorceaux(conv(n.matieres[0], 70), {30, 40});
-  for (std::size_t i = 1; i < 4 && i < n.matieres.size(); ++i) c.matieres[i] = core::Left(conv(n.matieres[i]), 30);
+  for (std::size_t i = 1; i < 4 && i < n.matieres.size(); ++i) c.matieres[i] = conv(n.matieres[i], 30);
   // Points and blanks are no part of a Dewey number: dropping them keeps every digit.
   QString dewey;
   for (QChar ch : texte(n.dewey))
@@ -390,6 +452,17 @@ BilanUnimarc LireFichierUnimarc(std::int64_t taille, const LecteurOctets& lire, 
     reste += bloc;
     return 1;
   };
+
+  // A byte-order mark before the first record, as UTF-8 editors write one, is no part of it.
+  if (const int r = lireBloc(); r < 0) {
+    bilan.arret = ArretUnimarc::ErreurLecture;
+    bilan.octet = 1;
+    return bilan;
+  }
+  if (reste.startsWith("\xEF\xBB\xBF")) {
+    reste.remove(0, 3);
+    debutReste = 3;
+  }
 
   for (;;) {
     // Line ends and blanks between records are no part of them.
@@ -455,6 +528,8 @@ BilanUnimarc LireFichierUnimarc(std::int64_t taille, const LecteurOctets& lire, 
       bilan.arret = ArretUnimarc::Limite;
       bilan.limite = etat;
       return bilan;
+    } else if (notice.sansTitre) {
+      bilan.sautes.push_back({NoticeSautee::Raison::SansTitre, index, octet});
     } else {
       if (!recevoir(index, octet, notice)) {
         bilan.arret = ArretUnimarc::Refus;

@@ -1,7 +1,7 @@
 #pragma once
 // The UNIMARC reader: ISO 2709 records cut out of a file read in 100-byte blocks, their
-// directory and subfields, the fields kept, and their text converted: ISO 5426 to Windows
-// text, or UTF-8, record by record. Pure: bytes in, field values out, no database.
+// directory and subfields, the fields kept, and their text read into Unicode: ISO 5426 or
+// UTF-8, record by record. Pure: bytes in, field values out, no database.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,12 +28,24 @@ inline constexpr int kMaxMatieres = 50;
 // one is skipped.
 inline constexpr int kMaxNotice = 99999;
 
-// The fields one record keeps, raw (ISO 5426 or UTF-8 bytes, as `unicode` says).
+// The character set a record's bytes are read in.
+enum class JeuNotice {
+  Iso5426,
+  // Valid UTF-8, and either declared Unicode in field 100 or holding a multi-byte character
+  // (ISO 5426 diacritics never are: a mark byte before a plain letter is no UTF-8 sequence).
+  // A field cut inside a character by its length loses that character, never shows U+FFFD.
+  Utf8,
+  // Declared Unicode, but a kept value is no UTF-8: the system that wrote it mislabelled its
+  // Windows-1252 text. Each value is read as UTF-8 when it is valid, else as Windows-1252.
+  Windows1252,
+};
+
+// The fields one record keeps, raw (bytes of the record's character set).
 struct NoticeUnimarc {
-  // The record's text is UTF-8: its field 100 declares Unicode, or it is valid UTF-8 with at
-  // least one multi-byte character (ISO 5426 diacritics never are: a mark byte before a plain
-  // letter is no UTF-8 sequence).
-  bool unicode = false;
+  JeuNotice jeu = JeuNotice::Iso5426;
+  // No 200 $a, or one that reads as blanks only: the record would give a document no title
+  // list or search shows.
+  bool sansTitre = true;
   std::array<QByteArray, 6> titres;  // parts 1 to 5
   std::vector<QByteArray> auteurs;   // each prefixed with its role code and "/"
   std::vector<QByteArray> matieres;
@@ -52,16 +64,24 @@ enum class EtatNotice {
 // Fills `n` from one record's text (its terminator excluded). The leader is skipped.
 EtatNotice AnalyserNoticeUnimarc(QByteArrayView texte, NoticeUnimarc& n);
 
-// ISO 5426 bytes to Windows text: brackets and non-sorting marks dropped, the ligatures,
-// the diacritics set on the next lower-case letter, then the code-page 850 letters turned
-// into Windows ones; then cleaned as every imported text (core::TexteImporte: a NUL is a
-// blank, the other control characters and the invisible characters go).
+// ISO 5426 bytes to text, as the standard defines the set: each non-spacing diacritic
+// (0xC0-0xDF) goes on the letter right after it, capital or small, two marks on one letter
+// both, composed where Unicode has the letter (NFC) and kept as a combining mark where it has
+// not; a mark before no letter is dropped; the special letters and signs of 0xA1-0xFC are
+// themselves. Brackets, the non-sorting marks (0x88, 0x89), the other C1 bytes and the codes
+// the set leaves unused are dropped. Then cleaned as every imported text (core::TexteImporte).
 QString ConvertirIso5426(QByteArrayView texte);
 // UTF-8 bytes to text, with the rules the ISO 5426 reading has beside its character set:
 // brackets and the non-sorting marks (U+0098, U+009C, and U+0088, U+0089 as carried over
 // from ISO 5426) dropped, and the text cleaned as the ISO 5426 one is. Accents written as
-// combining marks are joined to their letters.
+// combining marks are joined to their letters. A character cut at either end of the bytes
+// goes; bytes that are no UTF-8 at all are read as Windows-1252: never a U+FFFD of ours.
 QString ConvertirUtf8Unimarc(QByteArrayView texte);
+// Windows-1252 bytes of a record mislabelled as Unicode to text, with the same rules:
+// brackets and the non-sorting marks 0x88, 0x89 dropped, the text cleaned.
+QString ConvertirWindows1252Unimarc(QByteArrayView texte);
+// One value of a record read in its character set, converted as above.
+QString ConvertirValeurUnimarc(JeuNotice jeu, QByteArrayView texte);
 // True when `texte` is well-formed UTF-8 (no overlong form, no surrogate, nothing past
 // U+10FFFF); `multiOctets` tells whether it holds a character of more than one byte.
 bool Utf8Valide(QByteArrayView texte, bool& multiOctets);
@@ -82,7 +102,7 @@ enum class ArretUnimarc {
 
 // A record passed over, the run going on to the next record terminator.
 struct NoticeSautee {
-  enum class Raison { RepertoireInvalide, TropLongue } raison;
+  enum class Raison { RepertoireInvalide, TropLongue, SansTitre } raison;
   std::int64_t enregistrement;  // index from 0
   std::int64_t octet;           // first byte, counting from 1
   bool operator==(const NoticeSautee&) const = default;
@@ -102,9 +122,10 @@ using ReceveurNotice =
     std::function<bool(std::int64_t enregistrement, std::int64_t octet, const NoticeUnimarc& notice)>;
 
 // Reads the file in 100-byte blocks and hands each well-formed record to `recevoir`.
-// CR, LF and blanks between records are skipped; the terminator is searched in the
-// carried remainder as well as in new blocks. A record with a broken directory, or longer
-// than the leader's five digits can announce, is skipped to its terminator.
+// A UTF-8 byte-order mark before the first record, and CR, LF and blanks between records,
+// are skipped; the terminator is searched in the carried remainder as well as in new blocks.
+// A record with a broken directory, longer than the leader's five digits can announce, or
+// without a title, is skipped to its terminator.
 BilanUnimarc LireFichierUnimarc(std::int64_t taille, const LecteurOctets& lire, const ReceveurNotice& recevoir);
 
 }  // namespace exchange

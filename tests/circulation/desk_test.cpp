@@ -226,29 +226,34 @@ TEST_F(Desk, TitleInTheDocumentFieldGoesThroughTheChooser) {
   EXPECT_EQ(d->Message_erreur->text(), "No document with this name Zorro");
 }
 
-// A title beginning with À keeps its A: typed with its accent, it is told from the titles
-// keyed "REBOURS"; typed with the article, both are offered. An article typed before a title
-// keyed without one still finds it.
+// A title beginning with À keeps its A; typed with the article, with or without its accent,
+// it is offered beside the titles keyed "REBOURS". An article typed before a title keyed
+// without one still finds it.
 TEST_F(Desk, TitlesTypedWithAnArticleAreFoundBothWays) {
   document(20, QStringLiteral("À rebours"), QStringLiteral("Huysmans"), QStringLiteral("601"));
   document(21, QStringLiteral("Rebours d'hiver"), QStringLiteral("Zola"), QStringLiteral("602"));
-  Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "chooser shown"; });
-  Lexoj21* d = guichet();
-  saisir(d, QStringLiteral("mart"));
-  preter(d, QStringLiteral("à reb"));
-  EXPECT_EQ(livre(20, "dispo"), "2");
-  preter(d, QStringLiteral("the nadja"));
-  EXPECT_EQ(livre(12, "dispo"), "2");
-  d->FinPret_Click();
-
   QStringList lignes;
   Screens::setModalDriver([&](QWidget* w) {
     auto* c = qobject_cast<Lexoj21D*>(w);
     ASSERT_NE(c, nullptr);
+    lignes.clear();
     for (int i = 0; i < c->ListeDocuments->count(); ++i) lignes << c->ListeDocuments->item(i)->text();
     c->ListeDocuments->setCurrentRow(0);
     c->SSCommand1_Click();
   });
+  Lexoj21* d = guichet();
+  saisir(d, QStringLiteral("mart"));
+  preter(d, QStringLiteral("à reb"));
+  ASSERT_EQ(lignes.size(), 2);
+  EXPECT_TRUE(lignes[0].contains(QStringLiteral("À rebours"))) << lignes[0].toStdString();
+  EXPECT_TRUE(lignes[1].contains(QStringLiteral("Rebours d'hiver"))) << lignes[1].toStdString();
+  EXPECT_EQ(livre(20, "dispo"), "2");
+  lignes.clear();
+  preter(d, QStringLiteral("the nadja"));
+  EXPECT_TRUE(lignes.isEmpty()) << "one title: no chooser";
+  EXPECT_EQ(livre(12, "dispo"), "2");
+  d->FinPret_Click();
+
   saisir(d, QStringLiteral("a rebours"));
   ASSERT_EQ(lignes.size(), 2);
   EXPECT_TRUE(lignes[0].contains(QStringLiteral("À rebours"))) << lignes[0].toStdString();

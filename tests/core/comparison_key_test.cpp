@@ -162,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, KeyTest, testing::Values(
   KeyCase{u"Star Wars 4"_s, 60, 1, Pad(u"STAR WARS 00004"_s, 60)}));
 
 // A typed beginning of a title: its key, and the key with its article kept when it has one.
+// A first word "à" is read as the article "A" as well, so a title printed "A la belle étoile"
+// (keyed without its "A") is found however the "a" is typed.
 TEST(ClesDebutTitre, KeepsTheArticleAsASecondKey) {
   const struct {
     QString saisie;
@@ -170,7 +172,16 @@ TEST(ClesDebutTitre, KeepsTheArticleAsASecondKey) {
   } cas[] = {
       {u"a rebours"_s, 20, {u"REBOURS"_s, u"A REBOURS"_s}},
       {u"a la recherche"_s, 0, {u"LA RECHERCHE"_s, u"A LA RECHERCHE"_s}},
-      {u"À rebours"_s, 20, {u"A REBOURS"_s}},
+      {u"À rebours"_s, 20, {u"A REBOURS"_s, u"REBOURS"_s}},
+      {u"à la belle"_s, 20, {u"A LA BELLE"_s, u"LA BELLE"_s}},
+      {u"À la belle"_s, 0, {u"A LA BELLE"_s, u"LA BELLE"_s}},
+      {u"A\u0300 la belle"_s, 0, {u"A LA BELLE"_s, u"LA BELLE"_s}},
+      {u"\u200Eà la belle"_s, 0, {u"A LA BELLE"_s, u"LA BELLE"_s}},
+      {u"à"_s, 20, {u"A"_s, u""_s}},
+      // Only a first word "à": "Àn", "Á la" and an "à" further on are as before.
+      {u"Àn"_s, 20, {u"AN"_s}},
+      {u"Á la belle"_s, 20, {u"LA BELLE"_s, u"A LA BELLE"_s}},
+      {u"belle à voir"_s, 20, {u"BELLE A VOIR"_s}},
       {u"rebours"_s, 20, {u"REBOURS"_s}},
       {u"The Hobbit"_s, 20, {u"HOBBIT"_s, u"THE HOBBIT"_s}},
       {u"the"_s, 20, {u""_s, u"THE"_s}},

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRadioButton>
 
 #include "core/database.h"
 #include "core/settings.h"
 #include "exchange/export_rows.h"
+#include "exchange/import.h"
 #include "exchange/import_run.h"
 #include "exchange/unimarc.h"
 #include "clean_text.h"
 #include "fixture.h"
 #include "iso2709.h"
+#include "platform/ui/screens.h"
 
 using namespace exchange;
 using testiso::notice;
@@ -81,65 +84,131 @@ TEST(Unimarc, TagRules) {
   EXPECT_EQ(convertir(notice({{"676", "  " + sf('a', "944.0812 3")}})).Dewey, "94408123");
 }
 
+// ISO 5426 as the standard defines it: a diacritic goes on the letter right after it, capital
+// or small, composed where Unicode has the letter; the special letters are themselves.
 TEST(Unimarc, Iso5426Conversion) {
   struct Cas {
     QByteArray iso;
-    const char* windows;
+    const char* texte;
   } cas[] = {
-      {"\xC2" "ecole", "école"},
-      {"\xC1" "a \xC1u \xC6u", "à ù ú"},
-      {"\xC3" "i\xC3o\xC8" "e\xD0" "c\xC4n", "îôëçñ"},
-      {"\xC2" "x\xC2" "A", "xA"},  // the accent goes with the next small letter, matched or not
-      {"\xC2" "Ae", "Aé"},         // a capital leaves it pending
+      {"\xC1" "A la recherche du temps perdu", "À la recherche du temps perdu"},
+      {"\xC2" "Ecole normale sup\xC2" "erieure", "École normale supérieure"},
+      {"\xC3" "Etre et \xC2" "Etat", "Être et État"},
+      {"Dvo\xCFr\xC2" "ak", "Dvořák"},
+      {"M\xC9uller, M\xC8" "uller", "Müller, Müller"},  // umlaut and diaeresis
+      {"\xCA" "Angstr\xC8om", "Ångström"},
+      {"\xE1\xF1\xE9\xF9\xE8\xF8\xFB\xF5\xE2", "ÆæØøŁłßıĐ"},
+      {"\xEA" "uvres, c\xFA" "ur, \xF2\xF3\xEC\xFC\xE6\xF6", "Œuvres, cœur, đðÞþĲĳ"},
+      {"\xC1" "a \xC1u \xC6u \xD0" "C\xD0" "c \xC4N\xC4n", "à ù ŭ Çç Ññ"},
+      {"Erd\xCD" "os, \xD3" "a, \xC5" "a, \xC7z, \xCAu, \xCF" "C", "Erdős, ą, ā, ż, ů, Č"},
+      {"Vi\xD6\xC3" "et", "Việt"},  // two marks on one letter
+      {"\xC2\xE1", "Ǽ"},            // a mark on a special letter
+      {"\xCFq", "q\xCC\x8C"},       // no composed letter: the combining mark stays
+      {"1\xC2 2 \xC1-3\xC8", "1 2 -3"},  // a mark before no letter goes
+      {"\xC2\x88" "e\x89", "é"},   // the non-sorting marks are nothing between a mark and its letter
+      {"Caf\x82" "e\x85\x9C", "Cafe"},  // C1 bytes are no letters
+      {"\xA3" "5 \xAB" "a\xBB \xA9" "b\xB9 \xAA" "c\xBA \xB2" "d\xB9 \xB7 \xBF\xA1 \xAD\xAE\xAF", "£5 «a» ‘b’ “c” ‚d’ · ¿¡ ©℗®"},
+      {"\xB3\xE0x\xFD", "x"},        // codes the set leaves unused
       {"[Sans titre]", "Sans titre"},
-      {"\x88Le\x89 \xE1uvre \xFA", "Le OEuvre oe"},
+      {"\x88Le \x89" "Monde", "Le Monde"},
   };
-  for (const Cas& c : cas) EXPECT_EQ(ConvertirIso5426(c.iso), QString::fromUtf8(c.windows)) << c.windows;
+  for (const Cas& c : cas) EXPECT_EQ(ConvertirIso5426(c.iso), QString::fromUtf8(c.texte)) << c.texte;
 
-  // The acute is taken out of the first title before conversion; other fields keep it.
-  const ChampsEchange f = convertir(notice({{"200", "1 " + sf('a', "\xC2" "Ete") + sf('e', "\xC2" "et\xC2" "e")},
-                                            {"210", "  " + sf('c', "\xC2" "editions")}}));
-  EXPECT_EQ(f.titre.trimmed(), "Ete");
+  // The first title keeps its accents, as every other field does; a diacritic at the end of a
+  // title's first 60 characters stays with its letter.
+  const ChampsEchange f = convertir(notice({{"200", "1 " + sf('a', "Les Mis\xC2" "erables") + sf('e', "\xC2" "et\xC2" "e")},
+                                            {"210", "  " + sf('c', "\xC2" "Editions")}}));
+  EXPECT_EQ(f.titre, QString::fromUtf8("Les Misérables"));
   EXPECT_EQ(f.Stitre1.trimmed(), QString::fromUtf8("été"));
-  EXPECT_EQ(f.editeur, QString::fromUtf8("éditions"));
+  EXPECT_EQ(f.editeur, QString::fromUtf8("Éditions"));
+  const ChampsEchange g = convertir(notice({{"200", "1 " + sf('a', QByteArray(58, 'x') + "\xC2" "e\xC2" "e\xC2" "efin")}}));
+  EXPECT_EQ(g.titre, QString(58, 'x') + QString::fromUtf8("éé"));
+  EXPECT_EQ(g.ExtTitre, QString::fromUtf8("éfin"));
 }
 
 // Field 100 $a as a library system writes it, positions 26-27 giving the character set.
 QByteArray champ100(const QByteArray& jeu) { return "  " + sf('a', "20240115d2023    u  y0frey" + jeu + "      ba"); }
 
 TEST(Unimarc, Iso5426ControlCharacters) {
-  // A NUL is a blank; the other controls go, those the code page leaves undefined as well.
+  // A NUL is a blank; the other controls go, the C1 bytes with them.
   EXPECT_EQ(ConvertirIso5426(QByteArray("Le\0monde\x01\x7F\x8D", 11)), "Le monde");
-  EXPECT_EQ(ConvertirIso5426(QByteArray("\x82t\x81\x90", 4)), QString::fromUtf8("étüÉ")) << "code-page 850 letters stay";
+  EXPECT_EQ(ConvertirIso5426(QByteArray("\x82t\x81\x90", 4)), "t");
 }
 
 TEST(Unimarc, CharacterSetOfARecord) {
+  using J = JeuNotice;
   struct Cas {
     const char* nom;
     QByteArray jeu;  // field 100's character set, none when empty
     QByteArray titre;
-    bool unicode;
+    J lu;
+    QByteArray auteur = "Dupont";
   } cas[] = {
-      {"declared Unicode, plain ASCII", "50", "Plain", true},
-      {"declared Unicode, broken bytes all the same", "50", "\xC2" "ecole", true},
-      {"undeclared UTF-8 with an accent", "", "\xC3\xA9t\xC3\xA9", true},
-      {"ISO 5426 declared as such, a character sequence UTF-8 cannot hold", "01", "\xC2" "ecole", false},
-      {"ASCII only, nothing declared", "", "Plain", false},
-      {"a four-byte character", "", "Chat \xF0\x9F\x90\x88", true},
-      {"an overlong form is no UTF-8", "", "\xC0\xA9", false},
-      {"a surrogate written in UTF-8 is none either", "", "\xED\xA0\x80", false},
-      {"nor is a code past U+10FFFF", "", "\xF4\x90\x80\x80", false},
-      {"a sequence cut short", "", "\xE2\x82", false},
+      {"declared Unicode, plain ASCII", "50", "Plain", J::Utf8},
+      {"declared Unicode, Windows-1252 bytes", "50", "Caf\xE9", J::Windows1252},
+      {"declared Unicode, an ISO 5426 pair read as Windows-1252", "50", "\xC2" "ecole", J::Windows1252},
+      {"declared Unicode, the bytes no UTF-8 in a field not kept", "50", "Plain", J::Utf8, "Dupont\x1E\xE9"},
+      {"declared Unicode, one kept value in Windows-1252", "50", "\xC3\xA9t\xC3\xA9", J::Windows1252, "M\xFCller"},
+      {"undeclared UTF-8 with an accent", "", "\xC3\xA9t\xC3\xA9", J::Utf8},
+      {"ISO 5426 declared as such, a character sequence UTF-8 cannot hold", "01", "\xC2" "ecole", J::Iso5426},
+      {"ASCII only, nothing declared", "", "Plain", J::Iso5426},
+      {"a four-byte character", "", "Chat \xF0\x9F\x90\x88", J::Utf8},
+      {"an overlong form is no UTF-8", "", "\xC0\xA9", J::Iso5426},
+      {"a surrogate written in UTF-8 is none either", "", "\xED\xA0\x80", J::Iso5426},
+      {"nor is a code past U+10FFFF", "", "\xF4\x90\x80\x80", J::Iso5426},
+      {"a sequence cut short", "", "\xE2\x82", J::Iso5426},
   };
   for (const Cas& c : cas) {
     std::vector<std::pair<QByteArray, QByteArray>> champs;
     if (!c.jeu.isEmpty()) champs.push_back({"100", champ100(c.jeu)});
     champs.push_back({"200", "1 " + sf('a', c.titre)});
+    // A field 700 whose bytes after its terminator, inside its length, belong to no subfield.
+    champs.push_back({"700", " 1" + sf('a', c.auteur)});
     const QByteArray t = notice(champs);
     NoticeUnimarc n;
     ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(t).chopped(1), n), EtatNotice::Lue) << c.nom;
-    EXPECT_EQ(n.unicode, c.unicode) << c.nom;
+    EXPECT_EQ(n.jeu, c.lu) << c.nom;
   }
+}
+
+// A record declared Unicode that holds Windows-1252 text: read as such, never a U+FFFD; its
+// values that are UTF-8 are read so. A value whose length cuts a UTF-8 letter in two loses the
+// letter, not its place to a U+FFFD.
+TEST(Unimarc, NoReplacementCharacter) {
+  const ChampsEchange a = convertir(notice({{"100", champ100("50")},
+                                            {"200", "1 " + sf('a', "Caf\xE9 cr\xE8me") + sf('e', "\x88Les \x89[\xE9t\xE9s]")},
+                                            {"700", " 1" + sf('a', "M\xFCller") + sf('b', "Hans")},
+                                            {"606", "  " + sf('a', "C\x9Cur")},
+                                            {"210", "  " + sf('c', "\xC3\x89" "ditions \xC5\x93" "cum\xC3\xA9")}}));
+  EXPECT_EQ(a.titre, QString::fromUtf8("Café crème"));
+  EXPECT_EQ(a.Stitre1, QString::fromUtf8("Les étés"));
+  EXPECT_EQ(a.auteurs[0], QString::fromUtf8("Müller, Hans"));
+  EXPECT_EQ(a.matieres[0].trimmed(), QString::fromUtf8("Cœur"));
+  EXPECT_EQ(a.editeur, QString::fromUtf8("Éditions œcumé"));
+
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    const char* texte;
+  } cas[] = {
+      {"the last letter cut", "Caf\xC3", "Caf"},
+      {"a three-byte letter cut after two", "Prix 5 \xE2\x82", "Prix 5 "},
+      {"a letter cut at the start", "\xA9t\xC3\xA9", "té"},
+      {"bytes no UTF-8 inside", "Caf\xE9 cr\xE8me", "Café crème"},
+  };
+  for (const Cas& c : cas) {
+    const QString t = ConvertirUtf8Unimarc(c.octets);
+    EXPECT_EQ(t, QString::fromUtf8(c.texte)) << c.nom;
+    EXPECT_FALSE(t.contains(QChar::ReplacementCharacter)) << c.nom;
+  }
+  // The length of field 200 stops one byte into the "é" of its title.
+  QByteArray coupee = notice({{"100", champ100("50")}, {"200", "1 " + sf('a', "Caf\xC3\xA9")}});
+  const qsizetype entree = coupee.indexOf("200", 24 + 12);
+  coupee.replace(entree + 3, 4, QByteArray::number(coupee.mid(entree + 3, 4).toInt() - 2).rightJustified(4, '0'));
+  NoticeUnimarc n;
+  ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(coupee).chopped(1), n), EtatNotice::Lue);
+  EXPECT_EQ(n.jeu, JeuNotice::Utf8);
+  EXPECT_EQ(ConvertirUnimarcFiche(n, true, kAujourdhui).titre, "Caf");
 }
 
 TEST(Unimarc, Utf8Conversion) {
@@ -234,6 +303,10 @@ TEST(Unimarc, SplittingTheFile) {
   for (int i = 0; i < 201; ++i) deuxCentUn.push_back({"999", "x"});
   // 99,999 bytes is the longest record the leader can say.
   const QByteArray plusLongue = noticeDeTaille("P", kMaxNotice), tropLongue = noticeDeTaille("T", kMaxNotice + 1);
+  const QByteArray bom = "\xEF\xBB\xBF";
+  // No field 200; a field 200 without $a; a title of what the reading drops or a blank.
+  const QByteArray sansTitre = notice({{"700", " 1" + sf('a', "Camus")}}),
+                   sansA = notice({{"200", "1 " + sf('e', "roman")}}), titreBlanc = titre("\x88[ ]\x89\xC2");
   ASSERT_EQ(plusLongue.size(), kMaxNotice);
 
   struct Cas {
@@ -259,6 +332,10 @@ TEST(Unimarc, SplittingTheFile) {
       {"the longest record", a + plusLongue + b, {"A", "P", "B"}, ArretUnimarc::Fin},
       {"a record too long skipped", a + tropLongue + b + tropLongue + c, {"A", "B", "C"}, ArretUnimarc::Fin},
       {"a record too long at the end of the file", a + tropLongue.chopped(1), {"A"}, ArretUnimarc::SansTerminateur},
+      {"a byte-order mark before the first record", bom + a + b, {"A", "B"}, ArretUnimarc::Fin},
+      {"a byte-order mark and a line end", bom + "\r\n" + a, {"A"}, ArretUnimarc::Fin},
+      {"a byte-order mark further on is no record", a + bom + b, {"A"}, ArretUnimarc::NonChiffre},
+      {"records without a title skipped", a + sansTitre + sansA + titreBlanc + b, {"A", "B"}, ArretUnimarc::Fin},
   };
   for (const Cas& c : cas) {
     const Lecture l = lire(c.fichier);
@@ -276,6 +353,9 @@ TEST(Unimarc, SplittingTheFile) {
             (std::vector<NoticeSautee>{{NoticeSautee::Raison::TropLongue, 1, a.size() + 1},
                                        {NoticeSautee::Raison::TropLongue, 3, a.size() + tropLongue.size() + b.size() + 1}}));
   EXPECT_EQ(longues.octets.back(), a.size() + 2 * tropLongue.size() + b.size() + 1);
+  EXPECT_EQ(lire(bom + a + b).octets, (std::vector<std::int64_t>{4, a.size() + 4}));
+  EXPECT_EQ(lire(a + sansTitre + b).bilan.sautes,
+            (std::vector<NoticeSautee>{{NoticeSautee::Raison::SansTitre, 1, a.size() + 1}}));
 }
 
 class UnimarcImportTest : public testsupport::DbTest {
@@ -427,16 +507,104 @@ TEST_F(UnimarcImportTest, InvisibleAndControlCharactersStayOut) {
   EXPECT_EQ(testtexte::TextesSales(tables), QStringList{});
 }
 
-TEST_F(UnimarcImportTest, Iso5426RecordsReadAsBefore) {
-  const QByteArray n = notice({{"100", champ100("01")},
-                               {"200", "1 " + sf('a', "\x88Les \x89mis\xC2" "erables") + sf('e', "roman \xC3" "a la fran\xD0" "caise")},
-                               {"700", " 1" + sf('a', "Hugo") + sf('b', "Victor")},
-                               {"210", "  " + sf('c', "\xC2" "editions")}});
-  const ResultatImport r = ImporterFichierUnimarc(ecrire(n), {});
+// The records of a union catalogue in ISO 5426 come in with every accent, capitals and first
+// titles included, and file under their letters: "À la recherche" under A.
+TEST_F(UnimarcImportTest, Iso5426RecordsComeInWithEveryAccent) {
+  const QByteArray proust = notice({{"100", champ100("01")},
+                                    {"200", "1 " + sf('a', "\xC1" "A la recherche du temps perdu") + sf('e', "roman")},
+                                    {"700", " 1" + sf('a', "Proust") + sf('b', "Marcel")},
+                                    {"210", "  " + sf('a', "Paris") + sf('c', "\xC2" "Editions Galax")}});
+  const QByteArray hugo = notice({{"200", "1 " + sf('a', "\x88Les \x89Mis\xC2" "erables") + sf('e', "roman \xC3" "a la fran\xD0" "caise")},
+                                  {"700", " 1" + sf('a', "Hugo") + sf('b', "Victor")},
+                                  {"606", "  " + sf('a', "\xC2" "Ecole normale sup\xC2" "erieure")}});
+  const QByteArray dvorak = notice({{"200", "1 " + sf('a', "\xEA" "uvres pour piano")},
+                                    {"700", " 1" + sf('a', "Dvo\xCFr\xC2" "ak") + sf('b', "Anton\xC2" "in")},
+                                    {"701", " 1" + sf('a', "M\xC9uller") + sf('b', "J\xCA" "Angstr\xC8om")}});
+  const ResultatImport r = ImporterFichierUnimarc(ecrire(proust + hugo + dvorak), {});
   EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 0", "Records skipped: 0"}));
-  EXPECT_EQ(colonne("SELECT titre FROM Livre"), QStringList{"Les miserables"});
-  EXPECT_EQ(colonne("SELECT Stitre1 FROM Livre"), QStringList{QString::fromUtf8("roman â la française")});
-  EXPECT_EQ(colonne("SELECT editeur FROM Livre"), QStringList{QString::fromUtf8("éditions")});
+  EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"),
+            (QStringList{QString::fromUtf8("À la recherche du temps perdu"), QString::fromUtf8("Les Misérables"),
+                         QString::fromUtf8("Œuvres pour piano")}));
+  EXPECT_EQ(colonne("SELECT Stitre1 FROM Livre WHERE No_int_livre = 2"), QStringList{QString::fromUtf8("roman â la française")});
+  EXPECT_EQ(colonne("SELECT editeur FROM Livre WHERE No_int_livre = 1"), QStringList{QString::fromUtf8("Éditions Galax")});
+  EXPECT_EQ(colonne("SELECT auteur FROM Auteur ORDER BY auteur"),
+            (QStringList{QString::fromUtf8("Dvořák, Antonín"), "Hugo, Victor", QString::fromUtf8("Müller, JÅngström"),
+                         "Proust, Marcel"}));
+  EXPECT_EQ(colonne("SELECT vedette FROM Matière"), QStringList{QString::fromUtf8("École normale supérieure")});
+  // À keeps its A in the key: the title files under A, not under L.
+  EXPECT_EQ(colonne("SELECT titre FROM cllti WHERE Adrliv = 1 AND codetit = ' '"),
+            QStringList{"A LA RECHERCHE DU TEMPS PERDU"});
+  EXPECT_EQ(colonne("SELECT titre FROM cllti WHERE Adrliv = 2 AND codetit = ' '"), QStringList{"MISERABLES"});
+}
+
+// A record declared Unicode that holds Windows-1252 text comes in with its accents and no
+// U+FFFD anywhere, and the end message counts it.
+TEST_F(UnimarcImportTest, AMislabelledRecordIsReadAsWindows1252AndTheEndMessageSaysSo) {
+  const QByteArray latin = notice({{"100", champ100("50")},
+                                   {"200", "1 " + sf('a', "Caf\xE9 cr\xE8me")},
+                                   {"700", " 1" + sf('a', "M\xFCller") + sf('b', "Hans")},
+                                   {"606", "  " + sf('a', "P\xE2tisserie")}});
+  const QByteArray utf8 = notice({{"100", champ100("50")}, {"200", "1 " + sf('a', "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e")}});
+  // Field 200's length ends inside the "é" of its title.
+  QByteArray coupee = notice({{"100", champ100("50")}, {"200", "1 " + sf('a', "Caf\xC3\xA9")}});
+  const qsizetype entree = coupee.indexOf("200", 24 + 12);
+  coupee.replace(entree + 3, 4, QByteArray::number(coupee.mid(entree + 3, 4).toInt() - 2).rightJustified(4, '0'));
+  const QString chemin = ecrire(latin + utf8 + coupee);
+  const ResultatImport r = ImporterFichierUnimarc(chemin, {});
+  EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 2", "Records declared as Unicode, read as Windows-1252: 1",
+                                   "Records skipped: 0"}));
+  EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"),
+            (QStringList{QString::fromUtf8("Café crème"), QString::fromUtf8("Crème brûlée"), "Caf"}));
+  EXPECT_EQ(colonne("SELECT auteur FROM Auteur"), QStringList{QString::fromUtf8("Müller, Hans")});
+  EXPECT_EQ(colonne("SELECT vedette FROM Matière"), QStringList{QString::fromUtf8("Pâtisserie")});
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti WHERE titre LIKE 'CAFE CREME%'"), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti_mots WHERE cllti_mots MATCH '\"CREME\"'"), 2) << "the word index";
+  for (const char* table : {"Livre", "cllti", "Auteur", "cllau", "Matière", "cllma"}) {
+    core::Recordset l = core::db().query(QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromUtf8(table)));
+    for (int i = 0; i < l.count(); ++i) {
+      l.moveTo(i);
+      for (int c = 0; c < l.fieldCount(); ++c)
+        EXPECT_FALSE(l.field(c).toString().contains(QChar::ReplacementCharacter)) << table << ": " << l.field(c).toString().toStdString();
+    }
+  }
+  core::Langue = "1";
+  EXPECT_EQ(ImporterFichierUnimarc(chemin, {}).lignes,
+            (QStringList{QString::fromUtf8("Notices lues en UTF-8 : 2"),
+                         QString::fromUtf8("Notices déclarées en Unicode, lues en Windows-1252 : 1"),
+                         QString::fromUtf8("Notices ignorées : 0")}));
+}
+
+// A file saved by a UTF-8 editor, with a byte-order mark, and records without a title: every
+// record with a title comes in, the others are counted among the skipped ones.
+TEST_F(UnimarcImportTest, AByteOrderMarkIsReadPastAndRecordsWithoutATitleAreSkipped) {
+  const QByteArray a = titre("A"), b = titre("B"), sansTitre = notice({{"700", " 1" + sf('a', "Camus")}});
+  const ResultatImport r = ImporterFichierUnimarc(ecrire("\xEF\xBB\xBF" + a + sansTitre + b), {});
+  EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"), (QStringList{"A", "B"}));
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Auteur"), 0);
+  EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 0", "Records skipped: 1",
+                                   QStringLiteral("Record 2 (byte %1) skipped: it has no title (200 $a).").arg(3 + a.size() + 1)}));
+  core::Langue = "1";
+  EXPECT_EQ(ImporterFichierUnimarc(ecrire(sansTitre), {}).lignes,
+            (QStringList{QString::fromUtf8("Notices lues en UTF-8 : 0"), QString::fromUtf8("Notices ignorées : 1"),
+                         QString::fromUtf8("Notice n° 1 (octet 1) ignorée : elle n'a pas de titre (200 $a).")}));
+  EXPECT_EQ(EtatImport, 0);
+}
+
+// With the UNIMARC format chosen, the file chooser shows the UNIMARC files at first, the data
+// files and all files beside them.
+TEST_F(UnimarcImportTest, TheFileChooserOffersTheUnimarcExtensions) {
+  Import* e = platform::ui::Screens::show<Import>();
+  e->Unimarc->setChecked(true);
+  dialogs.answerText(std::nullopt);
+  e->NomFichier_Click();
+  const QString unimarc = "UNIMARC Files (*.mrc *.iso *.marc *.unimarc)";
+  EXPECT_EQ(dialogs.log.back().filter, "All Files (*);;Data Files (*.dat);;" + unimarc);
+  EXPECT_TRUE(dialogs.log.back().text.endsWith("|" + unimarc));
+  e->Lexora->setChecked(true);
+  dialogs.answerText(std::nullopt);
+  e->NomFichier_Click();
+  EXPECT_EQ(dialogs.log.back().filter, "All Files (*);;Data Files (*.dat)");
+  platform::ui::Screens::unload<Import>();
 }
 
 TEST_F(UnimarcImportTest, ATooLongRecordAndABrokenDirectoryAreSkippedAndTheRunGoesOn) {

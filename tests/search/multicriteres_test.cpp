@@ -275,7 +275,7 @@ TEST_F(MultiTest, AndLinesLookedUpGiveTheMergedHits) {
 }
 
 // A title line typed with an article finds the titles keyed with it and without it, alone and
-// looked up document by document under an "and".
+// looked up document by document under an "and"; a typed "à" is that article too.
 TEST_F(MultiTest, ATitleLineTypedWithAnArticleLooksBothWays) {
   const long long rebours = document({.titre = QStringLiteral("À rebours"), .auteur = QStringLiteral("Huysmans, J.-K.")});
   const long long hiver = document({.titre = QStringLiteral("Rebours d'hiver"), .auteur = QStringLiteral("Zola, Emile")});
@@ -288,7 +288,7 @@ TEST_F(MultiTest, ATitleLineTypedWithAnArticleLooksBothWays) {
     V attendu;
   } cas[] = {
       {"a rebours", false, {rebours, hiver}},
-      {"à rebours", false, {rebours}},
+      {"à rebours", false, {rebours, hiver}},
       {"rebours", false, {hiver}},
       {"a rebours", true, {rebours}},
   };

@@ -258,7 +258,8 @@ TEST_F(RechdocTest, PlainLettersFindTitlesWithCapitalAccentsAndLigatures) {
 }
 
 // À is no article: its titles sort among the A's. A typed beginning that starts with an
-// article finds the titles keyed with it as well as those keyed without it.
+// article finds the titles keyed with it as well as those keyed without it; a typed "à" is
+// that article too, for the titles whose capital lost its accent in print.
 TEST_F(RechdocTest, ATitleBeginningWithAGraveSortsAmongTheAsAndATypedArticleFindsItBothWays) {
   const long long rebours = document({.titre = QStringLiteral("À rebours")});
   const long long recherche = document({.titre = QStringLiteral("À la recherche du temps perdu")});
@@ -267,6 +268,7 @@ TEST_F(RechdocTest, ATitleBeginningWithAGraveSortsAmongTheAsAndATypedArticleFind
   const long long hobbit = document({.titre = QStringLiteral("The Hobbit")});
   const long long absolu = document({.titre = QStringLiteral("La recherche de l'absolu")});
   const long long hiver = document({.titre = QStringLiteral("Rebours d'hiver")});
+  const long long etoile = document({.titre = QStringLiteral("A la belle étoile")});
   using V = std::vector<long long>;
   struct Cas {
     QRadioButton* Rechdoc::*critere;
@@ -274,9 +276,12 @@ TEST_F(RechdocTest, ATitleBeginningWithAGraveSortsAmongTheAsAndATypedArticleFind
     V attendu;
   } cas[] = {
       // "the" alone keys to nothing: every title, as before, in key order.
-      {&Rechdoc::Titre, "the", {recherche, rebours, aardvark, azur, hobbit, hiver, absolu}},
+      {&Rechdoc::Titre, "the", {recherche, rebours, aardvark, azur, hobbit, etoile, hiver, absolu}},
       {&Rechdoc::Titre, "a rebours", {rebours, hiver}},
-      {&Rechdoc::Titre, "à rebours", {rebours}},
+      {&Rechdoc::Titre, "à rebours", {rebours, hiver}},
+      {&Rechdoc::Titre, "a la belle", {etoile}},
+      {&Rechdoc::Titre, "à la belle", {etoile}},
+      {&Rechdoc::Titre, "À la belle", {etoile}},
       {&Rechdoc::Titre, "a la recherche", {recherche}},
       {&Rechdoc::Titre, "la recherche", {absolu}},
       {&Rechdoc::Titre, "the hobbit", {hobbit}},

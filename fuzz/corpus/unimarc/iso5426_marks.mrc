@@ -1,0 +1,1 @@
+ï»¿00215nam0 2200073   450 100004100000200005800041700002600099606001600125  a20240115d2023    u  y0frey01      ba1 aˆÁA la ‰recherche du temps perdueDvoÏrÂak ÖÃe Ïq Âáõ 1aMÉullerbÊAngstrÈom Â  aêuvres £«»…00048nam0 2200037   450 700001000000 1aCamus
