@@ -1,4 +1,4 @@
-#include <QApplication>
+#include <QTimer>
 
 #include "cataloguing/lexoj11.h"
 #include "circulation/lexoj21.h"
@@ -6,10 +6,12 @@
 #include "circulation/status.h"
 #include "notice/notice.h"
 #include "platform/clock/clock.h"
+#include "platform/ui/application.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
 #include "printing/lexoj31.h"
 #include "search/install.h"
+#include "shell/erreurs.h"
 #include "shell/lexora40.h"
 #include "shell/sortie.h"
 #include "shell/targets.h"
@@ -39,7 +41,7 @@
 
 int main(int argc, char** argv) {
   platform::clock::useSystemZoneOnce();
-  QApplication app(argc, argv);
+  platform::ui::Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexora"));
   platform::ui::QtDialogs dialogs;
   platform::ui::setDialogs(&dialogs);
@@ -72,8 +74,8 @@ int main(int argc, char** argv) {
   maintenance::DefinirReconstruction([](maintenance::Lxrecons& w) { maintenance::ReconstruireIndex(w); });
   // A catalogue whose keys an older program made has them made again at start-up.
   shell::MiseAJourCatalogue = [] { maintenance::MettreAJourClesAuDemarrage(); };
-  // A damaged catalogue found at start-up is offered the repair.
-  shell::ReparationAuDemarrage = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
+  // A damaged catalogue found at start-up, or while the program works, is offered the repair.
+  shell::ReparationFichier = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
 
   // Dewey tables and media codes modal over the menu; the batch replacement modeless, the
   // menu hidden behind it.
@@ -112,6 +114,9 @@ int main(int argc, char** argv) {
   statistics::DefinirCibleGestion(statistics::CibleGestion::Export, [] { exchange::OuvrirExportCatalogue(); });
   exchange::InstallerExport();
 
-  Screens::show<shell::Lexora40>();
+  // An error that no screen traps is shown and the program goes on; a damaged catalogue is
+  // offered the repair. Start-up itself runs as the first event, under the same watch.
+  shell::PreparerErreurs();
+  QTimer::singleShot(0, [] { Screens::show<shell::Lexora40>(); });
   return QApplication::exec();
 }

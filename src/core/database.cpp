@@ -95,8 +95,8 @@ void OuvrirBase() {
   BaseOuverte = QStringLiteral("O");
 }
 
-void FermerBase() {
-  SupprimerTexteTemporaire();
+void FermerBase(bool garderTexteTemporaire) {
+  if (!garderTexteTemporaire) SupprimerTexteTemporaire();
   dropShared();
   BaseOuverte = QStringLiteral("N");
 }

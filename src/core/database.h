@@ -56,7 +56,9 @@ platform::db::Journal JournalVoulu(const QString& reseau);
 platform::db::Journal AdapterJournal();
 // Closes the database. The close folds the write-ahead journal back into Lexora.mdb and
 // removes the "-wal" and "-shm" files, so every way out of the program goes through here.
-void FermerBase();
+// A close before the same catalogue is opened again (a repair while the program runs)
+// keeps this copy's temporary free text: it may be the text of a document still in the editor.
+void FermerBase(bool garderTexteTemporaire = false);
 
 // The open database; error 3024 when none is open.
 platform::db::Database& db();

@@ -1,10 +1,13 @@
 #include "core/errors.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <new>
 
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 
 namespace core {
@@ -59,8 +62,50 @@ QString TexteErreur(const platform::RuntimeError& e) {
   return description + FrEn(QStringLiteral(" : "), QStringLiteral(": ")) + e.subject();
 }
 
+bool CatalogueEndommage(const platform::RuntimeError& e) { return platform::db::saysFileDamaged(e); }
+
+namespace {
+
+// The damaged catalogue, in words, with the error's number; the first time in the run, the
+// question whether to repair it now.
+void DireCatalogueEndommage(const platform::RuntimeError& e) {
+  const QString chemin = BaseDonnees ? BaseDonnees->path()
+                                     : QDir::current().absoluteFilePath(CheminBase + QStringLiteral("Lexora.mdb"));
+  const QString repertoire = QDir::toNativeSeparators(QFileInfo(chemin).absolutePath());
+  QString texte = FrEn(QStringLiteral("Erreur grave n° "), QStringLiteral("Error ")) + Str(e.number()) +
+                  QLatin1Char('\n') +
+                  FrEn(QStringLiteral("Le catalogue est endommagé : une partie du fichier Lexora.mdb du répertoire %1 "
+                                      "ne peut pas être lue."),
+                       QStringLiteral("The catalogue is damaged: part of the Lexora.mdb file in the directory %1 cannot "
+                                      "be read."))
+                      .arg(repertoire);
+  using platform::ui::Answer;
+  using platform::ui::Buttons;
+  using platform::ui::Icon;
+  if (DemanderReparation && !ReparationProposee) {
+    ReparationProposee = true;
+    texte += QLatin1Char('\n') + FrEn(QStringLiteral("Voulez-vous le réparer maintenant ?"),
+                                      QStringLiteral("Do you want to repair it now?"));
+    if (platform::ui::dialogs().message(texte, Icon::Question, Buttons::YesNo, TitreMessages, Answer::Yes) ==
+        Answer::Yes)
+      DemanderReparation();
+    return;
+  }
+  if (DemanderReparation)
+    texte += QLatin1Char('\n') + FrEn(QStringLiteral("La réparation se fait dans l'écran des paramètres : cochez "
+                                                     "« Réparation Base »."),
+                                      QStringLiteral("The repair is on the settings screen: tick \"Database Repair\"."));
+  platform::ui::dialogs().message(texte, Icon::Critical, Buttons::Ok, TitreMessages);
+}
+
+}  // namespace
+
 void TraiterErreur(const platform::RuntimeError& e) {
   namespace err = platform::err;
+  if (CatalogueEndommage(e)) {
+    DireCatalogueEndommage(e);
+    return;
+  }
   const int n = e.number();
   QString text;
   switch (n) {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "platform/runtime_error.h"
@@ -12,10 +13,24 @@ namespace core {
 // Maps a few run-time errors to their messages, otherwise "Erreur grave n° " and the
 // number. 3024 and 3021 set BaseOuverte / ParametresLus to "N"; during start-up they show
 // nothing and the flags keep later messages quiet, once start-up is over every error shows.
+// An error that says the catalogue's file is damaged says so, and the first one of the run
+// offers the repair (Yes by default) when the program has one (DemanderReparation).
 void TraiterErreur(const platform::RuntimeError& e);
 // Any other exception is reported as a run-time error of its own; a failed allocation as
 // the out-of-memory error.
 void TraiterErreur(const std::exception& e);
+
+// Whether the engine said that the catalogue's file is damaged (a page it cannot read as
+// one, or a file that is no longer a database).
+bool CatalogueEndommage(const platform::RuntimeError& e);
+
+// The repair of the damaged catalogue, given by the program: called when the user accepts
+// it, it has the catalogue closed, repaired and opened again once the handler that met the
+// error has returned. Without it the error routine offers no repair.
+inline std::function<void()> DemanderReparation;
+// Set once the repair has been offered in this run, whatever the answer: a later error that
+// says the catalogue is damaged is shown without the question.
+inline bool ReparationProposee = false;
 
 // The program's own description of an error number in the edition's language; empty for a
 // number it has none for.

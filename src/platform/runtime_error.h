@@ -39,20 +39,26 @@ constexpr int UnrecognizedFormat = 3343;
 class RuntimeError : public std::runtime_error {
  public:
   // `subject`: the table, field, file or directory at fault, when the error has one; the
-  // error box shows it after the description of the number.
-  RuntimeError(int number, const QString& text, const QString& subject = {})
+  // error box shows it after the description of the number. `engineCode`: the database
+  // engine's own result code when the engine raised the error, 0 otherwise.
+  RuntimeError(int number, const QString& text, const QString& subject = {}, int engineCode = 0)
       : std::runtime_error((subject.isEmpty() ? text : text + QStringLiteral(": ") + subject).toStdString()),
         number_(number),
         text_(text),
-        subject_(subject) {}
+        subject_(subject),
+        engineCode_(engineCode) {}
   int number() const { return number_; }
   const QString& text() const { return text_; }
   const QString& subject() const { return subject_; }
+  // Several engine codes share one number (a damaged page and a file that is no database
+  // are both 3343): the code tells them apart.
+  int engineCode() const { return engineCode_; }
 
  private:
   int number_;
   QString text_;
   QString subject_;
+  int engineCode_;
 };
 
 }  // namespace platform

@@ -175,11 +175,23 @@ bool endommagee(const platform::RuntimeError& e, const QString& chemin) {
   return f.size() >= 100 && f.read(entete.size()) == entete;
 }
 
+// Opens the database of the current directory; a file that cannot be used is refused with
+// its reason.
+void ouvrirOuRefuser() {
+  try {
+    core::OuvrirBase();
+  } catch (const platform::RuntimeError& e) {
+    direRefus(e);
+  } catch (const std::exception& e) {
+    direRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what())));
+  }
+}
+
 // Offers the repair of a damaged file and, when it is repaired, opens it. False when there
 // was nothing to offer: the refusal is then said as for any other file.
 bool proposerReparation(const platform::RuntimeError& e) {
   const QString chemin = QDir::current().absoluteFilePath(core::CheminBase + QStringLiteral("Lexora.mdb"));
-  if (!ReparationAuDemarrage || !endommagee(e, chemin)) return false;
+  if (!ReparationFichier || !endommagee(e, chemin)) return false;
   const QString r = QDir::toNativeSeparators(QDir::currentPath());
   const QString question =
       core::FrEn(QStringLiteral("Le fichier Lexora.mdb du répertoire %1 est endommagé.\nErreur n° %2 : %3\n"
@@ -188,17 +200,8 @@ bool proposerReparation(const platform::RuntimeError& e) {
                                 "Do you want to repair it now?"))
           .arg(r, QString::number(e.number()), core::TexteErreur(e));
   if (platform::ui::dialogs().message(question, platform::ui::Icon::Question, platform::ui::Buttons::YesNo,
-                                      core::TitreMessages, platform::ui::Answer::Yes) != platform::ui::Answer::Yes)
-    return true;
-  // The repair said what it did; a file it could not mend stays refused.
-  if (!ReparationAuDemarrage(chemin)) return true;
-  try {
-    core::OuvrirBase();
-  } catch (const platform::RuntimeError& encore) {
-    direRefus(encore);
-  } catch (const std::exception& encore) {
-    direRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(encore.what())));
-  }
+                                      core::TitreMessages, platform::ui::Answer::Yes) == platform::ui::Answer::Yes)
+    ReparerCatalogue(chemin);
   return true;
 }
 
@@ -215,6 +218,16 @@ void ouvrirOuDire() {
 }
 
 }  // namespace
+
+bool ReparerCatalogue(const QString& chemin) {
+  const bool ouverte = bool(core::BaseDonnees);
+  if (ouverte) core::FermerBase(true);
+  // The repair said what it did. A file it could not mend stays refused at start-up; while
+  // the program works, the file as it was is opened again.
+  const bool reparee = ReparationFichier && ReparationFichier(chemin);
+  if (reparee || ouverte) ouvrirOuRefuser();
+  return core::BaseOuverte == QLatin1String("O");
+}
 
 // The one-time start-up: database (asking for the directory until it holds one), then the
 // settings row (created when missing).

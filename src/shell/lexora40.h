@@ -2,6 +2,7 @@
 // The main window: start-up object and hub of the program.
 
 #include <QLabel>
+#include <QString>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QWidget>
@@ -36,5 +37,11 @@ class Lexora40 : public QWidget {
   void demarrer();
   void appliquerDroits();
 };
+
+// The repair of the damaged catalogue at `chemin`, once the user has asked for it: the
+// catalogue is closed when it is open, the file repaired (ReparationFichier), then opened
+// again; a file that cannot be opened is refused with its reason. At start-up a file the
+// repair could not mend is not opened. Returns whether the catalogue is open afterwards.
+bool ReparerCatalogue(const QString& chemin);
 
 }  // namespace shell

@@ -18,9 +18,11 @@ const std::function<void()>& cible(Cible c);
 // error in it is reported and the start-up goes on.
 inline std::function<void()> MiseAJourCatalogue;
 
-// The repair of a damaged database file that start-up could not open, given by the program
-// from the maintenance routines: repairs the file at that path, says what it did, and
-// returns true when the file is sound afterwards. Without it start-up offers no repair.
-inline std::function<bool(const QString&)> ReparationAuDemarrage;
+// The repair of a damaged database file, given by the program from the maintenance
+// routines: repairs the file at that path, which the program does not have open, says what
+// it did, and returns true when the file is sound afterwards. Start-up offers it for a file
+// it cannot open, the error routine for a catalogue found damaged while the program works
+// (ReparerCatalogue). Without it no repair is offered.
+inline std::function<bool(const QString&)> ReparationFichier;
 
 }  // namespace shell

@@ -11,8 +11,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
@@ -92,6 +94,59 @@ TEST(QtDialogsReads, AnotherCopyCommitsWhileTheBoxIsOpen) {
   attente.start(10);
   QtDialogs().message(QStringLiteral("?"), Icon::Information, Buttons::Ok, {}, {});
   EXPECT_EQ(erreur, 0);
+}
+
+// A message box is never taller than the screen: a quoted paste of 10,000 characters is cut
+// in its middle to a few lines, and its OK button stays on the screen. Messages that fit
+// keep their exact text.
+TEST(QtDialogsSize, AMessageQuotingALongTextFitsTheScreenWithItsButton) {
+  const QString collage = QStringLiteral("Lorem ipsum dolor sit amet ").repeated(400).left(10000);
+  const QString sansBlanc = QString(10000, QLatin1Char('x'));
+  QStringList lignes;
+  for (int i = 1; i <= 300; ++i) lignes << QStringLiteral("  Auteur %1 : 1").arg(i);
+  lignes << QStringLiteral("Do you want to repair it now?");
+  const struct {
+    const char* quoi;
+    QString texte;
+    bool entier;  // shown as it is
+    QString debut, fin;
+  } cas[] = {
+      {"search value pasted", "Title of the book  " + collage + " not found !!", false, "Title of the book  Lorem ipsum",
+       " not found !!"},
+      {"one long word", "Pas d'adhérent ou de document pour le nom " + sansBlanc, false,
+       "Pas d'adhérent ou de document pour le nom xxx", "xxx"},
+      {"three hundred lines", lignes.join(QLatin1Char('\n')), false, "  Auteur 1 : 1\n  Auteur 2 : 1",
+       "\n…\nDo you want to repair it now?"},
+      {"an ordinary error", QStringLiteral("Error  3043\nDisk read or write error"), true, {}, {}},
+      {"a question", QStringLiteral("The Lexora.mdb file in the directory /tmp/x is damaged.\nError 3343: Unrecognized "
+                                    "or damaged database file: /tmp/x/Lexora.mdb\nDo you want to repair it now?"),
+       true, {}, {}},
+      {"markup typed", QStringLiteral("Title of the book  <h1>Grand</h1> not found !!"), true, {}, {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    auto boite = QtDialogs::construireMessage(c.texte, Icon::Information, Buttons::Ok, QStringLiteral("LEXORA Pro 4.0"),
+                                              Answer::Ok);
+    boite->show();
+    QApplication::processEvents();
+    const QRect ecran = boite->screen()->availableGeometry();
+    EXPECT_LE(boite->sizeHint().height(), std::min(1000, ecran.height()));
+    EXPECT_LE(boite->height(), std::min(1000, ecran.height()));
+    EXPECT_LE(boite->width(), ecran.width());
+    QAbstractButton* ok = boite->button(QMessageBox::Ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(boite->rect().contains(QRect(ok->mapTo(boite.get(), QPoint(0, 0)), ok->size())));
+    if (c.entier) {
+      EXPECT_EQ(boite->text(), c.texte);
+    } else {
+      EXPECT_LT(boite->text().size(), 1500);
+      EXPECT_TRUE(boite->text().contains(QChar(0x2026)));
+      EXPECT_TRUE(boite->text().startsWith(c.debut)) << boite->text().left(80).toStdString();
+      EXPECT_TRUE(boite->text().endsWith(c.fin)) << boite->text().right(80).toStdString();
+    }
+    EXPECT_EQ(boite->textFormat(), Qt::PlainText);
+    boite->close();
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void resetShell() {
   EtatMotPasse.clear();
   MotPasseStocke.clear();
   Changdir::Abandon = false;
-  ReparationAuDemarrage = {};
+  ReparationFichier = {};
   for (Cible c : {Cible::CreerDoc, Cible::Recherche, Cible::Transactions, Cible::Editions, Cible::Gestion,
                   Cible::Outils, Cible::Importer})
     DefinirCible(c, {});
@@ -45,7 +45,7 @@ class StartupTest : public testsupport::DbTest {
     DbTest::SetUp();
     resetShell();
     core::Langue.clear();
-    ReparationAuDemarrage = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
+    ReparationFichier = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
   }
 
   static QByteArray bytesOf(const QString& path) {
@@ -326,7 +326,7 @@ TEST_F(StartupTest, ATextFileOrAnotherProgramsDatabaseIsRefusedWithoutTheOffer) 
     SCOPED_TRACE(c.what);
     Screens::unloadAll();
     resetShell();
-    ReparationAuDemarrage = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
+    ReparationFichier = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
     testsupport::resetCoreState();
     dialogs.clear();
     const QString mdb = dataPath("Lexora.mdb");

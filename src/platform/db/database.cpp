@@ -57,6 +57,11 @@ int numberFor(int rc, const QString& message) {
   }
 }
 
+bool saysFileDamaged(const RuntimeError& e) {
+  const int code = e.engineCode() & 0xff;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 namespace {
 
 ColumnInfo::Kind kindOf(const QString& declType) {
@@ -230,7 +235,7 @@ void Database::ouvrir(const BeforeWriting& check) {
       sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
-    throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path_);
+    throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path_, {}, rc);
   }
   configure();
   const std::uint32_t type = fileSystemType(path_);
@@ -294,7 +299,7 @@ void Database::configure() {
   if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     close();
-    throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path_);
+    throw RuntimeError(numberFor(rc, msg), msg + QStringLiteral(" : ") + path_, {}, rc);
   }
 }
 
@@ -315,7 +320,7 @@ void Database::close() {
 
 void Database::fail(int rc, const QString& context) const {
   const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-  throw RuntimeError(numberFor(rc, msg), context.isEmpty() ? msg : msg + QStringLiteral(" : ") + context);
+  throw RuntimeError(numberFor(rc, msg), context.isEmpty() ? msg : msg + QStringLiteral(" : ") + context, {}, rc);
 }
 
 namespace {
@@ -501,6 +506,20 @@ QStringList heldOnFiles() {
         held << QStringLiteral("%1: a statement not reset: %2").arg(file, QString::fromUtf8(sqlite3_sql(st)));
   }
   return held;
+}
+
+bool writeTransactionOpen() {
+  for (const Database* d : connections())
+    if (d->db_ && d->depth_ > 0) return true;
+  return false;
+}
+
+void rollBackAbandoned() {
+  for (Database* d : connections()) {
+    if (!d->db_ || d->depth_ > 0 || d->reading_ || sqlite3_get_autocommit(d->db_)) continue;
+    sqlite3_exec(d->db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    d->savepoints_ = 0;
+  }
 }
 
 void Database::control(const char* verb, int level) {
@@ -733,7 +752,7 @@ void Database::defineFunction(const char* name, int arguments, ScalarFunction fn
                                             nullptr, fn, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    throw RuntimeError(numberFor(rc, msg), msg);
+    throw RuntimeError(numberFor(rc, msg), msg, {}, rc);
   }
   functions_.insert(name);
 }

@@ -24,6 +24,10 @@ struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
 
+namespace platform {
+class RuntimeError;
+}
+
 namespace platform::db {
 
 class Presence;
@@ -71,6 +75,9 @@ struct TableInfo {
 // The program's error number for an SQLite result code (and its message, which tells a
 // missing table from other errors).
 int numberFor(int rc, const QString& message);
+// Whether the engine said that the file itself is damaged: a page it cannot make sense of,
+// or a file that is no longer a database.
+bool saysFileDamaged(const RuntimeError& e);
 
 // Lower-cases ASCII letters only: field and table names are matched ignoring ASCII case.
 QString asciiLower(const QString& s);
@@ -242,6 +249,8 @@ class Database {
 
   friend void endReadTransactions();
   friend QStringList heldOnFiles();
+  friend bool writeTransactionOpen();
+  friend void rollBackAbandoned();
 };
 
 // Before the program waits for the user (a message, a question, a file, printer, font or
@@ -255,6 +264,14 @@ void endReadTransactions();
 // (its shared lock outlives any transaction), each named in one line; empty when none. The
 // scripted dialogs refuse to wait on such a hold.
 QStringList heldOnFiles();
+
+// Whether a write transaction guard is open on a connection of this process.
+bool writeTransactionOpen();
+// Once an error that no handler trapped has left its handler, and the guards on its way
+// have ended: on each connection without a write or read guard still open, a transaction
+// that a failed rollback or commit left behind is rolled back, so that no lock of the
+// failed action outlives it.
+void rollBackAbandoned();
 
 // One prepared statement of the cache, with the buffers its text parameters are bound from
 // (reused from one use to the next, so binding allocates nothing once they have grown).

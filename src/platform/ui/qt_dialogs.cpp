@@ -6,14 +6,18 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextLayout>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/db/database.h"
+#include "platform/ui/largeur_lignes.h"
 
 namespace platform::ui {
 namespace {
@@ -45,12 +49,76 @@ Answer fromButton(int b) {
 
 QWidget* parentWindow() { return QApplication::activeWindow(); }
 
+// A paragraph of a message takes at most this many lines: a text it quotes (typed or
+// stored) is cut to that.
+constexpr int kLignesParagraphe = 5;
+
+// Lines that `texte` takes at `largeur`, broken between words, or inside a word longer
+// than the line.
+int nombreLignes(const QString& texte, const QFont& police, int largeur) {
+  if (texte.isEmpty()) return 1;
+  QTextLayout mise(texte, police);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  mise.setTextOption(option);
+  mise.beginLayout();
+  int n = 0;
+  for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine()) {
+    ligne.setLineWidth(largeur);
+    ++n;
+  }
+  mise.endLayout();
+  return n;
+}
+
+// A paragraph longer than `lignes` lines loses its middle to an ellipsis: the message's
+// own words before and after a quoted text stay.
+QString raccourcir(const QString& paragraphe, const QFont& police, int largeur, int lignes) {
+  if (nombreLignes(paragraphe, police, largeur) <= lignes) return paragraphe;
+  const QFontMetrics mesure(police);
+  for (int budget = (lignes - 1) * largeur; budget > largeur; budget -= largeur / 4) {
+    const QString court = mesure.elidedText(paragraphe, Qt::ElideMiddle, budget);
+    if (nombreLignes(court, police, largeur) <= lignes) return court;
+  }
+  return mesure.elidedText(paragraphe, Qt::ElideMiddle, largeur);
+}
+
+// The text as the box shows it, never taller than the screen `ecran`: overlong paragraphs
+// cut, and when there are still too many lines, the first paragraphs and the last one (the
+// question, when there is one) kept with an ellipsis between. A text that fits is left as it is.
+QString TexteAffichable(const QString& texte, const QFont& police, const QRect& ecran) {
+  // Narrower than the box's text ever is, and room kept for its title, icon and buttons.
+  const int largeur = std::max(100, std::min(ecran.width() / 2, 500) - 100);
+  const int lignesMax = std::max(3, (ecran.height() - 250) / std::max(1, QFontMetrics(police).lineSpacing()));
+  QStringList paragraphes = texte.split(QLatin1Char('\n'));
+  QList<int> lignes;
+  int total = 0;
+  for (QString& p : paragraphes) {
+    p = raccourcir(p, police, largeur, std::min(kLignesParagraphe, lignesMax));
+    lignes << nombreLignes(p, police, largeur);
+    total += lignes.back();
+  }
+  if (total <= lignesMax) return paragraphes.join(QLatin1Char('\n'));
+  QStringList gardes;
+  int prises = lignes.back() + 1;
+  for (qsizetype i = 0; i + 1 < paragraphes.size() && prises + lignes[i] <= lignesMax; ++i) {
+    gardes << paragraphes[i];
+    prises += lignes[i];
+  }
+  gardes << QStringLiteral("…") << paragraphes.back();
+  return gardes.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> QtDialogs::construireMessage(const QString& text, Icon icon, Buttons buttons,
                                                          const QString& title, std::optional<Answer> defaultAnswer) {
   auto box = std::make_unique<QMessageBox>(parentWindow());
+  // A quoted text is shown as typed: markup in it is not rendered.
+  box->setTextFormat(Qt::PlainText);
   box->setText(text);
+  if (auto* libelle = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    box->setText(TexteAffichable(text, libelle->font(), EcranDisponible(box.get())));
   box->setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
   switch (icon) {
     case Icon::None: box->setIcon(QMessageBox::NoIcon); break;

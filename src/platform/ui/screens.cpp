@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/db/database.h"
+#include "platform/ui/application.h"
 
 namespace platform::ui {
 namespace {
@@ -86,6 +87,7 @@ void Screens::runModal(QWidget* w) {
   w->show();
   QEventLoop loop;
   QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+  Application::BoucleModale boucle;
   while (guard && guard->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 

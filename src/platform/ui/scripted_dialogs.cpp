@@ -53,8 +53,8 @@ void ScriptedDialogs::clear() {
 }
 
 Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title,
-                                std::optional<Answer>) {
-  log.push_back({Request::Kind::Message, text, title, icon, buttons, {}});
+                                std::optional<Answer> defaultAnswer) {
+  log.push_back({Request::Kind::Message, text, title, icon, buttons, {}, defaultAnswer});
   waiting(QStringLiteral("message \"%1\"").arg(text));
   if (buttons == Buttons::Ok) return Answer::Ok;
   return take<Answer>(QStringLiteral("question \"%1\"").arg(text)).value_or(Answer::Cancel);

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <variant>
 
 #include "platform/ui/dialogs.h"
@@ -24,6 +25,7 @@ class ScriptedDialogs : public Dialogs {
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     QString filter;  // a file choice's filters
+    std::optional<Answer> defaultAnswer = std::nullopt;  // a question's default button
   };
 
   // Queue the answers of the next questions, in order.
