@@ -192,8 +192,41 @@ BilanEchange LireFichierEchange(std::int64_t taille, bool cr, bool lf, const Lec
   QByteArray fin;
   if (cr) fin.append('\r');
   if (lf) fin.append('\n');
+  const auto lireOctets = [&](std::int64_t position, std::int64_t longueur, QByteArray& out) {
+    QString erreur;
+    if (lire(position, longueur, longueur, out, erreur)) return true;
+    bilan.arret = ArretEchange::ErreurLecture;
+    bilan.enregistrement = 0;
+    bilan.octet = position + 1;
+    bilan.erreur = erreur;
+    return false;
+  };
+
+  // A file saved as UTF-8 text by an editor may start with a byte-order mark: the records
+  // follow it.
+  std::int64_t debut = 0;
+  if (taille >= 3) {
+    QByteArray marque;
+    if (!lireOctets(0, 3, marque)) return bilan;
+    if (marque == "\xEF\xBB\xBF") debut = 3;
+  }
+  // The line ends after the first record say how long every slot is.
+  if (taille > debut + kLongueurFiche) {
+    QByteArray suite;
+    if (!lireOctets(debut + kLongueurFiche, std::min<std::int64_t>(2, taille - debut - kLongueurFiche), suite))
+      return bilan;
+    bilan.crLu = suite.startsWith('\r');
+    bilan.lfLu = suite.size() > (bilan.crLu ? 1 : 0) && suite[bilan.crLu ? 1 : 0] == '\n';
+    if (bilan.crLu != cr || bilan.lfLu != lf) {
+      bilan.arret = ArretEchange::FinsDeLigne;
+      bilan.enregistrement = 0;
+      bilan.octet = debut + 1;
+      return bilan;
+    }
+  }
+
   for (std::int64_t i = 0;; ++i) {
-    const std::int64_t position = L * i;
+    const std::int64_t position = debut + L * i;
     const std::int64_t reste = taille - position;
     if (reste <= 0) break;
     bilan.enregistrement = i;

@@ -59,7 +59,8 @@ bool TitreVide(QByteArrayView fiche);
 enum class ArretEchange {
   Fin,                  // every record read
   TitreVide,            // a record after the first has a blank title
-  FinDeLigneManquante,  // with CR or LF ticked, a record (not the last) without them
+  FinsDeLigne,          // the first record is not followed by the line ends ticked: none was read
+  FinDeLigneManquante,  // with CR or LF ticked, a later record (not the last) without them
   PartieFinale,         // bytes after the last record, too few for one
   ErreurLecture,        // the file could not be read
   Refus,                // the caller refused a record (a database error)
@@ -71,6 +72,7 @@ struct BilanEchange {
   std::int64_t octet = 0;            // its byte position, counting from 1
   std::int64_t octetsRestants = 0;   // PartieFinale: the bytes left unread
   std::int64_t lus = 0;              // records handed to the caller
+  bool crLu = false, lfLu = false;   // FinsDeLigne: the line ends that follow the first record
   QString erreur;                    // ErreurLecture: the system's message
 };
 
@@ -84,10 +86,13 @@ using ReceveurFiche = std::function<bool(std::int64_t enregistrement, std::int64
 // The slot length: 1,170 plus one byte for each of CR and LF.
 int LongueurEmplacement(bool cr, bool lf);
 
-// Slot i starts at byte 1 + L × i. A blank title skips record 0 and stops the run at any
-// later record. With CR or LF ticked each slot but the last must end with them. A final
-// slot of at least 1,170 bytes is read even without its line end; fewer bytes stop the
-// run as a trailing part.
+// Slot i starts at byte 1 + L × i, after a UTF-8 byte-order mark when the file starts with
+// one. Before any record is handed over, the bytes after the first record are looked at: a CR
+// or LF there that is not ticked, or a ticked one that is not there, stops the run
+// (FinsDeLigne), since every later record would be read a little further off. A blank title
+// skips record 0 and stops the run at any later record. With CR or LF ticked each slot but
+// the last must end with them. A final slot of at least 1,170 bytes is read even without its
+// line end; fewer bytes stop the run as a trailing part.
 BilanEchange LireFichierEchange(std::int64_t taille, bool cr, bool lf, const LecteurOctets& lire,
                                 const ReceveurFiche& recevoir);
 
