@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/files/cp1252.h"
+
 namespace exchange {
 
 inline constexpr int kLongueurFiche = 1170;
@@ -37,10 +39,12 @@ struct ChampsEchange {
   QString frmat, Lieustock, DureeMaxPret, Observation, Vitesse, support, Section, Inventaire;
 };
 
-// The record of `c`: every field encoded in Windows-1252 then padded or cut to its width,
-// split fields padded part by part, the date as three raw codes (day, month, two-digit
-// year; blanks when Null), and NUL bytes in the reserved tail.
-QByteArray CoderFicheEchange(const ChampsEchange& c);
+// The record of `c`: every field encoded in Windows-1252 then padded or cut to its width in
+// bytes, split fields part by part, the date as three raw codes (day, month, two-digit year;
+// blanks when Null), and NUL bytes in the reserved tail. A letter the code page lacks is
+// written as its base letter, "?" only when it has none
+// (platform::files::toCp1252BaseLetters); what was replaced is added to `remplaces`.
+QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Replacements* remplaces = nullptr);
 
 // The field values of a record (at most 1,170 bytes are read; a shorter one reads as if
 // padded with blanks), as imported text: a NUL reads as a blank, the other control
