@@ -192,10 +192,15 @@ ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& mainten
 
 bool TitreVide(QByteArrayView fiche) {
   if (fiche.size() <= kTitre.offset) return true;
-  // NULs pad a field as blanks do.
-  for (char c : fiche.sliced(kTitre.offset, std::min<qsizetype>(kTitre.largeur, fiche.size() - kTitre.offset)))
-    if (c != ' ' && c != '\0') return false;
-  return true;
+  // Blank as the import reads it: NULs pad a field as blanks do, and a title of tabs, line
+  // ends or other controls only would make a document no title list shows.
+  const QByteArrayView titre = fiche.sliced(kTitre.offset, std::min<qsizetype>(kTitre.largeur, fiche.size() - kTitre.offset));
+  bool autre = false;
+  for (char c : titre) {
+    if (c > ' ' && c < '\x7F') return false;  // a printable ASCII letter: the common case
+    if (c != ' ' && c != '\0') autre = true;
+  }
+  return !autre || core::isBlank(core::TexteImporte(fromCp1252(titre)));
 }
 
 int LongueurEmplacement(bool cr, bool lf) { return kLongueurFiche + (cr ? 1 : 0) + (lf ? 1 : 0); }

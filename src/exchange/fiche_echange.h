@@ -55,7 +55,8 @@ QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Repl
 // not exist gives Null. Never fails.
 ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& maintenant);
 
-// True when the record's title field is blank (NULs count as blanks).
+// True when the record's title field is blank as the import reads it: NULs count as blanks,
+// tabs, line ends, no-break spaces and the other controls as nothing.
 bool TitreVide(QByteArrayView fiche);
 
 // ---- Walking the record slots of an exchange file.

@@ -147,6 +147,13 @@ Lecture lire(const QByteArray& f, bool cr, bool lf) {
   return l;
 }
 
+// A record whose title holds nothing but tabs, line ends and other controls.
+QByteArray titreDeControles() {
+  QByteArray f = fichier(1, "");
+  f.replace(26, 180, "\t\r\n\x01\xA0\x7F" + QByteArray(174, ' '));
+  return f;
+}
+
 // The byte positions of n slots of length L.
 std::vector<std::int64_t> positions(int n, int L) {
   std::vector<std::int64_t> r;
@@ -183,6 +190,8 @@ TEST(FichierEchange, RecordSlots) {
       {"byte-order mark, CR LF", "\xEF\xBB\xBF" + fichier(2, "\r\n"), true, true, {4, 1176}, ArretEchange::Fin},
       {"record 0 blank: skipped", fichier(3, "", 0), false, false, {1171, 2341}, ArretEchange::Fin},
       {"later blank title stops", fichier(4, "", 2), false, false, {1, 1171}, ArretEchange::TitreVide},
+      {"a title of tabs and controls is blank", fichier(2, "") + titreDeControles() + fichier(1, ""), false, false,
+       {1, 1171}, ArretEchange::TitreVide},
       {"empty file", QByteArray(), false, false, {}, ArretEchange::Fin},
   };
   for (const Cas& c : cas) {
