@@ -44,6 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArray out = toCp1252(text);
   check(out.size() == codePoints(text), "toCp1252: one byte per character");
 
+  // Base letters: a text the page holds whole is written as toCp1252 writes it, nothing
+  // counted; every "?" written is one the text had or one counted; a width is never passed.
+  Cp1252Replacements replaced;
+  const QByteArray letters = toCp1252BaseLetters(text, replaced);
+  const qsizetype questions = text.count(u'?');
+  if (out.count('?') == questions && codePoints(text) == text.size())
+    check(letters == out && replaced.total() == 0, "toCp1252BaseLetters changed a text the page holds");
+  check(letters.count('?') == questions + replaced.questionMarks, "toCp1252BaseLetters: a \"?\" not counted");
+  if (size >= 1) {
+    const qsizetype width = data[0] % 64;
+    check(toCp1252BaseLetters(text, replaced, width).size() <= width, "toCp1252BaseLetters passed its width");
+  }
+
   // The code-page 850 letters: the length never changes, and a text without the code-page
   // characters, Î or Ï comes back from 850 as it was.
   const QString oem = core::ConvertirAnsiOem(text, 1);

@@ -74,19 +74,54 @@ bool isBlank(const QString& s) {
 
 bool CaractereInvisible(char32_t c) { return QChar::category(c) == QChar::Other_Format; }
 
+namespace {
+
+// What another system writes where a blank belongs: a tab, a line end (Unicode's line and
+// paragraph separators among them) or a no-break space.
+bool BlancImporte(char16_t c) {
+  return c == u'\t' || c == u'\n' || c == u'\r' || c == 0x00A0 || c == 0x2028 || c == 0x2029;
+}
+
+}  // namespace
+
 QString TexteImporte(const QString& s) {
   QString r;
   r.reserve(s.size());
   const qsizetype n = s.size();
+  // The run of blanks being read: where it starts in r, and whether it holds a tab, a line
+  // end or a no-break space. Inside the text such a run becomes one blank, so the words on
+  // either side stay apart; at either end only its ordinary blanks stay, as they always did.
+  qsizetype debutBlancs = -1;
+  bool blancImporte = false;
+  const auto avantLettre = [&] {
+    if (debutBlancs > 0 && blancImporte) {
+      r.truncate(debutBlancs);
+      r += QLatin1Char(' ');
+    }
+    debutBlancs = -1;
+    blancImporte = false;
+  };
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = s[i];
     if (c.isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
-      if (!CaractereInvisible(QChar::surrogateToUcs4(c, s[i + 1]))) r.append(s.mid(i, 2));
+      if (!CaractereInvisible(QChar::surrogateToUcs4(c, s[i + 1]))) {
+        avantLettre();
+        r.append(s.mid(i, 2));
+      }
       ++i;
       continue;
     }
-    if (c.unicode() == 0) r += QLatin1Char(' ');
-    else if (c.category() != QChar::Other_Control && !CaractereInvisible(c.unicode())) r += c;
+    if (c.unicode() == 0 || c.unicode() == u' ') {
+      // A NUL stands for the blank that pads a fixed record.
+      if (debutBlancs < 0) debutBlancs = r.size();
+      r += QLatin1Char(' ');
+    } else if (BlancImporte(c.unicode())) {
+      if (debutBlancs < 0) debutBlancs = r.size();
+      blancImporte = true;
+    } else if (c.category() != QChar::Other_Control && !CaractereInvisible(c.unicode())) {
+      avantLettre();
+      r += c;
+    }
   }
   return r;
 }

@@ -33,8 +33,10 @@ bool isBlank(const QString& s);  // empty or blanks only
 // hyphen (Unicode's format characters).
 bool CaractereInvisible(char32_t c);
 // Text read from an imported file as the catalogue keeps it: a NUL stands for the blank that
-// pads a fixed record, the other control characters and the invisible characters go. Two
-// texts that look the same then file under one heading.
+// pads a fixed record; a tab, a line end or a no-break space, or a run of them with the
+// blanks around it, is one blank between two words and nothing at either end; the other
+// control characters and the invisible characters go. Two texts that look the same then file
+// under one heading.
 QString TexteImporte(const QString& s);
 
 }  // namespace core

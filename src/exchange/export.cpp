@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
@@ -53,6 +52,12 @@ void signalerEcriture(const QString& chemin, const QString& cause) {
                                        QStringLiteral("The file %1 could not be written: %2"))
                                       .arg(QDir::toNativeSeparators(chemin), cause),
                                   Icon::Critical, Buttons::Ok, core::TitreMessages);
+}
+
+// The end of a byte export says how many characters the code page could not hold.
+void direRemplacements(const platform::files::Cp1252Replacements& r) {
+  const QString ligne = LigneRemplacements(r);
+  if (!ligne.isEmpty()) platform::ui::dialogs().message(ligne, Icon::Information, Buttons::Ok, core::TitreMessages);
 }
 
 bool edition(std::initializer_list<const char*> codes) {
@@ -312,23 +317,22 @@ bool Export::ExporterFormatLexora() {
   if (!chemin) return false;
   shell::Patience patience(texteProgression());
 
+  platform::files::Cp1252Replacements remplaces;
   if (auDebut) {
     // A new file is written beside the old one and takes its place only when complete.
-    QTemporaryFile modele(QFileInfo(*chemin).absolutePath() + QStringLiteral("/.Lexorium-XXXXXX.dat"));
-    modele.setAutoRemove(false);
-    if (!modele.open()) {
-      signalerEcriture(*chemin, modele.errorString());
+    QString erreur;
+    const QString temporaire = CreerFichierProvisoire(*chemin, erreur);
+    if (temporaire.isEmpty()) {
+      signalerEcriture(*chemin, erreur);
       return false;
     }
-    const QString temporaire = modele.fileName();
-    modele.close();
     platform::files::RecordFile f;
     long long n = 0;
     bool ok = f.open(temporaire, platform::files::RecordFile::Mode::ReadWrite);
-    QString erreur = f.error();
+    erreur = f.error();
     try {
       if (ok) PourChaqueDocument([&](const DocumentExporte& d) {
-          if (!f.writeAt(n * kLongueurFiche, CoderFicheEchange(d.champs), kVerrou)) return false;
+          if (!f.writeAt(n * kLongueurFiche, CoderFicheEchange(d.champs, &remplaces), kVerrou)) return false;
           ++n;
           return true;
         });
@@ -352,6 +356,7 @@ bool Export::ExporterFormatLexora() {
     }
     NbExportes = n - 1;
     ExportConfirme = QStringLiteral("O");
+    direRemplacements(remplaces);
     return true;
   }
 
@@ -381,7 +386,7 @@ bool Export::ExporterFormatLexora() {
   };
   try {
     PourChaqueDocument([&](const DocumentExporte& d) {
-      if (!f.writeAt((premier + n) * kLongueurFiche, CoderFicheEchange(d.champs), kVerrou)) {
+      if (!f.writeAt((premier + n) * kLongueurFiche, CoderFicheEchange(d.champs, &remplaces), kVerrou)) {
         erreur = f.error();
         return false;
       }
@@ -400,6 +405,7 @@ bool Export::ExporterFormatLexora() {
   }
   f.close();
   NbExportes = premier + n - 1;
+  direRemplacements(remplaces);
   return true;
 }
 
@@ -463,13 +469,18 @@ bool Export::ExporterTexte() {
   shell::Patience patience(texteProgression());
 
   QByteArray octets;
+  platform::files::Cp1252Replacements remplaces;
   // A new file starts with a line of the column headings.
-  if (auDebut) octets += LigneTexte(EnTetes(coches), separateur, false, false);
+  if (auDebut) octets += LigneTexte(EnTetes(coches), separateur, false, false, &remplaces);
   PourChaqueDocument([&](const DocumentExporte& d) {
-    octets += LigneTexte(Valeurs(d, coches), separateur, cr, lf);
+    octets += LigneTexte(Valeurs(d, coches), separateur, cr, lf, &remplaces);
     return true;
   });
-  if (auDebut) return exchange::EcrireFichierExport(*chemin, octets);
+  if (auDebut) {
+    if (!exchange::EcrireFichierExport(*chemin, octets)) return false;
+    direRemplacements(remplaces);
+    return true;
+  }
 
   // "A la fin" appends to the named file; a failed write cuts it back to its old length.
   QFile f(*chemin);
@@ -486,6 +497,7 @@ bool Export::ExporterTexte() {
     return false;
   }
   f.close();
+  direRemplacements(remplaces);
   return true;
 }
 

@@ -4,8 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/database.h"
 #include "core/settings.h"
@@ -90,6 +96,28 @@ std::optional<QString> CheminFichierExport(const QString& saisi, bool demanderRe
     if (a != Answer::Yes) return std::nullopt;
   }
   return p;
+}
+
+QString CreerFichierProvisoire(const QString& chemin, QString& erreur) {
+  const QFileInfo cible(chemin);
+  struct stat existant {};
+  const bool remplace = ::stat(QFile::encodeName(cible.absoluteFilePath()).constData(), &existant) == 0;
+  for (int essai = 0; essai < 100; ++essai) {
+    const QString nom = cible.absolutePath() + QStringLiteral("/.") + cible.fileName() + QLatin1Char('-') +
+                        QString::number(QRandomGenerator::global()->generate(), 36);
+    // Created as any file of the user is (0666 less the umask); QTemporaryFile would give 0600.
+    const int fd = ::open(QFile::encodeName(nom).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      erreur = QString::fromLocal8Bit(std::strerror(errno));
+      return {};
+    }
+    if (remplace && S_ISREG(existant.st_mode)) ::fchmod(fd, existant.st_mode & 07777);
+    ::close(fd);
+    return nom;
+  }
+  erreur = QString::fromLocal8Bit(std::strerror(EEXIST));
+  return {};
 }
 
 bool EcrireFichierExport(const QString& chemin, const QByteArray& octets) {

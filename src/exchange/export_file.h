@@ -14,6 +14,11 @@ namespace exchange {
 // `demanderRemplacement` false (a file to be continued) nothing is asked.
 std::optional<QString> CheminFichierExport(const QString& saisi, bool demanderRemplacement = true);
 
+// A new empty file beside `chemin`, to take its place by a rename once it is complete: made
+// with the rights the user's files get (the umask's), or those of the file it will replace.
+// Empty, with `erreur` set, when it cannot be made.
+QString CreerFichierProvisoire(const QString& chemin, QString& erreur);
+
 // Writes the whole file or nothing: on failure a message names the file and the cause, an
 // earlier file stays as it was, and false is returned.
 bool EcrireFichierExport(const QString& chemin, const QByteArray& octets);

@@ -214,7 +214,8 @@ QStringList Valeurs(const DocumentExporte& d, const Coches& coches) {
   return v;
 }
 
-QByteArray LigneTexte(const QStringList& valeurs, const QString& separateur, bool cr, bool lf) {
+QByteArray LigneTexte(const QStringList& valeurs, const QString& separateur, bool cr, bool lf,
+                      platform::files::Cp1252Replacements* remplaces) {
   QString ligne;
   for (qsizetype i = 0; i < valeurs.size(); ++i) {
     const QString& v = valeurs[i];
@@ -233,7 +234,22 @@ QByteArray LigneTexte(const QStringList& valeurs, const QString& separateur, boo
   if (cr) ligne += QLatin1Char('\r');
   if (lf) ligne += QLatin1Char('\n');
   ligne += QLatin1String("\r\n");
-  return platform::files::toCp1252(ligne);
+  platform::files::Cp1252Replacements r;
+  const QByteArray octets = platform::files::toCp1252BaseLetters(ligne, r);
+  if (remplaces) {
+    remplaces->baseLetters += r.baseLetters;
+    remplaces->questionMarks += r.questionMarks;
+  }
+  return octets;
+}
+
+QString LigneRemplacements(const platform::files::Cp1252Replacements& r) {
+  if (r.total() == 0) return {};
+  return core::FrEn(QStringLiteral("Caractères absents du jeu de caractères Windows remplacés : %1 (%2 par leur lettre "
+                                   "de base, %3 par « ? »)."),
+                    QStringLiteral("Characters missing from the Windows character set replaced: %1 (%2 by their base "
+                                   "letter, %3 by \"?\")."))
+      .arg(QString::number(r.total()), QString::number(r.baseLetters), QString::number(r.questionMarks));
 }
 
 }  // namespace exchange

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "exchange/fiche_echange.h"
+#include "platform/files/cp1252.h"
 
 namespace exchange {
 
@@ -73,6 +74,13 @@ QString MotSection(const QString& section);
 // separator (one between every two columns, blank ones included; a value holding the
 // separator, a double quote or a line end goes in double quotes with its quotes doubled),
 // then CR when `cr`, LF when `lf`, then CR LF. An empty separator joins the values as they are.
-QByteArray LigneTexte(const QStringList& valeurs, const QString& separateur, bool cr, bool lf);
+// A letter the code page lacks is written as its base letter, "?" only when it has none
+// (platform::files::toCp1252BaseLetters); what was replaced is added to `remplaces`.
+QByteArray LigneTexte(const QStringList& valeurs, const QString& separateur, bool cr, bool lf,
+                      platform::files::Cp1252Replacements* remplaces = nullptr);
+
+// The line the end of an export adds when characters had no Windows-1252 code; empty when
+// none had to be replaced.
+QString LigneRemplacements(const platform::files::Cp1252Replacements& r);
 
 }  // namespace exchange

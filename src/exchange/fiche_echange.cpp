@@ -7,7 +7,6 @@ namespace exchange {
 namespace {
 
 using platform::files::fromCp1252;
-using platform::files::toCp1252;
 
 struct Champ {
   int offset, largeur;
@@ -30,16 +29,27 @@ QByteArray ajuster(const QByteArray& b, int largeur) {
   return r;
 }
 
-void ecrire(QByteArray& fiche, Champ c, const QString& texte) {
-  fiche.replace(c.offset, c.largeur, ajuster(toCp1252(texte), c.largeur));
-}
+// Writes the fields of one record, counting the characters it had to replace.
+class Ecrivain {
+ public:
+  explicit Ecrivain(QByteArray& fiche) : fiche_(fiche) {}
 
-// Parts padded to their widths before they are joined, so the reader's fixed cuts find them.
-QString parties(std::initializer_list<std::pair<const QString*, int>> l) {
-  QString r;
-  for (const auto& [t, w] : l) r += core::Pad(*t, w);
-  return r;
-}
+  void ecrire(Champ c, const QString& texte) { fiche_.replace(c.offset, c.largeur, octets(texte, c.largeur)); }
+  // Parts padded to their widths in bytes before they are joined, so the reader's fixed cuts
+  // find them.
+  void ecrire(Champ c, std::initializer_list<std::pair<const QString*, int>> parties) {
+    QByteArray r;
+    for (const auto& [t, w] : parties) r += octets(*t, w);
+    fiche_.replace(c.offset, c.largeur, ajuster(r, c.largeur));
+  }
+  platform::files::Cp1252Replacements remplaces;
+
+ private:
+  QByteArray octets(const QString& texte, int largeur) {
+    return ajuster(platform::files::toCp1252BaseLetters(texte, remplaces, largeur), largeur);
+  }
+  QByteArray& fiche_;
+};
 
 bool blanc(QByteArrayView b) {
   for (char c : b)
@@ -73,49 +83,54 @@ QString deweyLu(const QString& brut) {
 
 }  // namespace
 
-QByteArray CoderFicheEchange(const ChampsEchange& c) {
+QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Replacements* remplaces) {
   QByteArray f(kLongueurFiche, ' ');
-  ecrire(f, kCodbarre, c.codbarre);
-  ecrire(f, kIsbn, c.ISBN);
-  ecrire(f, kTitre, parties({{&c.titre, 60}, {&c.ExtTitre, 60}, {&c.Ext2_Titre, 60}}));
-  ecrire(f, kStitre1, c.Stitre1);
-  ecrire(f, kStitre2, c.Stitre2);
+  Ecrivain e(f);
+  e.ecrire(kCodbarre, c.codbarre);
+  e.ecrire(kIsbn, c.ISBN);
+  e.ecrire(kTitre, {{&c.titre, 60}, {&c.ExtTitre, 60}, {&c.Ext2_Titre, 60}});
+  e.ecrire(kStitre1, c.Stitre1);
+  e.ecrire(kStitre2, c.Stitre2);
   for (int i = 0; i < 5; ++i) {
-    ecrire(f, kAuteurs[i], c.auteurs[std::size_t(i)]);
-    ecrire(f, {kAuteurs[i].offset + 50, 1}, c.roles[std::size_t(i)]);
+    e.ecrire(kAuteurs[i], c.auteurs[std::size_t(i)]);
+    e.ecrire({kAuteurs[i].offset + 50, 1}, c.roles[std::size_t(i)]);
   }
-  ecrire(f, kMention, parties({{&c.Mention, 1}, {&c.Mention_2, 1}}));
-  ecrire(f, kAnnee, parties({{&c.annee, 4}, {&c.Ext_annee, 5}}));
-  ecrire(f, kLieu, c.lieu);
-  ecrire(f, kEditeur, c.editeur);
-  ecrire(f, kLieu2, c.Lieu2);
-  ecrire(f, kEditeur2, c.Editeur2);
-  ecrire(f, kCote, parties({{&c.Cote, 3}, {&c.Ext_Cote2, 5}}));
-  ecrire(f, kCoteNo3, c.CoteNo3);
-  ecrire(f, kNumcollec, c.numcollec);
-  ecrire(f, kCollection, c.Collection);
-  ecrire(f, kDewey, c.Dewey);
-  ecrire(f, kCodegenre, c.codegenre);
-  ecrire(f, kIllustrat, c.illustrat);
-  for (int i = 0; i < 4; ++i) ecrire(f, kMatieres[i], c.matieres[std::size_t(i)]);
-  ecrire(f, kNotes, c.Notes);
+  e.ecrire(kMention, {{&c.Mention, 1}, {&c.Mention_2, 1}});
+  e.ecrire(kAnnee, {{&c.annee, 4}, {&c.Ext_annee, 5}});
+  e.ecrire(kLieu, c.lieu);
+  e.ecrire(kEditeur, c.editeur);
+  e.ecrire(kLieu2, c.Lieu2);
+  e.ecrire(kEditeur2, c.Editeur2);
+  e.ecrire(kCote, {{&c.Cote, 3}, {&c.Ext_Cote2, 5}});
+  e.ecrire(kCoteNo3, c.CoteNo3);
+  e.ecrire(kNumcollec, c.numcollec);
+  e.ecrire(kCollection, c.Collection);
+  e.ecrire(kDewey, c.Dewey);
+  e.ecrire(kCodegenre, c.codegenre);
+  e.ecrire(kIllustrat, c.illustrat);
+  for (int i = 0; i < 4; ++i) e.ecrire(kMatieres[i], c.matieres[std::size_t(i)]);
+  e.ecrire(kNotes, c.Notes);
   if (c.DateAcquis.isValid()) {
     const QDate d = c.DateAcquis.date();
     f[kDate.offset] = char(d.day());
     f[kDate.offset + 1] = char(d.month());
     f[kDate.offset + 2] = char(((d.year() % 100) + 100) % 100);
   }
-  ecrire(f, kPrix, c.PrixLivre);
-  ecrire(f, kPagination, parties({{&c.NBREPAGES, 4}, {&c.Ext_Nbpage, 10}}));
-  ecrire(f, kFormat, c.frmat);
-  ecrire(f, kLieustock, c.Lieustock);
-  ecrire(f, kDureeMax, c.DureeMaxPret);
-  ecrire(f, kObservation, c.Observation);
-  ecrire(f, kVitesse, c.Vitesse);
-  ecrire(f, kSupport, c.support);
-  ecrire(f, kSection, c.Section);
-  ecrire(f, kInventaire, c.Inventaire);
+  e.ecrire(kPrix, c.PrixLivre);
+  e.ecrire(kPagination, {{&c.NBREPAGES, 4}, {&c.Ext_Nbpage, 10}});
+  e.ecrire(kFormat, c.frmat);
+  e.ecrire(kLieustock, c.Lieustock);
+  e.ecrire(kDureeMax, c.DureeMaxPret);
+  e.ecrire(kObservation, c.Observation);
+  e.ecrire(kVitesse, c.Vitesse);
+  e.ecrire(kSupport, c.support);
+  e.ecrire(kSection, c.Section);
+  e.ecrire(kInventaire, c.Inventaire);
   f.replace(kQueue, kLongueurFiche - kQueue, QByteArray(kLongueurFiche - kQueue, '\0'));
+  if (remplaces) {
+    remplaces->baseLetters += e.remplaces.baseLetters;
+    remplaces->questionMarks += e.remplaces.questionMarks;
+  }
   return f;
 }
 
@@ -177,10 +192,15 @@ ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& mainten
 
 bool TitreVide(QByteArrayView fiche) {
   if (fiche.size() <= kTitre.offset) return true;
-  // NULs pad a field as blanks do.
-  for (char c : fiche.sliced(kTitre.offset, std::min<qsizetype>(kTitre.largeur, fiche.size() - kTitre.offset)))
-    if (c != ' ' && c != '\0') return false;
-  return true;
+  // Blank as the import reads it: NULs pad a field as blanks do, and a title of tabs, line
+  // ends or other controls only would make a document no title list shows.
+  const QByteArrayView titre = fiche.sliced(kTitre.offset, std::min<qsizetype>(kTitre.largeur, fiche.size() - kTitre.offset));
+  bool autre = false;
+  for (char c : titre) {
+    if (c > ' ' && c < '\x7F') return false;  // a printable ASCII letter: the common case
+    if (c != ' ' && c != '\0') autre = true;
+  }
+  return !autre || core::isBlank(core::TexteImporte(fromCp1252(titre)));
 }
 
 int LongueurEmplacement(bool cr, bool lf) { return kLongueurFiche + (cr ? 1 : 0) + (lf ? 1 : 0); }
@@ -192,8 +212,41 @@ BilanEchange LireFichierEchange(std::int64_t taille, bool cr, bool lf, const Lec
   QByteArray fin;
   if (cr) fin.append('\r');
   if (lf) fin.append('\n');
+  const auto lireOctets = [&](std::int64_t position, std::int64_t longueur, QByteArray& out) {
+    QString erreur;
+    if (lire(position, longueur, longueur, out, erreur)) return true;
+    bilan.arret = ArretEchange::ErreurLecture;
+    bilan.enregistrement = 0;
+    bilan.octet = position + 1;
+    bilan.erreur = erreur;
+    return false;
+  };
+
+  // A file saved as UTF-8 text by an editor may start with a byte-order mark: the records
+  // follow it.
+  std::int64_t debut = 0;
+  if (taille >= 3) {
+    QByteArray marque;
+    if (!lireOctets(0, 3, marque)) return bilan;
+    if (marque == "\xEF\xBB\xBF") debut = 3;
+  }
+  // The line ends after the first record say how long every slot is.
+  if (taille > debut + kLongueurFiche) {
+    QByteArray suite;
+    if (!lireOctets(debut + kLongueurFiche, std::min<std::int64_t>(2, taille - debut - kLongueurFiche), suite))
+      return bilan;
+    bilan.crLu = suite.startsWith('\r');
+    bilan.lfLu = suite.size() > (bilan.crLu ? 1 : 0) && suite[bilan.crLu ? 1 : 0] == '\n';
+    if (bilan.crLu != cr || bilan.lfLu != lf) {
+      bilan.arret = ArretEchange::FinsDeLigne;
+      bilan.enregistrement = 0;
+      bilan.octet = debut + 1;
+      return bilan;
+    }
+  }
+
   for (std::int64_t i = 0;; ++i) {
-    const std::int64_t position = L * i;
+    const std::int64_t position = debut + L * i;
     const std::int64_t reste = taille - position;
     if (reste <= 0) break;
     bilan.enregistrement = i;

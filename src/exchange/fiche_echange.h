@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/files/cp1252.h"
+
 namespace exchange {
 
 inline constexpr int kLongueurFiche = 1170;
@@ -37,10 +39,12 @@ struct ChampsEchange {
   QString frmat, Lieustock, DureeMaxPret, Observation, Vitesse, support, Section, Inventaire;
 };
 
-// The record of `c`: every field encoded in Windows-1252 then padded or cut to its width,
-// split fields padded part by part, the date as three raw codes (day, month, two-digit
-// year; blanks when Null), and NUL bytes in the reserved tail.
-QByteArray CoderFicheEchange(const ChampsEchange& c);
+// The record of `c`: every field encoded in Windows-1252 then padded or cut to its width in
+// bytes, split fields part by part, the date as three raw codes (day, month, two-digit year;
+// blanks when Null), and NUL bytes in the reserved tail. A letter the code page lacks is
+// written as its base letter, "?" only when it has none
+// (platform::files::toCp1252BaseLetters); what was replaced is added to `remplaces`.
+QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Replacements* remplaces = nullptr);
 
 // The field values of a record (at most 1,170 bytes are read; a shorter one reads as if
 // padded with blanks), as imported text: a NUL reads as a blank, the other control
@@ -51,7 +55,8 @@ QByteArray CoderFicheEchange(const ChampsEchange& c);
 // not exist gives Null. Never fails.
 ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& maintenant);
 
-// True when the record's title field is blank (NULs count as blanks).
+// True when the record's title field is blank as the import reads it: NULs count as blanks,
+// tabs, line ends, no-break spaces and the other controls as nothing.
 bool TitreVide(QByteArrayView fiche);
 
 // ---- Walking the record slots of an exchange file.
@@ -59,7 +64,8 @@ bool TitreVide(QByteArrayView fiche);
 enum class ArretEchange {
   Fin,                  // every record read
   TitreVide,            // a record after the first has a blank title
-  FinDeLigneManquante,  // with CR or LF ticked, a record (not the last) without them
+  FinsDeLigne,          // the first record is not followed by the line ends ticked: none was read
+  FinDeLigneManquante,  // with CR or LF ticked, a later record (not the last) without them
   PartieFinale,         // bytes after the last record, too few for one
   ErreurLecture,        // the file could not be read
   Refus,                // the caller refused a record (a database error)
@@ -71,6 +77,7 @@ struct BilanEchange {
   std::int64_t octet = 0;            // its byte position, counting from 1
   std::int64_t octetsRestants = 0;   // PartieFinale: the bytes left unread
   std::int64_t lus = 0;              // records handed to the caller
+  bool crLu = false, lfLu = false;   // FinsDeLigne: the line ends that follow the first record
   QString erreur;                    // ErreurLecture: the system's message
 };
 
@@ -84,10 +91,13 @@ using ReceveurFiche = std::function<bool(std::int64_t enregistrement, std::int64
 // The slot length: 1,170 plus one byte for each of CR and LF.
 int LongueurEmplacement(bool cr, bool lf);
 
-// Slot i starts at byte 1 + L × i. A blank title skips record 0 and stops the run at any
-// later record. With CR or LF ticked each slot but the last must end with them. A final
-// slot of at least 1,170 bytes is read even without its line end; fewer bytes stop the
-// run as a trailing part.
+// Slot i starts at byte 1 + L × i, after a UTF-8 byte-order mark when the file starts with
+// one. Before any record is handed over, the bytes after the first record are looked at: a CR
+// or LF there that is not ticked, or a ticked one that is not there, stops the run
+// (FinsDeLigne), since every later record would be read a little further off. A blank title
+// skips record 0 and stops the run at any later record. With CR or LF ticked each slot but
+// the last must end with them. A final slot of at least 1,170 bytes is read even without its
+// line end; fewer bytes stop the run as a trailing part.
 BilanEchange LireFichierEchange(std::int64_t taille, bool cr, bool lf, const LecteurOctets& lire,
                                 const ReceveurFiche& recevoir);
 

@@ -129,6 +129,28 @@ LecteurOctets lecteur(LectureAnticipee& l) {
   };
 }
 
+// The file's records end otherwise than the boxes say: which boxes to tick, by their captions.
+QString ligneFinsDeLigne(bool cr, bool lf) {
+  if (cr && lf)
+    return FrEn(QStringLiteral("Importation arrêtée : les enregistrements du fichier se terminent par CR LF. Cochez "
+                               "« CR » et « LF », puis relancez l'importation. Aucun document n'a été importé."),
+                QStringLiteral("Import stopped: the file's records end with CR LF. Tick \"CR\" and \"LF\", then run "
+                               "the import again. No document was imported."));
+  if (cr || lf) {
+    const QString fin = cr ? QStringLiteral("CR") : QStringLiteral("LF");
+    return FrEn(QStringLiteral("Importation arrêtée : les enregistrements du fichier se terminent par %1. Cochez "
+                               "« %1 » seulement, puis relancez l'importation. Aucun document n'a été importé."),
+                QStringLiteral("Import stopped: the file's records end with %1. Tick \"%1\" only, then run the "
+                               "import again. No document was imported."))
+        .arg(fin);
+  }
+  return FrEn(QStringLiteral("Importation arrêtée : les enregistrements du fichier ne se terminent ni par CR ni par "
+                             "LF. Ne cochez ni « CR » ni « LF », puis relancez l'importation. Aucun document n'a été "
+                             "importé."),
+              QStringLiteral("Import stopped: the file's records end with neither CR nor LF. Tick neither \"CR\" nor "
+                             "\"LF\", then run the import again. No document was imported."));
+}
+
 void reinitialiser() {
   EtatImport = 0;
   PremierNoImporte.clear();
@@ -287,12 +309,18 @@ ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, c
                                  progression.avancer(EtatImport);
                                  return ok;
                                });
-    if (bilan.arret != ArretEchange::Refus && bilan.arret != ArretEchange::ErreurLecture) terminer(run, memoire);
+    if (bilan.arret != ArretEchange::Refus && bilan.arret != ArretEchange::ErreurLecture &&
+        bilan.arret != ArretEchange::FinsDeLigne)
+      terminer(run, memoire);
   }
 
   const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
   switch (bilan.arret) {
     case ArretEchange::Fin: break;
+    case ArretEchange::FinsDeLigne:
+      annuler(r, memoire);
+      r.lignes << ligneFinsDeLigne(bilan.crLu, bilan.lfLu);
+      break;
     case ArretEchange::TitreVide:
       r.lignes << FrEn(QStringLiteral("Importation arrêtée à l'enregistrement n° %1 (octet %2) : son titre est vide."),
                        QStringLiteral("Import stopped at record %1 (byte %2): its title is blank."))

@@ -46,20 +46,29 @@ TEST(Text, CutsFallBetweenWholeCharacters) {
 
 namespace {
 
-// Imported text: a NUL is a padding blank, the other controls and the invisible characters go,
-// every other character (tabs included among the controls) as it came.
+// Imported text: a NUL is a padding blank; a tab, a line end or a no-break space between two
+// words is one blank, with the blanks beside it, and nothing at an end; the other controls and
+// the invisible characters go; every other character as it came.
 TEST(Text, ImportedTextKeepsOnlyWhatShows) {
   using namespace Qt::StringLiterals;
   const struct {
     QString brut, propre;
   } cas[] = {
       {u"Paris\u200E"_s, u"Paris"_s},
-      {u"\uFEFFÉditions\u00A0Antipodes\u200F"_s, u"Éditions\u00A0Antipodes"_s},
+      {u"\uFEFFÉditions\u00A0Antipodes\u200F"_s, u"Éditions Antipodes"_s},
       {u"Mon\u200Bde\u200C\u200D\u2060\u202A\u202C\u2066\u2069\u061C"_s, u"Monde"_s},
       {u"Pé\u00ADtrole"_s, u"Pétrole"_s},
       {QString(u"Titre\0\0\0"_s), u"Titre   "_s},
       {QString(u"Le\0titre"_s), u"Le titre"_s},
-      {u"a\tb\rc\nd\u0001e\u001Ff\u007Fg\u0085h\u009Fi"_s, u"abcdefghi"_s},
+      {u"a\tb\rc\nd\u0001e\u001Ff\u007Fg\u0085h\u009Fi"_s, u"a b c defghi"_s},
+      {u"Histoire\tde France"_s, u"Histoire de France"_s},
+      {u"Folio\r\nJunior"_s, u"Folio Junior"_s},
+      {u"Folio \r\n  Junior"_s, u"Folio Junior"_s},
+      {u"Le\u00A0\t\u200B\u2028petit"_s, u"Le petit"_s},
+      {u"\t\r\nTitre\r\n"_s, u"Titre"_s},
+      {u" \tTitre \n "_s, u" Titre  "_s},
+      {u"Deux  blancs"_s, u"Deux  blancs"_s},
+      {QString(u"a\t\0\0b\0\0"_s), u"a b  "_s},
       {u"a\U000E0001b\U0001F408"_s, u"ab\U0001F408"_s},
       {u"\u200E\u200E"_s, u""_s},
       {u"Œuvre – “x” €"_s, u"Œuvre – “x” €"_s},

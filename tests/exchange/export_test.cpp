@@ -4,6 +4,7 @@
 #include <QFile>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "core/database.h"
 #include "core/settings.h"
@@ -272,6 +273,77 @@ TEST_F(ExportTest, AWriteFailingMidwayLeavesTheFileAsItWas) {
     EXPECT_EQ(retours, 0);
     Screens::unload<Export>();
   }
+}
+
+// The exchange file and the text file are Windows-1252: a letter the page lacks goes out as its
+// base letter, "?" only when it has none, and the end of the export says how many there were.
+TEST_F(ExportTest, LettersWithoutAWindowsCodeGoOutAsTheirBaseLetter) {
+  document(1, QString::fromUtf8("Etnografičeskoe obozrenie"));
+  core::db().exec(QStringLiteral("UPDATE Livre SET Auteur1 = ?, editeur = ?, Collection = ? WHERE No_int_livre = 1"),
+                  {core::Pad(QString::fromUtf8("Łukasiewicz, Jan"), 50), core::Pad(QString::fromUtf8("Yapı Kredi"), 40),
+                   core::Pad(QString::fromUtf8("Мир"), 59)});
+  const struct {
+    const char* langue;
+    QRadioButton* Export::*destination;
+    QString message;
+  } cas[] = {
+      {"1", &Export::Lexora,
+       QString::fromUtf8("Caractères absents du jeu de caractères Windows remplacés : 6 (3 par leur lettre de base, 3 "
+                         "par « ? »).")},
+      {"3", &Export::Works3,
+       "Characters missing from the Windows character set replaced: 6 (3 by their base letter, 3 by \"?\")."},
+  };
+  for (const auto& c : cas) {
+    core::Langue = c.langue;
+    dialogs.clear();
+    ouvrir(Portee::Document, c.destination, 1)->Valider2_Click();
+    EXPECT_EQ(dialogs.messages().join('\n').toStdString(), c.message.toStdString());
+    EXPECT_EQ(retours, 1) << "the export is done";
+  }
+  const QByteArray f = lire(dataPath("Lexorium.dat"));
+  ASSERT_EQ(f.size(), 1170);
+  EXPECT_EQ(titre(f, 0), "Etnograficeskoe obozrenie");
+  EXPECT_EQ(f.mid(326, 50).trimmed(), "Lukasiewicz, Jan");
+  EXPECT_EQ(f.mid(612, 40).trimmed(), "Yapi Kredi");
+  EXPECT_EQ(f.mid(750, 30).trimmed(), "???") << "no base letter";
+  EXPECT_EQ(lire(dataPath("Lexorium.txt")).split('\n').value(1),
+            "Etnograficeskoe obozrenie;Lukasiewicz, Jan;Yapi Kredi;???;Livre;Adult;R;RAY1;843;05/03/97\r");
+
+  // Nothing to replace, nothing said.
+  core::db().exec("UPDATE Livre SET titre = 'Un', Auteur1 = 'Camus', editeur = 'Galax', Collection = 'Folio'");
+  dialogs.clear();
+  dialogs.answer(Answer::Yes);  // replace the file
+  ouvrir(Portee::Document, &Export::Lexora, 1)->Valider2_Click();
+  EXPECT_EQ(dialogs.messages().size(), 1) << "the question, and nothing at the end";
+}
+
+// The exported files are the user's like any other: made with the rights the umask gives,
+// not readable by the owner alone; a file replaced keeps the rights it had.
+TEST_F(ExportTest, ExportedFilesHaveTheUsersUsualRights) {
+  FabriqueClasseur = &platform::office::makeWorkbookWriter;
+  document(1, "Un");
+  const mode_t avant = ::umask(022);
+  const auto droits = [](const QString& chemin) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+  };
+  const struct {
+    QRadioButton* Export::*destination;
+    const char* fichier;
+  } cas[] = {{&Export::Lexora, "Lexorium.dat"}, {&Export::Works3, "Lexorium.txt"}, {&Export::Excel, "Lexorium.xlsx"}};
+  for (const auto& c : cas) {
+    ouvrir(Portee::Document, c.destination, 1)->Valider2_Click();
+    EXPECT_EQ(droits(dataPath(c.fichier)), 0644) << c.fichier;
+  }
+  ::chmod(QFile::encodeName(dataPath("Lexorium.dat")).constData(), 0640);
+  dialogs.answer(Answer::Yes);  // replace it
+  ouvrir(Portee::Document, &Export::Lexora, 1)->Valider2_Click();
+  EXPECT_EQ(droits(dataPath("Lexorium.dat")), 0640);
+  ::umask(077);
+  QFile::remove(dataPath("Lexorium.dat"));
+  ouvrir(Portee::Document, &Export::Lexora, 1)->Valider2_Click();
+  EXPECT_EQ(droits(dataPath("Lexorium.dat")), 0600) << "the umask decides";
+  ::umask(avant);
 }
 
 TEST_F(ExportTest, TextLines) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "exchange/fiche_echange.h"
 
 using namespace exchange;
@@ -145,6 +147,20 @@ Lecture lire(const QByteArray& f, bool cr, bool lf) {
   return l;
 }
 
+// A record whose title holds nothing but tabs, line ends and other controls.
+QByteArray titreDeControles() {
+  QByteArray f = fichier(1, "");
+  f.replace(26, 180, "\t\r\n\x01\xA0\x7F" + QByteArray(174, ' '));
+  return f;
+}
+
+// The byte positions of n slots of length L.
+std::vector<std::int64_t> positions(int n, int L) {
+  std::vector<std::int64_t> r;
+  for (int i = 0; i < n; ++i) r.push_back(1 + std::int64_t(L) * i);
+  return r;
+}
+
 TEST(FichierEchange, RecordSlots) {
   struct Cas {
     const char* nom;
@@ -160,17 +176,35 @@ TEST(FichierEchange, RecordSlots) {
        ArretEchange::Fin},
       {"2,500 bytes: 160 trailing bytes", fichier(3, "").left(2500), false, false, {1, 1171},
        ArretEchange::PartieFinale},
-      // The records slide by two bytes each: the reader cannot tell, the last bytes are left over.
-      {"line ends in the file, none ticked", fichier(2, "\r\n"), false, false, {1, 1171}, ArretEchange::PartieFinale},
-      {"ticked line ends missing", fichier(3, ""), true, true, {}, ArretEchange::FinDeLigneManquante},
+      // Line ends other than the ticked ones would slide every record: nothing is read.
+      {"line ends in the file, none ticked", fichier(2, "\r\n"), false, false, {}, ArretEchange::FinsDeLigne},
+      {"CR in the file, none ticked", fichier(40, "\r"), false, false, {}, ArretEchange::FinsDeLigne},
+      {"CR in the file, CR LF ticked", fichier(2, "\r"), true, true, {}, ArretEchange::FinsDeLigne},
+      {"ticked line ends missing", fichier(3, ""), true, true, {}, ArretEchange::FinsDeLigne},
+      {"one record, ticked line end absent", fichier(1, ""), false, true, {1}, ArretEchange::Fin},
+      {"a later record without them", fichier(1, "\r\n") + fichier(2, ""), true, true, {1},
+       ArretEchange::FinDeLigneManquante},
+      {"CR only", fichier(40, "\r"), true, false, positions(40, 1171), ArretEchange::Fin},
+      // A byte-order mark before the first record: the records follow it.
+      {"byte-order mark", "\xEF\xBB\xBF" + fichier(2, ""), false, false, {4, 1174}, ArretEchange::Fin},
+      {"byte-order mark, CR LF", "\xEF\xBB\xBF" + fichier(2, "\r\n"), true, true, {4, 1176}, ArretEchange::Fin},
       {"record 0 blank: skipped", fichier(3, "", 0), false, false, {1171, 2341}, ArretEchange::Fin},
       {"later blank title stops", fichier(4, "", 2), false, false, {1, 1171}, ArretEchange::TitreVide},
+      {"a title of tabs and controls is blank", fichier(2, "") + titreDeControles() + fichier(1, ""), false, false,
+       {1, 1171}, ArretEchange::TitreVide},
       {"empty file", QByteArray(), false, false, {}, ArretEchange::Fin},
   };
   for (const Cas& c : cas) {
     const Lecture l = lire(c.fichier, c.cr, c.lf);
     EXPECT_EQ(l.octets, c.octets) << c.nom;
     EXPECT_EQ(l.bilan.arret, c.arret) << c.nom;
+  }
+  // What follows the first record is said, for the message.
+  for (const auto& [fin, cr, lf] : {std::tuple{"\r\n", true, true}, {"\r", true, false}, {"\n", false, true}}) {
+    const Lecture l = lire(fichier(2, fin), !cr, false);
+    EXPECT_EQ(l.bilan.arret, ArretEchange::FinsDeLigne) << fin;
+    EXPECT_EQ(l.bilan.crLu, cr) << fin;
+    EXPECT_EQ(l.bilan.lfLu, lf) << fin;
   }
   const Lecture partie = lire(fichier(3, "").left(2500), false, false);
   EXPECT_EQ(partie.bilan.octet, 2341);

@@ -15,6 +15,7 @@
 #include "exchange/import_run.h"
 #include "clean_text.h"
 #include "fixture.h"
+#include "iso2709.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/screens.h"
 #include "shell/targets.h"
@@ -227,6 +228,119 @@ TEST_F(ImportTest, TheFilesOwnStopsKeepWhatWasImportedAndSayWhere) {
     EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), c.documents) << c.nom;
     EXPECT_EQ(r.lignes.join('\n'), c.ligne) << c.nom;
   }
+}
+
+// Records that end in CR read with no box ticked would slide a byte a record and file
+// garbage: the line ends after the first record are checked before anything is written,
+// and the message names the boxes to tick.
+TEST_F(ImportTest, LineEndsOtherThanTheTickedOnesStopTheRunBeforeAnything) {
+  QList<ChampsEchange> quarante;
+  for (int i = 0; i < 40; ++i) quarante << livre(QStringLiteral("Titre %1").arg(i));
+  const QString chemin = ecrire(quarante, "\r");
+  const QString avant = instantane();
+  struct Cas {
+    bool cr, lf;
+    const char* langue;
+    QString ligne;
+  } cas[] = {
+      {false, false, "3",
+       "Import stopped: the file's records end with CR. Tick \"CR\" only, then run the import again. No document "
+       "was imported."},
+      {true, true, "1",
+       QString::fromUtf8("Importation arrêtée : les enregistrements du fichier se terminent par CR. Cochez « CR » "
+                         "seulement, puis relancez l'importation. Aucun document n'a été importé.")},
+  };
+  for (const Cas& c : cas) {
+    core::Langue = c.langue;
+    const ResultatImport r = ImporterFichierEchange(chemin, c.cr, c.lf, {});
+    EXPECT_TRUE(r.annule);
+    EXPECT_EQ(r.lignes, QStringList{c.ligne});
+    EXPECT_EQ(EtatImport, 0);
+    EXPECT_EQ(instantane(), avant) << "nothing written, no heading made";
+  }
+  const struct {
+    QByteArray fin;
+    bool lf;
+    QString ligne;
+  } autres[] = {
+      {"\r\n", false, "Import stopped: the file's records end with CR LF. Tick \"CR\" and \"LF\", then run the import "
+                "again. No document was imported."},
+      {"", true, "Import stopped: the file's records end with neither CR nor LF. Tick neither \"CR\" nor \"LF\", then run "
+           "the import again. No document was imported."},
+  };
+  core::Langue = "3";
+  for (const auto& a : autres) {
+    const ResultatImport r = ImporterFichierEchange(ecrire({livre("Un"), livre("Deux")}, a.fin), false, a.lf, {});
+    EXPECT_EQ(r.lignes, QStringList{a.ligne});
+  }
+
+  const ResultatImport r = ImporterFichierEchange(ecrire(quarante, "\r"), true, false, {});
+  EXPECT_FALSE(r.annule);
+  EXPECT_TRUE(r.lignes.isEmpty()) << r.lignes.join('\n').toStdString();
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 40);
+  EXPECT_EQ(valeur("SELECT rtrim(titre) FROM Livre WHERE No_int_livre = 40"), "Titre 39");
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Auteur"), 2);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Editeur"), 2);
+}
+
+// A file saved by a text editor may begin with a UTF-8 byte-order mark: the records follow it,
+// every field in its place.
+TEST_F(ImportTest, AByteOrderMarkBeforeTheFirstRecordIsReadPast) {
+  const QString chemin = dataPath("Lexorium.dat");
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" + CoderFicheEchange(livre("Un")) + "\r\n" + CoderFicheEchange(livre("Deux")) + "\r\n");
+  }
+  const ResultatImport r = ImporterFichierEchange(chemin, true, true, {});
+  EXPECT_TRUE(r.lignes.isEmpty()) << r.lignes.join('\n').toStdString();
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 2);
+  EXPECT_EQ(valeur("SELECT codbarre FROM Livre WHERE No_int_livre = 1").trimmed(), "123");
+  EXPECT_EQ(valeur("SELECT rtrim(titre) FROM Livre WHERE No_int_livre = 2"), "Deux");
+  EXPECT_EQ(valeur("SELECT rtrim(Auteur1) FROM Livre WHERE No_int_livre = 2"), "Camus, Albert");
+  EXPECT_EQ(valeur("SELECT Inventaire FROM Livre WHERE No_int_livre = 2"), "12345678");
+  EXPECT_EQ(core::db().scalar("SELECT DateAcquis FROM Livre WHERE No_int_livre = 2").toDateTime().date(),
+            QDate(1997, 3, 5));
+}
+
+// A tab, a line end or a no-break space inside a field is a blank between two words, through
+// both imports, which share their cleaning.
+TEST_F(ImportTest, TabsAndLineEndsInsideAFieldAreBlanks) {
+  ChampsEchange c = livre(QStringLiteral("Le petit\tprince"));
+  c.matieres = {QStringLiteral("Histoire\tde France"), QStringLiteral("Guerre\u00A0mondiale"), "", ""};
+  c.Collection = QStringLiteral("Folio\r\nJunior");
+  c.editeur = QStringLiteral("\tGalax\t");
+  ASSERT_FALSE(ImporterFichierEchange(ecrire({c}), false, false, {}).annule);
+
+  const QByteArray unimarc = testiso::notice({{"200", "1 " + testiso::sf('a', "Le petit\tprince")},
+                                              {"210", "  " + testiso::sf('c', "\tGalax\r\n")},
+                                              {"225", "2 " + testiso::sf('a', "Folio\r\nJunior")},
+                                              {"606", "  " + testiso::sf('a', "Histoire\tde France")}});
+  const QString mrc = dataPath("notices.mrc");
+  {
+    QFile f(mrc);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(unimarc);
+  }
+  ASSERT_FALSE(ImporterFichierUnimarc(mrc, {}).annule);
+  ASSERT_EQ(compte("SELECT COUNT(*) FROM Livre"), 2);
+  for (int no : {1, 2}) {
+    SCOPED_TRACE(no);
+    EXPECT_EQ(valeur("SELECT rtrim(titre) FROM Livre WHERE No_int_livre = ?", {no}), "Le petit prince");
+    EXPECT_EQ(valeur("SELECT rtrim(Collection) FROM Livre WHERE No_int_livre = ?", {no}), "Folio Junior");
+    EXPECT_EQ(valeur(QString::fromUtf8("SELECT rtrim(Matière1) FROM Livre WHERE No_int_livre = ?"), {no}),
+              "Histoire de France");
+    EXPECT_EQ(valeur("SELECT rtrim(editeur) FROM Livre WHERE No_int_livre = ?", {no}), "Galax");
+  }
+  EXPECT_EQ(valeur(QString::fromUtf8("SELECT rtrim(matière2) FROM Livre WHERE No_int_livre = 1")), "Guerre mondiale");
+  // One heading each, shared by the two documents.
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Collection"), 1);
+  EXPECT_EQ(valeur("SELECT rtrim(Collection) FROM Collection"), "Folio Junior");
+  EXPECT_EQ(compte(QString::fromUtf8("SELECT COUNT(*) FROM Matière WHERE rtrim(vedette) = 'Histoire de France'")), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM Editeur WHERE rtrim(editeur) = 'Galax'"), 1);
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti WHERE rtrim(titre) = 'PETIT PRINCE'"), 2)
+      << "filed under its words, apart";
+  EXPECT_EQ(testtexte::TextesSales({"Livre", "cllti", "Collection", "Matière", "Editeur"}), QStringList{});
 }
 
 TEST_F(ImportTest, ARefusedRecordTakesTheWholeRunBackAndIsNamed) {

@@ -226,7 +226,7 @@ TEST(Unimarc, Utf8Conversion) {
       {"Paris\xE2\x80\x8E", "Paris"},
       {"\xEF\xBB\xBF\xE2\x80\x8FP\xC3\xA9\xE2\x80\x8Btro\xC2\xADle", "Pétrole"},
       {"e\xE2\x80\x8D\xCC\x81t\xC3\xA9", "été"},
-      {"a\tb\x01\xC2\x85" "c", "abc"},  // control characters, C1 included
+      {"a\tb\x01\xC2\x85" "c", "a bc"},  // a tab is a blank; the other controls go, C1 included
   };
   for (const Cas& c : cas) EXPECT_EQ(ConvertirUtf8Unimarc(c.utf8), QString::fromUtf8(c.texte)) << c.texte;
 

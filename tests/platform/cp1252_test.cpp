@@ -38,6 +38,44 @@ TEST(Cp1252, WritesOneBytePerCharacterAndQuestionMarkWithoutCode) {
   EXPECT_EQ(fromCp1252(QByteArray()), QString());
 }
 
+// A file another catalogue reads: a letter the page lacks goes as its base letter, "?" only for
+// what has none, and each replacement is counted.
+TEST(Cp1252, BaseLettersForLettersWithoutCode) {
+  const struct {
+    QString text;
+    QByteArray bytes;
+    qsizetype baseLetters, questionMarks;
+  } cases[] = {
+      {u"Etnografičeskoe"_s, "Etnograficeskoe", 1, 0},
+      {u"čışđł ČİŞĐŁ"_s, "cisdl CISDL", 10, 0},
+      {u"ħŧĦŦ ȷ ŀ ſ ǥ ƶ"_s, "htHT j l s g z", 9, 0},
+      {u"Dvořák Müller Œuvre Ø ø Ð Þ ß"_s, "Dvor\xE1k M\xFCller \x8Cuvre \xD8 \xF8 \xD0 \xDE \xDF", 1, 0},
+      {u"ǘ ǿ ố Ǻ"_s, "\xFC \xF8 \xF4 \xC5", 4, 0},   // down to the first letter the page has
+      {u"Het ĳs, Ĳssel"_s, "Het ijs, IJssel", 2, 0},     // a ligature of two letters, two bytes
+      {u"e\u0301te\u0301"_s, "\xE9t\xE9", 0, 0},        // composed first: no replacement
+      {u"q\u030Cx\u0323"_s, "qx", 2, 0},                // a mark with no composed letter goes
+      {u"\u030Ca"_s, "?a", 0, 1},                        // a mark after no letter
+      {u"мир 中 Ω ≠ 😀"_s, "??? ? ? ? ?", 0, 7},          // no base letter; ≠ is no letter
+      {u"\u212B \u212A"_s, "\xC5 K", 0, 0},             // the ångström and kelvin signs are Å and K
+      {QString(u"a"_s) + QChar(0xD800) + u"b"_s, "a?b", 0, 1},
+      {u"Noël € “ok”"_s, "No\xEBl \x80 \x93ok\x94", 0, 0},
+  };
+  for (const auto& c : cases) {
+    Cp1252Replacements r;
+    EXPECT_EQ(toCp1252BaseLetters(c.text, r), c.bytes) << c.text.toStdString();
+    EXPECT_EQ(r.baseLetters, c.baseLetters) << c.text.toStdString();
+    EXPECT_EQ(r.questionMarks, c.questionMarks) << c.text.toStdString();
+  }
+  // A width: no more bytes than it, and only what was written counts.
+  Cp1252Replacements r;
+  EXPECT_EQ(toCp1252BaseLetters(u"abčdš"_s, r, 4), "abcd");
+  EXPECT_EQ(r.baseLetters, 1);
+  EXPECT_EQ(toCp1252BaseLetters(u"aĳ"_s, r, 2), "ai");
+  EXPECT_EQ(toCp1252BaseLetters(u"abc"_s, r, 0), "");
+  EXPECT_EQ(toCp1252BaseLetters(QString(), r), "");
+  EXPECT_EQ(r.total(), 2);
+}
+
 TEST(CodePages, DecodeBytesOfOtherCodePages) {
   const struct {
     int page;

@@ -20,6 +20,24 @@ int cp1252Code(QChar c);
 // character outside the code page, or a lone half of a surrogate pair) is written as "?".
 QByteArray toCp1252(QStringView text);
 
+// What toCp1252BaseLetters could not write as the character itself.
+struct Cp1252Replacements {
+  qsizetype baseLetters = 0;    // written as their base letter, or a mark dropped after its letter
+  qsizetype questionMarks = 0;  // written as "?"
+  qsizetype total() const { return baseLetters + questionMarks; }
+};
+
+// The text as Windows-1252 bytes for a file another catalogue or program reads, where a "?"
+// would lose a letter and file it under a heading of its own. The text is composed first
+// (e + combining acute is é); a letter the code page lacks is written as its base letter:
+// the first character of its canonical decomposition, followed down until the code page has
+// it (č c, ş s, ǘ ü), or for the letters with a stroke or bar that have no decomposition their
+// letter (đ d, ł l, ħ h, ŧ t, ı i, ĳ ij...); a combining mark that stays after a letter is
+// dropped; anything else is "?". The bytes may be more or fewer than the characters. With a
+// `limit` of 0 or more, no more bytes than that are written (a field's width), and only what
+// was written counts. What was replaced is added to `replaced`.
+QByteArray toCp1252BaseLetters(QStringView text, Cp1252Replacements& replaced, qsizetype limit = -1);
+
 // Windows-1252 bytes as text, one character per byte.
 QString fromCp1252(QByteArrayView bytes);
 
