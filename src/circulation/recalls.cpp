@@ -189,7 +189,9 @@ TexteRelances::TexteRelances(const QString& separateur)
     : sep_(separateur == QLatin1String("Tab") ? QString(TAB) : separateur) {}
 
 void TexteRelances::ligne(const QString& texte) {
-  octets_ += platform::files::toCp1252(texte);
+  // A member's name keeps its letters as base letters rather than "?", as in the other exports.
+  platform::files::Cp1252Replacements remplaces;
+  octets_ += platform::files::toCp1252BaseLetters(texte, remplaces);
   octets_ += "\r\n";
 }
 

@@ -265,7 +265,9 @@ QByteArray TexteExportStatistiques(const QString& separateur, bool cr, bool lf) 
     if (lf) texte += QLatin1Char('\n');
     texte += QStringLiteral("\r\n");
   }
-  return platform::files::toCp1252(texte);
+  // A letter the code page lacks goes out as its base letter, as in the other byte exports.
+  platform::files::Cp1252Replacements remplaces;
+  return platform::files::toCp1252BaseLetters(texte, remplaces);
 }
 
 RecomptageFonds RecalculerStatFonds(const std::function<void(int, long long, long long)>& progres) {

@@ -168,6 +168,17 @@ TEST_F(RecallTest, LoansWithoutADocumentOrALoanDateAreSkipped) {
 
 // ---- Text file.
 
+// A name with a letter Windows-1252 lacks keeps it as its base letter, not as "?".
+TEST_F(RecallTest, TextFileWritesAMissingLetterAsItsBaseLetter) {
+  membre(1, QStringLiteral("Dvořák"), QStringLiteral("Łucja"), QStringLiteral("111"));
+  document(1, QStringLiteral("Candide"), QStringLiteral("Voltaire"), QStringLiteral("1001"));
+  pret(1, 1, le(1, 5));
+  circulation::TexteRelances sortie(QStringLiteral(";"));
+  ASSERT_EQ(circulation::ImprimerRelances(sortie), 1);
+  EXPECT_TRUE(sortie.octets().startsWith(platform::files::toCp1252(QStringLiteral("Lucja;Dvorák;"))))
+      << sortie.octets().left(40).toStdString();
+}
+
 TEST_F(RecallTest, TextFileHoldsWindows1252LinesWithCrLfAndATrailingSeparatorOnMemberLines) {
   catalogue();
   circulation::TexteRelances sortie(QStringLiteral("Tab"));
