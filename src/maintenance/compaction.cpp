@@ -438,15 +438,14 @@ class Travail {
                                     nomEtape(etape_)
                               : nomEtape(etape_);
     const QString texte =
-        compactage_
-            ? FrEn(QStringLiteral("Le compactage a échoué (") + etape + QStringLiteral(") :\n") + detail +
-                       QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
-                   QStringLiteral("Compaction failed (") + etape + QStringLiteral("):\n") + detail +
-                       QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."))
-            : FrEn(QStringLiteral("La réparation a échoué (") + etape + QStringLiteral(") :\n") + detail +
-                       QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
-                   QStringLiteral("Repair failed (") + etape + QStringLiteral("):\n") + detail +
-                       QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."));
+        compactage_ ? FrEn(QStringLiteral("Le compactage a échoué (") + etape + QStringLiteral(") :\n") + detail +
+                               QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
+                           QStringLiteral("Compaction failed (") + etape + QStringLiteral("):\n") + detail +
+                               QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."))
+                    : FrEn(QStringLiteral("La réparation a échoué (") + etape + QStringLiteral(") :\n") + detail +
+                               QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
+                           QStringLiteral("Repair failed (") + etape + QStringLiteral("):\n") + detail +
+                               QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."));
     direEnsuite([texte] { erreur(texte); });
   }
 
@@ -570,10 +569,11 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
     if (r.ambigues > 0) {
       QStringList tables;
       for (const QString& t : r.tablesAmbigues) tables << NomDeTable(t);
-      texte += FrEn(QStringLiteral("\nLignes lues qui pourraient appartenir à plusieurs tables (%1), laissées de côté : "),
-                    QStringLiteral("\nRows read that could belong to more than one table (%1), left out: "))
-                   .arg(tables.join(QStringLiteral(", "))) +
-               QString::number(r.ambigues);
+      texte +=
+          FrEn(QStringLiteral("\nLignes lues qui pourraient appartenir à plusieurs tables (%1), laissées de côté : "),
+               QStringLiteral("\nRows read that could belong to more than one table (%1), left out: "))
+              .arg(tables.join(QStringLiteral(", "))) +
+          QString::number(r.ambigues);
     }
     if (r.pretsEcartes > 0)
       texte += FrEn(QStringLiteral("\nPrêts en cours en double d'un même document, non recopiés (le plus ancien est "

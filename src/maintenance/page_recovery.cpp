@@ -149,10 +149,14 @@ bool texteValide(const std::uint8_t* p, std::size_t n, int encodage) {
     }
     int suite;
     std::uint32_t v;
-    if (c >= 0xC2 && c <= 0xDF) suite = 1, v = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) suite = 2, v = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) suite = 3, v = c & 0x07;
-    else return false;
+    if (c >= 0xC2 && c <= 0xDF)
+      suite = 1, v = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+      suite = 2, v = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+      suite = 3, v = c & 0x07;
+    else
+      return false;
     if (i + std::size_t(suite) >= n) return false;
     for (int k = 1; k <= suite; ++k) {
       if ((p[i + std::size_t(k)] & 0xC0) != 0x80) return false;
@@ -269,8 +273,9 @@ std::vector<FormeTable> FormesDuSchema(const QString& schema) {
     throw RuntimeError(err::DbGeneric, QString::fromUtf8(sqlite3_errmsg(db)), QStringLiteral("schema"));
   std::vector<FormeTable> r;
   {
-    Requete tables(db, "SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' AND "
-                       "name NOT LIKE 'sqlite!_%' ESCAPE '!' AND type <> 'view' ORDER BY name");
+    Requete tables(db,
+                   "SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' AND "
+                   "name NOT LIKE 'sqlite!_%' ESCAPE '!' AND type <> 'view' ORDER BY name");
     while (tables.ligne()) {
       FormeTable f;
       f.nom = tables.texte(0);
@@ -278,8 +283,9 @@ std::vector<FormeTable> FormesDuSchema(const QString& schema) {
       r.push_back(f);
     }
   }
-  Requete colonnes(db, "SELECT cid, name, type, pk, hidden, (SELECT count(*) FROM pragma_table_xinfo(?1) "
-                       "WHERE pk > 0) FROM pragma_table_xinfo(?1) ORDER BY cid");
+  Requete colonnes(db,
+                   "SELECT cid, name, type, pk, hidden, (SELECT count(*) FROM pragma_table_xinfo(?1) "
+                   "WHERE pk > 0) FROM pragma_table_xinfo(?1) ORDER BY cid");
   Requete index(db, "SELECT name FROM pragma_index_list(?1) ORDER BY seq DESC");
   Requete cles(db, "SELECT cid FROM pragma_index_info(?1) ORDER BY seqno");
   for (FormeTable& f : r) {
@@ -338,10 +344,10 @@ struct EntetePage {
 
 // One cell of a page, as far as it lies on the page.
 struct Cellule {
-  std::uint32_t enfant = 0;  // interior pages: the child page
-  std::int64_t cle = 0;      // table pages: the row number
-  std::int64_t taille = 0;   // bytes of the payload
-  int debut = 0, local = 0;  // where the payload starts on the page, and its bytes there
+  std::uint32_t enfant = 0;       // interior pages: the child page
+  std::int64_t cle = 0;           // table pages: the row number
+  std::int64_t taille = 0;        // bytes of the payload
+  int debut = 0, local = 0;       // where the payload starts on the page, and its bytes there
   std::uint32_t debordement = 0;  // the first overflow page, 0 when none
 };
 
@@ -385,14 +391,14 @@ struct IndexInterne {
 
 struct TableInterne {
   TableTrouvee t;
-  bool presente = false;  // the file has it (or its schema cannot say it has not)
+  bool presente = false;   // the file has it (or its schema cannot say it has not)
   bool programme = false;  // one of the program's: its rows are read
   std::uint32_t racine = 0;
-  bool structureEntiere = false;  // its tree walked from the root without a fault
-  bool defaut = false;            // a leaf it reaches not its own, or a row of it unread
-  bool entiere = false;           // both of the above: every page of its own is known
+  bool structureEntiere = false;      // its tree walked from the root without a fault
+  bool defaut = false;                // a leaf it reaches not its own, or a row of it unread
+  bool entiere = false;               // both of the above: every page of its own is known
   std::vector<std::int64_t> nommees;  // row numbers its indexes name, sorted
-  bool indexSain = false;              // its indexes read whole, and agreeing
+  bool indexSain = false;             // its indexes read whole, and agreeing
   bool indexLu = false;
   // Row number -> fingerprint of the key of its entry in a sound index, sorted.
   std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
@@ -413,6 +419,8 @@ struct LecturePages::Impl {
   std::int32_t version = 0;
   bool enteteValide = false;
   long long manquantes = 0, illisibles = 0;
+  // Per page: what its header says (Sorte), what the reader made of it (Role), and how many
+  // overflow chains run over it.
   std::vector<std::uint8_t> sorte, role, usages;
   // Per walk, chain or list: the pages already met, by the number of the walk.
   std::vector<std::uint32_t> passage, vuChaine;
@@ -424,7 +432,7 @@ struct LecturePages::Impl {
     std::vector<int> tables;
     long long lignes = 0;
   };
-  std::vector<Groupe> ambiguites;
+  std::vector<Groupe> ambiguites;  // rows left out between tables they all fit
   Octets tampon, tamponDebordement;
   std::uint32_t pageEnTampon = 0;
 
@@ -435,255 +443,22 @@ struct LecturePages::Impl {
     b.resize(taillePage);
     return source.lire(std::int64_t(p - 1) * taillePage, int(taillePage), b.data());
   }
+  bool entete(std::uint32_t p, const Octets& b, EntetePage& e) const;
+  bool cellule(const Octets& b, const EntetePage& e, int i, Cellule& c) const;
+  std::int64_t pagesDeChaine(const Cellule& c) const { return (c.taille - c.local + utile - 5) / (utile - 4); }
+  void compterChaine(const Cellule& c);
+  bool pageDeChaine(std::uint32_t q) const;
+  bool charge(const Octets& b, const Cellule& c, Octets& out);
+  void lignesDeFeuille(const Octets& b, const EntetePage& e, std::vector<LigneLue>& lignes);
 
-  bool entete(std::uint32_t p, const Octets& b, EntetePage& e) const {
-    const int debut = p == 1 ? 100 : 0;
-    if (debut + 12 > int(utile)) return false;
-    e.type = b[std::size_t(debut)];
-    const bool interieur = e.type == kInterieurTable || e.type == kInterieurIndex;
-    if (!interieur && e.type != kFeuilleTable && e.type != kFeuilleIndex) return false;
-    e.nbCellules = be16(&b[std::size_t(debut + 3)]);
-    e.tableau = debut + (interieur ? 12 : 8);
-    if (e.tableau + 2 * e.nbCellules > int(utile)) return false;
-    e.droite = interieur ? be32(&b[std::size_t(debut + 8)]) : 0;
-    return true;
-  }
-
-  // The one cell decoder: cell `i` of a page; false when it does not lie within the page.
-  bool cellule(const Octets& b, const EntetePage& e, int i, Cellule& c) const {
-    c = {};
-    const int off = be16(&b[std::size_t(e.tableau + 2 * i)]);
-    if (off < e.tableau + 2 * e.nbCellules || off >= int(utile)) return false;
-    const std::uint8_t* fin = b.data() + utile;
-    int pos = off;
-    if (e.type == kInterieurTable || e.type == kInterieurIndex) {
-      if (pos + 4 > int(utile)) return false;
-      c.enfant = be32(&b[std::size_t(pos)]);
-      pos += 4;
-    }
-    if (e.type == kInterieurTable) return varint(b.data() + pos, fin, c.cle) != 0;
-    int k = varint(b.data() + pos, fin, c.taille);
-    if (k == 0 || c.taille < 0) return false;
-    pos += k;
-    if (e.type == kFeuilleTable) {
-      if ((k = varint(b.data() + pos, fin, c.cle)) == 0) return false;
-      pos += k;
-    }
-    const std::int64_t u = utile;
-    const std::int64_t x = e.type == kFeuilleTable ? u - 35 : ((u - 12) * 64 / 255) - 23;
-    const std::int64_t m = ((u - 12) * 32 / 255) - 23;
-    std::int64_t local = c.taille;
-    if (c.taille > x) {
-      const std::int64_t reste = m + (c.taille - m) % (u - 4);
-      local = reste <= x ? reste : m;
-    }
-    if (pos + local + (local < c.taille ? 4 : 0) > u) return false;
-    c.debut = pos;
-    c.local = int(local);
-    if (local < c.taille && (c.debordement = be32(&b[std::size_t(pos + local)])) == 0) return false;
-    return true;
-  }
-
-  std::int64_t pagesDeChaine(const Cellule& c) const {
-    return (c.taille - c.local + utile - 5) / (utile - 4);
-  }
-
-  // The pages of every overflow chain are counted, each once per chain, before any is read:
-  // a page two chains run over is neither's.
-  void compterChaine(const Cellule& c) {
-    if (c.local == c.taille) return;
-    const std::int64_t n = pagesDeChaine(c);
-    ++chaine;
-    std::uint32_t q = c.debordement;
-    std::uint8_t suivante[4];
-    for (std::int64_t i = 0; i < n; ++i) {
-      if (q < 1 || q > nbPages || vuChaine[q] == chaine) return;
-      vuChaine[q] = chaine;
-      // Past a page two chains share, both are lost: their later pages are counted already.
-      if (usages[q] >= 2) return;
-      ++usages[q];
-      if (i + 1 == n || !source.lire(std::int64_t(q - 1) * taillePage, 4, suivante)) return;
-      q = be32(suivante);
-    }
-  }
-
-  // A page an overflow chain may run over: no tree's, not on the free list, not the first
-  // page, and in no other chain.
-  bool pageDeChaine(std::uint32_t q) const {
-    return q >= 2 && q <= nbPages && sorte[q] == Aucune && !(role[q] & (Libre | Speciale | Illisible)) &&
-           usages[q] == 1;
-  }
-
-  // The payload of a cell, gathered from its overflow pages; false when it cannot be read
-  // whole, or its chain is not one the reader can vouch for: each page its own, and as many
-  // as the value needs, the last one ending the chain.
-  bool charge(const Octets& b, const Cellule& c, Octets& out) {
-    if (c.taille > std::int64_t(nbPages + 1) * utile) return false;
-    out.assign(b.begin() + c.debut, b.begin() + c.debut + c.local);
-    if (c.local == c.taille) return true;
-    const std::int64_t n = pagesDeChaine(c);
-    ++chaine;
-    std::int64_t reste = c.taille - c.local;
-    std::uint32_t q = c.debordement;
-    for (std::int64_t i = 0; i < n; ++i) {
-      if (!pageDeChaine(q) || vuChaine[q] == chaine || !lirePage(q, tamponDebordement)) return false;
-      vuChaine[q] = chaine;
-      const std::int64_t k = std::min<std::int64_t>(reste, utile - 4);
-      out.insert(out.end(), tamponDebordement.begin() + 4, tamponDebordement.begin() + 4 + k);
-      reste -= k;
-      q = be32(tamponDebordement.data());
-      if (i + 1 == n && q != 0) return false;
-    }
-    return true;
-  }
-
-  // The rows of a table leaf page, read or not.
-  void lignesDeFeuille(const Octets& b, const EntetePage& e, std::vector<LigneLue>& lignes) {
-    lignes.clear();
-    for (int i = 0; i < e.nbCellules; ++i) {
-      Cellule c;
-      if (!cellule(b, e, i, c)) continue;
-      LigneLue l;
-      l.rowid = c.cle;
-      l.cellule = std::uint16_t(i);
-      l.lue = charge(b, c, l.charge) && enregistrement(l.charge, l.charge.size(), l.champs);
-      lignes.push_back(std::move(l));
-    }
-  }
-
-  // Whether the row's values can be stored in the table's columns as written: as many as
-  // it has columns, each of its column's class, no text wider than its column.
-  bool convient(const FormeTable& f, const LigneLue& l) const {
-    if (l.champs.size() != f.colonnes.size() || f.colonnes.empty()) return false;
-    for (std::size_t i = 0; i < l.champs.size(); ++i) {
-      const Champ& v = l.champs[i];
-      const ColonneDeclaree& c = f.colonnes[i];
-      if (c.aliasRowid) {
-        if (!v.nul()) return false;
-        continue;
-      }
-      if (v.nul()) continue;
-      switch (c.affinite) {
-        case 'I':
-        case 'R':
-          if (!v.entier() && !v.reel()) return false;
-          break;
-        case 'N':
-          if (v.octets()) return false;
-          break;
-        case 'T':
-          if (!v.texte()) return false;
-          if (c.largeur > 0 && v.longueur > std::size_t(c.largeur) &&
-              caracteres(l.charge.data() + v.debut, v.longueur, encodage) > std::size_t(c.largeur))
-            return false;
-          break;
-        default: break;
-      }
-    }
-    return true;
-  }
-
-  // Whether a row that fits its table's columns holds values its columns can hold: texts
-  // that are texts, and not every column Null (what a torn write leaves).
-  bool valeursValides(const FormeTable& f, const LigneLue& l) const {
-    bool valeur = false, colonne = false;
-    for (std::size_t i = 0; i < l.champs.size(); ++i) {
-      if (f.colonnes[i].aliasRowid) continue;
-      colonne = true;
-      const Champ& v = l.champs[i];
-      valeur = valeur || !v.nul();
-      if (v.texte() && !texteValide(l.charge.data() + v.debut, v.longueur, encodage)) return false;
-    }
-    return valeur || !colonne;
-  }
-
-  std::uint64_t empreinteLigne(const FormeIndex& ix, const LigneLue& l) const {
-    std::uint64_t h = 0;
-    for (const int c : ix.colonnes) h = c < 0 ? empreinteEntier(h, l.rowid) : empreinteChamp(h, l.charge, l.champs[std::size_t(c)]);
-    return h;
-  }
-
-  // What the table's sound indexes say of a row that fits its columns.
-  bool nommee(const TableInterne& t, const LigneLue& l) const {
-    if (t.indexEmpreintes) {
-      const auto it = std::lower_bound(t.empreintes.begin(), t.empreintes.end(), std::make_pair(l.rowid, std::uint64_t(0)));
-      return it != t.empreintes.end() && it->first == l.rowid && it->second == empreinteLigne(*t.indexEmpreintes, l);
-    }
-    return std::binary_search(t.nommees.begin(), t.nommees.end(), l.rowid);
-  }
-
-  Jugement juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const {
-    Jugement j;
-    j.verdicts.reserve(lignes.size());
-    long long pour = 0, contre = 0, confirmees = 0, refutees = 0;
-    for (const LigneLue& l : lignes) {
-      Verdict v = Verdict::Illue;
-      if (l.lue) {
-        ++j.lignes;
-        if (!convient(t.t.forme, l)) v = Verdict::Etrangere, ++contre;
-        else if (!valeursValides(t.t.forme, l)) v = Verdict::Invalide;
-        else if (!t.indexSain) v = Verdict::Bonne, ++pour;
-        else if (nommee(t, l)) v = Verdict::Bonne, ++pour, ++confirmees;
-        else v = Verdict::Refutee, ++pour, ++refutees;
-      }
-      j.verdicts.push_back(v);
-    }
-    // An empty page, or one of rows a torn write left, fits as well as it can.
-    j.forme = pour > contre || (pour == 0 && contre == 0);
-    j.accord = !t.indexSain ? Accord::SansAvis : confirmees > refutees ? Accord::Confirme : Accord::Refute;
-    return j;
-  }
-
-  // The rows of a page given to a table: those that fit it and that its sound indexes name;
-  // a row whose values cannot be its columns' is counted, one that could not be read is lost.
-  void donner(TableInterne& t, std::uint32_t p, const std::vector<LigneLue>& lignes, const Jugement& j, bool parArbre) {
-    role[p] |= Donnee;
-    for (std::size_t i = 0; i < lignes.size(); ++i) {
-      const LigneLue& l = lignes[i];
-      switch (j.verdicts[i]) {
-        case Verdict::Illue:
-        case Verdict::Etrangere:
-          t.connuesPerdues.push_back(l.rowid);
-          t.defaut = true;
-          break;
-        case Verdict::Invalide:
-          ++t.t.invalides;
-          t.lues.push_back(l.rowid);
-          break;
-        case Verdict::Refutee: t.defaut = true; break;
-        case Verdict::Bonne:
-          (parArbre ? t.parArbre : t.orphelines).push_back({l.rowid, p, l.cellule});
-          t.lues.push_back(l.rowid);
-          break;
-      }
-    }
-  }
-
-  // A row of the schema table: type, name, table, root page, statement; the first four
-  // read from the page itself (the statement, which may run over overflow pages, is not
-  // needed: the columns are the program's).
-  bool ligneDeSchema(const Octets& local, std::int64_t total, std::vector<Champ>& champs) const {
-    if (!enregistrement(local, std::size_t(total), champs) || champs.size() != 5 || !champs[0].texte() ||
-        !champs[1].texte() || !champs[2].texte() || !(champs[3].entier() || champs[3].nul()) ||
-        !(champs[4].texte() || champs[4].nul()))
-      return false;
-    for (int i = 0; i < 4; ++i)
-      if (champs[std::size_t(i)].debut + champs[std::size_t(i)].longueur > local.size()) return false;
-    const QString type = texteDe(local, champs[0]);
-    return type == QLatin1String("table") || type == QLatin1String("index") || type == QLatin1String("view") ||
-           type == QLatin1String("trigger");
-  }
-
+  bool convient(const FormeTable& f, const LigneLue& l) const;
+  bool valeursValides(const FormeTable& f, const LigneLue& l) const;
+  bool nommee(const TableInterne& t, const LigneLue& l) const;
+  Jugement juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const;
+  void donner(TableInterne& t, std::uint32_t p, const std::vector<LigneLue>& lignes, const Jugement& j, bool parArbre);
+  bool ligneDeSchema(const Octets& local, std::int64_t total, std::vector<Champ>& champs) const;
   QString texteDe(const Octets& c, const Champ& f) const { return enTexte(valeurDe(c, f).octets, encodage); }
-
-  int ajouterTable(const FormeTable& f) {
-    const QString k = cle(f.nom);
-    if (const auto it = parNom.constFind(k); it != parNom.constEnd()) return *it;
-    tables.emplace_back();
-    tables.back().t.forme = f;
-    parNom.insert(k, int(tables.size() - 1));
-    return int(tables.size() - 1);
-  }
+  int ajouterTable(const FormeTable& f);
 
   double plausibles(std::uint32_t taille) const;
   std::uint32_t taillePageSelonPages() const;
@@ -698,6 +473,261 @@ struct LecturePages::Impl {
   void conclure(TableInterne& t);
   void analyser(const std::vector<FormeTable>& programme);
 };
+
+bool LecturePages::Impl::entete(std::uint32_t p, const Octets& b, EntetePage& e) const {
+  const int debut = p == 1 ? 100 : 0;
+  if (debut + 12 > int(utile)) return false;
+  e.type = b[std::size_t(debut)];
+  const bool interieur = e.type == kInterieurTable || e.type == kInterieurIndex;
+  if (!interieur && e.type != kFeuilleTable && e.type != kFeuilleIndex) return false;
+  e.nbCellules = be16(&b[std::size_t(debut + 3)]);
+  e.tableau = debut + (interieur ? 12 : 8);
+  if (e.tableau + 2 * e.nbCellules > int(utile)) return false;
+  e.droite = interieur ? be32(&b[std::size_t(debut + 8)]) : 0;
+  return true;
+}
+
+// A page an overflow chain may run over: no tree's, not on the free list, not the first
+// page, and in no other chain.
+bool LecturePages::Impl::pageDeChaine(std::uint32_t q) const {
+  return q >= 2 && q <= nbPages && sorte[q] == Aucune && !(role[q] & (Libre | Speciale | Illisible)) && usages[q] == 1;
+}
+
+namespace {
+
+// A row's key as its table's fingerprint index holds it.
+std::uint64_t empreinteLigne(const FormeIndex& ix, const LigneLue& l) {
+  std::uint64_t h = 0;
+  for (const int c : ix.colonnes)
+    h = c < 0 ? empreinteEntier(h, l.rowid) : empreinteChamp(h, l.charge, l.champs[std::size_t(c)]);
+  return h;
+}
+
+}  // namespace
+
+int LecturePages::Impl::ajouterTable(const FormeTable& f) {
+  const QString k = cle(f.nom);
+  if (const auto it = parNom.constFind(k); it != parNom.constEnd()) return *it;
+  tables.emplace_back();
+  tables.back().t.forme = f;
+  parNom.insert(k, int(tables.size() - 1));
+  return int(tables.size() - 1);
+}
+
+// The one cell decoder: cell `i` of a page; false when it does not lie within the page.
+bool LecturePages::Impl::cellule(const Octets& b, const EntetePage& e, int i, Cellule& c) const {
+  c = {};
+  const int off = be16(&b[std::size_t(e.tableau + 2 * i)]);
+  if (off < e.tableau + 2 * e.nbCellules || off >= int(utile)) return false;
+  const std::uint8_t* fin = b.data() + utile;
+  int pos = off;
+  if (e.type == kInterieurTable || e.type == kInterieurIndex) {
+    if (pos + 4 > int(utile)) return false;
+    c.enfant = be32(&b[std::size_t(pos)]);
+    pos += 4;
+  }
+  if (e.type == kInterieurTable) return varint(b.data() + pos, fin, c.cle) != 0;
+  int k = varint(b.data() + pos, fin, c.taille);
+  if (k == 0 || c.taille < 0) return false;
+  pos += k;
+  if (e.type == kFeuilleTable) {
+    if ((k = varint(b.data() + pos, fin, c.cle)) == 0) return false;
+    pos += k;
+  }
+  const std::int64_t u = utile;
+  const std::int64_t x = e.type == kFeuilleTable ? u - 35 : ((u - 12) * 64 / 255) - 23;
+  const std::int64_t m = ((u - 12) * 32 / 255) - 23;
+  std::int64_t local = c.taille;
+  if (c.taille > x) {
+    const std::int64_t reste = m + (c.taille - m) % (u - 4);
+    local = reste <= x ? reste : m;
+  }
+  if (pos + local + (local < c.taille ? 4 : 0) > u) return false;
+  c.debut = pos;
+  c.local = int(local);
+  if (local < c.taille && (c.debordement = be32(&b[std::size_t(pos + local)])) == 0) return false;
+  return true;
+}
+
+// The pages of every overflow chain are counted, each once per chain, before any is read:
+// a page two chains run over is neither's.
+void LecturePages::Impl::compterChaine(const Cellule& c) {
+  if (c.local == c.taille) return;
+  const std::int64_t n = pagesDeChaine(c);
+  ++chaine;
+  std::uint32_t q = c.debordement;
+  std::uint8_t suivante[4];
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (q < 1 || q > nbPages || vuChaine[q] == chaine) return;
+    vuChaine[q] = chaine;
+    // Past a page two chains share, both are lost: their later pages are counted already.
+    if (usages[q] >= 2) return;
+    ++usages[q];
+    if (i + 1 == n || !source.lire(std::int64_t(q - 1) * taillePage, 4, suivante)) return;
+    q = be32(suivante);
+  }
+}
+
+// The payload of a cell, gathered from its overflow pages; false when it cannot be read
+// whole, or its chain is not one the reader can vouch for: each page its own, and as many
+// as the value needs, the last one ending the chain.
+bool LecturePages::Impl::charge(const Octets& b, const Cellule& c, Octets& out) {
+  if (c.taille > std::int64_t(nbPages + 1) * utile) return false;
+  out.assign(b.begin() + c.debut, b.begin() + c.debut + c.local);
+  if (c.local == c.taille) return true;
+  const std::int64_t n = pagesDeChaine(c);
+  ++chaine;
+  std::int64_t reste = c.taille - c.local;
+  std::uint32_t q = c.debordement;
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (!pageDeChaine(q) || vuChaine[q] == chaine || !lirePage(q, tamponDebordement)) return false;
+    vuChaine[q] = chaine;
+    const std::int64_t k = std::min<std::int64_t>(reste, utile - 4);
+    out.insert(out.end(), tamponDebordement.begin() + 4, tamponDebordement.begin() + 4 + k);
+    reste -= k;
+    q = be32(tamponDebordement.data());
+    if (i + 1 == n && q != 0) return false;
+  }
+  return true;
+}
+
+// The rows of a table leaf page, read or not.
+void LecturePages::Impl::lignesDeFeuille(const Octets& b, const EntetePage& e, std::vector<LigneLue>& lignes) {
+  lignes.clear();
+  for (int i = 0; i < e.nbCellules; ++i) {
+    Cellule c;
+    if (!cellule(b, e, i, c)) continue;
+    LigneLue l;
+    l.rowid = c.cle;
+    l.cellule = std::uint16_t(i);
+    l.lue = charge(b, c, l.charge) && enregistrement(l.charge, l.charge.size(), l.champs);
+    lignes.push_back(std::move(l));
+  }
+}
+
+// Whether the row's values can be stored in the table's columns as written: as many as
+// it has columns, each of its column's class, no text wider than its column.
+bool LecturePages::Impl::convient(const FormeTable& f, const LigneLue& l) const {
+  if (l.champs.size() != f.colonnes.size() || f.colonnes.empty()) return false;
+  for (std::size_t i = 0; i < l.champs.size(); ++i) {
+    const Champ& v = l.champs[i];
+    const ColonneDeclaree& c = f.colonnes[i];
+    if (c.aliasRowid) {
+      if (!v.nul()) return false;
+      continue;
+    }
+    if (v.nul()) continue;
+    switch (c.affinite) {
+      case 'I':
+      case 'R':
+        if (!v.entier() && !v.reel()) return false;
+        break;
+      case 'N':
+        if (v.octets()) return false;
+        break;
+      case 'T':
+        if (!v.texte()) return false;
+        if (c.largeur > 0 && v.longueur > std::size_t(c.largeur) &&
+            caracteres(l.charge.data() + v.debut, v.longueur, encodage) > std::size_t(c.largeur))
+          return false;
+        break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+// Whether a row that fits its table's columns holds values its columns can hold: texts
+// that are texts, and not every column Null (what a torn write leaves).
+bool LecturePages::Impl::valeursValides(const FormeTable& f, const LigneLue& l) const {
+  bool valeur = false, colonne = false;
+  for (std::size_t i = 0; i < l.champs.size(); ++i) {
+    if (f.colonnes[i].aliasRowid) continue;
+    colonne = true;
+    const Champ& v = l.champs[i];
+    valeur = valeur || !v.nul();
+    if (v.texte() && !texteValide(l.charge.data() + v.debut, v.longueur, encodage)) return false;
+  }
+  return valeur || !colonne;
+}
+
+// What the table's sound indexes say of a row that fits its columns.
+bool LecturePages::Impl::nommee(const TableInterne& t, const LigneLue& l) const {
+  if (t.indexEmpreintes) {
+    const auto it =
+        std::lower_bound(t.empreintes.begin(), t.empreintes.end(), std::make_pair(l.rowid, std::uint64_t(0)));
+    return it != t.empreintes.end() && it->first == l.rowid && it->second == empreinteLigne(*t.indexEmpreintes, l);
+  }
+  return std::binary_search(t.nommees.begin(), t.nommees.end(), l.rowid);
+}
+
+Jugement LecturePages::Impl::juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const {
+  Jugement j;
+  j.verdicts.reserve(lignes.size());
+  long long pour = 0, contre = 0, confirmees = 0, refutees = 0;
+  for (const LigneLue& l : lignes) {
+    Verdict v = Verdict::Illue;
+    if (l.lue) {
+      ++j.lignes;
+      if (!convient(t.t.forme, l))
+        v = Verdict::Etrangere, ++contre;
+      else if (!valeursValides(t.t.forme, l))
+        v = Verdict::Invalide;
+      else if (!t.indexSain)
+        v = Verdict::Bonne, ++pour;
+      else if (nommee(t, l))
+        v = Verdict::Bonne, ++pour, ++confirmees;
+      else
+        v = Verdict::Refutee, ++pour, ++refutees;
+    }
+    j.verdicts.push_back(v);
+  }
+  // An empty page, or one of rows a torn write left, fits as well as it can.
+  j.forme = pour > contre || (pour == 0 && contre == 0);
+  j.accord = !t.indexSain ? Accord::SansAvis : confirmees > refutees ? Accord::Confirme : Accord::Refute;
+  return j;
+}
+
+// The rows of a page given to a table: those that fit it and that its sound indexes name;
+// a row whose values cannot be its columns' is counted, one that could not be read is lost.
+void LecturePages::Impl::donner(TableInterne& t, std::uint32_t p, const std::vector<LigneLue>& lignes,
+                                const Jugement& j, bool parArbre) {
+  role[p] |= Donnee;
+  for (std::size_t i = 0; i < lignes.size(); ++i) {
+    const LigneLue& l = lignes[i];
+    switch (j.verdicts[i]) {
+      case Verdict::Illue:
+      case Verdict::Etrangere:
+        t.connuesPerdues.push_back(l.rowid);
+        t.defaut = true;
+        break;
+      case Verdict::Invalide:
+        ++t.t.invalides;
+        t.lues.push_back(l.rowid);
+        break;
+      case Verdict::Refutee: t.defaut = true; break;
+      case Verdict::Bonne:
+        (parArbre ? t.parArbre : t.orphelines).push_back({l.rowid, p, l.cellule});
+        t.lues.push_back(l.rowid);
+        break;
+    }
+  }
+}
+
+// A row of the schema table: type, name, table, root page, statement; the first four
+// read from the page itself (the statement, which may run over overflow pages, is not
+// needed: the columns are the program's).
+bool LecturePages::Impl::ligneDeSchema(const Octets& local, std::int64_t total, std::vector<Champ>& champs) const {
+  if (!enregistrement(local, std::size_t(total), champs) || champs.size() != 5 || !champs[0].texte() ||
+      !champs[1].texte() || !champs[2].texte() || !(champs[3].entier() || champs[3].nul()) ||
+      !(champs[4].texte() || champs[4].nul()))
+    return false;
+  for (int i = 0; i < 4; ++i)
+    if (champs[std::size_t(i)].debut + champs[std::size_t(i)].longueur > local.size()) return false;
+  const QString type = texteDe(local, champs[0]);
+  return type == QLatin1String("table") || type == QLatin1String("index") || type == QLatin1String("view") ||
+         type == QLatin1String("trigger");
+}
 
 namespace {
 
@@ -776,6 +806,7 @@ void LecturePages::Impl::geometrie() {
   // Every whole page the file holds is read; the header's count, when current, only says
   // how many were expected.
   nbPages = std::uint32_t(std::min<std::int64_t>(tailleFichier / taillePage, 0xFFFFFFFE));
+  if (nbPages == 0) throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("not one whole page"));
   if (enteteValide && be32(h + 24) == be32(h + 92) && be32(h + 28) > nbPages) manquantes = be32(h + 28) - nbPages;
   sorte.assign(std::size_t(nbPages) + 1, Aucune);
   role.assign(std::size_t(nbPages) + 1, 0);
@@ -810,7 +841,8 @@ void LecturePages::Impl::pagesSpeciales(const std::uint8_t* h) {
   std::vector<std::uint32_t> libres;
   bool accord = true;
   for (std::uint32_t tronc = be32(h + 32); tronc != 0 && accord;) {
-    if (tronc < 2 || tronc > nbPages || passage[tronc] == parcours || libres.size() >= annoncees || !lirePage(tronc, b)) {
+    if (tronc < 2 || tronc > nbPages || passage[tronc] == parcours || libres.size() >= annoncees ||
+        !lirePage(tronc, b)) {
       accord = false;
       break;
     }
@@ -820,8 +852,10 @@ void LecturePages::Impl::pagesSpeciales(const std::uint8_t* h) {
     if (n > (utile - 8) / 4) accord = false;
     for (std::uint32_t i = 0; i < n && accord; ++i) {
       const std::uint32_t f = be32(b.data() + 8 + 4 * i);
-      if (f < 2 || f > nbPages || passage[f] == parcours) accord = false;
-      else passage[f] = parcours, libres.push_back(f);
+      if (f < 2 || f > nbPages || passage[f] == parcours)
+        accord = false;
+      else
+        passage[f] = parcours, libres.push_back(f);
     }
     tronc = be32(b.data());
   }
@@ -840,8 +874,10 @@ void LecturePages::Impl::recenser() {
       continue;
     }
     if (!entete(p, b, e)) continue;
-    sorte[p] = e.type == kFeuilleTable ? FeuilleT : e.type == kInterieurTable ? InterieurT
-               : e.type == kFeuilleIndex ? FeuilleI : InterieurI;
+    sorte[p] = e.type == kFeuilleTable     ? FeuilleT
+               : e.type == kInterieurTable ? InterieurT
+               : e.type == kFeuilleIndex   ? FeuilleI
+                                           : InterieurI;
     if ((role[p] & (Libre | Speciale)) || e.type == kInterieurTable) continue;
     for (int i = 0; i < e.nbCellules; ++i) {
       Cellule c;
@@ -871,7 +907,8 @@ bool LecturePages::Impl::parcourirTable(std::uint32_t racine, bool schema, std::
     const std::uint32_t p = v.page;
     pile.pop_back();
     // Page 1 is only ever the schema's root.
-    if (p < 1 || p > nbPages || passage[p] == parcours || (p == 1 && !schema) || (sorte[p] != FeuilleT && sorte[p] != InterieurT) || (role[p] & (Libre | Speciale)) || !lirePage(p, b) ||
+    if (p < 1 || p > nbPages || passage[p] == parcours || (p == 1 && !schema) ||
+        (sorte[p] != FeuilleT && sorte[p] != InterieurT) || (role[p] & (Libre | Speciale)) || !lirePage(p, b) ||
         !entete(p, b, e)) {
       entiere = false;
       continue;
@@ -894,8 +931,10 @@ bool LecturePages::Impl::parcourirTable(std::uint32_t racine, bool schema, std::
     }
     bool dansBornes = true;
     for (int i = 0; i < e.nbCellules; ++i) {
-      if (!cellule(b, e, i, c)) entiere = false;
-      else if (!dedans(c.cle)) dansBornes = false;
+      if (!cellule(b, e, i, c))
+        entiere = false;
+      else if (!dedans(c.cle))
+        dansBornes = false;
     }
     if (!dansBornes) {
       entiere = false;
@@ -926,8 +965,10 @@ bool LecturePages::Impl::parcourirIndex(std::uint32_t racine, std::vector<std::u
     if (e.type != kInterieurIndex) continue;
     Cellule c;
     for (int i = 0; i < e.nbCellules; ++i) {
-      if (cellule(b, e, i, c)) pile.push_back(c.enfant);
-      else entier = false;
+      if (cellule(b, e, i, c))
+        pile.push_back(c.enfant);
+      else
+        entier = false;
     }
     pile.push_back(e.droite);
   }
@@ -1047,8 +1088,10 @@ void LecturePages::Impl::lireIndex() {
       t.indexLu = t.indexLu || !ix.nommees.empty() || ix.sansFaute;
       t.nommees.insert(t.nommees.end(), ix.nommees.begin(), ix.nommees.end());
       if (!ix.sansFaute) continue;
-      if (!reference) reference = &ix;
-      else accord = accord && ix.nommees == reference->nommees;
+      if (!reference)
+        reference = &ix;
+      else
+        accord = accord && ix.nommees == reference->nommees;
     }
     std::sort(t.nommees.begin(), t.nommees.end());
     t.nommees.erase(std::unique(t.nommees.begin(), t.nommees.end()), t.nommees.end());
@@ -1095,8 +1138,10 @@ void LecturePages::Impl::attribuer() {
     bool etrangere = false;  // reached by a table the program does not read
     for (std::size_t k = i; k < j; ++k) {
       const TableInterne& t = tables[std::size_t(atteintes[k].second)];
-      if (t.t.forme.colonnes.empty()) etrangere = true;
-      else candidates.push_back(atteintes[k].second);
+      if (t.t.forme.colonnes.empty())
+        etrangere = true;
+      else
+        candidates.push_back(atteintes[k].second);
     }
     if ((role[p] & (Schema | Libre | Speciale)) || !lirePage(p, b) || !entete(p, b, e)) {
       for (const int id : candidates) tables[std::size_t(id)].defaut = true;
@@ -1114,20 +1159,23 @@ void LecturePages::Impl::attribuer() {
         if (jg.accord == Accord::Confirme) confirmees.push_back(id);
         jugements.emplace_back(id, std::move(jg));
       }
-      if (retenues.size() == 1) choisie = retenues.front();
-      else if (confirmees.size() == 1) choisie = confirmees.front();
+      if (retenues.size() == 1)
+        choisie = retenues.front();
+      else if (confirmees.size() == 1)
+        choisie = confirmees.front();
     }
     for (const int id : candidates)
       if (id != choisie) tables[std::size_t(id)].defaut = true;
-    if (choisie >= 0) donner(tables[std::size_t(choisie)], p, lignes, jugementDe(choisie), true);
-    else if (etrangere) role[p] |= Donnee;
+    if (choisie >= 0)
+      donner(tables[std::size_t(choisie)], p, lignes, jugementDe(choisie), true);
+    else if (etrangere)
+      role[p] |= Donnee;
     i = j;
   }
   for (TableInterne& t : tables) t.entiere = t.structureEntiere && !t.defaut;
 
   for (std::uint32_t p = 2; p <= nbPages; ++p) {
-    if (sorte[p] != FeuilleT || (role[p] & (Libre | Speciale | Schema | Donnee)) || !lirePage(p, b) ||
-        !entete(p, b, e))
+    if (sorte[p] != FeuilleT || (role[p] & (Libre | Speciale | Schema | Donnee)) || !lirePage(p, b) || !entete(p, b, e))
       continue;
     lignesDeFeuille(b, e, lignes);
     if (std::none_of(lignes.begin(), lignes.end(), [](const LigneLue& l) { return l.lue; })) continue;
@@ -1149,7 +1197,8 @@ void LecturePages::Impl::attribuer() {
     if (retenues.size() == 1) {
       donner(tables[std::size_t(retenues.front())], p, lignes, jugementDe(retenues.front()), false);
     } else if (retenues.size() > 1) {
-      auto it = std::find_if(ambiguites.begin(), ambiguites.end(), [&](const Groupe& g) { return g.tables == retenues; });
+      auto it =
+          std::find_if(ambiguites.begin(), ambiguites.end(), [&](const Groupe& g) { return g.tables == retenues; });
       if (it == ambiguites.end()) it = ambiguites.insert(ambiguites.end(), Groupe{retenues, 0});
       it->lignes += n;
     }

@@ -158,9 +158,12 @@ class CopieTable {
       if (!destination_[qsizetype(i)].isEmpty()) lierValeur(a, p++, valeurs[i], pages_.encodage());
     const int rc = sqlite3_step(a);
     sqlite3_reset(a);
-    if (rc == SQLITE_DONE) ++copiees_;
-    else if ((rc & 0xff) == SQLITE_CONSTRAINT) ++refusees_;
-    else echec(copie_, rc, table_);
+    if (rc == SQLITE_DONE)
+      ++copiees_;
+    else if ((rc & 0xff) == SQLITE_CONSTRAINT)
+      ++refusees_;
+    else
+      echec(copie_, rc, table_);
   }
 
   void copier() {
@@ -186,9 +189,10 @@ class CopieTable {
       QStringList ecrits{alias_.isEmpty() ? QStringLiteral("rowid") : quoteIdent(alias_)};
       for (const QString& c : destination_)
         if (!c.isEmpty()) ecrits << quoteIdent(c);
-      ajout_ = std::make_unique<Requete>(copie_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                     .arg(quoteIdent(table_), ecrits.join(QLatin1Char(',')),
-                                                          QStringLiteral("?,").repeated(int(ecrits.size())).chopped(1)));
+      ajout_ =
+          std::make_unique<Requete>(copie_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(quoteIdent(table_), ecrits.join(QLatin1Char(',')),
+                                                     QStringLiteral("?,").repeated(int(ecrits.size())).chopped(1)));
     }
     return *ajout_;
   }
@@ -354,21 +358,25 @@ void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
     const char* table;
     const char* compteurs;
   } effectifs[] = {
-      {"Livre", "SELECT total(coalesce(\"nb_livre_jeune\", 0) + coalesce(\"nb_livre_adulte\", 0)) FROM "
-                "\"stat_fonds\" WHERE \"support\" <> '0'"},
-      {"adher", "SELECT total(coalesce(\"nb_livre_jeune\", 0) + coalesce(\"nb_livre_adulte\", 0)) FROM "
-                "\"stat_fonds\" WHERE \"support\" = '0'"},
-      {"Pret", "SELECT max((SELECT total(\"Nb_Livre\") FROM \"statistiques\" WHERE \"année\" = 'TTTT' "
-               "AND \"mois\" = '00' AND \"genre_dewey\" = 'TTT'), (SELECT count(*) FROM \"Livre\" WHERE "
-               "\"Emprunteur\" > 0))"},
+      {"Livre",
+       "SELECT total(coalesce(\"nb_livre_jeune\", 0) + coalesce(\"nb_livre_adulte\", 0)) FROM "
+       "\"stat_fonds\" WHERE \"support\" <> '0'"},
+      {"adher",
+       "SELECT total(coalesce(\"nb_livre_jeune\", 0) + coalesce(\"nb_livre_adulte\", 0)) FROM "
+       "\"stat_fonds\" WHERE \"support\" = '0'"},
+      {"Pret",
+       "SELECT max((SELECT total(\"Nb_Livre\") FROM \"statistiques\" WHERE \"année\" = 'TTTT' "
+       "AND \"mois\" = '00' AND \"genre_dewey\" = 'TTT'), (SELECT count(*) FROM \"Livre\" WHERE "
+       "\"Emprunteur\" > 0))"},
   };
   for (const auto& e : effectifs) {
     const QString table = QString::fromUtf8(e.table);
     const TableTrouvee* t = pages.table(table);
     if (!t || !existe(copie, table)) continue;
-    Effectif f{table,
-               Requete(copie, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(table))).lignes().value(0).toLongLong(),
-               0, std::max(t->nommees, nombre(e.compteurs))};
+    Effectif f{
+        table,
+        Requete(copie, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(table))).lignes().value(0).toLongLong(),
+        0, std::max(t->nommees, nombre(e.compteurs))};
     for (const LignesDeTable& l : r.doublons) f.ecartees += l.table == table ? l.nombre : 0;
     if (table == QLatin1String("Pret")) f.ecartees += r.pretsEcartes;
     r.effectifs.push_back(f);

@@ -61,7 +61,7 @@ struct Recopie {
   long long pretsEcartes = 0;
   long long pagesManquantes = 0;  // counted by the header past the end of the file
   long long pagesIllisibles = 0;
-  bool enteteDetruit = false;  // the file's header was gone: the schema is the program's
+  bool enteteDetruit = false;       // the file's header was gone: the schema is the program's
   std::vector<Effectif> effectifs;  // documents, members, loans
 };
 

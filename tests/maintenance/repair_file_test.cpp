@@ -174,7 +174,8 @@ TEST_F(RepairFileTest, AFileWhoseFirstPageIsZeroedIsRepairedFromItsOtherPages) {
   {
     auto d = platform::db::Database::create(base(), QStringLiteral("CREATE TABLE notes (texte TEXT);"));
     d->useJournal(platform::db::Journal::Rollback);
-    for (int i = 0; i < 200; ++i) d->exec(QStringLiteral("INSERT INTO notes VALUES (?)"), {QString(300, QLatin1Char('x'))});
+    for (int i = 0; i < 200; ++i)
+      d->exec(QStringLiteral("INSERT INTO notes VALUES (?)"), {QString(300, QLatin1Char('x'))});
   }
   {
     QFile f(base());
@@ -186,9 +187,10 @@ TEST_F(RepairFileTest, AFileWhoseFirstPageIsZeroedIsRepairedFromItsOtherPages) {
 
   EXPECT_FALSE(ReparerFichier(base()));
 
-  EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("The header of the file ") + base() +
-                                            QStringLiteral(" is destroyed and none of its pages holds a document: it "
-                                                           "may not be a database of the program. It was not changed.")});
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("The header of the file ") + base() +
+                        QStringLiteral(" is destroyed and none of its pages holds a document: it "
+                                       "may not be a database of the program. It was not changed.")});
   EXPECT_EQ(octetsDe(base()), etrangere);
   EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
 }

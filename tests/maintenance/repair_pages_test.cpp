@@ -43,18 +43,20 @@ void ajouterCirculation() {
   platform::db::Transaction tx(d);
   for (int i = 1; i <= kMembres; ++i) {
     const QString nom = QStringLiteral("MEMBRE%1").arg(i, 4, 10, QLatin1Char('0'));
-    d.exec(QStringLiteral("INSERT INTO adher (no_int_adher, Typadher, CodeBarre, NomAdher, \"Prénomadher\", "
-                          "NomAdherComp, \"Prénom_Comp\", Adresse1, CodePostal, Ville, \"DateCréat\", NbDocEmprunt, "
-                          "NbDocReserv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2024-09-02', 0, 0)"),
-           {i, i % 3 ? QStringLiteral("A") : QStringLiteral("J"), QStringLiteral("9%1").arg(i, 12, 10, QLatin1Char('0')),
-            nom.leftJustified(50), QStringLiteral("Prénom %1").arg(i).leftJustified(30), nom.leftJustified(20),
-            QStringLiteral("PRENOM").leftJustified(10), QStringLiteral("%1 rue des Lilas").arg(i).leftJustified(30),
-            QStringLiteral("75011").leftJustified(15), QStringLiteral("Paris").leftJustified(30)});
+    d.exec(
+        QStringLiteral("INSERT INTO adher (no_int_adher, Typadher, CodeBarre, NomAdher, \"Prénomadher\", "
+                       "NomAdherComp, \"Prénom_Comp\", Adresse1, CodePostal, Ville, \"DateCréat\", NbDocEmprunt, "
+                       "NbDocReserv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2024-09-02', 0, 0)"),
+        {i, i % 3 ? QStringLiteral("A") : QStringLiteral("J"), QStringLiteral("9%1").arg(i, 12, 10, QLatin1Char('0')),
+         nom.leftJustified(50), QStringLiteral("Prénom %1").arg(i).leftJustified(30), nom.leftJustified(20),
+         QStringLiteral("PRENOM").leftJustified(10), QStringLiteral("%1 rue des Lilas").arg(i).leftJustified(30),
+         QStringLiteral("75011").leftJustified(15), QStringLiteral("Paris").leftJustified(30)});
   }
   for (int i = 0; i < kHistorique; ++i)
-    d.exec(QStringLiteral("INSERT INTO AdherDoc VALUES (?, ?, ?)"),
-           {1 + i % kMembres, 1 + (i * 7) % kDocuments,
-            QStringLiteral("2025-%1-%2 10:00:00").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))});
+    d.exec(QStringLiteral("INSERT INTO AdherDoc VALUES (?, ?, ?)"), {1 + i % kMembres, 1 + (i * 7) % kDocuments,
+                                                                     QStringLiteral("2025-%1-%2 10:00:00")
+                                                                         .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                                                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'))});
   for (int i = 0; i < kPrets; ++i) {
     const int document = 1 + i * 13, membre = 1 + (i * 3) % kMembres;
     d.exec(QStringLiteral("INSERT INTO Pret VALUES (?, ?, '2026-04-01')"), {document, membre});
@@ -62,11 +64,13 @@ void ajouterCirculation() {
   }
   for (int i = 0; i < kReservations; ++i)
     d.exec(QStringLiteral("INSERT INTO reservation VALUES (?, ?, '2026-03-10')"), {1 + i * 13, 1 + (i * 5) % kMembres});
-  d.exec(QStringLiteral("INSERT INTO stat_fonds SELECT support, sum(coalesce(Section, '') = 'J'), "
-                        "sum(coalesce(Section, '') <> 'J') "
-                        "FROM Livre GROUP BY support"));
+  d.exec(
+      QStringLiteral("INSERT INTO stat_fonds SELECT support, sum(coalesce(Section, '') = 'J'), "
+                     "sum(coalesce(Section, '') <> 'J') "
+                     "FROM Livre GROUP BY support"));
   d.exec(QStringLiteral("INSERT INTO stat_fonds SELECT '0', sum(Typadher = 'J'), sum(Typadher <> 'J') FROM adher"));
-  d.exec(QStringLiteral("INSERT INTO statistiques VALUES ('TTTT', '00', 'L', ' ', 'TTT', ?, 0, ?, 0)"), {kPrets, kPrets});
+  d.exec(QStringLiteral("INSERT INTO statistiques VALUES ('TTTT', '00', 'L', ' ', 'TTT', ?, 0, ?, 0)"),
+         {kPrets, kPrets});
   tx.commit();
 }
 
@@ -292,7 +296,9 @@ TEST_F(RepairPagesTest, EveryRowOnAnIntactPageIsBack) {
   } cas[] = {
       {"the Livre root page", {racine(QStringLiteral("Livre"))}, {}, toutes},
       {"an inner page of Livre", {interieure}, {}, toutes},
-      {"the root and a leaf of Livre", {racine(QStringLiteral("Livre")), feuille}, {{QStringLiteral("Livre"), surFeuille}},
+      {"the root and a leaf of Livre",
+       {racine(QStringLiteral("Livre")), feuille},
+       {{QStringLiteral("Livre"), surFeuille}},
        QStringLiteral(" was repaired: every row that could be read was copied into a new database. Rows that could "
                       "not be read:\n  documents: %1\nPages that could not be read: 2\nTick on the settings screen, "
                       "to rebuild them: Title, Author, Publisher, Collection, Subject, Classification, Cln par Book "
@@ -377,8 +383,10 @@ TEST_F(RepairPagesTest, ARowGoesOnlyToTheTableItBelongsTo) {
   } cas[] = {
       {"the roots of Livre and Auteur swapped", [&] { echanger(livre, auteur); }},
       {"an inner page of Livre swapped with the root of Auteur", [&] { echanger(interieure, auteur); }},
-      {"the right-most child of the Livre root sent to the last AdherDoc leaf", [&] { rediriger(livre, -1, historique); }},
-      {"the right-most child of the Auteur root sent to the last Livre leaf", [&] { rediriger(auteur, -1, documents); }},
+      {"the right-most child of the Livre root sent to the last AdherDoc leaf",
+       [&] { rediriger(livre, -1, historique); }},
+      {"the right-most child of the Auteur root sent to the last Livre leaf",
+       [&] { rediriger(auteur, -1, documents); }},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -450,8 +458,7 @@ TEST_F(RepairPagesTest, DeletedRowsDoNotComeBack) {
 
   EXPECT_TRUE(ReparerBase());
 
-  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("\n  documents: ")))
-      << dialogs.lastMessage().toStdString();
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("\n  documents: "))) << dialogs.lastMessage().toStdString();
   EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
   comparer(avant, lignesDe(core::db()), {});
 }
@@ -486,8 +493,9 @@ TEST_F(RepairPagesTest, RowsThatFitTwoTablesGoWhereTheirIndexesNameThemOrAreLeft
   }
   EXPECT_TRUE(texte.contains(QStringLiteral("\n  subject links: unknown number\n  publisher links: unknown number")))
       << texte.toStdString();
-  EXPECT_TRUE(texte.contains(QStringLiteral("Rows read that could belong to more than one table (publisher links, "
-                                            "subject links), left out: ")))
+  EXPECT_TRUE(
+      texte.contains(QStringLiteral("Rows read that could belong to more than one table (publisher links, "
+                                    "subject links), left out: ")))
       << texte.toStdString();
   comparer(avant, apres, {}, {QStringLiteral("cllma"), QStringLiteral("clled")});
 }
@@ -612,8 +620,9 @@ TEST_F(RepairPagesTest, AFileCutToATenthSaysAtLeastWhatItLostAndAsks) {
   core::FermerBase();
   ASSERT_TRUE(QFile::resize(base(), pages / 10 * 4096));
   const QByteArray coupee = lirePage(1);
-  const auto interne = QRegularExpression(QStringLiteral("\\b(Livre|adher|AdherDoc|Pret|reservation|cll[a-z]+|"
-                                                         "Auteur|Editeur|Matière|Paramètres|stat_fonds)\\b"));
+  const auto interne =
+      QRegularExpression(QStringLiteral("\\b(Livre|adher|AdherDoc|Pret|reservation|cll[a-z]+|"
+                                        "Auteur|Editeur|Matière|Paramètres|stat_fonds)\\b"));
   for (const auto reponse : {platform::ui::Answer::No, platform::ui::Answer::Yes}) {
     SCOPED_TRACE(reponse == platform::ui::Answer::Yes ? "Yes" : "No");
     dialogs.clear();
@@ -626,7 +635,8 @@ TEST_F(RepairPagesTest, AFileCutToATenthSaysAtLeastWhatItLostAndAsks) {
     EXPECT_EQ(question.buttons, platform::ui::Buttons::YesNo);
     EXPECT_FALSE(question.text.contains(interne)) << question.text.toStdString();
     for (const char* nom : {"documents", "members", "loans"})
-      EXPECT_TRUE(question.text.contains(QRegularExpression(QStringLiteral("\n  %1: \\d+ of \\d+\n").arg(QString::fromUtf8(nom)))))
+      EXPECT_TRUE(question.text.contains(
+          QRegularExpression(QStringLiteral("\n  %1: \\d+ of \\d+\n").arg(QString::fromUtf8(nom)))))
           << question.text.toStdString();
     if (reponse == platform::ui::Answer::No) {
       EXPECT_EQ(dialogs.log.size(), 1);
@@ -647,10 +657,12 @@ TEST_F(RepairPagesTest, AFileCutToATenthSaysAtLeastWhatItLostAndAsks) {
       // Exact where an index that survived whole names every row; else a floor.
       EXPECT_TRUE(texte.contains(QRegularExpression(
           QStringLiteral("\n  %1: (at least )?%2\n").arg(QString::fromUtf8(e.nom)).arg(e.avant - restent))))
-          << e.nom << "\n" << texte.toStdString();
+          << e.nom << "\n"
+          << texte.toStdString();
     }
-    EXPECT_TRUE(texte.contains(QStringLiteral("\nPages missing at the end of the file, by the count in its header: %1\n")
-                                   .arg(pages - pages / 10)))
+    EXPECT_TRUE(
+        texte.contains(QStringLiteral("\nPages missing at the end of the file, by the count in its header: %1\n")
+                           .arg(pages - pages / 10)))
         << texte.toStdString();
   }
 }
@@ -660,7 +672,8 @@ TEST_F(RepairPagesTest, AFileCutToATenthSaysAtLeastWhatItLostAndAsks) {
 // copied; the other rows of their pages come back.
 TEST_F(RepairPagesTest, RowsWhoseValuesCannotBeTheirColumnsAreCountedAndNamed) {
   auto& d = core::db();
-  d.exec(QStringLiteral("UPDATE Livre SET titre = ? WHERE No_int_livre = 77"), {QStringLiteral("TITRE-A-ABIMER").leftJustified(60)});
+  d.exec(QStringLiteral("UPDATE Livre SET titre = ? WHERE No_int_livre = 77"),
+         {QStringLiteral("TITRE-A-ABIMER").leftJustified(60)});
   d.exec(QStringLiteral("INSERT INTO AdherDoc VALUES (NULL, NULL, NULL)"));
   const Lignes avant = lignesDe(d);
   const long long document = nombre(QStringLiteral("SELECT rowid FROM Livre WHERE No_int_livre = 77"));
@@ -686,7 +699,9 @@ TEST_F(RepairPagesTest, RowsWhoseValuesCannotBeTheirColumnsAreCountedAndNamed) {
       << dialogs.lastMessage().toStdString();
   core::OuvrirBase();
   comparer(avant, lignesDe(core::db()),
-           {{QStringLiteral("Livre"), {document}}, {QStringLiteral("adher"), {membre}}, {QStringLiteral("AdherDoc"), {historique}}});
+           {{QStringLiteral("Livre"), {document}},
+            {QStringLiteral("adher"), {membre}},
+            {QStringLiteral("AdherDoc"), {historique}}});
 }
 
 // The free-list trunk and the pointer maps the header names are believed only where their

@@ -305,7 +305,8 @@ TEST_F(StartupTest, AFileWhoseFirstPageIsZeroedIsOfferedTheRepairAndItsDocuments
   Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "the chooser opened"; });
   Screens::show<Lexora40>();
   ASSERT_GE(dialogs.log.size(), 2);
-  EXPECT_TRUE(dialogs.log.first().text.contains(" is damaged.\nError 3343: ")) << dialogs.log.first().text.toStdString();
+  EXPECT_TRUE(dialogs.log.first().text.contains(" is damaged.\nError 3343: "))
+      << dialogs.log.first().text.toStdString();
   EXPECT_TRUE(dialogs.log[1].text.contains(" was repaired")) << dialogs.log[1].text.toStdString();
   EXPECT_EQ(core::BaseOuverte, "O");
   EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"Livre\"").toInt(), 200);
