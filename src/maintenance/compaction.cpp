@@ -628,10 +628,10 @@ bool reparer(Travail& t) {
     // Before anything is written, not even the journal folded into the file.
     if (!t.catalogue()) {
       t.direEnsuite([texte = FrEn(QStringLiteral("Le fichier ") + t.base_ +
-                      QStringLiteral(" n'est pas une base du programme (il n'a pas de table Livre) : il n'a pas été "
-                                     "modifié."),
+                      QStringLiteral(" n'est pas une base du programme (il n'a pas de table des documents) : il "
+                                     "n'a pas été modifié."),
                   QStringLiteral("The file ") + t.base_ +
-                      QStringLiteral(" is not a database of the program (it has no Livre table): it was not "
+                      QStringLiteral(" is not a database of the program (it has no table of documents): it was not "
                                      "changed."))] { erreur(texte); });
       return false;
     }

@@ -688,8 +688,8 @@ Jugement LecturePages::Impl::juger(const TableInterne& t, const std::vector<Lign
   return j;
 }
 
-// The rows of a page given to a table: those that fit it and that its sound indexes name;
-// a row whose values cannot be its columns' is counted, one that could not be read is lost.
+// The rows of a page given to a table: those that fit its columns; a row whose values cannot
+// be its columns' is counted, one that could not be read or does not fit is lost.
 void LecturePages::Impl::donner(TableInterne& t, std::uint32_t p, const std::vector<LigneLue>& lignes,
                                 const Jugement& j, bool parArbre) {
   role[p] |= Donnee;
@@ -705,7 +705,9 @@ void LecturePages::Impl::donner(TableInterne& t, std::uint32_t p, const std::vec
         ++t.t.invalides;
         t.lues.push_back(l.rowid);
         break;
-      case Verdict::Refutee: t.defaut = true; break;
+      // The page is the table's by most of its rows: one row its index names otherwise is
+      // a damaged index entry, which costs the row nothing.
+      case Verdict::Refutee:
       case Verdict::Bonne:
         (parArbre ? t.parArbre : t.orphelines).push_back({l.rowid, p, l.cellule});
         t.lues.push_back(l.rowid);

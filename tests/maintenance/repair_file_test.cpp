@@ -294,8 +294,8 @@ TEST_F(RepairFileTest, AnotherProgramsDatabaseIsLeftAlone) {
   EXPECT_FALSE(ReparerFichier(base()));
 
   EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("The file ") + base() +
-                                            QStringLiteral(" is not a database of the program (it has no Livre table): "
-                                                           "it was not changed.")});
+                                            QStringLiteral(" is not a database of the program (it has no table of "
+                                                           "documents): it was not changed.")});
   EXPECT_EQ(octetsDe(base()), avant);
   EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
 }

@@ -355,7 +355,8 @@ TEST_F(RepairPagesTest, AChildNumberDamagedIntoAnotherTablesPageIsNotFollowed) {
 // any table differs from the catalogue before the damage and none is made up. Swapped
 // roots, an inner page swapped with another table's root, and right-most child numbers sent
 // to a leaf whose row numbers lie past the parent's keys (the documents' to the loan
-// history's last leaf, the authors' to the documents' last leaf).
+// history's last leaf, the authors' to the documents' last leaf, the publisher links' to the
+// last leaf of the subject links, whose columns are the same).
 TEST_F(RepairPagesTest, ARowGoesOnlyToTheTableItBelongsTo) {
   const Lignes avant = lignesDe(core::db());
   const long long livre = racine(QStringLiteral("Livre")), auteur = racine(QStringLiteral("Auteur"));
@@ -366,11 +367,14 @@ TEST_F(RepairPagesTest, ARowGoesOnlyToTheTableItBelongsTo) {
                   {QString::fromUtf8(table)});
   };
   const long long historique = derniereFeuille("AdherDoc"), documents = derniereFeuille("Livre");
+  const long long sujets = derniereFeuille("cllma"), editeurs = racine(QStringLiteral("clled"));
   ASSERT_EQ(nombre(QStringLiteral("SELECT pagetype FROM dbstat WHERE name = 'Auteur' AND path = '/'")), 0)
       << "the author tree has inner pages";
   const long long dernierAuteur = nombre(QStringLiteral("SELECT max(rowid) FROM Auteur"));
   ASSERT_GT(numerosSurPage(QStringLiteral("Livre"), documents).first(), dernierAuteur);
   ASSERT_GT(numerosSurPage(QStringLiteral("AdherDoc"), historique).first(), kDocuments);
+  ASSERT_GT(numerosSurPage(QStringLiteral("cllma"), sujets).first(),
+            nombre(QStringLiteral("SELECT max(rowid) FROM clled")));
   const auto echanger = [this](long long a, long long b) {
     const QByteArray pa = lirePage(a), pb = lirePage(b);
     ecrirePage(a, pb);
@@ -387,6 +391,9 @@ TEST_F(RepairPagesTest, ARowGoesOnlyToTheTableItBelongsTo) {
        [&] { rediriger(livre, -1, historique); }},
       {"the right-most child of the Auteur root sent to the last Livre leaf",
        [&] { rediriger(auteur, -1, documents); }},
+      // Two tables of the same columns: their indexes tell their rows apart.
+      {"the right-most child of the clled root sent to the last cllma leaf",
+       [&] { rediriger(editeurs, -1, sujets); }},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -438,6 +445,30 @@ TEST_F(RepairPagesTest, EveryPageTheFileHoldsIsRead) {
     core::OuvrirBase();
     comparer(avant, lignesDe(core::db()), {});
   }
+}
+
+// An index entry that no longer matches its row (the member number of one entry of the
+// members' number index changed) costs the row nothing: the member's page is the members'
+// by its other rows, and the index is built anew.
+TEST_F(RepairPagesTest, AnIndexEntryThatNoLongerMatchesItsRowCostsTheRowNothing) {
+  const Lignes avant = lignesDe(core::db());
+  ASSERT_EQ(nombre(QStringLiteral("SELECT rowid FROM adher WHERE no_int_adher = 42")), 42);
+  const long long feuille =
+      nombre(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'ix_adher_no_int_adher' AND pagetype = 'leaf' "
+                            "ORDER BY path LIMIT 1"));
+  core::FermerBase();
+  // The entry (42, row 42): payload of 5 bytes, a header of 3 bytes, two one-byte integers.
+  const QByteArray entree("\x05\x03\x01\x01\x2a\x2a", 6);
+  const qsizetype k = lirePage(feuille).indexOf(entree);
+  ASSERT_GT(k, 0);
+  ecrire((feuille - 1) * 4096 + k + 4, QByteArray(1, '\x2b'));
+
+  EXPECT_TRUE(ReparerFichier(base()));
+
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
+      << dialogs.lastMessage().toStdString();
+  core::OuvrirBase();
+  comparer(avant, lignesDe(core::db()), {});
 }
 
 // Rows deleted before the damage lie on pages of the free list, or in a page's free space
