@@ -74,6 +74,18 @@ class Connexion {
 
   sqlite3* handle() const { return db_; }
 
+  // Takes the exclusive lock on the file through the engine's own file handle, for a file
+  // whose header the engine refuses: it cannot begin a transaction on it. With the
+  // connection in exclusive locking mode the lock is held until the connection closes.
+  void verrouillerFichier() {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+      throw RuntimeError(err::CannotOpenFile, QStringLiteral("no file handle"), chemin_);
+    int rc = f->pMethods->xLock(f, SQLITE_LOCK_SHARED);
+    if (rc == SQLITE_OK) rc = f->pMethods->xLock(f, SQLITE_LOCK_EXCLUSIVE);
+    if (rc != SQLITE_OK) echouer(rc);
+  }
+
   // Folds the write-ahead journal into the file and empties it. The engine's own call, not
   // the pragma: it needs no schema, which a damaged first page may have lost.
   void reporterJournal() {
@@ -296,8 +308,16 @@ class Travail {
         garde_.emplace(base_, true);
         garde_->executer(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         if (!compactage_) garde_->executer(QStringLiteral("PRAGMA writable_schema=ON"));
-        garde_->executer(QStringLiteral("BEGIN EXCLUSIVE"));
-        garde_->executer(QStringLiteral("ROLLBACK"));
+        try {
+          garde_->executer(QStringLiteral("BEGIN EXCLUSIVE"));
+          garde_->executer(QStringLiteral("ROLLBACK"));
+        } catch (const RuntimeError& e) {
+          // A header the engine cannot read: the repair reads the pages themselves, and
+          // locks the file itself.
+          if (compactage_ || e.number() != err::UnrecognizedFormat) throw;
+          enteteDetruit_ = true;
+          garde_->verrouillerFichier();
+        }
       });
     } catch (const platform::db::VerrouImpossible& e) {
       // Not another copy's doing: this user cannot hold the file alone.
@@ -423,16 +443,21 @@ class Travail {
 
   void signalerEchec(const RuntimeError& e) {
     const QString detail = core::TexteErreur(e);
+    // A file without its header fails for that, whatever step it failed at.
+    const QString etape = enteteDetruit_ && etape_ != Etape::Reouverture
+                              ? FrEn(QStringLiteral("l'en-tête du fichier est détruit ; "),
+                                     QStringLiteral("the header of the file is destroyed; ")) +
+                                    nomEtape(etape_)
+                              : nomEtape(etape_);
     const QString texte =
-        compactage_
-            ? FrEn(QStringLiteral("Le compactage a échoué (") + nomEtape(etape_) + QStringLiteral(") :\n") + detail +
-                       QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
-                   QStringLiteral("Compaction failed (") + nomEtape(etape_) + QStringLiteral("):\n") + detail +
-                       QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."))
-            : FrEn(QStringLiteral("La réparation a échoué (") + nomEtape(etape_) + QStringLiteral(") :\n") + detail +
-                       QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
-                   QStringLiteral("Repair failed (") + nomEtape(etape_) + QStringLiteral("):\n") + detail +
-                       QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."));
+        compactage_ ? FrEn(QStringLiteral("Le compactage a échoué (") + etape + QStringLiteral(") :\n") + detail +
+                               QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
+                           QStringLiteral("Compaction failed (") + etape + QStringLiteral("):\n") + detail +
+                               QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."))
+                    : FrEn(QStringLiteral("La réparation a échoué (") + etape + QStringLiteral(") :\n") + detail +
+                               QStringLiteral("\nLa base ") + base_ + QStringLiteral(" n'a pas été modifiée."),
+                           QStringLiteral("Repair failed (") + etape + QStringLiteral("):\n") + detail +
+                               QStringLiteral("\nThe database ") + base_ + QStringLiteral(" was not changed."));
     direEnsuite([texte] { erreur(texte); });
   }
 
@@ -440,6 +465,7 @@ class Travail {
   std::optional<Connexion> garde_;
   bool copieCreee_ = false;
   bool remplacee_ = false;
+  bool enteteDetruit_ = false;  // the engine could not read the file's header
 
  private:
   std::vector<std::function<void()>> aDire_;
@@ -485,13 +511,37 @@ bool CompacterBase() {
 
 namespace {
 
-// Every row the file holds went into the copy: none unread, none left out between two
-// tables, no second loan of a document set aside.
-bool toutRecopie(const Recopie& r) { return r.perdues.empty() && r.ambigues == 0 && r.pretsEcartes == 0; }
+// Every row the file holds went into the copy: none unread, none left out. A page that
+// could not be read but held no row of the file (a root or an inner page) loses nothing.
+bool toutRecopie(const Recopie& r) {
+  return r.perdues.empty() && r.ambigues == 0 && r.pretsEcartes == 0 && r.invalides.empty() && r.doublons.empty();
+}
+
+QString pagesAbsentes(const Recopie& r) {
+  QString texte;
+  if (r.pagesManquantes > 0)
+    texte += FrEn(QStringLiteral("\nPages manquantes à la fin du fichier, d'après son en-tête : "),
+                  QStringLiteral("\nPages missing at the end of the file, by the count in its header: ")) +
+             QString::number(r.pagesManquantes);
+  if (r.pagesIllisibles > 0)
+    texte += FrEn(QStringLiteral("\nPages illisibles : "), QStringLiteral("\nPages that could not be read: ")) +
+             QString::number(r.pagesIllisibles);
+  return texte;
+}
+
+QString deuxPoints() { return core::Francais() ? QStringLiteral(" : ") : QStringLiteral(": "); }
+
+// "loan history 2, members 1"
+QString parTable(const std::vector<LignesDeTable>& lignes) {
+  QStringList r;
+  for (const LignesDeTable& l : lignes) r << NomDeTable(l.table) + QLatin1Char(' ') + QString::number(l.nombre);
+  return r.join(QStringLiteral(", "));
+}
 
 // What the repair tells once the copy is in place: how many rows of which table could not
-// be read, which groups of the index rebuild to run, and where the file as it was is:
-// "Lexora.bak", or when rows were lost the copy no later run writes over.
+// be read (at least how many, where it cannot know), the pages missing or unreadable, the
+// rows left out and why, which groups of the index rebuild to run, and where the file as it
+// was is: "Lexora.bak", or when rows were lost the copy no later run writes over.
 QString compteRendu(const Recopie& r, const QString& base, const QString& avant) {
   const bool fr = core::Francais();
   QString texte;
@@ -501,7 +551,8 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                                     "dont les index ont été reconstruits. Lignes illisibles : 0."),
                  QStringLiteral("The database ") + base +
                      QStringLiteral(" was repaired: every row was copied into a new database, whose indexes were "
-                                    "built again. Rows that could not be read: 0."));
+                                    "built again. Rows that could not be read: 0.")) +
+            pagesAbsentes(r);
   } else {
     texte = FrEn(QStringLiteral("La base ") + base +
                      QStringLiteral(" a été réparée : toutes les lignes lisibles ont été recopiées dans une base "
@@ -510,16 +561,32 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                      QStringLiteral(" was repaired: every row that could be read was copied into a new database. "
                                     "Rows that could not be read:"));
     for (const LignesPerdues& p : r.perdues) {
-      const QString nombre = p.nombre >= 0 ? QString::number(p.nombre)
-                                           : FrEn(QStringLiteral("nombre inconnu"), QStringLiteral("unknown number"));
-      texte += QStringLiteral("\n  ") + p.table + (fr ? QStringLiteral(" : ") : QStringLiteral(": ")) + nombre;
+      const QString nombre =
+          p.compte == Compte::Inconnu ? FrEn(QStringLiteral("nombre inconnu"), QStringLiteral("unknown number"))
+          : p.compte == Compte::AuMoins
+              ? FrEn(QStringLiteral("au moins "), QStringLiteral("at least ")) + QString::number(p.nombre)
+              : QString::number(p.nombre);
+      texte += QStringLiteral("\n  ") + NomDeTable(p.table) + deuxPoints() + nombre;
     }
     if (r.perdues.empty()) texte += QStringLiteral(" 0.");
-    if (r.ambigues > 0)
-      texte += FrEn(QStringLiteral("\nLignes lues qui pourraient appartenir à plusieurs tables (%1), laissées de côté : "),
-                    QStringLiteral("\nRows read that could belong to more than one table (%1), left out: "))
-                   .arg(r.tablesAmbigues.join(QStringLiteral(", "))) +
-               QString::number(r.ambigues);
+    texte += pagesAbsentes(r);
+    if (!r.invalides.empty())
+      texte += FrEn(QStringLiteral("\nLignes aux valeurs abîmées, non recopiées : "),
+                    QStringLiteral("\nRows whose values were damaged, not copied: ")) +
+               parTable(r.invalides);
+    if (!r.doublons.empty())
+      texte += FrEn(QStringLiteral("\nLignes en double, non recopiées (la première est gardée) : "),
+                    QStringLiteral("\nRows found twice, not copied again (the first is kept): ")) +
+               parTable(r.doublons);
+    if (r.ambigues > 0) {
+      QStringList tables;
+      for (const QString& t : r.tablesAmbigues) tables << NomDeTable(t);
+      texte +=
+          FrEn(QStringLiteral("\nLignes lues qui pourraient appartenir à plusieurs tables (%1), laissées de côté : "),
+               QStringLiteral("\nRows read that could belong to more than one table (%1), left out: "))
+              .arg(tables.join(QStringLiteral(", "))) +
+          QString::number(r.ambigues);
+    }
     if (r.pretsEcartes > 0)
       texte += FrEn(QStringLiteral("\nPrêts en cours en double d'un même document, non recopiés (le plus ancien est "
                                    "gardé) : "),
@@ -543,15 +610,26 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                           QStringLiteral(", which no later compaction or repair writes over."));
 }
 
-// The tables that lost rows and of which the copy holds none.
-QStringList tablesVidees(const Recopie& r, Connexion& copie) {
-  QStringList vides;
+// What the copy lacks that the user weighs before it takes the file's place, one line each:
+// markedly fewer documents, members or loans than the file's counters and indexes say (a
+// tenth or more gone), and the tables that lost rows and of which it holds none.
+QStringList manquesNotables(const Recopie& r, Connexion& copie) {
+  QStringList lignes, nommees;
+  for (const Effectif& e : r.effectifs) {
+    if (e.attendues <= 0 || (e.copiees + e.ecartees) * 10 > e.attendues * 9) continue;
+    lignes << QStringLiteral("\n  ") + NomDeTable(e.table) + deuxPoints() + QString::number(e.copiees) +
+                  FrEn(QStringLiteral(" sur "), QStringLiteral(" of ")) + QString::number(e.attendues);
+    nommees << e.table;
+  }
   for (const LignesPerdues& p : r.perdues) {
+    if (nommees.contains(p.table)) continue;
     const QStringList n =
         copie.executer(QStringLiteral("SELECT count(*) FROM %1").arg(platform::db::quoteIdent(p.table)));
-    if (n.value(0) == QLatin1String("0")) vides << p.table;
+    if (n.value(0) == QLatin1String("0"))
+      lignes << QStringLiteral("\n  ") + NomDeTable(p.table) + deuxPoints() +
+                    FrEn(QStringLiteral("aucune ligne"), QStringLiteral("no row"));
   }
-  return vides;
+  return lignes;
 }
 
 // The repair's steps on the locked file; the caller closes and reopens.
@@ -562,10 +640,10 @@ bool reparer(Travail& t) {
     // Before anything is written, not even the journal folded into the file.
     if (!t.catalogue()) {
       t.direEnsuite([texte = FrEn(QStringLiteral("Le fichier ") + t.base_ +
-                      QStringLiteral(" n'est pas une base du programme (il n'a pas de table Livre) : il n'a pas été "
-                                     "modifié."),
+                      QStringLiteral(" n'est pas une base du programme (il n'a pas de table des documents) : il "
+                                     "n'a pas été modifié."),
                   QStringLiteral("The file ") + t.base_ +
-                      QStringLiteral(" is not a database of the program (it has no Livre table): it was not "
+                      QStringLiteral(" is not a database of the program (it has no table of documents): it was not "
                                      "changed."))] { erreur(texte); });
       return false;
     }
@@ -596,15 +674,28 @@ bool reparer(Travail& t) {
       recopie = RecopierLignes(t.garde_->handle(), copie.handle());
     });
     QString reste;
-    QStringList videes;
+    QStringList manques;
+    long long documents = 0;
     t.etape(Etape::Verification, [&] {
       Connexion copie(t.copie_);
       reste = controler(copie);
-      if (reste.isEmpty()) videes = tablesVidees(recopie, copie);
+      if (!reste.isEmpty()) return;
+      manques = manquesNotables(recopie, copie);
+      documents = copie.executer(QStringLiteral("SELECT count(*) FROM \"Livre\"")).value(0).toLongLong();
     });
-    // Every row read must be in the copy: a row the new database refuses stays in the file.
-    if (!recopie.refusees.isEmpty())
-      reste += (reste.isEmpty() ? QString() : QStringLiteral("\n")) + recopie.refusees.join(QLatin1Char('\n'));
+    // Without its header nothing says the file was a catalogue but the rows found in it.
+    if (recopie.enteteDetruit && reste.isEmpty() && documents == 0) {
+      t.direEnsuite([texte = FrEn(QStringLiteral("L'en-tête du fichier ") + t.base_ +
+                                      QStringLiteral(" est détruit et aucune de ses pages ne contient de document : "
+                                                     "ce n'est peut-être pas une base du programme. Il n'a pas été "
+                                                     "modifié."),
+                                  QStringLiteral("The header of the file ") + t.base_ +
+                                      QStringLiteral(" is destroyed and none of its pages holds a document: it may "
+                                                     "not be a database of the program. It was not changed."))] {
+        erreur(texte);
+      });
+      return false;
+    }
     if (!reste.isEmpty()) {
       t.direEnsuite([texte = FrEn(QStringLiteral("La base ") + t.base_ +
                       QStringLiteral(" est endommagée et ne peut pas être réparée ; elle n'a pas été modifiée. "
@@ -616,17 +707,18 @@ bool reparer(Travail& t) {
                       t.sauvegarde_ + QStringLiteral("\n") + reste)] { erreur(texte); });
       return false;
     }
-    // A copy without a single row of a table the file had rows in is a loss the user weighs.
-    if (!videes.isEmpty() &&
+    // A copy that lacks much of what the file held is a loss the user weighs against a backup.
+    if (!manques.isEmpty() &&
         !confirmer(FrEn(QStringLiteral("La base ") + t.base_ +
-                            QStringLiteral(" est endommagée : sa copie réparée ne contient plus aucune ligne de ") +
-                            videes.join(QStringLiteral(", ")) +
-                            QStringLiteral(".\nMettre cette copie à la place de la base ? Non laisse la base telle "
+                            QStringLiteral(" est endommagée : sa copie réparée contient moins que la base n'en "
+                                           "comptait :") +
+                            manques.join(QString()) +
+                            QStringLiteral("\nMettre cette copie à la place de la base ? Non laisse la base telle "
                                            "qu'elle est."),
                         QStringLiteral("The database ") + t.base_ +
-                            QStringLiteral(" is damaged: its repaired copy holds no row of ") +
-                            videes.join(QStringLiteral(", ")) +
-                            QStringLiteral(".\nPut this copy in place of the database? No leaves the database as it "
+                            QStringLiteral(" is damaged: its repaired copy holds less than the file counted:") +
+                            manques.join(QString()) +
+                            QStringLiteral("\nPut this copy in place of the database? No leaves the database as it "
                                            "is."))))
       return false;
     const QString avant = toutRecopie(recopie) ? t.sauvegarde_ : t.conserver();

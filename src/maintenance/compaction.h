@@ -43,14 +43,17 @@ bool CompacterBase();
 // whether the reopening worked). Returns true when the file is sound and open afterwards.
 bool ReparerBase();
 
-// Checks the database file at `chemin`, which the program does not have open; when damaged,
-// copies every row it can read into a fresh database made from the schema, checks the
-// copy's derived tables and then the whole copy, and puts the copy in place once it is
-// sound and holds every row read. The message says how many rows of which table could not
-// be read and which derived tables to rebuild, and names the file as it was, kept under a
-// name of its own when rows were lost. A copy that lost every row of a table is put in
-// place only when the user says so. A file the copy cannot mend is left untouched and the
-// message says where the backup is. Returns true when the file is sound afterwards.
+// Checks the database file at `chemin`, which the program does not have open; when damaged
+// (even when its header is gone), copies every row it can read and vouch for into a fresh
+// database made from the schema, checks the copy's derived tables and then the whole copy,
+// and puts the copy in place once it is sound. The message says how many rows of which table
+// could not be read (at least how many, where only a floor is known), the pages missing or
+// unreadable, the rows left out and which derived tables to rebuild, and names the file as
+// it was, kept under a name of its own when rows were lost. A copy that holds markedly fewer
+// documents, members or loans than the file's counters and indexes say, or no row of a
+// table that lost rows, is put in place only when the user says so. A file the copy cannot
+// mend is left untouched and the message says where the backup is. Returns true when the
+// file is sound afterwards.
 bool ReparerFichier(const QString& chemin);
 
 }  // namespace maintenance

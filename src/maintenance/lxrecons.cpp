@@ -185,18 +185,11 @@ void Lxrecons::Form_Load() {
   Adher_doc->setText(FrEn(QStringLiteral("Suivi des emprunts"), QStringLiteral("Take out Check up")));
   Dewey_Tot->setText(QStringLiteral("Dewey AAABBBCCC"));
   Dewey_point->setText(QStringLiteral("Dewey AAA.BBBCCC"));
-  Ch_Titre->setText(FrEn(QStringLiteral("Titre"), QStringLiteral("Title")));
-  Ch_Auteur->setText(FrEn(QStringLiteral("Auteur"), QStringLiteral("Author")));
-  Ch_Editeur->setText(FrEn(QStringLiteral("Editeur"), QStringLiteral("Publisher")));
-  Ch_Collection->setText(QStringLiteral("Collection"));
-  Ch_Matiere->setText(FrEn(QStringLiteral("Matière - Sujet"), QStringLiteral("Subject")));
-  Ch_Classement->setText(FrEn(QStringLiteral("Classement"), QStringLiteral("Classification")));
-  Ch_dewey1->setText(FrEn(QStringLiteral("Clt par Dewey Livre"), QStringLiteral("Cln par Book Dewey")));
-  Ch_Dewey2->setText(FrEn(QStringLiteral("Clt par Dewey Audio."), QStringLiteral("Cln par Audiov. Dewey")));
-  Ch_local->setText(FrEn(QStringLiteral("Localisation"), QStringLiteral("Stock Place")));
-  ch_appartenance->setText(FrEn(QStringLiteral("Appartenance"), QStringLiteral("Owner")));
-  Ch_pret->setText(FrEn(QStringLiteral("Prêts"), QStringLiteral("Take out")));
-  Ch_Resa->setText(FrEn(QStringLiteral("Réservation"), QStringLiteral("Reservation")));
+  QCheckBox* const etapes[] = {Ch_Titre,  Ch_Auteur, Ch_Editeur, Ch_Collection,   Ch_Matiere, Ch_Classement,
+                               Ch_dewey1, Ch_Dewey2, Ch_local,   ch_appartenance, Ch_pret,    Ch_Resa};
+  for (int i = 0; i < 12; ++i)
+    etapes[i]->setText(FrEn(QString::fromUtf8(kLegendesReconstruction[i].francais),
+                            QString::fromUtf8(kLegendesReconstruction[i].anglais)));
   Compression->setText(FrEn(QStringLiteral("Compactage Base"), QStringLiteral("Database Compact")));
   reparation->setText(FrEn(QStringLiteral("Réparation Base"), QStringLiteral("Database Repair")));
   OK->setText(QStringLiteral("OK"));

@@ -3,14 +3,12 @@
 #include <sqlite3.h>
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
 
-#include "platform/db/engine_file.h"
+#include "platform/db/collation.h"
 #include "platform/runtime_error.h"
 
 namespace maintenance {
@@ -64,8 +62,9 @@ struct Champ {
 
 using Octets = std::vector<std::uint8_t>;
 
-// The fields of a record; false when its header does not describe the payload.
-bool enregistrement(const Octets& c, std::vector<Champ>& champs) {
+// The fields of a record of `total` bytes, of which `c` holds at least the header. False
+// when the header does not describe exactly that many bytes.
+bool enregistrement(const Octets& c, std::size_t total, std::vector<Champ>& champs) {
   champs.clear();
   const std::uint8_t* debut = c.data();
   std::int64_t h = 0;
@@ -78,11 +77,11 @@ bool enregistrement(const Octets& c, std::vector<Champ>& champs) {
     if (k == 0 || s < 0 || s == 10 || s == 11) return false;
     pos += std::size_t(k);
     const std::int64_t l = longueurSerie(s);
-    if (std::uint64_t(l) > c.size() - corps) return false;
+    if (std::uint64_t(l) > total - corps) return false;
     champs.push_back({s, corps, std::size_t(l)});
     corps += std::size_t(l);
   }
-  return true;
+  return corps == total;
 }
 
 std::int64_t entierDe(const Octets& c, const Champ& f) {
@@ -93,6 +92,14 @@ std::int64_t entierDe(const Octets& c, const Champ& f) {
   return std::int64_t(r);
 }
 
+double reelDe(const Octets& c, const Champ& f) {
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits = (bits << 8) | c[f.debut + std::size_t(i)];
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
 Valeur valeurDe(const Octets& c, const Champ& f) {
   Valeur v;
   if (f.entier()) {
@@ -100,9 +107,7 @@ Valeur valeurDe(const Octets& c, const Champ& f) {
     v.entier = entierDe(c, f);
   } else if (f.reel()) {
     v.type = Valeur::Reel;
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits = (bits << 8) | c[f.debut + std::size_t(i)];
-    std::memcpy(&v.reel, &bits, sizeof bits);
+    v.reel = reelDe(c, f);
   } else if (f.texte() || f.octets()) {
     v.type = f.texte() ? Valeur::Texte : Valeur::Octets;
     v.octets = QByteArray(reinterpret_cast<const char*>(c.data() + f.debut), qsizetype(f.longueur));
@@ -120,60 +125,89 @@ QString enTexte(const QByteArray& b, int encodage) {
   return s;
 }
 
-// Characters of a text field, counted without decoding it.
-std::size_t caracteres(const Octets& c, const Champ& f, int encodage) {
-  if (encodage != 1) return f.longueur / 2;
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < f.longueur; ++i) n += (c[f.debut + i] & 0xC0) != 0x80;
-  return n;
+// Whether a text field is a text a column can hold: well formed in the file's encoding,
+// without a NUL (what a torn write leaves is neither).
+bool texteValide(const std::uint8_t* p, std::size_t n, int encodage) {
+  if (encodage != 1) {
+    if (n % 2) return false;
+    bool hautAttendu = false;
+    for (std::size_t i = 0; i < n; i += 2) {
+      const unsigned u = encodage == 2 ? (p[i + 1] << 8) | p[i] : (p[i] << 8) | p[i + 1];
+      if (u == 0) return false;
+      const bool haut = u >= 0xD800 && u <= 0xDBFF, bas = u >= 0xDC00 && u <= 0xDFFF;
+      if (hautAttendu != bas) return false;
+      hautAttendu = haut;
+    }
+    return !hautAttendu;
+  }
+  for (std::size_t i = 0; i < n;) {
+    const std::uint8_t c = p[i];
+    if (c == 0) return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int suite;
+    std::uint32_t v;
+    if (c >= 0xC2 && c <= 0xDF)
+      suite = 1, v = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+      suite = 2, v = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+      suite = 3, v = c & 0x07;
+    else
+      return false;
+    if (i + std::size_t(suite) >= n) return false;
+    for (int k = 1; k <= suite; ++k) {
+      if ((p[i + std::size_t(k)] & 0xC0) != 0x80) return false;
+      v = (v << 6) | (p[i + std::size_t(k)] & 0x3F);
+    }
+    if ((suite == 2 && (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF))) || (suite == 3 && (v < 0x10000 || v > 0x10FFFF)))
+      return false;
+    i += std::size_t(suite) + 1;
+  }
+  return true;
 }
 
-// ---- CREATE TABLE text.
-
-// The statement cut into its words, quoted names and punctuation, comments left out.
-QStringList mots(const QString& sql) {
-  QStringList r;
-  const qsizetype n = sql.size();
-  for (qsizetype i = 0; i < n;) {
-    const QChar c = sql[i];
-    if (c.isSpace()) {
-      ++i;
-    } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-      while (i < n && sql[i] != QLatin1Char('\n')) ++i;
-    } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-      const qsizetype f = sql.indexOf(QStringLiteral("*/"), i + 2);
-      i = f < 0 ? n : f + 2;
-    } else if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
-      // A quoted name keeps a leading quote mark, so a word and a name stay apart.
-      const QChar fin = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-      QString mot(QLatin1Char('"'));
-      ++i;
-      while (i < n) {
-        if (sql[i] == fin) {
-          if (fin != QLatin1Char(']') && i + 1 < n && sql[i + 1] == fin) {
-            mot += fin;
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        mot += sql[i++];
-      }
-      r << mot;
-    } else if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
-      const qsizetype d = i;
-      while (i < n && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_') || sql[i] == QLatin1Char('$'))) ++i;
-      r << sql.mid(d, i - d);
-    } else {
-      r << QString(c);
-      ++i;
+// Characters of a text field, counted without decoding it.
+std::size_t caracteres(const std::uint8_t* p, std::size_t n, int encodage) {
+  std::size_t r = 0;
+  if (encodage != 1) {
+    for (std::size_t i = 0; i + 1 < n; i += 2) {
+      const unsigned u = encodage == 2 ? (p[i + 1] << 8) | p[i] : (p[i] << 8) | p[i + 1];
+      r += !(u >= 0xDC00 && u <= 0xDFFF);
     }
+    return r;
   }
+  for (std::size_t i = 0; i < n; ++i) r += (p[i] & 0xC0) != 0x80;
   return r;
 }
 
-QString nomDe(const QString& mot) { return mot.startsWith(QLatin1Char('"')) ? mot.mid(1) : mot; }
+// A fingerprint of values, by which an index entry and a table row are matched: numbers by
+// their value (a whole real as the integer it equals), texts and blobs by their bytes.
+std::uint64_t melanger(std::uint64_t h, std::uint64_t v) {
+  v += 0x9E3779B97F4A7C15ull + h;
+  v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+  v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+  return v ^ (v >> 31);
+}
+
+std::uint64_t empreinteEntier(std::uint64_t h, std::int64_t v) { return melanger(melanger(h, 2), std::uint64_t(v)); }
+
+std::uint64_t empreinteChamp(std::uint64_t h, const Octets& c, const Champ& f) {
+  if (f.nul()) return melanger(h, 1);
+  if (f.entier()) return empreinteEntier(h, entierDe(c, f));
+  if (f.reel()) {
+    const double d = reelDe(c, f);
+    if (d >= -9.2e18 && d <= 9.2e18 && double(std::int64_t(d)) == d) return empreinteEntier(h, std::int64_t(d));
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return melanger(melanger(h, 3), bits);
+  }
+  std::uint64_t o = 0xCBF29CE484222325ull;
+  for (std::size_t i = 0; i < f.longueur; ++i) o = (o ^ c[f.debut + i]) * 0x100000001B3ull;
+  return melanger(melanger(h, f.texte() ? 4 : 5), o ^ f.longueur);
+}
 
 char affinite(const QString& type) {
   const QString t = type.toUpper();
@@ -186,75 +220,120 @@ char affinite(const QString& type) {
   return 'N';
 }
 
+// The n of "TEXT(n)", 0 when the type gives no width.
+int largeur(const QString& type) {
+  const qsizetype o = type.indexOf(QLatin1Char('(')), f = type.indexOf(QLatin1Char(')'));
+  if (o < 0 || f < o) return 0;
+  bool ok = false;
+  const int n = type.mid(o + 1, f - o - 1).trimmed().toInt(&ok);
+  return ok && n > 0 ? n : 0;
+}
+
+class Requete {
+ public:
+  Requete(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) echec();
+  }
+  ~Requete() { sqlite3_finalize(st_); }
+  Requete(const Requete&) = delete;
+  Requete& operator=(const Requete&) = delete;
+  void lier(const QString& v) {
+    sqlite3_reset(st_);
+    const QByteArray t = v.toUtf8();
+    sqlite3_bind_text(st_, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+  }
+  bool ligne() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) echec();
+    return false;
+  }
+  QString texte(int i) const { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i))); }
+  int entier(int i) const { return sqlite3_column_int(st_, i); }
+
+ private:
+  [[noreturn]] void echec() const {
+    throw RuntimeError(err::DbGeneric, QString::fromUtf8(sqlite3_errmsg(db_)), QStringLiteral("schema"));
+  }
+  sqlite3* db_;
+  sqlite3_stmt* st_ = nullptr;
+};
+
 }  // namespace
 
-FormeTable FormeDepuisSql(const QString& nom, const QString& sql) {
-  FormeTable f;
-  f.nom = nom;
-  const QStringList m = mots(sql);
-  const auto est = [&](qsizetype i, const char* mot) {
-    return i < m.size() && m[i].compare(QLatin1String(mot), Qt::CaseInsensitive) == 0;
-  };
-  if (!est(0, "CREATE")) return f;
-  if (est(1, "VIRTUAL")) {
-    f.sansRowid = true;
-    return f;
+std::vector<FormeTable> FormesDuSchema(const QString& schema) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    throw RuntimeError(err::OutOfMemory, QStringLiteral("in-memory database"));
   }
-  qsizetype i = m.indexOf(QStringLiteral("("));
-  if (i < 0) return f;
-  static const QStringList contraintes = {QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"),
-                                          QStringLiteral("UNIQUE"), QStringLiteral("CHECK"),
-                                          QStringLiteral("FOREIGN")};
-  static const QStringList finDuType = {QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"),
-                                        QStringLiteral("NOT"),        QStringLiteral("NULL"),
-                                        QStringLiteral("UNIQUE"),     QStringLiteral("CHECK"),
-                                        QStringLiteral("DEFAULT"),    QStringLiteral("COLLATE"),
-                                        QStringLiteral("REFERENCES"), QStringLiteral("GENERATED"),
-                                        QStringLiteral("AS")};
-  ++i;
-  while (i < m.size()) {
-    // One column definition or table constraint, up to its comma at the outer level.
-    QStringList def;
-    int profondeur = 0;
-    for (; i < m.size(); ++i) {
-      if (m[i] == QLatin1String("(")) ++profondeur;
-      if (m[i] == QLatin1String(")")) {
-        if (profondeur == 0) break;
-        --profondeur;
-      }
-      if (m[i] == QLatin1String(",") && profondeur == 0) break;
-      def << m[i];
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> garde(db, sqlite3_close);
+  platform::db::registerCollation(db);
+  if (sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw RuntimeError(err::DbGeneric, QString::fromUtf8(sqlite3_errmsg(db)), QStringLiteral("schema"));
+  std::vector<FormeTable> r;
+  {
+    Requete tables(db,
+                   "SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' AND "
+                   "name NOT LIKE 'sqlite!_%' ESCAPE '!' AND type <> 'view' ORDER BY name");
+    while (tables.ligne()) {
+      FormeTable f;
+      f.nom = tables.texte(0);
+      f.sansRowid = tables.texte(1) == QLatin1String("virtual") || tables.entier(2) != 0;
+      r.push_back(f);
     }
-    if (!def.isEmpty() && !(!def[0].startsWith(QLatin1Char('"')) && contraintes.contains(def[0].toUpper()))) {
+  }
+  Requete colonnes(db,
+                   "SELECT cid, name, type, pk, hidden, (SELECT count(*) FROM pragma_table_xinfo(?1) "
+                   "WHERE pk > 0) FROM pragma_table_xinfo(?1) ORDER BY cid");
+  Requete index(db, "SELECT name FROM pragma_index_list(?1) ORDER BY seq DESC");
+  Requete cles(db, "SELECT cid FROM pragma_index_info(?1) ORDER BY seqno");
+  for (FormeTable& f : r) {
+    // Column numbers as the index descriptions give them, to positions in the record.
+    QHash<int, int> positions;
+    colonnes.lier(f.nom);
+    while (colonnes.ligne()) {
+      const int cache = colonnes.entier(4);
+      if (cache == 1 || cache == 2) continue;  // not stored in the record
       ColonneDeclaree c;
-      c.nom = nomDe(def[0]);
-      QString type;
-      qsizetype k = 1;
-      for (; k < def.size() && !(!def[k].startsWith(QLatin1Char('"')) && finDuType.contains(def[k].toUpper())); ++k) {
-        if (def[k] == QLatin1String("(") && k + 1 < def.size()) c.largeur = def[k + 1].toInt();
-        if (def[k] != QLatin1String("(") && def[k] != QLatin1String(")") && !def[k][0].isDigit())
-          type += (type.isEmpty() ? QString() : QStringLiteral(" ")) + nomDe(def[k]);
-      }
+      c.nom = colonnes.texte(1);
+      const QString type = colonnes.texte(2);
       c.affinite = affinite(type);
-      if (c.affinite != 'T') c.largeur = 0;
-      for (; k + 1 < def.size(); ++k)
-        if (def[k].compare(QLatin1String("PRIMARY"), Qt::CaseInsensitive) == 0 &&
-            def[k + 1].compare(QLatin1String("KEY"), Qt::CaseInsensitive) == 0 &&
-            type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
-            !(k + 2 < def.size() && def[k + 2].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0))
-          c.aliasRowid = true;
+      c.largeur = c.affinite == 'T' ? largeur(type) : 0;
+      c.aliasRowid = !f.sansRowid && colonnes.entier(3) == 1 && colonnes.entier(5) == 1 &&
+                     type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+      positions.insert(colonnes.entier(0), c.aliasRowid ? -1 : int(f.colonnes.size()));
       f.colonnes.push_back(c);
     }
-    if (i >= m.size() || m[i] == QLatin1String(")")) break;
-    ++i;
+    if (f.sansRowid) continue;
+    index.lier(f.nom);
+    while (index.ligne()) {
+      FormeIndex i;
+      i.nom = index.texte(0);
+      cles.lier(i.nom);
+      while (cles.ligne()) {
+        const int cid = cles.entier(0);
+        i.colonnes.push_back(cid == -1 ? -1 : cid < 0 ? -2 : positions.value(cid, -2));
+      }
+      f.index.push_back(i);
+    }
   }
-  if (i + 2 < m.size() && est(i + 1, "WITHOUT") && est(i + 2, "ROWID")) f.sansRowid = true;
-  return f;
+  return r;
 }
 
 namespace {
 
-enum EtatPage : std::uint8_t { Inconnue, Liberee, DansTable, DansIndex, Autre };
+// What a page's header says it is.
+enum Sorte : std::uint8_t { Aucune, FeuilleT, InterieurT, FeuilleI, InterieurI };
+
+// What the reader made of a page.
+enum Role : std::uint8_t {
+  Libre = 1,       // on the free list the header names, believed
+  Speciale = 2,    // the lock-byte page, or a pointer map believed
+  Schema = 4,      // the schema's
+  Donnee = 8,      // given to a table
+  Illisible = 16,  // could not be read from the file
+};
 
 struct EntetePage {
   std::uint8_t type = 0;
@@ -263,451 +342,934 @@ struct EntetePage {
   std::uint32_t droite = 0;
 };
 
-struct TableInterne {
-  TableTrouvee t;
-  std::uint32_t racine = 0;
-  bool connue = false;   // named by the file's schema
-  bool entiere = false;  // its tree read whole from its root
-  bool indexSain = false;  // one of its indexes read whole
-  bool indexLu = false;    // one of its indexes gave entries
-  std::unordered_set<std::int64_t> nommees;  // row numbers its indexes name
-  std::vector<LigneTrouvee> parArbre, orphelines;
-  std::unordered_set<std::int64_t> lues;  // every row number a page gave for it
+// One cell of a page, as far as it lies on the page.
+struct Cellule {
+  std::uint32_t enfant = 0;       // interior pages: the child page
+  std::int64_t cle = 0;           // table pages: the row number
+  std::int64_t taille = 0;        // bytes of the payload
+  int debut = 0, local = 0;       // where the payload starts on the page, and its bytes there
+  std::uint32_t debordement = 0;  // the first overflow page, 0 when none
 };
 
-// A row of a page with its record read.
+// A row of a page with its record read (`lue` false when it could not be).
 struct LigneLue {
   std::int64_t rowid = 0;
   std::uint16_t cellule = 0;
+  bool lue = false;
   Octets charge;
   std::vector<Champ> champs;
+};
+
+// What a table's sound indexes say of the rows of a page.
+enum class Accord { Confirme, SansAvis, Refute };
+
+// A row of a page, for one table.
+enum class Verdict : std::uint8_t {
+  Illue,      // could not be read
+  Etrangere,  // does not fit its columns
+  Invalide,   // fits them, with values they cannot hold
+  Refutee,    // its sound indexes do not name it with these values
+  Bonne,
+};
+
+struct Jugement {
+  bool forme = false;  // most rows fit the table's columns
+  Accord accord = Accord::SansAvis;
+  long long lignes = 0;
+  std::vector<Verdict> verdicts;  // one per row
+};
+
+struct IndexInterne {
+  int table = -1;
+  std::uint32_t racine = 0;
+  const FormeIndex* forme = nullptr;  // the program's index of that name
+  std::vector<std::uint32_t> pages;
+  bool sansFaute = false;
+  std::vector<std::int64_t> nommees;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
+};
+
+struct TableInterne {
+  TableTrouvee t;
+  bool presente = false;   // the file has it (or its schema cannot say it has not)
+  bool programme = false;  // one of the program's: its rows are read
+  std::uint32_t racine = 0;
+  bool structureEntiere = false;      // its tree walked from the root without a fault
+  bool defaut = false;                // a leaf it reaches not its own, or a row of it unread
+  bool entiere = false;               // both of the above: every page of its own is known
+  std::vector<std::int64_t> nommees;  // row numbers its indexes name, sorted
+  bool indexSain = false;             // its indexes read whole, and agreeing
+  bool indexLu = false;
+  // Row number -> fingerprint of the key of its entry in a sound index, sorted.
+  std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
+  const FormeIndex* indexEmpreintes = nullptr;
+  std::vector<LigneTrouvee> parArbre, orphelines;
+  std::vector<std::int64_t> lues, connuesPerdues;
 };
 
 }  // namespace
 
 struct LecturePages::Impl {
-  explicit Impl(sqlite3* db) : fichier(db), tailleFichier(fichier.size()) {}
+  explicit Impl(const SourcePages& s) : source(s), tailleFichier(s.taille()) {}
 
-  platform::db::EngineFile fichier;
+  const SourcePages& source;
   std::int64_t tailleFichier;
   std::uint32_t taillePage = 0, utile = 0, nbPages = 0;
   int encodage = 1;
   std::int32_t version = 0;
-  std::vector<std::uint8_t> etat;
+  bool enteteValide = false;
+  long long manquantes = 0, illisibles = 0;
+  // Per page: what its header says (Sorte), what the reader made of it (Role), and how many
+  // overflow chains run over it.
+  std::vector<std::uint8_t> sorte, role, usages;
+  // Per walk, chain or list: the pages already met, by the number of the walk.
+  std::vector<std::uint32_t> passage, vuChaine;
+  std::uint32_t parcours = 0, chaine = 0;
   std::vector<TableInterne> tables;
   QHash<QString, int> parNom;  // lower-case name -> tables index
-  long long ambigues = 0;
-  QSet<QString> tablesAmbigues;
+  std::vector<IndexInterne> index;
+  struct Groupe {
+    std::vector<int> tables;
+    long long lignes = 0;
+  };
+  std::vector<Groupe> ambiguites;  // rows left out between tables they all fit
   Octets tampon, tamponDebordement;
   std::uint32_t pageEnTampon = 0;
 
   static QString cle(const QString& nom) { return nom.toLower(); }
 
-  bool lirePage(std::uint32_t p, Octets& b) {
+  bool lirePage(std::uint32_t p, Octets& b) const {
     if (p < 1 || p > nbPages) return false;
     b.resize(taillePage);
-    return fichier.read(std::int64_t(p - 1) * taillePage, int(taillePage), b.data());
+    return source.lire(std::int64_t(p - 1) * taillePage, int(taillePage), b.data());
   }
+  bool entete(std::uint32_t p, const Octets& b, EntetePage& e) const;
+  bool cellule(const Octets& b, const EntetePage& e, int i, Cellule& c) const;
+  std::int64_t pagesDeChaine(const Cellule& c) const { return (c.taille - c.local + utile - 5) / (utile - 4); }
+  void compterChaine(const Cellule& c);
+  bool pageDeChaine(std::uint32_t q) const;
+  bool charge(const Octets& b, const Cellule& c, Octets& out);
+  void lignesDeFeuille(const Octets& b, const EntetePage& e, std::vector<LigneLue>& lignes);
 
-  bool entete(std::uint32_t p, const Octets& b, EntetePage& e) const {
-    const int debut = p == 1 ? 100 : 0;
-    if (debut + 12 > int(utile)) return false;
-    e.type = b[std::size_t(debut)];
-    const bool interieur = e.type == kInterieurTable || e.type == kInterieurIndex;
-    if (!interieur && e.type != kFeuilleTable && e.type != kFeuilleIndex) return false;
-    e.nbCellules = be16(&b[std::size_t(debut + 3)]);
-    e.tableau = debut + (interieur ? 12 : 8);
-    if (e.tableau + 2 * e.nbCellules > int(utile)) return false;
-    e.droite = interieur ? be32(&b[std::size_t(debut + 8)]) : 0;
-    return true;
-  }
+  bool convient(const FormeTable& f, const LigneLue& l) const;
+  bool valeursValides(const FormeTable& f, const LigneLue& l) const;
+  bool nommee(const TableInterne& t, const LigneLue& l) const;
+  Jugement juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const;
+  void donner(TableInterne& t, std::uint32_t p, const std::vector<LigneLue>& lignes, const Jugement& j, bool parArbre);
+  bool ligneDeSchema(const Octets& local, std::int64_t total, std::vector<Champ>& champs) const;
+  QString texteDe(const Octets& c, const Champ& f) const { return enTexte(valeurDe(c, f).octets, encodage); }
+  int ajouterTable(const FormeTable& f);
 
-  // Offset of cell `i`, -1 when its pointer leads outside the page's cell area.
-  int cellule(const Octets& b, const EntetePage& e, int i) const {
-    const int off = be16(&b[std::size_t(e.tableau + 2 * i)]);
-    return off >= e.tableau + 2 * e.nbCellules && off < int(utile) ? off : -1;
-  }
-
-  // The payload of `taille` bytes of the cell whose payload starts at `pos`, gathered from
-  // its overflow pages; false when it cannot be read whole.
-  bool charge(const Octets& b, int pos, std::int64_t taille, bool index, Octets& out) {
-    const std::int64_t u = utile;
-    if (taille < 0 || taille > std::int64_t(nbPages) * u) return false;
-    const std::int64_t x = index ? ((u - 12) * 64 / 255) - 23 : u - 35;
-    const std::int64_t m = ((u - 12) * 32 / 255) - 23;
-    std::int64_t local = taille;
-    if (taille > x) {
-      const std::int64_t k = m + (taille - m) % (u - 4);
-      local = k <= x ? k : m;
-    }
-    if (pos + local + (local < taille ? 4 : 0) > u) return false;
-    out.assign(b.begin() + pos, b.begin() + pos + local);
-    if (local == taille) return true;
-    std::uint32_t suivante = be32(&b[std::size_t(pos + local)]);
-    // A chain that comes back to one of its pages would give that page's bytes again.
-    std::vector<std::uint32_t> vues;
-    for (std::int64_t reste = taille - local; reste > 0;) {
-      if (std::find(vues.begin(), vues.end(), suivante) != vues.end() || !lirePage(suivante, tamponDebordement))
-        return false;
-      vues.push_back(suivante);
-      const std::int64_t n = std::min(reste, u - 4);
-      out.insert(out.end(), tamponDebordement.begin() + 4, tamponDebordement.begin() + 4 + n);
-      reste -= n;
-      suivante = be32(tamponDebordement.data());
-    }
-    return true;
-  }
-
-  // The rows of a table leaf page that can be read; false when one cannot.
-  bool lignesDeFeuille(const Octets& b, const EntetePage& e, std::vector<LigneLue>& lignes) {
-    lignes.clear();
-    bool entiere = true;
-    const std::uint8_t* fin = b.data() + utile;
-    for (int i = 0; i < e.nbCellules; ++i) {
-      const int off = cellule(b, e, i);
-      std::int64_t taille = 0, rowid = 0;
-      int k1 = 0, k2 = 0;
-      LigneLue l;
-      if (off < 0 || (k1 = varint(b.data() + off, fin, taille)) == 0 ||
-          (k2 = varint(b.data() + off + k1, fin, rowid)) == 0 || !charge(b, off + k1 + k2, taille, false, l.charge) ||
-          !enregistrement(l.charge, l.champs)) {
-        entiere = false;
-        continue;
-      }
-      l.rowid = rowid;
-      l.cellule = std::uint16_t(i);
-      lignes.push_back(std::move(l));
-    }
-    return entiere;
-  }
-
-  // Walks a table tree from its root; every leaf page reached is given to `id` (-1: the
-  // schema's own tree, whose rows go to `schema`). A page is only the tree's if its row
-  // numbers lie between the keys its parent gives it: a child number damaged into another
-  // tree's page is not followed there. False when a page could not be read.
-  bool parcourirTable(std::uint32_t racine, int id, std::vector<LigneLue>* schema) {
-    struct Visite {
-      std::uint32_t page;
-      std::int64_t bas, haut;  // row numbers in (bas, haut]; bas = min: no lower bound
-    };
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    bool entiere = true;
-    std::vector<Visite> pile{{racine, kMin, std::numeric_limits<std::int64_t>::max()}};
-    Octets b;
-    std::vector<LigneLue> lignes;
-    EntetePage e;
-    while (!pile.empty()) {
-      const Visite v = pile.back();
-      const std::uint32_t p = v.page;
-      pile.pop_back();
-      if (p < 1 || p > nbPages || etat[p] != Inconnue || !lirePage(p, b) || !entete(p, b, e) ||
-          (e.type != kFeuilleTable && e.type != kInterieurTable)) {
-        entiere = false;
-        continue;
-      }
-      const auto dedans = [&](std::int64_t n) { return (v.bas == kMin || n > v.bas) && n <= v.haut; };
-      if (e.type == kInterieurTable) {
-        etat[p] = DansTable;
-        std::int64_t bas = v.bas;
-        for (int i = 0; i < e.nbCellules; ++i) {
-          const int off = cellule(b, e, i);
-          std::int64_t cle = 0;
-          if (off < 0 || off + 4 > int(utile) || varint(b.data() + off + 4, b.data() + utile, cle) == 0 ||
-              !dedans(cle) || (bas != kMin && cle <= bas)) {
-            entiere = false;
-            continue;
-          }
-          pile.push_back({be32(&b[std::size_t(off)]), bas, cle});
-          bas = cle;
-        }
-        pile.push_back({e.droite, bas, v.haut});
-        continue;
-      }
-      if (!lignesDeFeuille(b, e, lignes)) entiere = false;
-      if (!std::all_of(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return dedans(l.rowid); })) {
-        entiere = false;
-        continue;
-      }
-      etat[p] = DansTable;
-      for (LigneLue& l : lignes) {
-        if (schema) {
-          schema->push_back(std::move(l));
-        } else {
-          tables[std::size_t(id)].parArbre.push_back({l.rowid, p, l.cellule});
-          tables[std::size_t(id)].lues.insert(l.rowid);
-        }
-      }
-    }
-    return entiere;
-  }
-
-  // Walks an index tree; the row number closing each entry goes to `nommees`.
-  bool parcourirIndex(std::uint32_t racine, std::unordered_set<std::int64_t>& nommees) {
-    bool entier = true;
-    std::vector<std::uint32_t> pile{racine};
-    Octets b, c;
-    std::vector<Champ> champs;
-    EntetePage e;
-    while (!pile.empty()) {
-      const std::uint32_t p = pile.back();
-      pile.pop_back();
-      if (p < 1 || p > nbPages || etat[p] != Inconnue || !lirePage(p, b) || !entete(p, b, e) ||
-          (e.type != kFeuilleIndex && e.type != kInterieurIndex)) {
-        entier = false;
-        continue;
-      }
-      etat[p] = DansIndex;
-      const bool interieur = e.type == kInterieurIndex;
-      const std::uint8_t* fin = b.data() + utile;
-      for (int i = 0; i < e.nbCellules; ++i) {
-        int off = cellule(b, e, i);
-        if (off >= 0 && interieur) {
-          if (off + 4 > int(utile)) off = -1;
-          else pile.push_back(be32(&b[std::size_t(off)])), off += 4;
-        }
-        std::int64_t taille = 0;
-        int k = 0;
-        if (off < 0 || (k = varint(b.data() + off, fin, taille)) == 0 || !charge(b, off + k, taille, true, c) ||
-            !enregistrement(c, champs) || champs.empty() || !champs.back().entier()) {
-          entier = false;
-          continue;
-        }
-        nommees.insert(entierDe(c, champs.back()));
-      }
-      if (interieur) pile.push_back(e.droite);
-    }
-    return entier;
-  }
-
-  // Whether every value of the row can be stored in the table's columns as written (its
-  // type class, and with `largeurs` the width of its texts).
-  bool convient(const FormeTable& f, const LigneLue& l, bool largeurs) const {
-    if (l.champs.size() != f.colonnes.size()) return false;
-    for (std::size_t i = 0; i < l.champs.size(); ++i) {
-      const Champ& v = l.champs[i];
-      const ColonneDeclaree& c = f.colonnes[i];
-      if (c.aliasRowid) {
-        if (!v.nul()) return false;
-        continue;
-      }
-      if (v.nul()) continue;
-      switch (c.affinite) {
-        case 'I':
-        case 'R':
-          if (!v.entier() && !v.reel()) return false;
-          break;
-        case 'N':
-          if (v.octets()) return false;
-          break;
-        case 'T':
-          if (!v.texte()) return false;
-          if (largeurs && c.largeur > 0 && caracteres(l.charge, v, encodage) > std::size_t(c.largeur)) return false;
-          break;
-        default: break;
-      }
-    }
-    return true;
-  }
-
-  // A row of the schema table: type, name, table, root page, statement.
-  bool ligneDeSchema(const LigneLue& l) const {
-    if (l.champs.size() != 5 || !l.champs[0].texte() || !l.champs[1].texte() || !l.champs[2].texte() ||
-        !(l.champs[3].entier() || l.champs[3].nul()) || !(l.champs[4].texte() || l.champs[4].nul()))
-      return false;
-    const QString type = texte(l, 0);
-    return type == QLatin1String("table") || type == QLatin1String("index") || type == QLatin1String("view") ||
-           type == QLatin1String("trigger");
-  }
-
-  QString texte(const LigneLue& l, std::size_t i) const {
-    return enTexte(valeurDe(l.charge, l.champs[i]).octets, encodage);
-  }
-
-  int ajouterTable(const FormeTable& f) {
-    const QString k = cle(f.nom);
-    if (const auto it = parNom.constFind(k); it != parNom.constEnd()) return *it;
-    tables.emplace_back();
-    tables.back().t.forme = f;
-    parNom.insert(k, int(tables.size() - 1));
-    return int(tables.size() - 1);
-  }
-
-  void analyser(const std::vector<FormeTable>& programme);
-  void donnerOrpheline(std::uint32_t p, const std::vector<LigneLue>& lignes);
+  double plausibles(std::uint32_t taille) const;
+  std::uint32_t taillePageSelonPages() const;
+  void geometrie();
+  void pagesSpeciales(const std::uint8_t* h);
+  void recenser();
+  bool parcourirTable(std::uint32_t racine, bool schema, std::vector<std::uint32_t>& feuilles);
+  bool parcourirIndex(std::uint32_t racine, std::vector<std::uint32_t>& pages);
+  void lireSchema();
+  void lireIndex();
+  void attribuer();
   void conclure(TableInterne& t);
+  void analyser(const std::vector<FormeTable>& programme);
 };
 
-void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
-  std::uint8_t h[100];
-  if (tailleFichier < 100 || !fichier.read(0, 100, h) || std::memcmp(h, "SQLite format 3", 16) != 0)
-    throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("not an SQLite database"), QString());
-  taillePage = std::uint32_t(be16(h + 16));
-  if (taillePage == 1) taillePage = 65536;
-  if (taillePage < 512 || taillePage > 65536 || (taillePage & (taillePage - 1)) || int(h[20]) > int(taillePage) - 480)
-    throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("page size unreadable"), QString());
-  utile = taillePage - h[20];
-  encodage = be32(h + 56) >= 1 && be32(h + 56) <= 3 ? int(be32(h + 56)) : 1;
-  version = std::int32_t(be32(h + 60));
-  // Pages past the file's end are gone; the header's count is believed when it is current.
-  const std::int64_t dansFichier = std::min<std::int64_t>(tailleFichier / taillePage, 0xFFFFFFFE);
-  nbPages = std::uint32_t(dansFichier);
-  const std::uint32_t selonEntete = be32(h + 28);
-  if (selonEntete > 0 && be32(h + 24) == be32(h + 92)) nbPages = std::min(nbPages, selonEntete);
-  etat.assign(std::size_t(nbPages) + 1, Inconnue);
+bool LecturePages::Impl::entete(std::uint32_t p, const Octets& b, EntetePage& e) const {
+  const int debut = p == 1 ? 100 : 0;
+  if (debut + 12 > int(utile)) return false;
+  e.type = b[std::size_t(debut)];
+  const bool interieur = e.type == kInterieurTable || e.type == kInterieurIndex;
+  if (!interieur && e.type != kFeuilleTable && e.type != kFeuilleIndex) return false;
+  e.nbCellules = be16(&b[std::size_t(debut + 3)]);
+  e.tableau = debut + (interieur ? 12 : 8);
+  if (e.tableau + 2 * e.nbCellules > int(utile)) return false;
+  e.droite = interieur ? be32(&b[std::size_t(debut + 8)]) : 0;
+  return true;
+}
 
-  // Pages that are no tree's: the lock-byte page, the pointer maps, the free list.
-  const std::uint64_t verrou = 1073741824ull / taillePage + 1;
-  if (verrou <= nbPages) etat[verrou] = Autre;
-  if (be32(h + 52) != 0) {
-    for (std::uint64_t p = 2; p <= nbPages; p += utile / 5 + 1) etat[p] = Autre;
+// A page an overflow chain may run over: no tree's, not on the free list, not the first
+// page, and in no other chain.
+bool LecturePages::Impl::pageDeChaine(std::uint32_t q) const {
+  return q >= 2 && q <= nbPages && sorte[q] == Aucune && !(role[q] & (Libre | Speciale | Illisible)) && usages[q] == 1;
+}
+
+namespace {
+
+// A row's key as its table's fingerprint index holds it.
+std::uint64_t empreinteLigne(const FormeIndex& ix, const LigneLue& l) {
+  std::uint64_t h = 0;
+  for (const int c : ix.colonnes)
+    h = c < 0 ? empreinteEntier(h, l.rowid) : empreinteChamp(h, l.charge, l.champs[std::size_t(c)]);
+  return h;
+}
+
+}  // namespace
+
+int LecturePages::Impl::ajouterTable(const FormeTable& f) {
+  const QString k = cle(f.nom);
+  if (const auto it = parNom.constFind(k); it != parNom.constEnd()) return *it;
+  tables.emplace_back();
+  tables.back().t.forme = f;
+  parNom.insert(k, int(tables.size() - 1));
+  return int(tables.size() - 1);
+}
+
+// The one cell decoder: cell `i` of a page; false when it does not lie within the page.
+bool LecturePages::Impl::cellule(const Octets& b, const EntetePage& e, int i, Cellule& c) const {
+  c = {};
+  const int off = be16(&b[std::size_t(e.tableau + 2 * i)]);
+  if (off < e.tableau + 2 * e.nbCellules || off >= int(utile)) return false;
+  const std::uint8_t* fin = b.data() + utile;
+  int pos = off;
+  if (e.type == kInterieurTable || e.type == kInterieurIndex) {
+    if (pos + 4 > int(utile)) return false;
+    c.enfant = be32(&b[std::size_t(pos)]);
+    pos += 4;
   }
+  if (e.type == kInterieurTable) return varint(b.data() + pos, fin, c.cle) != 0;
+  int k = varint(b.data() + pos, fin, c.taille);
+  if (k == 0 || c.taille < 0) return false;
+  pos += k;
+  if (e.type == kFeuilleTable) {
+    if ((k = varint(b.data() + pos, fin, c.cle)) == 0) return false;
+    pos += k;
+  }
+  const std::int64_t u = utile;
+  const std::int64_t x = e.type == kFeuilleTable ? u - 35 : ((u - 12) * 64 / 255) - 23;
+  const std::int64_t m = ((u - 12) * 32 / 255) - 23;
+  std::int64_t local = c.taille;
+  if (c.taille > x) {
+    const std::int64_t reste = m + (c.taille - m) % (u - 4);
+    local = reste <= x ? reste : m;
+  }
+  if (pos + local + (local < c.taille ? 4 : 0) > u) return false;
+  c.debut = pos;
+  c.local = int(local);
+  if (local < c.taille && (c.debordement = be32(&b[std::size_t(pos + local)])) == 0) return false;
+  return true;
+}
+
+// The pages of every overflow chain are counted, each once per chain, before any is read:
+// a page two chains run over is neither's.
+void LecturePages::Impl::compterChaine(const Cellule& c) {
+  if (c.local == c.taille) return;
+  const std::int64_t n = pagesDeChaine(c);
+  ++chaine;
+  std::uint32_t q = c.debordement;
+  std::uint8_t suivante[4];
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (q < 1 || q > nbPages || vuChaine[q] == chaine) return;
+    vuChaine[q] = chaine;
+    // Past a page two chains share, both are lost: their later pages are counted already.
+    if (usages[q] >= 2) return;
+    ++usages[q];
+    if (i + 1 == n || !source.lire(std::int64_t(q - 1) * taillePage, 4, suivante)) return;
+    q = be32(suivante);
+  }
+}
+
+// The payload of a cell, gathered from its overflow pages; false when it cannot be read
+// whole, or its chain is not one the reader can vouch for: each page its own, and as many
+// as the value needs, the last one ending the chain.
+bool LecturePages::Impl::charge(const Octets& b, const Cellule& c, Octets& out) {
+  if (c.taille > std::int64_t(nbPages + 1) * utile) return false;
+  out.assign(b.begin() + c.debut, b.begin() + c.debut + c.local);
+  if (c.local == c.taille) return true;
+  const std::int64_t n = pagesDeChaine(c);
+  ++chaine;
+  std::int64_t reste = c.taille - c.local;
+  std::uint32_t q = c.debordement;
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (!pageDeChaine(q) || vuChaine[q] == chaine || !lirePage(q, tamponDebordement)) return false;
+    vuChaine[q] = chaine;
+    const std::int64_t k = std::min<std::int64_t>(reste, utile - 4);
+    out.insert(out.end(), tamponDebordement.begin() + 4, tamponDebordement.begin() + 4 + k);
+    reste -= k;
+    q = be32(tamponDebordement.data());
+    if (i + 1 == n && q != 0) return false;
+  }
+  return true;
+}
+
+// The rows of a table leaf page, read or not.
+void LecturePages::Impl::lignesDeFeuille(const Octets& b, const EntetePage& e, std::vector<LigneLue>& lignes) {
+  lignes.clear();
+  for (int i = 0; i < e.nbCellules; ++i) {
+    Cellule c;
+    if (!cellule(b, e, i, c)) continue;
+    LigneLue l;
+    l.rowid = c.cle;
+    l.cellule = std::uint16_t(i);
+    l.lue = charge(b, c, l.charge) && enregistrement(l.charge, l.charge.size(), l.champs);
+    lignes.push_back(std::move(l));
+  }
+}
+
+// Whether the row's values can be stored in the table's columns as written: as many as
+// it has columns, each of its column's class, no text wider than its column.
+bool LecturePages::Impl::convient(const FormeTable& f, const LigneLue& l) const {
+  if (l.champs.size() != f.colonnes.size() || f.colonnes.empty()) return false;
+  for (std::size_t i = 0; i < l.champs.size(); ++i) {
+    const Champ& v = l.champs[i];
+    const ColonneDeclaree& c = f.colonnes[i];
+    if (c.aliasRowid) {
+      if (!v.nul()) return false;
+      continue;
+    }
+    if (v.nul()) continue;
+    switch (c.affinite) {
+      case 'I':
+      case 'R':
+        if (!v.entier() && !v.reel()) return false;
+        break;
+      case 'N':
+        if (v.octets()) return false;
+        break;
+      case 'T':
+        if (!v.texte()) return false;
+        if (c.largeur > 0 && v.longueur > std::size_t(c.largeur) &&
+            caracteres(l.charge.data() + v.debut, v.longueur, encodage) > std::size_t(c.largeur))
+          return false;
+        break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+// Whether a row that fits its table's columns holds values its columns can hold: texts
+// that are texts, and not every column Null (what a torn write leaves).
+bool LecturePages::Impl::valeursValides(const FormeTable& f, const LigneLue& l) const {
+  bool valeur = false, colonne = false;
+  for (std::size_t i = 0; i < l.champs.size(); ++i) {
+    if (f.colonnes[i].aliasRowid) continue;
+    colonne = true;
+    const Champ& v = l.champs[i];
+    valeur = valeur || !v.nul();
+    if (v.texte() && !texteValide(l.charge.data() + v.debut, v.longueur, encodage)) return false;
+  }
+  return valeur || !colonne;
+}
+
+// What the table's sound indexes say of a row that fits its columns.
+bool LecturePages::Impl::nommee(const TableInterne& t, const LigneLue& l) const {
+  if (t.indexEmpreintes) {
+    const auto it =
+        std::lower_bound(t.empreintes.begin(), t.empreintes.end(), std::make_pair(l.rowid, std::uint64_t(0)));
+    return it != t.empreintes.end() && it->first == l.rowid && it->second == empreinteLigne(*t.indexEmpreintes, l);
+  }
+  return std::binary_search(t.nommees.begin(), t.nommees.end(), l.rowid);
+}
+
+Jugement LecturePages::Impl::juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const {
+  Jugement j;
+  j.verdicts.reserve(lignes.size());
+  long long pour = 0, contre = 0, confirmees = 0, refutees = 0;
+  for (const LigneLue& l : lignes) {
+    Verdict v = Verdict::Illue;
+    if (l.lue) {
+      ++j.lignes;
+      if (!convient(t.t.forme, l))
+        v = Verdict::Etrangere, ++contre;
+      else if (!valeursValides(t.t.forme, l))
+        v = Verdict::Invalide;
+      else if (!t.indexSain)
+        v = Verdict::Bonne, ++pour;
+      else if (nommee(t, l))
+        v = Verdict::Bonne, ++pour, ++confirmees;
+      else
+        v = Verdict::Refutee, ++pour, ++refutees;
+    }
+    j.verdicts.push_back(v);
+  }
+  // An empty page, or one of rows a torn write left, fits as well as it can.
+  j.forme = pour > contre || (pour == 0 && contre == 0);
+  j.accord = !t.indexSain ? Accord::SansAvis : confirmees > refutees ? Accord::Confirme : Accord::Refute;
+  return j;
+}
+
+// The rows of a page given to a table: those that fit its columns; a row whose values cannot
+// be its columns' is counted, one that could not be read or does not fit is lost.
+void LecturePages::Impl::donner(TableInterne& t, std::uint32_t p, const std::vector<LigneLue>& lignes,
+                                const Jugement& j, bool parArbre) {
+  role[p] |= Donnee;
+  for (std::size_t i = 0; i < lignes.size(); ++i) {
+    const LigneLue& l = lignes[i];
+    switch (j.verdicts[i]) {
+      case Verdict::Illue:
+      case Verdict::Etrangere:
+        t.connuesPerdues.push_back(l.rowid);
+        t.defaut = true;
+        break;
+      case Verdict::Invalide:
+        ++t.t.invalides;
+        t.lues.push_back(l.rowid);
+        break;
+      // The page is the table's by most of its rows: one row its index names otherwise is
+      // a damaged index entry, which costs the row nothing.
+      case Verdict::Refutee:
+      case Verdict::Bonne:
+        (parArbre ? t.parArbre : t.orphelines).push_back({l.rowid, p, l.cellule});
+        t.lues.push_back(l.rowid);
+        break;
+    }
+  }
+}
+
+// A row of the schema table: type, name, table, root page, statement; the first four
+// read from the page itself (the statement, which may run over overflow pages, is not
+// needed: the columns are the program's).
+bool LecturePages::Impl::ligneDeSchema(const Octets& local, std::int64_t total, std::vector<Champ>& champs) const {
+  if (!enregistrement(local, std::size_t(total), champs) || champs.size() != 5 || !champs[0].texte() ||
+      !champs[1].texte() || !champs[2].texte() || !(champs[3].entier() || champs[3].nul()) ||
+      !(champs[4].texte() || champs[4].nul()))
+    return false;
+  for (int i = 0; i < 4; ++i)
+    if (champs[std::size_t(i)].debut + champs[std::size_t(i)].longueur > local.size()) return false;
+  const QString type = texteDe(local, champs[0]);
+  return type == QLatin1String("table") || type == QLatin1String("index") || type == QLatin1String("view") ||
+         type == QLatin1String("trigger");
+}
+
+namespace {
+
+// Whether a page of `taille` bytes reads as a b-tree page: its header and cell pointers
+// within the page, its cells in its content area.
+bool pagePlausible(const std::uint8_t* b, std::uint32_t taille) {
+  const std::uint8_t type = b[0];
+  const bool interieur = type == kInterieurTable || type == kInterieurIndex;
+  if (!interieur && type != kFeuilleTable && type != kFeuilleIndex) return false;
+  const int n = be16(b + 3), tableau = interieur ? 12 : 8;
+  int contenu = be16(b + 5);
+  if (contenu == 0) contenu = 65536;
+  const int libre = be16(b + 1);
+  if (tableau + 2 * n > int(taille) || contenu > int(taille) || (n > 0 && contenu < tableau + 2 * n) || b[7] > 60 ||
+      (libre != 0 && (libre < tableau + 2 * n || libre > int(taille) - 4)))
+    return false;
+  for (int i = 0; i < n; ++i) {
+    const int off = be16(b + tableau + 2 * i);
+    if (off < contenu || off >= int(taille)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The share of the first pages past the first (up to 64) that read as b-tree pages when the
+// file is cut in pages of `taille` bytes.
+double LecturePages::Impl::plausibles(std::uint32_t taille) const {
+  const std::int64_t n = tailleFichier / taille;
+  std::vector<std::uint8_t> b(taille);
+  int lues = 0, bonnes = 0;
+  for (std::int64_t p = 2; p <= std::min<std::int64_t>(n, 65); ++p) {
+    if (!source.lire((p - 1) * taille, int(taille), b.data())) continue;
+    ++lues;
+    bonnes += pagePlausible(b.data(), taille);
+  }
+  return lues ? double(bonnes) / lues : 0.0;
+}
+
+// The page size the pages themselves give: the smallest that divides the file and at which
+// most pages read as b-tree pages (at half of it, a page starts mid-page).
+std::uint32_t LecturePages::Impl::taillePageSelonPages() const {
+  for (std::uint32_t t = 512; t <= 65536; t *= 2)
+    if (tailleFichier % t == 0 && tailleFichier / t >= 2 && plausibles(t) >= 0.75) return t;
+  return 0;
+}
+
+void LecturePages::Impl::geometrie() {
+  std::uint8_t h[100] = {};
+  enteteValide = tailleFichier >= 100 && source.lire(0, 100, h) && std::memcmp(h, "SQLite format 3", 16) == 0;
+  std::uint32_t selonEntete = 0;
+  int reserve = 0;
+  if (enteteValide) {
+    selonEntete = std::uint32_t(be16(h + 16));
+    if (selonEntete == 1) selonEntete = 65536;
+    if (selonEntete < 512 || selonEntete > 65536 || (selonEntete & (selonEntete - 1))) selonEntete = 0;
+    reserve = h[20];
+  }
+  // The header's page size unless the pages say otherwise.
+  taillePage = selonEntete;
+  if (!selonEntete || (tailleFichier / selonEntete >= 2 && plausibles(selonEntete) < 0.25)) {
+    const std::uint32_t selonPages = taillePageSelonPages();
+    if (selonPages) taillePage = selonPages;
+    if (taillePage != selonEntete) reserve = 0;
+  }
+  if (!taillePage || reserve > int(taillePage) - 480) {
+    if (!enteteValide)
+      throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("neither a database header nor database pages"));
+    throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("page size unreadable"));
+  }
+  utile = taillePage - std::uint32_t(reserve);
+  if (enteteValide) {
+    encodage = be32(h + 56) >= 1 && be32(h + 56) <= 3 ? int(be32(h + 56)) : 1;
+    version = std::int32_t(be32(h + 60));
+  }
+  // Every whole page the file holds is read; the header's count, when current, only says
+  // how many were expected.
+  nbPages = std::uint32_t(std::min<std::int64_t>(tailleFichier / taillePage, 0xFFFFFFFE));
+  if (nbPages == 0) throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("not one whole page"));
+  if (enteteValide && be32(h + 24) == be32(h + 92) && be32(h + 28) > nbPages) manquantes = be32(h + 28) - nbPages;
+  sorte.assign(std::size_t(nbPages) + 1, Aucune);
+  role.assign(std::size_t(nbPages) + 1, 0);
+  usages.assign(std::size_t(nbPages) + 1, 0);
+  passage.assign(std::size_t(nbPages) + 1, 0);
+  vuChaine.assign(std::size_t(nbPages) + 1, 0);
+  if (enteteValide) pagesSpeciales(h);
+  const std::uint64_t verrou = 1073741824ull / taillePage + 1;
+  if (verrou <= nbPages) role[verrou] |= Speciale;
+}
+
+// The pointer maps and the free list the header names, believed only where their own bytes
+// agree with it: a damaged header field must not make a table's page look free.
+void LecturePages::Impl::pagesSpeciales(const std::uint8_t* h) {
   Octets b;
-  for (std::uint32_t tronc = be32(h + 32); tronc >= 2 && tronc <= nbPages && etat[tronc] == Inconnue;) {
-    etat[tronc] = Liberee;
-    if (!lirePage(tronc, b)) break;
-    const std::uint32_t n = std::min<std::uint32_t>(be32(b.data() + 4), (utile - 8) / 4);
-    for (std::uint32_t i = 0; i < n; ++i) {
+  if (be32(h + 52) != 0) {
+    const std::uint32_t entrees = utile / 5;
+    for (std::uint64_t p = 2; p <= nbPages; p += entrees + 1) {
+      if (!lirePage(std::uint32_t(p), b)) continue;
+      bool accord = true;
+      for (std::uint32_t i = 0; i < entrees && p + 1 + i <= nbPages && accord; ++i) {
+        const std::uint8_t type = b[5 * i];
+        const std::uint32_t parent = be32(&b[5 * i + 1]);
+        accord = type >= 1 && type <= 5 && ((type <= 2) ? parent == 0 : parent >= 1 && parent <= nbPages);
+      }
+      if (accord) role[std::size_t(p)] |= Speciale;
+    }
+  }
+  const std::uint32_t annoncees = be32(h + 36);
+  if (annoncees == 0 || annoncees >= nbPages) return;
+  ++parcours;
+  std::vector<std::uint32_t> libres;
+  bool accord = true;
+  for (std::uint32_t tronc = be32(h + 32); tronc != 0 && accord;) {
+    if (tronc < 2 || tronc > nbPages || passage[tronc] == parcours || libres.size() >= annoncees ||
+        !lirePage(tronc, b)) {
+      accord = false;
+      break;
+    }
+    passage[tronc] = parcours;
+    libres.push_back(tronc);
+    const std::uint32_t n = be32(b.data() + 4);
+    if (n > (utile - 8) / 4) accord = false;
+    for (std::uint32_t i = 0; i < n && accord; ++i) {
       const std::uint32_t f = be32(b.data() + 8 + 4 * i);
-      if (f >= 2 && f <= nbPages && etat[f] == Inconnue) etat[f] = Liberee;
+      if (f < 2 || f > nbPages || passage[f] == parcours)
+        accord = false;
+      else
+        passage[f] = parcours, libres.push_back(f);
     }
     tronc = be32(b.data());
   }
-
-  // The schema: its own tree from page 1, and when that cannot be read whole, its rows on
-  // pages no tree reaches.
-  std::vector<LigneLue> schema;
-  const bool schemaEntier = parcourirTable(1, -1, &schema);
-  if (!schemaEntier) {
-    std::vector<LigneLue> lignes;
-    EntetePage e;
-    for (std::uint32_t p = 2; p <= nbPages; ++p) {
-      if (etat[p] != Inconnue || !lirePage(p, b) || !entete(p, b, e) || e.type != kFeuilleTable) continue;
-      lignesDeFeuille(b, e, lignes);
-      if (!lignes.empty() && std::all_of(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return ligneDeSchema(l); }))
-        for (LigneLue& l : lignes) schema.push_back(std::move(l));
-    }
-  }
-  struct Index {
-    QString table;
-    std::uint32_t racine;
-  };
-  std::vector<Index> index;
-  for (const LigneLue& l : schema) {
-    if (!ligneDeSchema(l)) continue;
-    const QString type = texte(l, 0), nom = texte(l, 1);
-    const std::int64_t racine = l.champs[3].entier() ? entierDe(l.charge, l.champs[3]) : 0;
-    if (type == QLatin1String("table")) {
-      if (parNom.contains(cle(nom))) continue;
-      FormeTable f = FormeDepuisSql(nom, l.champs[4].texte() ? texte(l, 4) : QString());
-      const int id = ajouterTable(f);
-      tables[std::size_t(id)].connue = true;
-      tables[std::size_t(id)].racine = racine > 0 && racine <= nbPages ? std::uint32_t(racine) : 0;
-    } else if (type == QLatin1String("index") && racine > 0 && racine <= nbPages) {
-      index.push_back({texte(l, 2), std::uint32_t(racine)});
-    }
-  }
-  // The program's tables: their columns where the file's schema does not give them, and
-  // the tables it does not name at all when the schema could not be read whole.
-  for (const FormeTable& f : programme) {
-    const auto it = parNom.constFind(cle(f.nom));
-    if (it == parNom.constEnd()) {
-      if (!schemaEntier) ajouterTable(f);
-    } else if (tables[std::size_t(*it)].t.forme.colonnes.empty() && !tables[std::size_t(*it)].t.forme.sansRowid) {
-      tables[std::size_t(*it)].t.forme.colonnes = f.colonnes;
-    }
-  }
-
-  for (TableInterne& t : tables)
-    if (t.racine && !t.t.forme.sansRowid) t.entiere = parcourirTable(t.racine, int(&t - tables.data()), nullptr);
-  for (const Index& i : index) {
-    const auto it = parNom.constFind(cle(i.table));
-    if (it == parNom.constEnd()) continue;
-    TableInterne& t = tables[std::size_t(*it)];
-    const std::size_t avant = t.nommees.size();
-    const bool entier = parcourirIndex(i.racine, t.nommees);
-    t.indexSain = t.indexSain || entier;
-    t.indexLu = t.indexLu || entier || t.nommees.size() > avant;
-  }
-
-  // Every other table leaf page: its rows go to the one table they can belong to.
-  std::vector<LigneLue> lignes;
-  EntetePage e;
-  for (std::uint32_t p = 2; p <= nbPages; ++p) {
-    if (etat[p] != Inconnue || !lirePage(p, b) || !entete(p, b, e) || e.type != kFeuilleTable) continue;
-    lignesDeFeuille(b, e, lignes);
-    if (!lignes.empty()) donnerOrpheline(p, lignes);
-  }
-  for (TableInterne& t : tables) conclure(t);
+  if (accord && libres.size() == annoncees)
+    for (const std::uint32_t p : libres) role[p] |= Libre;
 }
 
-void LecturePages::Impl::donnerOrpheline(std::uint32_t p, const std::vector<LigneLue>& lignes) {
-  if (std::all_of(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return ligneDeSchema(l); })) return;
-  const auto tous = [&](const TableInterne& t, bool largeurs) {
-    return std::all_of(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return convient(t.t.forme, l, largeurs); });
-  };
-  std::vector<TableInterne*> candidates;
-  for (TableInterne& t : tables) {
-    if (t.t.forme.sansRowid || t.t.forme.colonnes.empty() || !tous(t, false)) continue;
-    // A tree read whole has every page of its own: a page it does not reach holds rows
-    // it no longer has. So do rows that no index of the table names, when one reads whole.
-    if (t.entiere) continue;
-    if (t.indexSain && std::none_of(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return t.nommees.count(l.rowid) > 0; }))
+// Every page once: what its header says it is, and the pages of every overflow chain its
+// cells start.
+void LecturePages::Impl::recenser() {
+  Octets b;
+  EntetePage e;
+  for (std::uint32_t p = 1; p <= nbPages; ++p) {
+    if (!lirePage(p, b)) {
+      role[p] |= Illisible;
       continue;
-    candidates.push_back(&t);
-  }
-  if (candidates.size() > 1) {
-    std::vector<TableInterne*> etroites;
-    for (TableInterne* t : candidates)
-      if (tous(*t, true)) etroites.push_back(t);
-    if (!etroites.empty()) candidates = etroites;
-  }
-  if (candidates.size() == 1) {
-    for (const LigneLue& l : lignes) {
-      candidates.front()->orphelines.push_back({l.rowid, p, l.cellule});
-      candidates.front()->lues.insert(l.rowid);
     }
-  } else if (candidates.size() > 1) {
-    ambigues += qsizetype(lignes.size());
-    for (const TableInterne* t : candidates) tablesAmbigues.insert(t->t.forme.nom);
+    if (!entete(p, b, e)) continue;
+    sorte[p] = e.type == kFeuilleTable     ? FeuilleT
+               : e.type == kInterieurTable ? InterieurT
+               : e.type == kFeuilleIndex   ? FeuilleI
+                                           : InterieurI;
+    if ((role[p] & (Libre | Speciale)) || e.type == kInterieurTable) continue;
+    for (int i = 0; i < e.nbCellules; ++i) {
+      Cellule c;
+      if (cellule(b, e, i, c)) compterChaine(c);
+    }
+  }
+  for (std::uint32_t p = 1; p <= nbPages; ++p)
+    illisibles += (role[p] & Illisible) || (sorte[p] == Aucune && !(role[p] & (Libre | Speciale)) && usages[p] == 0);
+}
+
+// Walks a table tree from its root; every leaf page reached goes to `feuilles`. A page is
+// only the tree's if its row numbers lie between the keys its parent gives it: a child
+// number damaged into another tree's page is not followed there. False on any fault.
+bool LecturePages::Impl::parcourirTable(std::uint32_t racine, bool schema, std::vector<std::uint32_t>& feuilles) {
+  struct Visite {
+    std::uint32_t page;
+    std::int64_t bas, haut;  // row numbers in (bas, haut]; bas = min: no lower bound
+  };
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  bool entiere = true;
+  ++parcours;
+  std::vector<Visite> pile{{racine, kMin, std::numeric_limits<std::int64_t>::max()}};
+  Octets b;
+  EntetePage e;
+  while (!pile.empty()) {
+    const Visite v = pile.back();
+    const std::uint32_t p = v.page;
+    pile.pop_back();
+    // Page 1 is only ever the schema's root.
+    if (p < 1 || p > nbPages || passage[p] == parcours || (p == 1 && !schema) ||
+        (sorte[p] != FeuilleT && sorte[p] != InterieurT) || (role[p] & (Libre | Speciale)) || !lirePage(p, b) ||
+        !entete(p, b, e)) {
+      entiere = false;
+      continue;
+    }
+    passage[p] = parcours;
+    const auto dedans = [&](std::int64_t n) { return (v.bas == kMin || n > v.bas) && n <= v.haut; };
+    Cellule c;
+    if (e.type == kInterieurTable) {
+      std::int64_t bas = v.bas;
+      for (int i = 0; i < e.nbCellules; ++i) {
+        if (!cellule(b, e, i, c) || !dedans(c.cle) || (bas != kMin && c.cle <= bas)) {
+          entiere = false;
+          continue;
+        }
+        pile.push_back({c.enfant, bas, c.cle});
+        bas = c.cle;
+      }
+      pile.push_back({e.droite, bas, v.haut});
+      continue;
+    }
+    bool dansBornes = true;
+    for (int i = 0; i < e.nbCellules; ++i) {
+      if (!cellule(b, e, i, c))
+        entiere = false;
+      else if (!dedans(c.cle))
+        dansBornes = false;
+    }
+    if (!dansBornes) {
+      entiere = false;
+      continue;
+    }
+    feuilles.push_back(p);
+  }
+  return entiere;
+}
+
+// Walks an index tree; its pages go to `pages`. False on any fault.
+bool LecturePages::Impl::parcourirIndex(std::uint32_t racine, std::vector<std::uint32_t>& pages) {
+  bool entier = true;
+  ++parcours;
+  std::vector<std::uint32_t> pile{racine};
+  Octets b;
+  EntetePage e;
+  while (!pile.empty()) {
+    const std::uint32_t p = pile.back();
+    pile.pop_back();
+    if (p < 2 || p > nbPages || passage[p] == parcours || (sorte[p] != FeuilleI && sorte[p] != InterieurI) ||
+        (role[p] & (Libre | Speciale)) || !lirePage(p, b) || !entete(p, b, e)) {
+      entier = false;
+      continue;
+    }
+    passage[p] = parcours;
+    pages.push_back(p);
+    if (e.type != kInterieurIndex) continue;
+    Cellule c;
+    for (int i = 0; i < e.nbCellules; ++i) {
+      if (cellule(b, e, i, c))
+        pile.push_back(c.enfant);
+      else
+        entier = false;
+    }
+    pile.push_back(e.droite);
+  }
+  return entier;
+}
+
+// The schema: its own tree from page 1, and when that cannot be read whole, its rows on
+// pages no tree reaches. Each table and index it names gets its root page.
+void LecturePages::Impl::lireSchema() {
+  std::vector<std::uint32_t> feuilles;
+  const bool entier = sorte[1] != Aucune && parcourirTable(1, true, feuilles);
+  if (!entier) {
+    for (std::uint32_t p = 2; p <= nbPages; ++p)
+      if (sorte[p] == FeuilleT && !(role[p] & (Libre | Speciale))) feuilles.push_back(p);
+    std::sort(feuilles.begin(), feuilles.end());
+    feuilles.erase(std::unique(feuilles.begin(), feuilles.end()), feuilles.end());
+  }
+  struct Ligne {
+    QString type, nom, table;
+    std::int64_t racine;
+  };
+  std::vector<Ligne> lignes, page;
+  Octets b, local;
+  EntetePage e;
+  std::vector<Champ> champs;
+  for (const std::uint32_t p : feuilles) {
+    if (!lirePage(p, b) || !entete(p, b, e)) continue;
+    page.clear();
+    bool schema = e.nbCellules > 0 || p == 1;
+    for (int i = 0; i < e.nbCellules && schema; ++i) {
+      Cellule c;
+      if (!cellule(b, e, i, c)) continue;
+      local.assign(b.begin() + c.debut, b.begin() + c.debut + c.local);
+      if (!ligneDeSchema(local, c.taille, champs)) {
+        schema = false;
+        break;
+      }
+      page.push_back({texteDe(local, champs[0]), texteDe(local, champs[1]), texteDe(local, champs[2]),
+                      champs[3].entier() ? entierDe(local, champs[3]) : 0});
+    }
+    if (!schema) continue;
+    role[p] |= Schema;
+    lignes.insert(lignes.end(), page.begin(), page.end());
+  }
+  // A schema read whole says which of the program's tables the file has (an older catalogue
+  // may lack one); otherwise each may be there.
+  for (TableInterne& t : tables) t.presente = !entier;
+  const auto racineDe = [&](std::int64_t r) { return r > 1 && r <= std::int64_t(nbPages) ? std::uint32_t(r) : 0u; };
+  for (const Ligne& l : lignes) {
+    if (l.type != QLatin1String("table")) continue;
+    const auto it = parNom.constFind(cle(l.nom));
+    // A table the program does not know: its tree is walked, so that its pages are nobody
+    // else's, but none of its rows is read.
+    const int id = it != parNom.constEnd() ? *it : ajouterTable(FormeTable{l.nom, {}, false, {}});
+    TableInterne& t = tables[std::size_t(id)];
+    if (t.presente && t.racine) continue;
+    t.presente = true;
+    t.racine = racineDe(l.racine);
+  }
+  for (const Ligne& l : lignes) {
+    if (l.type != QLatin1String("index") || !racineDe(l.racine)) continue;
+    const auto it = parNom.constFind(cle(l.table));
+    if (it == parNom.constEnd()) continue;
+    IndexInterne i;
+    i.table = *it;
+    i.racine = racineDe(l.racine);
+    for (const FormeIndex& f : tables[std::size_t(*it)].t.forme.index)
+      if (f.nom.compare(l.nom, Qt::CaseInsensitive) == 0) i.forme = &f;
+    index.push_back(std::move(i));
+  }
+}
+
+// The entries of every index: the row numbers it names, and for a table whose indexes read
+// whole and agree, the key of each of its rows.
+void LecturePages::Impl::lireIndex() {
+  Octets b, c;
+  EntetePage e;
+  std::vector<Champ> champs;
+  for (IndexInterne& ix : index) {
+    ix.sansFaute = parcourirIndex(ix.racine, ix.pages);
+    const bool verifiable =
+        ix.forme && std::none_of(ix.forme->colonnes.begin(), ix.forme->colonnes.end(), [](int k) { return k == -2; });
+    const std::size_t attendus = ix.forme ? ix.forme->colonnes.size() + 1 : 0;
+    for (const std::uint32_t p : ix.pages) {
+      if (!lirePage(p, b) || !entete(p, b, e)) {
+        ix.sansFaute = false;
+        continue;
+      }
+      for (int i = 0; i < e.nbCellules; ++i) {
+        Cellule x;
+        if (!cellule(b, e, i, x) || !charge(b, x, c) || !enregistrement(c, c.size(), champs) || champs.empty() ||
+            !champs.back().entier() || (attendus && champs.size() != attendus)) {
+          ix.sansFaute = false;
+          continue;
+        }
+        const std::int64_t rowid = entierDe(c, champs.back());
+        ix.nommees.push_back(rowid);
+        if (verifiable) {
+          std::uint64_t h = 0;
+          for (std::size_t k = 0; k < ix.forme->colonnes.size(); ++k)
+            h = ix.forme->colonnes[k] < 0 ? empreinteEntier(h, rowid) : empreinteChamp(h, c, champs[k]);
+          ix.empreintes.emplace_back(rowid, h);
+        }
+      }
+    }
+    std::sort(ix.nommees.begin(), ix.nommees.end());
+    ix.nommees.erase(std::unique(ix.nommees.begin(), ix.nommees.end()), ix.nommees.end());
+  }
+  // An index misdirected into another's pages reads whole too: it is only believed when the
+  // table's other indexes read whole name the same rows.
+  for (std::size_t id = 0; id < tables.size(); ++id) {
+    TableInterne& t = tables[id];
+    const IndexInterne* reference = nullptr;
+    bool accord = true;
+    for (IndexInterne& ix : index) {
+      if (ix.table != int(id)) continue;
+      t.indexLu = t.indexLu || !ix.nommees.empty() || ix.sansFaute;
+      t.nommees.insert(t.nommees.end(), ix.nommees.begin(), ix.nommees.end());
+      if (!ix.sansFaute) continue;
+      if (!reference)
+        reference = &ix;
+      else
+        accord = accord && ix.nommees == reference->nommees;
+    }
+    std::sort(t.nommees.begin(), t.nommees.end());
+    t.nommees.erase(std::unique(t.nommees.begin(), t.nommees.end()), t.nommees.end());
+    t.indexSain = reference && accord;
+    if (!t.indexSain) continue;
+    for (IndexInterne& ix : index) {
+      if (ix.table != int(id) || !ix.sansFaute || ix.empreintes.empty() || !ix.forme || t.indexEmpreintes) continue;
+      if (std::any_of(ix.forme->colonnes.begin(), ix.forme->colonnes.end(), [](int k) { return k == -2; })) continue;
+      t.empreintes = std::move(ix.empreintes);
+      std::sort(t.empreintes.begin(), t.empreintes.end());
+      t.indexEmpreintes = ix.forme;
+    }
+  }
+  for (IndexInterne& ix : index) ix.empreintes = {}, ix.nommees = {};
+}
+
+// Every table leaf page to the one table its rows belong to. First the pages a tree
+// reaches: the tree's when its rows fit the table and its sound indexes do not deny them.
+// Then the others, among the tables whose tree could not be read whole: the one whose
+// indexes name the rows, else the one table they fit; never guessed between two.
+void LecturePages::Impl::attribuer() {
+  std::vector<std::pair<std::uint32_t, int>> atteintes;
+  for (std::size_t id = 0; id < tables.size(); ++id) {
+    TableInterne& t = tables[id];
+    if (!t.presente || !t.racine || t.t.forme.sansRowid) continue;
+    std::vector<std::uint32_t> feuilles;
+    t.structureEntiere = parcourirTable(t.racine, false, feuilles);
+    for (const std::uint32_t p : feuilles) atteintes.emplace_back(p, int(id));
+  }
+  std::sort(atteintes.begin(), atteintes.end());
+  Octets b;
+  EntetePage e;
+  std::vector<LigneLue> lignes;
+  std::vector<std::pair<int, Jugement>> jugements;
+  const auto jugementDe = [&](int id) -> const Jugement& {
+    return std::find_if(jugements.begin(), jugements.end(), [&](const auto& j) { return j.first == id; })->second;
+  };
+  for (std::size_t i = 0; i < atteintes.size();) {
+    const std::uint32_t p = atteintes[i].first;
+    std::size_t j = i;
+    while (j < atteintes.size() && atteintes[j].first == p) ++j;
+    std::vector<int> candidates;
+    jugements.clear();
+    bool etrangere = false;  // reached by a table the program does not read
+    for (std::size_t k = i; k < j; ++k) {
+      const TableInterne& t = tables[std::size_t(atteintes[k].second)];
+      if (t.t.forme.colonnes.empty())
+        etrangere = true;
+      else
+        candidates.push_back(atteintes[k].second);
+    }
+    if ((role[p] & (Schema | Libre | Speciale)) || !lirePage(p, b) || !entete(p, b, e)) {
+      for (const int id : candidates) tables[std::size_t(id)].defaut = true;
+      i = j;
+      continue;
+    }
+    int choisie = -1;
+    if (!candidates.empty()) {
+      lignesDeFeuille(b, e, lignes);
+      std::vector<int> retenues, confirmees;
+      for (const int id : candidates) {
+        Jugement jg = juger(tables[std::size_t(id)], lignes);
+        if (!jg.forme || jg.accord == Accord::Refute) continue;
+        retenues.push_back(id);
+        if (jg.accord == Accord::Confirme) confirmees.push_back(id);
+        jugements.emplace_back(id, std::move(jg));
+      }
+      if (retenues.size() == 1)
+        choisie = retenues.front();
+      else if (confirmees.size() == 1)
+        choisie = confirmees.front();
+    }
+    for (const int id : candidates)
+      if (id != choisie) tables[std::size_t(id)].defaut = true;
+    if (choisie >= 0)
+      donner(tables[std::size_t(choisie)], p, lignes, jugementDe(choisie), true);
+    else if (etrangere)
+      role[p] |= Donnee;
+    i = j;
+  }
+  for (TableInterne& t : tables) t.entiere = t.structureEntiere && !t.defaut;
+
+  for (std::uint32_t p = 2; p <= nbPages; ++p) {
+    if (sorte[p] != FeuilleT || (role[p] & (Libre | Speciale | Schema | Donnee)) || !lirePage(p, b) || !entete(p, b, e))
+      continue;
+    lignesDeFeuille(b, e, lignes);
+    if (std::none_of(lignes.begin(), lignes.end(), [](const LigneLue& l) { return l.lue; })) continue;
+    std::vector<int> confirmees, sansAvis;
+    jugements.clear();
+    long long n = 0;
+    for (std::size_t id = 0; id < tables.size(); ++id) {
+      const TableInterne& t = tables[id];
+      // A tree read whole has every page of its own: a page it does not reach holds rows it
+      // no longer has.
+      if (!t.presente || t.entiere || t.t.forme.sansRowid || t.t.forme.colonnes.empty()) continue;
+      Jugement jg = juger(t, lignes);
+      if (!jg.forme || jg.accord == Accord::Refute) continue;
+      n = jg.lignes;
+      (jg.accord == Accord::Confirme ? confirmees : sansAvis).push_back(int(id));
+      jugements.emplace_back(int(id), std::move(jg));
+    }
+    const std::vector<int>& retenues = !confirmees.empty() ? confirmees : sansAvis;
+    if (retenues.size() == 1) {
+      donner(tables[std::size_t(retenues.front())], p, lignes, jugementDe(retenues.front()), false);
+    } else if (retenues.size() > 1) {
+      auto it =
+          std::find_if(ambiguites.begin(), ambiguites.end(), [&](const Groupe& g) { return g.tables == retenues; });
+      if (it == ambiguites.end()) it = ambiguites.insert(ambiguites.end(), Groupe{retenues, 0});
+      it->lignes += n;
+    }
   }
 }
 
 void LecturePages::Impl::conclure(TableInterne& t) {
   const auto parNumero = [](const LigneTrouvee& a, const LigneTrouvee& b) { return a.rowid < b.rowid; };
+  const auto memeNumero = [](const LigneTrouvee& a, const LigneTrouvee& b) { return a.rowid == b.rowid; };
+  // Two rows of one number: the first page's is kept, the other counted.
   std::stable_sort(t.parArbre.begin(), t.parArbre.end(), parNumero);
-  t.parArbre.erase(std::unique(t.parArbre.begin(), t.parArbre.end(),
-                               [](const LigneTrouvee& a, const LigneTrouvee& b) { return a.rowid == b.rowid; }),
-                   t.parArbre.end());
+  const std::size_t avant = t.parArbre.size();
+  t.parArbre.erase(std::unique(t.parArbre.begin(), t.parArbre.end(), memeNumero), t.parArbre.end());
+  t.t.doublons += qsizetype(avant - t.parArbre.size());
   std::stable_sort(t.orphelines.begin(), t.orphelines.end(), parNumero);
   std::vector<LigneTrouvee> lignes = t.parArbre;
   for (std::size_t i = 0; i < t.orphelines.size();) {
     std::size_t j = i;
     while (j < t.orphelines.size() && t.orphelines[j].rowid == t.orphelines[i].rowid) ++j;
-    const std::int64_t n = t.orphelines[i].rowid;
-    // The row the tree reaches is the table's; two pages no tree reaches cannot say which
-    // of theirs is.
-    if (!std::binary_search(t.parArbre.begin(), t.parArbre.end(), t.orphelines[i], parNumero) &&
-        !(t.indexSain && !t.nommees.count(n))) {
-      if (j - i == 1) {
-        lignes.push_back(t.orphelines[i]);
-      } else {
-        ambigues += qsizetype(j - i);
-        tablesAmbigues.insert(t.t.forme.nom);
-      }
+    // The row the tree reaches is the table's; a page no tree reaches holds an older one.
+    if (!std::binary_search(t.parArbre.begin(), t.parArbre.end(), t.orphelines[i], parNumero)) {
+      lignes.push_back(t.orphelines[i]);
+      t.t.doublons += qsizetype(j - i - 1);
     }
     i = j;
   }
   std::sort(lignes.begin(), lignes.end(), parNumero);
   t.t.lignes = std::move(lignes);
-  t.t.atteinte = t.entiere;
-  long long perdues = 0;
-  for (const std::int64_t n : t.nommees) perdues += !t.lues.count(n);
-  t.t.perdues = !t.entiere && !t.indexLu ? -1 : perdues;
+  std::sort(t.lues.begin(), t.lues.end());
+  t.lues.erase(std::unique(t.lues.begin(), t.lues.end()), t.lues.end());
+  const auto nonLues = [&](const std::vector<std::int64_t>& v) {
+    std::vector<std::int64_t> r;
+    std::set_difference(v.begin(), v.end(), t.lues.begin(), t.lues.end(), std::back_inserter(r));
+    return r;
+  };
+  t.t.nommees = qsizetype(t.nommees.size());
+  if (t.entiere) {
+    t.t.perdues = 0;
+    t.t.compte = Compte::Exact;
+  } else if (t.indexSain) {
+    t.t.perdues = qsizetype(nonLues(t.nommees).size());
+    t.t.compte = Compte::Exact;
+  } else {
+    std::vector<std::int64_t> connues = t.nommees;
+    connues.insert(connues.end(), t.connuesPerdues.begin(), t.connuesPerdues.end());
+    std::sort(connues.begin(), connues.end());
+    connues.erase(std::unique(connues.begin(), connues.end()), connues.end());
+    t.t.perdues = qsizetype(nonLues(connues).size());
+    t.t.compte = t.t.perdues > 0 ? Compte::AuMoins : Compte::Inconnu;
+  }
   t.parArbre = {};
   t.orphelines = {};
+  t.lues = {};
+  t.connuesPerdues = {};
+  t.nommees = {};
+  t.empreintes = {};
 }
 
-LecturePages::LecturePages(sqlite3* source, const std::vector<FormeTable>& programme)
+void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
+  geometrie();
+  recenser();
+  for (const FormeTable& f : programme) tables[std::size_t(ajouterTable(f))].programme = true;
+  lireSchema();
+  lireIndex();
+  attribuer();
+  for (TableInterne& t : tables) conclure(t);
+}
+
+LecturePages::LecturePages(const SourcePages& source, const std::vector<FormeTable>& programme)
     : d_(std::make_unique<Impl>(source)) {
   d_->analyser(programme);
 }
@@ -718,7 +1280,7 @@ const TableTrouvee* LecturePages::table(const QString& nom) const {
   const auto it = d_->parNom.constFind(Impl::cle(nom));
   if (it == d_->parNom.constEnd()) return nullptr;
   const TableInterne& t = d_->tables[std::size_t(*it)];
-  return t.t.forme.sansRowid ? nullptr : &t.t;
+  return !t.presente || !t.programme || t.t.forme.sansRowid ? nullptr : &t.t;
 }
 
 bool LecturePages::lire(const LigneTrouvee& ligne, std::vector<Valeur>& valeurs) {
@@ -730,30 +1292,34 @@ bool LecturePages::lire(const LigneTrouvee& ligne, std::vector<Valeur>& valeurs)
     d.pageEnTampon = ligne.page;
   }
   EntetePage e;
-  if (!d.entete(ligne.page, d.tampon, e) || ligne.cellule >= e.nbCellules) return false;
-  const int off = d.cellule(d.tampon, e, ligne.cellule);
-  const std::uint8_t* fin = d.tampon.data() + d.utile;
-  std::int64_t taille = 0, rowid = 0;
-  int k1 = 0, k2 = 0;
-  Octets c;
+  Cellule c;
+  Octets o;
   std::vector<Champ> champs;
-  if (off < 0 || (k1 = varint(d.tampon.data() + off, fin, taille)) == 0 ||
-      (k2 = varint(d.tampon.data() + off + k1, fin, rowid)) == 0 || rowid != ligne.rowid) {
+  if (!d.entete(ligne.page, d.tampon, e) || e.type != kFeuilleTable || ligne.cellule >= e.nbCellules ||
+      !d.cellule(d.tampon, e, ligne.cellule, c) || c.cle != ligne.rowid || !d.charge(d.tampon, c, o) ||
+      !enregistrement(o, o.size(), champs))
     return false;
-  }
-  // The overflow pages are read into their own buffer: the page stays in the cache.
-  if (!d.charge(d.tampon, off + k1 + k2, taille, false, c) || !enregistrement(c, champs)) return false;
-  for (const Champ& f : champs) valeurs.push_back(valeurDe(c, f));
+  for (const Champ& f : champs) valeurs.push_back(valeurDe(o, f));
   return true;
 }
 
 std::int32_t LecturePages::versionUtilisateur() const { return d_->version; }
 int LecturePages::encodage() const { return d_->encodage; }
-long long LecturePages::ambigues() const { return d_->ambigues; }
+long long LecturePages::ambigues() const {
+  long long n = 0;
+  for (const auto& g : d_->ambiguites) n += g.lignes;
+  return n;
+}
 QStringList LecturePages::tablesAmbigues() const {
-  QStringList r(d_->tablesAmbigues.begin(), d_->tablesAmbigues.end());
+  QStringList r;
+  for (const auto& g : d_->ambiguites)
+    for (const int id : g.tables)
+      if (!r.contains(d_->tables[std::size_t(id)].t.forme.nom)) r << d_->tables[std::size_t(id)].t.forme.nom;
   r.sort();
   return r;
 }
+bool LecturePages::enteteDetruit() const { return !d_->enteteValide; }
+long long LecturePages::pagesManquantes() const { return d_->manquantes; }
+long long LecturePages::pagesIllisibles() const { return d_->illisibles; }
 
 }  // namespace maintenance

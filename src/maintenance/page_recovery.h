@@ -1,8 +1,12 @@
 #pragma once
-// The repair's reader of a damaged database file: it reads the file's pages itself, through
-// the connection's own file handle, and finds the rows of every table leaf page that can be
-// read, whether a table's tree still reaches the page or not. Nothing in the file is trusted:
-// every offset, page number and length is checked against the page and the file's size.
+// The repair's reader of a damaged database file: it reads every whole page the file holds
+// and finds the rows of every table leaf page that can be read, whether a table's tree still
+// reaches the page or not. Nothing in the file is trusted: every offset, page number and
+// length is checked against the page and the file's size; the header is a witness (its page
+// count, free list and pointer maps are believed only where the pages agree with it); a row
+// goes to a table only when it fits the table's columns, and its indexes, where they can
+// tell, name it with the same values; an overflow chain runs only over pages nothing else
+// claims.
 
 #include <QByteArray>
 #include <QString>
@@ -10,8 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-struct sqlite3;
 
 namespace maintenance {
 
@@ -23,7 +25,7 @@ struct Valeur {
   QByteArray octets;  // text in the file's encoding, or the blob
 };
 
-// A column as the CREATE TABLE text declares it.
+// A column as SQLite describes it.
 struct ColonneDeclaree {
   QString nom;
   char affinite = 'B';  // 'I'nteger, 'R'eal, 'N'umeric, 'T'ext, 'B'lob (none)
@@ -31,14 +33,32 @@ struct ColonneDeclaree {
   bool aliasRowid = false;  // INTEGER PRIMARY KEY: the record holds Null, the row number the value
 };
 
+// An index of a table: the table's columns its entries hold, in their order, before the row
+// number (-1 for the row number itself or an expression).
+struct FormeIndex {
+  QString nom;
+  std::vector<int> colonnes;
+};
+
 struct FormeTable {
   QString nom;
   std::vector<ColonneDeclaree> colonnes;
   bool sansRowid = false;  // WITHOUT ROWID, or a virtual table: no table tree of rows
+  std::vector<FormeIndex> index;
 };
 
-// The columns of a CREATE TABLE statement; empty when the text is not one.
-FormeTable FormeDepuisSql(const QString& nom, const QString& sql);
+// The tables of a schema text, as SQLite describes them once the text has made them in a
+// database of its own in memory. Raises an error when the text cannot make a database.
+std::vector<FormeTable> FormesDuSchema(const QString& schema);
+
+// The bytes of the file read.
+class SourcePages {
+ public:
+  virtual ~SourcePages() = default;
+  virtual std::int64_t taille() const = 0;
+  // `n` bytes at `position`; false when they cannot be read.
+  virtual bool lire(std::int64_t position, int n, void* out) const = 0;
+};
 
 // A row found on a page: its number, and where it lies.
 struct LigneTrouvee {
@@ -47,37 +67,50 @@ struct LigneTrouvee {
   std::uint16_t cellule = 0;
 };
 
+// How well a count of lost rows is known.
+enum class Compte { Exact, AuMoins, Inconnu };
+
 struct TableTrouvee {
-  FormeTable forme;                  // the columns of its rows (the file's own, else the program's)
+  FormeTable forme;                  // the program's columns
   std::vector<LigneTrouvee> lignes;  // in row-number order, one per row number
-  // Row numbers the table's indexes name and no page gave; -1 when none can say. Only kept
-  // when the table's tree could not be read whole.
+  // Rows of the table that no page gave: exact when the table's tree or its indexes are
+  // known whole, else a floor (AuMoins), or Inconnu when nothing can say.
   long long perdues = 0;
-  bool atteinte = false;  // the table's tree was read from its root without a fault
+  Compte compte = Compte::Exact;
+  long long nommees = 0;    // distinct row numbers its indexes name
+  long long invalides = 0;  // rows whose values cannot be its columns' (text that is no text, all Null)
+  long long doublons = 0;   // second rows of one row number: the first is kept
 };
 
 class LecturePages {
  public:
   // `source`: the damaged file, whose journal has been folded back into it. `programme`: the
-  // tables of the program's schema, by which a page no tree reaches is given to its table.
-  LecturePages(sqlite3* source, const std::vector<FormeTable>& programme);
+  // tables of the program's schema, whose columns the rows must fit.
+  LecturePages(const SourcePages& source, const std::vector<FormeTable>& programme);
   ~LecturePages();
   LecturePages(const LecturePages&) = delete;
   LecturePages& operator=(const LecturePages&) = delete;
 
   // The table of that name (ASCII case ignored), or null when the file has none.
   const TableTrouvee* table(const QString& nom) const;
-  // The values of a row found; false when it can no longer be read.
+  // The values of a row found, one per column; false when it can no longer be read.
   bool lire(const LigneTrouvee& ligne, std::vector<Valeur>& valeurs);
 
-  // The key version stamped in the file's header.
+  // The key version stamped in the file's header (0 when the header is destroyed).
   std::int32_t versionUtilisateur() const;
   // 1 UTF-8, 2 UTF-16le, 3 UTF-16be.
   int encodage() const;
-  // Rows of pages no tree reaches that fit the columns of more than one table, or that two
-  // such pages give for one row number: left out, never guessed.
+  // Rows of pages no tree reaches that fit the columns of more than one table: left out,
+  // never guessed.
   long long ambigues() const;
   QStringList tablesAmbigues() const;
+  // The file's first 100 bytes are no database header: the page size was taken from the
+  // pages themselves and the schema from the program.
+  bool enteteDetruit() const;
+  // Pages the header counts past the end of the file.
+  long long pagesManquantes() const;
+  // Pages of the file that could not be read, or that hold nothing the reader could tell.
+  long long pagesIllisibles() const;
 
  private:
   struct Impl;

@@ -8,8 +8,11 @@
 #include <optional>
 
 #include "core/database.h"
-#include "maintenance/page_recovery.h"
+#include "core/schema_text.h"
+#include "core/settings.h"
+#include "maintenance/lxrecons.h"
 #include "platform/db/database.h"
+#include "platform/db/engine_file.h"
 #include "platform/runtime_error.h"
 
 namespace maintenance {
@@ -92,20 +95,16 @@ bool existe(sqlite3* db, const QString& table) {
   return !q.lignes().isEmpty();
 }
 
-// The tables of the program's schema, as the fresh copy holds them.
-std::vector<FormeTable> formesDuProgramme(sqlite3* copie) {
-  Requete q(copie, QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'table'"));
-  std::vector<FormeTable> r;
-  int rc;
-  while ((rc = q.pas()) == SQLITE_ROW) {
-    const auto texte = [&](int i) {
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.st(), i)));
-    };
-    r.push_back(FormeDepuisSql(texte(0), texte(1)));
-  }
-  if (rc != SQLITE_DONE) echec(copie, rc, QStringLiteral("sqlite_schema"));
-  return r;
-}
+// The damaged file, read through its connection's own file handle.
+class SourceMoteur : public SourcePages {
+ public:
+  explicit SourceMoteur(sqlite3* db) : fichier_(db) {}
+  std::int64_t taille() const override { return fichier_.size(); }
+  bool lire(std::int64_t position, int n, void* out) const override { return fichier_.read(position, n, out); }
+
+ private:
+  platform::db::EngineFile fichier_;
+};
 
 void lierValeur(sqlite3_stmt* st, int i, const Valeur& v, int encodage) {
   switch (v.type) {
@@ -144,23 +143,27 @@ class CopieTable {
   // The values of a row found; false when its page can no longer be read.
   bool lire(const LigneTrouvee& l, std::vector<Valeur>& valeurs) { return pages_.lire(l, valeurs); }
 
+  // A row goes in whole or not at all: one whose values are not one per column is not the
+  // table's. A row a unique index of the copy already holds (a second row of one key) is
+  // counted and left out; the first stays.
   void ajouter(const LigneTrouvee& l, const std::vector<Valeur>& valeurs) {
-    const int n = std::min(int(valeurs.size()), int(destination_.size()));
-    Requete& ajout = requete(n);
-    sqlite3_stmt* a = ajout.st();
+    if (valeurs.size() != std::size_t(destination_.size())) {
+      ++invalides_;
+      return;
+    }
+    sqlite3_stmt* a = ajout().st();
     sqlite3_bind_int64(a, 1, l.rowid);
     int p = 2;
-    for (int i = 0; i < n; ++i)
-      if (!destination_[i].isEmpty()) lierValeur(a, p++, valeurs[std::size_t(i)], pages_.encodage());
-    const int rc = ajout.pas();
-    ajout.recommencer();
-    if (rc == SQLITE_DONE) {
+    for (std::size_t i = 0; i < valeurs.size(); ++i)
+      if (!destination_[qsizetype(i)].isEmpty()) lierValeur(a, p++, valeurs[i], pages_.encodage());
+    const int rc = sqlite3_step(a);
+    sqlite3_reset(a);
+    if (rc == SQLITE_DONE)
       ++copiees_;
-    } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
-      if (refusees_++ == 0) raison_ = QString::fromUtf8(sqlite3_errmsg(copie_));
-    } else {
+    else if ((rc & 0xff) == SQLITE_CONSTRAINT)
+      ++refusees_;
+    else
       echec(copie_, rc, table_);
-    }
   }
 
   void copier() {
@@ -171,7 +174,7 @@ class CopieTable {
 
   long long copiees() const { return copiees_; }
   long long refusees() const { return refusees_; }
-  const QString& raisonRefus() const { return raison_; }
+  long long invalides() const { return invalides_; }
   // Position of a column among the values of a row, -1 when the rows have none of that name.
   int position(const QString& nom) const {
     const auto& c = trouvee_.forme.colonnes;
@@ -181,18 +184,17 @@ class CopieTable {
   }
 
  private:
-  // The insert of a row of `n` values (a row written before a column was added has fewer).
-  Requete& requete(int n) {
-    auto& r = ajouts_[n];
-    if (!r) {
+  Requete& ajout() {
+    if (!ajout_) {
       QStringList ecrits{alias_.isEmpty() ? QStringLiteral("rowid") : quoteIdent(alias_)};
-      for (int i = 0; i < n; ++i)
-        if (!destination_[i].isEmpty()) ecrits << quoteIdent(destination_[i]);
-      r = std::make_unique<Requete>(copie_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+      for (const QString& c : destination_)
+        if (!c.isEmpty()) ecrits << quoteIdent(c);
+      ajout_ =
+          std::make_unique<Requete>(copie_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                 .arg(quoteIdent(table_), ecrits.join(QLatin1Char(',')),
                                                      QStringLiteral("?,").repeated(int(ecrits.size())).chopped(1)));
     }
-    return *r;
+    return *ajout_;
   }
 
   LecturePages& pages_;
@@ -201,9 +203,8 @@ class CopieTable {
   const TableTrouvee& trouvee_;
   QString alias_;
   QStringList destination_;  // per value of a row: the copy's column, empty when it has none
-  std::map<int, std::unique_ptr<Requete>> ajouts_;
-  long long copiees_ = 0, refusees_ = 0;
-  QString raison_;
+  std::unique_ptr<Requete> ajout_;
+  long long copiees_ = 0, refusees_ = 0, invalides_ = 0;
 };
 
 // A file from before the one-loan rule may lend a document twice; the copy keeps one
@@ -281,38 +282,39 @@ long long copierPrets(CopieTable& t, const TableTrouvee& trouvee, sqlite3* copie
   return ecartes;
 }
 
-// The groups of the index rebuild, their tables, and the column by which their rows name
-// a document.
+// The steps of the index rebuild (by their place among the settings screen's check boxes),
+// their tables, and the column by which their rows name a document.
 struct Groupe {
-  const char* francais;
-  const char* anglais;
+  int etape;
   std::initializer_list<const char*> tables;
   const char* table;
   const char* colonneDocument;
 };
 
 const Groupe kGroupes[] = {
-    {"Titre", "Title", {"cllti"}, "cllti", "Adrliv"},
-    {"Auteur", "Author", {"Auteur", "cllau", "cllar"}, "cllau", "no_livre"},
-    {"Editeur", "Publisher", {"Editeur", "clled"}, "clled", "no_livre"},
-    {"Collection", "Collection", {"Collection", "cllco"}, "cllco", "no_livre"},
-    {"Matière - Sujet", "Subject", {"Matière", "cllma", "cllmr"}, "cllma", "no_livre"},
-    {"Classement", "Classification", {"cllcg"}, "cllcg", "no_livre"},
-    {"Clt par Dewey Livre", "Cln par Book Dewey", {"cllrf"}, "cllrf", "no_livre"},
-    {"Clt par Dewey Audio.", "Cln par Audiov. Dewey", {"cldrf"}, "cldrf", "no_livre"},
-    {"Localisation", "Stock Place", {"Localisation", "cllst"}, "cllst", "no_livre"},
-    {"Appartenance", "Owner", {"cllor"}, "cllor", "no_livre"},
-    {"Prêts", "Take out", {"Pret"}, "Pret", "no_livre"},
-    {"Réservation", "Reservation", {"reservation"}, "reservation", "no_livre"},
+    {0, {"cllti"}, "cllti", "Adrliv"},
+    {1, {"Auteur", "cllau", "cllar"}, "cllau", "no_livre"},
+    {2, {"Editeur", "clled"}, "clled", "no_livre"},
+    {3, {"Collection", "cllco"}, "cllco", "no_livre"},
+    {4, {"Matière", "cllma", "cllmr"}, "cllma", "no_livre"},
+    {5, {"cllcg"}, "cllcg", "no_livre"},
+    {6, {"cllrf"}, "cllrf", "no_livre"},
+    {7, {"cldrf"}, "cldrf", "no_livre"},
+    {8, {"Localisation", "cllst"}, "cllst", "no_livre"},
+    {9, {"cllor"}, "cllor", "no_livre"},
+    {10, {"Pret"}, "Pret", "no_livre"},
+    {11, {"reservation"}, "reservation", "no_livre"},
 };
 
-// A derived table of the copy is to be rebuilt when it lost rows or names documents that
-// are not in the copy.
+// A derived table of the copy is to be rebuilt when rows of its group were not copied, or
+// it names documents that are not in the copy.
 void verifierDerivees(sqlite3* db, Recopie& r) {
+  const auto nomme = [](const auto& liste, const char* t) {
+    return std::any_of(liste.begin(), liste.end(), [&](const auto& p) { return p.table == QString::fromUtf8(t); });
+  };
   for (const Groupe& g : kGroupes) {
     bool aRefaire = std::any_of(g.tables.begin(), g.tables.end(), [&](const char* t) {
-      return std::any_of(r.perdues.begin(), r.perdues.end(),
-                         [&](const LignesPerdues& p) { return p.table == QString::fromUtf8(t); });
+      return nomme(r.perdues, t) || nomme(r.invalides, t) || nomme(r.doublons, t);
     });
     const QString table = QString::fromUtf8(g.table);
     if (table == QLatin1String("Pret") && r.pretsEcartes > 0) aRefaire = true;
@@ -321,7 +323,8 @@ void verifierDerivees(sqlite3* db, Recopie& r) {
                         .arg(quoteIdent(table), quoteIdent(QString::fromUtf8(g.colonneDocument))));
       aRefaire = q.lignes().value(0).toLongLong() > 0;
     }
-    if (aRefaire) r.aReconstruire.push_back({QString::fromUtf8(g.francais), QString::fromUtf8(g.anglais)});
+    const LegendeEtape& l = kLegendesReconstruction[g.etape];
+    if (aRefaire) r.aReconstruire.push_back({QString::fromUtf8(l.francais), QString::fromUtf8(l.anglais)});
   }
 }
 
@@ -342,11 +345,102 @@ class TransactionCopie {
   sqlite3* db_;
 };
 
+// How many documents, members and loans the file held by its own counters and indexes
+// (the copy holds the counter rows as the file had them), against how many the copy holds.
+// Where the count of lost rows was not exact, the difference is a floor.
+void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
+  const auto nombre = [&](const char* sql) {
+    return existe(copie, QStringLiteral("stat_fonds")) && existe(copie, QStringLiteral("statistiques"))
+               ? Requete(copie, QString::fromUtf8(sql)).lignes().value(0).toLongLong()
+               : 0;
+  };
+  const struct {
+    const char* table;
+    const char* compteurs;
+  } effectifs[] = {
+      {"Livre",
+       "SELECT total(coalesce(\"nb_livre_jeune\", 0) + coalesce(\"nb_livre_adulte\", 0)) FROM "
+       "\"stat_fonds\" WHERE \"support\" <> '0'"},
+      {"adher",
+       "SELECT total(coalesce(\"nb_livre_jeune\", 0) + coalesce(\"nb_livre_adulte\", 0)) FROM "
+       "\"stat_fonds\" WHERE \"support\" = '0'"},
+      {"Pret",
+       "SELECT max((SELECT total(\"Nb_Livre\") FROM \"statistiques\" WHERE \"année\" = 'TTTT' "
+       "AND \"mois\" = '00' AND \"genre_dewey\" = 'TTT'), (SELECT count(*) FROM \"Livre\" WHERE "
+       "\"Emprunteur\" > 0))"},
+  };
+  for (const auto& e : effectifs) {
+    const QString table = QString::fromUtf8(e.table);
+    const TableTrouvee* t = pages.table(table);
+    if (!t || !existe(copie, table)) continue;
+    Effectif f{
+        table,
+        Requete(copie, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(table))).lignes().value(0).toLongLong(),
+        0, std::max(t->nommees, nombre(e.compteurs))};
+    for (const LignesDeTable& l : r.doublons) f.ecartees += l.table == table ? l.nombre : 0;
+    if (table == QLatin1String("Pret")) f.ecartees += r.pretsEcartes;
+    r.effectifs.push_back(f);
+    auto p = std::find_if(r.perdues.begin(), r.perdues.end(), [&](const LignesPerdues& l) { return l.table == table; });
+    if (p != r.perdues.end() && p->compte == Compte::Exact) continue;
+    long long invalides = 0;
+    for (const LignesDeTable& l : r.invalides) invalides += l.table == table ? l.nombre : 0;
+    const long long manque = f.attendues - f.copiees - f.ecartees - invalides;
+    if (manque <= 0) continue;
+    if (p == r.perdues.end()) p = r.perdues.insert(r.perdues.end(), {table, 0, Compte::AuMoins});
+    if (p->compte == Compte::Inconnu || manque > p->nombre) *p = {table, std::max(manque, p->nombre), Compte::AuMoins};
+  }
+}
+
 }  // namespace
+
+QString NomDeTable(const QString& table) {
+  static const struct {
+    const char* table;
+    const char* francais;
+    const char* anglais;
+  } noms[] = {
+      {"Paramètres", "paramètres", "settings"},
+      {"Livre", "documents", "documents"},
+      {"cllti", "index des titres", "title index"},
+      {"Auteur", "auteurs", "authors"},
+      {"cllau", "liens des auteurs", "author links"},
+      {"Matière", "matières", "subjects"},
+      {"cllma", "liens des matières", "subject links"},
+      {"Collection", "collections", "series"},
+      {"cllco", "liens des collections", "series links"},
+      {"Editeur", "éditeurs", "publishers"},
+      {"clled", "liens des éditeurs", "publisher links"},
+      {"genre", "codes de classement", "class codes"},
+      {"cllcg", "liens des classements", "class links"},
+      {"classif", "Dewey des livres", "book Dewey numbers"},
+      {"cllrf", "liens Dewey des livres", "book Dewey links"},
+      {"classifd", "Dewey des audiovisuels", "audiovisual Dewey numbers"},
+      {"cldrf", "liens Dewey des audiovisuels", "audiovisual Dewey links"},
+      {"Autre_titre", "autres titres", "other titles"},
+      {"cllst", "liens des localisations", "storage place links"},
+      {"Localisation", "localisations", "storage places"},
+      {"adher", "adhérents", "members"},
+      {"Pret", "prêts", "loans"},
+      {"Support", "supports", "media"},
+      {"textes", "textes", "free texts"},
+      {"AdherDoc", "historique des prêts", "loan history"},
+      {"reservation", "réservations", "reservations"},
+      {"cllar", "renvois d'auteurs", "author see-references"},
+      {"cllmr", "renvois de matières", "subject see-references"},
+      {"cllor", "liens des appartenances", "owner links"},
+      {"statistiques", "statistiques", "statistics"},
+      {"stat_fonds", "statistiques du fonds", "holdings statistics"},
+  };
+  for (const auto& n : noms)
+    if (QString::fromUtf8(n.table).compare(table, Qt::CaseInsensitive) == 0)
+      return core::FrEn(QString::fromUtf8(n.francais), QString::fromUtf8(n.anglais));
+  return core::FrEn(QStringLiteral("autre table"), QStringLiteral("other table"));
+}
 
 Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
   Recopie r;
-  LecturePages pages(source, formesDuProgramme(copie));
+  const SourceMoteur fichier(source);
+  LecturePages pages(fichier, FormesDuSchema(core::TexteSchema()));
   TransactionCopie transaction(copie);
   // The current loans last: the history, already copied, dates them.
   std::vector<QString> ordre;
@@ -361,12 +455,17 @@ Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
     if (table == QLatin1String("Pret")) r.pretsEcartes = copierPrets(t, *trouvee, copie, pages.encodage());
     else t.copier();
     r.lignes += t.copiees();
-    if (trouvee->perdues != 0) r.perdues.push_back({table, trouvee->perdues});
-    if (t.refusees() > 0)
-      r.refusees << QStringLiteral("%1 : %2 (%3)").arg(table).arg(t.refusees()).arg(t.raisonRefus());
+    if (trouvee->perdues > 0 || trouvee->compte == Compte::Inconnu)
+      r.perdues.push_back({table, trouvee->perdues, trouvee->compte});
+    if (const long long n = trouvee->invalides + t.invalides()) r.invalides.push_back({table, n});
+    if (const long long n = trouvee->doublons + t.refusees()) r.doublons.push_back({table, n});
   }
   r.ambigues = pages.ambigues();
   r.tablesAmbigues = pages.tablesAmbigues();
+  r.pagesManquantes = pages.pagesManquantes();
+  r.pagesIllisibles = pages.pagesIllisibles();
+  r.enteteDetruit = pages.enteteDetruit();
+  compterEffectifs(copie, pages, r);
   // The rows keep the keys they were written with: the copy says which version they are,
   // so that an older catalogue has its keys made again at its next open.
   Requete(copie, QStringLiteral("PRAGMA user_version = %1").arg(pages.versionUtilisateur())).lignes();

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/codes.h"
 #include "core/database.h"
@@ -164,15 +165,51 @@ void direRefus(const platform::RuntimeError& e) {
                                   platform::ui::Buttons::Ok, core::TitreMessages);
 }
 
-// A file that starts as a database does but cannot be read is damaged, not foreign: an
-// empty file, a text file or another program's database are refused before anything reads
-// their pages, or for a missing table.
+// Whether a page of the file reads as one of the engine's table or index pages: its type,
+// its header, its cell pointers within the page.
+bool pageDeBase(const QByteArray& b) {
+  const auto o = [&](int i) { return int(uchar(b[i])); };
+  const int type = o(0), taille = int(b.size());
+  const bool interieure = type == 0x02 || type == 0x05;
+  if (!interieure && type != 0x0A && type != 0x0D) return false;
+  const int cellules = (o(3) << 8) | o(4), pointeurs = (interieure ? 12 : 8) + 2 * cellules;
+  const int contenu = ((o(5) << 8) | o(6)) == 0 ? 65536 : (o(5) << 8) | o(6);
+  if (pointeurs > taille || contenu > taille || (cellules > 0 && contenu < pointeurs)) return false;
+  for (int i = pointeurs - 2 * cellules; i < pointeurs; i += 2) {
+    const int cellule = (o(i) << 8) | o(i + 1);
+    if (cellule < contenu || cellule >= taille) return false;
+  }
+  return true;
+}
+
+// A file whose first page is gone (its header with it) but whose next pages, at one page
+// size, are mostly the engine's table and index pages: what is left of a catalogue.
+bool pagesDeBase(QFile& f) {
+  const qint64 taille = f.size();
+  for (int t = 512; t <= 65536; t *= 2) {
+    if (taille % t != 0 || taille / t < 2) continue;
+    int lues = 0, bonnes = 0;
+    for (qint64 p = 2; p <= std::min<qint64>(taille / t, 65) && f.seek((p - 1) * t); ++p) {
+      const QByteArray b = f.read(t);
+      if (b.size() != t) break;
+      ++lues;
+      bonnes += pageDeBase(b);
+    }
+    if (lues > 0 && bonnes * 4 >= lues * 3) return true;
+  }
+  return false;
+}
+
+// A file that starts as a database does but cannot be read is damaged, not foreign, and so
+// is a file whose first page is destroyed when its other pages are database pages: an empty
+// file, a text file or another program's database are refused before anything reads their
+// pages, or for a missing table.
 bool endommagee(const platform::RuntimeError& e, const QString& chemin) {
   if (e.number() != platform::err::UnrecognizedFormat) return false;
   QFile f(chemin);
   if (!f.open(QIODevice::ReadOnly)) return false;
   static const QByteArray entete("SQLite format 3\0", 16);
-  return f.size() >= 100 && f.read(entete.size()) == entete;
+  return f.size() >= 100 && (f.read(entete.size()) == entete || pagesDeBase(f));
 }
 
 // Opens the database of the current directory; a file that cannot be used is refused with

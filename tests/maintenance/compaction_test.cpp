@@ -333,7 +333,8 @@ TEST_F(CompactionTest, DamagedIndexPagesAreRepairedWithEveryRow) {
   EXPECT_EQ(dialogs.lastMessage(),
             QStringLiteral("The database ") + QFileInfo(base()).absoluteFilePath() +
                 QStringLiteral(" was repaired: every row was copied into a new database, whose indexes were built "
-                               "again. Rows that could not be read: 0.\nThe database as it was before is in ") +
+                               "again. Rows that could not be read: 0.\nPages that could not be read: 2\nThe database "
+                               "as it was before is in ") +
                 QFileInfo(dataPath(kSauvegarde)).absoluteFilePath());
   EXPECT_EQ(core::BaseOuverte, "O");
   EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
@@ -372,9 +373,9 @@ TEST_F(CompactionTest, UnreadableTablePagesLoseOnlyTheirRows) {
   EXPECT_EQ(dialogs.lastMessage().toStdString(),
             (QStringLiteral("La base ") + QFileInfo(base()).absoluteFilePath() +
                 QStringLiteral(" a été réparée : toutes les lignes lisibles ont été recopiées dans une base neuve. "
-                               "Lignes illisibles :\n  Auteur : %1\nCochez dans l'écran des paramètres, pour les "
-                               "reconstruire : Auteur.\nLa base d'avant la réparation est gardée dans %2, qu'aucun "
-                               "compactage ni aucune réparation n'écrasera.")
+                               "Lignes illisibles :\n  auteurs : %1\nPages illisibles : 1\nCochez dans l'écran des "
+                               "paramètres, pour les reconstruire : Auteur.\nLa base d'avant la réparation est gardée "
+                               "dans %2, qu'aucun compactage ni aucune réparation n'écrasera.")
                     .arg(perdue.second)
                     .arg(QFileInfo(dataPath(kPrefixeAvantReparation + QStringLiteral("20260314-103000.bak")))
                              .absoluteFilePath()))
@@ -391,30 +392,26 @@ TEST_F(CompactionTest, UnreadableTablePagesLoseOnlyTheirRows) {
   EXPECT_EQ(octetsDe(dataPath(kPrefixeAvantReparation + QStringLiteral("20260314-103000.bak"))), abimee);
 }
 
-// A row that can be read but that the fresh database refuses would be lost by the copy:
-// the file is left as it was.
-TEST_F(CompactionTest, ARowTheFreshDatabaseRefusesLeavesTheFileUntouched) {
+// A row that can be read but that the fresh database refuses (a second author of one
+// number, from a file whose unique index was lost): the first is kept, the other counted and
+// named, and the repair goes on.
+TEST_F(CompactionTest, ARowTheFreshDatabaseRefusesIsCountedAndTheRepairGoesOn) {
   auto& d = core::db();
+  const QStringList avant = lignes();
   d.exec(QStringLiteral("DROP INDEX \"ix_Auteur_No_int_auteur\""));
   d.exec(QStringLiteral("INSERT INTO \"Auteur\" (\"No_int_auteur\") VALUES (7)"));
   d.exec(QStringLiteral("CREATE INDEX \"ix_Auteur_No_int_auteur\" ON \"Auteur\" (\"No_int_auteur\")"));
   abimerIndex();
-  core::FermerBase();
-  const QByteArray octets = octetsDe(base());
-  core::OuvrirBase();
 
-  EXPECT_FALSE(ReparerBase());
+  EXPECT_TRUE(ReparerBase());
 
   ASSERT_EQ(dialogs.messages().size(), 1);
-  EXPECT_TRUE(dialogs.lastMessage().startsWith(QStringLiteral("The database ") +
-                                               QFileInfo(base()).absoluteFilePath() +
-                                               QStringLiteral(" is damaged and cannot be repaired; it was not changed.")))
+  EXPECT_TRUE(dialogs.lastMessage().contains(
+      QStringLiteral("\nRows found twice, not copied again (the first is kept): authors 1\n")))
       << dialogs.lastMessage().toStdString();
-  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Auteur : 1 (UNIQUE constraint failed")))
-      << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  EXPECT_EQ(lignes(), avant);
   EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
-  core::FermerBase();
-  EXPECT_EQ(octetsDe(base()), octets);
 }
 
 TEST_F(CompactionTest, RepairStepFailuresLeaveTheDamagedFileAsItWas) {

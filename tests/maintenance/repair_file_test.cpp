@@ -141,6 +141,60 @@ TEST_F(RepairFileTest, AFirstPageDamagedPastItsHeaderIsLockedBackedUpAndCopied) 
   core::FermerBase();
 }
 
+// A first page wholly zeroed, its header with it: the engine refuses the file, so the repair
+// locks the file itself (no other copy can read it meanwhile), takes the page size from the
+// pages and the schema from the program, and every document comes back. A file of database
+// pages in which no document is found is not made into a catalogue, and the refusal says
+// why.
+TEST_F(RepairFileTest, AFileWhoseFirstPageIsZeroedIsRepairedFromItsOtherPages) {
+  const QString avant = testsupport::InstantaneTables(base(), {"Livre", "cllti", "Auteur", "cllau"});
+  {
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(int(taillePage_), '\0'));
+  }
+  EXPECT_THROW(core::OuvrirBase(), platform::RuntimeError);
+  QList<Etape> etapes;
+  CrochetEtape = [&](Etape e) {
+    etapes << e;
+    if (e == Etape::Verification) {
+      EXPECT_EQ(lectureParUnAutre(), SQLITE_BUSY);
+    }
+  };
+  EXPECT_TRUE(ReparerFichier(base()));
+  CrochetEtape = {};
+  EXPECT_TRUE(etapes.contains(Etape::Remplacement));
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral(" was repaired"))) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(testsupport::InstantaneTables(base(), {"Livre", "cllti", "Auteur", "cllau"}), avant);
+  ASSERT_NO_THROW(core::OuvrirBase());
+  EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  core::FermerBase();
+
+  QFile::remove(base());
+  {
+    auto d = platform::db::Database::create(base(), QStringLiteral("CREATE TABLE notes (texte TEXT);"));
+    d->useJournal(platform::db::Journal::Rollback);
+    for (int i = 0; i < 200; ++i)
+      d->exec(QStringLiteral("INSERT INTO notes VALUES (?)"), {QString(300, QLatin1Char('x'))});
+  }
+  {
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(int(taillePage_), '\0'));
+  }
+  const QByteArray etrangere = octetsDe(base());
+  dialogs.clear();
+
+  EXPECT_FALSE(ReparerFichier(base()));
+
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("The header of the file ") + base() +
+                        QStringLiteral(" is destroyed and none of its pages holds a document: it "
+                                       "may not be a database of the program. It was not changed.")});
+  EXPECT_EQ(octetsDe(base()), etrangere);
+  EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
+}
+
 // A repair that could not read every row keeps the file as it was under a name of its own,
 // beside any file of that name already there, and names it; a second repair and a
 // compaction write "Lexora.bak" again and leave it alone.
@@ -160,7 +214,7 @@ TEST_F(RepairFileTest, TheFileBeforeARepairThatLostRowsOutlivesLaterRuns) {
   EXPECT_TRUE(ReparerFichier(base()));
 
   ASSERT_EQ(dialogs.messages().size(), 1);
-  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("\n  Livre : ")));
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("\n  documents : ")));
   EXPECT_TRUE(dialogs.lastMessage().endsWith(QStringLiteral("\nLa base d'avant la réparation est gardée dans ") +
                                               gardee +
                                               QStringLiteral(", qu'aucun compactage ni aucune réparation n'écrasera.")))
@@ -209,9 +263,9 @@ TEST_F(RepairFileTest, ACopyWithoutAnyRowOfATableIsPutInPlaceOnlyOnYes) {
     const auto& question = dialogs.log.first();
     EXPECT_EQ(question.buttons, platform::ui::Buttons::YesNo);
     EXPECT_EQ(question.text, QStringLiteral("The database ") + base() +
-                                 QString::fromUtf8(" is damaged: its repaired copy holds no row of Paramètres.\nPut "
-                                                   "this copy in place of the database? No leaves the database as it "
-                                                   "is."));
+                                 QStringLiteral(" is damaged: its repaired copy holds less than the file counted:\n  "
+                                                "settings: no row\nPut this copy in place of the database? No leaves "
+                                                "the database as it is."));
     EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
     const QStringList gardees = QDir(dir.path()).entryList({kPrefixeAvantReparation + QLatin1Char('*')});
     if (reponse == platform::ui::Answer::No) {
@@ -240,8 +294,8 @@ TEST_F(RepairFileTest, AnotherProgramsDatabaseIsLeftAlone) {
   EXPECT_FALSE(ReparerFichier(base()));
 
   EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("The file ") + base() +
-                                            QStringLiteral(" is not a database of the program (it has no Livre table): "
-                                                           "it was not changed.")});
+                                            QStringLiteral(" is not a database of the program (it has no table of "
+                                                           "documents): it was not changed.")});
   EXPECT_EQ(octetsDe(base()), avant);
   EXPECT_FALSE(QFileInfo::exists(dataPath(kSauvegarde)));
 }

@@ -1,5 +1,6 @@
-// The repair on a generated catalogue damaged page by page, as a disk or a crash would:
-// every row that lies on a page still readable comes back, and the message counts the rest.
+// The repair on a generated catalogue damaged page by page, as a disk, a crash or a
+// misdirected write would: every row that lies on a page still readable comes back, in the
+// table it belongs to and none made up, and the message counts the rest.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "maintenance/row_copy.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
+#include "platform/db/transaction.h"
 
 using namespace maintenance;
 
@@ -30,11 +33,53 @@ namespace {
 using Lignes = QMap<QString, QMap<long long, QString>>;  // table -> row number -> values
 
 constexpr int kDocuments = 3000;
+// The desk's tables, filled beside the documents.
+constexpr int kMembres = 600, kPrets = 193, kHistorique = 3793, kReservations = 40;
+
+// Members, their loans, the loan history and reservations, with the counters the desk keeps
+// (holdings and members in stat_fonds, documents out in the all-time statistics row).
+void ajouterCirculation() {
+  auto& d = core::db();
+  platform::db::Transaction tx(d);
+  for (int i = 1; i <= kMembres; ++i) {
+    const QString nom = QStringLiteral("MEMBRE%1").arg(i, 4, 10, QLatin1Char('0'));
+    d.exec(
+        QStringLiteral("INSERT INTO adher (no_int_adher, Typadher, CodeBarre, NomAdher, \"Prénomadher\", "
+                       "NomAdherComp, \"Prénom_Comp\", Adresse1, CodePostal, Ville, \"DateCréat\", NbDocEmprunt, "
+                       "NbDocReserv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2024-09-02', 0, 0)"),
+        {i, i % 3 ? QStringLiteral("A") : QStringLiteral("J"), QStringLiteral("9%1").arg(i, 12, 10, QLatin1Char('0')),
+         nom.leftJustified(50), QStringLiteral("Prénom %1").arg(i).leftJustified(30), nom.leftJustified(20),
+         QStringLiteral("PRENOM").leftJustified(10), QStringLiteral("%1 rue des Lilas").arg(i).leftJustified(30),
+         QStringLiteral("75011").leftJustified(15), QStringLiteral("Paris").leftJustified(30)});
+  }
+  for (int i = 0; i < kHistorique; ++i)
+    d.exec(QStringLiteral("INSERT INTO AdherDoc VALUES (?, ?, ?)"), {1 + i % kMembres, 1 + (i * 7) % kDocuments,
+                                                                     QStringLiteral("2025-%1-%2 10:00:00")
+                                                                         .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                                                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'))});
+  for (int i = 0; i < kPrets; ++i) {
+    const int document = 1 + i * 13, membre = 1 + (i * 3) % kMembres;
+    d.exec(QStringLiteral("INSERT INTO Pret VALUES (?, ?, '2026-04-01')"), {document, membre});
+    d.exec(QStringLiteral("UPDATE Livre SET Emprunteur = ?, dispo = 'N' WHERE No_int_livre = ?"), {membre, document});
+  }
+  for (int i = 0; i < kReservations; ++i)
+    d.exec(QStringLiteral("INSERT INTO reservation VALUES (?, ?, '2026-03-10')"), {1 + i * 13, 1 + (i * 5) % kMembres});
+  d.exec(
+      QStringLiteral("INSERT INTO stat_fonds SELECT support, sum(coalesce(Section, '') = 'J'), "
+                     "sum(coalesce(Section, '') <> 'J') "
+                     "FROM Livre GROUP BY support"));
+  d.exec(QStringLiteral("INSERT INTO stat_fonds SELECT '0', sum(Typadher = 'J'), sum(Typadher <> 'J') FROM adher"));
+  d.exec(QStringLiteral("INSERT INTO statistiques VALUES ('TTTT', '00', 'L', ' ', 'TTT', ?, 0, ?, 0)"),
+         {kPrets, kPrets});
+  tx.commit();
+}
 
 class RepairPagesTest : public testsupport::DbTest {
  protected:
   // One generated catalogue for the whole suite, copied into each test's data directory.
   static QTemporaryDir* modele;
+  // Its first page as it was written before the desk's tables were filled.
+  static QByteArray premierePageAncienne;
 
   static void TearDownTestSuite() {
     delete modele;
@@ -47,6 +92,11 @@ class RepairPagesTest : public testsupport::DbTest {
     if (!modele) {
       benchsupport::Generateur g(kDocuments, 0xDA3Aull);
       benchsupport::GenererCatalogue(g, kDocuments, false);
+      ASSERT_EQ(taillePage(), 4096) << "the page helpers read pages of 4096 bytes";
+      core::FermerBase();
+      premierePageAncienne = lirePage(1);
+      core::OuvrirBase();
+      ajouterCirculation();
       core::FermerBase();
       modele = new QTemporaryDir;
       ASSERT_TRUE(QFile::copy(base(), modele->filePath(QStringLiteral("Lexora.mdb"))));
@@ -136,6 +186,36 @@ class RepairPagesTest : public testsupport::DbTest {
     if (rouvrir) core::OuvrirBase();
   }
 
+  // A page of the closed file, and the same written back.
+  QByteArray lirePage(long long p) const {
+    QFile f(base());
+    if (!f.open(QIODevice::ReadOnly) || !f.seek((p - 1) * 4096)) return {};
+    return f.read(4096);
+  }
+  void ecrire(long long position, const QByteArray& octets) const {
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(position));
+    ASSERT_EQ(f.write(octets), octets.size());
+  }
+  void ecrirePage(long long p, const QByteArray& octets) const { ecrire((p - 1) * 4096, octets); }
+  static QByteArray be32(long long n) {
+    const char o[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    return QByteArray(o, 4);
+  }
+  // The child number of cell `rang` of an inner table page (the right-most child for -1).
+  void rediriger(long long interieure, int rang, long long vers) const {
+    const QByteArray b = lirePage(interieure);
+    const int cellules = (uchar(b[3]) << 8) | uchar(b[4]);
+    if (rang < 0) {
+      ecrire((interieure - 1) * 4096 + 8, be32(vers));
+      return;
+    }
+    ASSERT_LT(rang, cellules);
+    const int pointeur = (uchar(b[12 + 2 * rang]) << 8) | uchar(b[13 + 2 * rang]);
+    ecrire((interieure - 1) * 4096 + pointeur, be32(vers));
+  }
+
   // The rows of the repaired database against the ones before: each row kept as it was,
   // and the rows of `perdues` gone (table -> row numbers); a table of `partielles` may have
   // lost any of its rows, but holds no other.
@@ -189,9 +269,10 @@ class RepairPagesTest : public testsupport::DbTest {
 };
 
 QTemporaryDir* RepairPagesTest::modele = nullptr;
+QByteArray RepairPagesTest::premierePageAncienne;
 
 // The damage that hits pages holding no row (a root or an inner page) loses nothing; a leaf
-// loses its own rows, counted by the indexes of its table.
+// loses its own rows, counted by the indexes of its table. The page overwritten is said.
 TEST_F(RepairPagesTest, EveryRowOnAnIntactPageIsBack) {
   const long long livres = nombre(QStringLiteral("SELECT count(*) FROM Livre"));
   ASSERT_EQ(livres, kDocuments);
@@ -204,28 +285,28 @@ TEST_F(RepairPagesTest, EveryRowOnAnIntactPageIsBack) {
   const long long cllma = racine(QStringLiteral("cllma"));
   ASSERT_GT(nombre(QStringLiteral("SELECT count(*) FROM dbstat WHERE name = 'cllma' AND pagetype = 'leaf'")), 1);
 
+  const QString toutes = QStringLiteral(
+      " was repaired: every row was copied into a new database, whose indexes were built again. Rows that could not "
+      "be read: 0.\nPages that could not be read: 1");
   const struct {
     const char* nom;
     QList<long long> pages;
     QMap<QString, QList<long long>> perdues;
     QString texte;
   } cas[] = {
-      {"the Livre root page", {racine(QStringLiteral("Livre"))}, {}, QStringLiteral(
-          " was repaired: every row was copied into a new database, whose indexes were built again. Rows that could "
-          "not be read: 0.")},
-      {"an inner page of Livre", {interieure}, {}, QStringLiteral(
-          " was repaired: every row was copied into a new database, whose indexes were built again. Rows that could "
-          "not be read: 0.")},
-      {"the root and a leaf of Livre", {racine(QStringLiteral("Livre")), feuille}, {{QStringLiteral("Livre"), surFeuille}},
+      {"the Livre root page", {racine(QStringLiteral("Livre"))}, {}, toutes},
+      {"an inner page of Livre", {interieure}, {}, toutes},
+      {"the root and a leaf of Livre",
+       {racine(QStringLiteral("Livre")), feuille},
+       {{QStringLiteral("Livre"), surFeuille}},
        QStringLiteral(" was repaired: every row that could be read was copied into a new database. Rows that could "
-                      "not be read:\n  Livre: %1\nTick on the settings screen, to rebuild them: Title, Author, "
-                      "Publisher, Collection, Subject, Classification, Cln par Book Dewey, Stock Place.")
+                      "not be read:\n  documents: %1\nPages that could not be read: 2\nTick on the settings screen, "
+                      "to rebuild them: Title, Author, Publisher, Collection, Subject, Classification, Cln par Book "
+                      "Dewey, Stock Place.")
            .arg(surFeuille.size())},
       // A link table's pages fit the columns of four other link tables: the trees of those,
       // read whole, own every page of theirs.
-      {"the cllma root page", {cllma}, {}, QStringLiteral(
-          " was repaired: every row was copied into a new database, whose indexes were built again. Rows that could "
-          "not be read: 0.")},
+      {"the cllma root page", {cllma}, {}, toutes},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -247,7 +328,6 @@ TEST_F(RepairPagesTest, EveryRowOnAnIntactPageIsBack) {
 // and each leaf no longer named comes back from its columns.
 TEST_F(RepairPagesTest, AChildNumberDamagedIntoAnotherTablesPageIsNotFollowed) {
   const Lignes avant = lignesDe(core::db());
-  const long long taille = taillePage();
   const long long livre = page(QStringLiteral("Livre"), QStringLiteral("internal"));
   const long long cllma = racine(QStringLiteral("cllma"));
   const long long derniereCllma = nombre(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'cllma' AND pagetype "
@@ -255,23 +335,9 @@ TEST_F(RepairPagesTest, AChildNumberDamagedIntoAnotherTablesPageIsNotFollowed) {
   ASSERT_GT(numerosSurPage(QStringLiteral("cllma"), derniereCllma).first(), kDocuments);
   const long long feuilleLivre = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
   core::FermerBase();
-  QFile f(base());
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  // The child number of cell `rang` of an inner page (its pointers after a 12-byte header).
-  const auto rediriger = [&](long long interieure, int rang, long long vers) {
-    const long long debut = (interieure - 1) * taille;
-    ASSERT_TRUE(f.seek(debut + 3));
-    const QByteArray n = f.read(2);
-    const int cellules = (uchar(n[0]) << 8) | uchar(n[1]);
-    ASSERT_TRUE(f.seek(debut + 12 + 2 * (rang < 0 ? cellules - 1 : rang)));
-    const QByteArray pointeur = f.read(2);
-    ASSERT_TRUE(f.seek(debut + ((uchar(pointeur[0]) << 8) | uchar(pointeur[1]))));
-    const char numero[4] = {char(vers >> 24), char(vers >> 16), char(vers >> 8), char(vers)};
-    f.write(numero, 4);
-  };
   rediriger(livre, 0, derniereCllma);
-  rediriger(cllma, -1, feuilleLivre);
-  f.close();
+  const QByteArray racineCllma = lirePage(cllma);
+  rediriger(cllma, ((uchar(racineCllma[3]) << 8) | uchar(racineCllma[4])) - 1, feuilleLivre);
   core::OuvrirBase();
 
   EXPECT_TRUE(ReparerBase());
@@ -281,6 +347,127 @@ TEST_F(RepairPagesTest, AChildNumberDamagedIntoAnotherTablesPageIsNotFollowed) {
                                    "again. Rows that could not be read: 0."))
                 .toStdString());
   EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  comparer(avant, lignesDe(core::db()), {});
+}
+
+// Pages a misdirected write put where another table's tree reaches them: a row goes to a
+// table only when it fits its columns and its indexes name it with its values, so no row of
+// any table differs from the catalogue before the damage and none is made up. Swapped
+// roots, an inner page swapped with another table's root, and right-most child numbers sent
+// to a leaf whose row numbers lie past the parent's keys (the documents' to the loan
+// history's last leaf, the authors' to the documents' last leaf, the publisher links' to the
+// last leaf of the subject links, whose columns are the same).
+TEST_F(RepairPagesTest, ARowGoesOnlyToTheTableItBelongsTo) {
+  const Lignes avant = lignesDe(core::db());
+  const long long livre = racine(QStringLiteral("Livre")), auteur = racine(QStringLiteral("Auteur"));
+  const long long interieure = page(QStringLiteral("Livre"), QStringLiteral("internal"));
+  const auto derniereFeuille = [](const char* table) {
+    return nombre(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path DESC "
+                                 "LIMIT 1"),
+                  {QString::fromUtf8(table)});
+  };
+  const long long historique = derniereFeuille("AdherDoc"), documents = derniereFeuille("Livre");
+  const long long sujets = derniereFeuille("cllma"), editeurs = racine(QStringLiteral("clled"));
+  ASSERT_EQ(nombre(QStringLiteral("SELECT pagetype FROM dbstat WHERE name = 'Auteur' AND path = '/'")), 0)
+      << "the author tree has inner pages";
+  const long long dernierAuteur = nombre(QStringLiteral("SELECT max(rowid) FROM Auteur"));
+  ASSERT_GT(numerosSurPage(QStringLiteral("Livre"), documents).first(), dernierAuteur);
+  ASSERT_GT(numerosSurPage(QStringLiteral("AdherDoc"), historique).first(), kDocuments);
+  ASSERT_GT(numerosSurPage(QStringLiteral("cllma"), sujets).first(),
+            nombre(QStringLiteral("SELECT max(rowid) FROM clled")));
+  const auto echanger = [this](long long a, long long b) {
+    const QByteArray pa = lirePage(a), pb = lirePage(b);
+    ecrirePage(a, pb);
+    ecrirePage(b, pa);
+  };
+
+  const struct {
+    const char* nom;
+    std::function<void()> abimer;
+  } cas[] = {
+      {"the roots of Livre and Auteur swapped", [&] { echanger(livre, auteur); }},
+      {"an inner page of Livre swapped with the root of Auteur", [&] { echanger(interieure, auteur); }},
+      {"the right-most child of the Livre root sent to the last AdherDoc leaf",
+       [&] { rediriger(livre, -1, historique); }},
+      {"the right-most child of the Auteur root sent to the last Livre leaf",
+       [&] { rediriger(auteur, -1, documents); }},
+      // Two tables of the same columns: their indexes tell their rows apart.
+      {"the right-most child of the clled root sent to the last cllma leaf",
+       [&] { rediriger(editeurs, -1, sujets); }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    restaurer();
+    core::FermerBase();
+    c.abimer();
+
+    EXPECT_TRUE(ReparerFichier(base()));
+
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
+        << dialogs.lastMessage().toStdString();
+    core::OuvrirBase();
+    EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    comparer(avant, lignesDe(core::db()), {});
+  }
+}
+
+// The header's page count is a witness: a count halved by damage, or a first page left by an
+// older write of the file (its header counts the pages of then), loses no page the file holds.
+TEST_F(RepairPagesTest, EveryPageTheFileHoldsIsRead) {
+  const Lignes avant = lignesDe(core::db());
+  const long long pages = nombre(QStringLiteral("PRAGMA page_count"));
+  const auto compte = [](const QByteArray& p) {
+    return (qint64(uchar(p[28])) << 24) | (uchar(p[29]) << 16) | (uchar(p[30]) << 8) | uchar(p[31]);
+  };
+  ASSERT_LT(compte(premierePageAncienne), nombre(QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = 'adher' "
+                                                                "AND pagetype = 'leaf'")))
+      << "the members lie past the pages the older first page counts";
+  const struct {
+    const char* nom;
+    std::function<void()> abimer;
+  } cas[] = {
+      {"the count halved", [&] { ecrire(28, be32(pages / 2)); }},
+      {"a first page from an older write", [&] { ecrirePage(1, premierePageAncienne); }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    restaurer();
+    core::FermerBase();
+    c.abimer();
+
+    EXPECT_TRUE(ReparerFichier(base()));
+
+    EXPECT_EQ(dialogs.lastMessage().toStdString(),
+              message(QStringLiteral(" was repaired: every row was copied into a new database, whose indexes were "
+                                     "built again. Rows that could not be read: 0."))
+                  .toStdString());
+    core::OuvrirBase();
+    comparer(avant, lignesDe(core::db()), {});
+  }
+}
+
+// An index entry that no longer matches its row (the member number of one entry of the
+// members' number index changed) costs the row nothing: the member's page is the members'
+// by its other rows, and the index is built anew.
+TEST_F(RepairPagesTest, AnIndexEntryThatNoLongerMatchesItsRowCostsTheRowNothing) {
+  const Lignes avant = lignesDe(core::db());
+  ASSERT_EQ(nombre(QStringLiteral("SELECT rowid FROM adher WHERE no_int_adher = 42")), 42);
+  const long long feuille =
+      nombre(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'ix_adher_no_int_adher' AND pagetype = 'leaf' "
+                            "ORDER BY path LIMIT 1"));
+  core::FermerBase();
+  // The entry (42, row 42): payload of 5 bytes, a header of 3 bytes, two one-byte integers.
+  const QByteArray entree("\x05\x03\x01\x01\x2a\x2a", 6);
+  const qsizetype k = lirePage(feuille).indexOf(entree);
+  ASSERT_GT(k, 0);
+  ecrire((feuille - 1) * 4096 + k + 4, QByteArray(1, '\x2b'));
+
+  EXPECT_TRUE(ReparerFichier(base()));
+
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
+      << dialogs.lastMessage().toStdString();
+  core::OuvrirBase();
   comparer(avant, lignesDe(core::db()), {});
 }
 
@@ -296,20 +483,34 @@ TEST_F(RepairPagesTest, DeletedRowsDoNotComeBack) {
   ASSERT_GT(nombre(QStringLiteral("PRAGMA freelist_count")), 0);
   ecraser({racine(QStringLiteral("Livre")), racine(QStringLiteral("ix_Livre_No_int_livre")),
            racine(QStringLiteral("ix_Livre_codbarre"))});
+  // The holdings count, not kept by the deletion above, would have every deleted document
+  // counted as lost: the copy is put in place on Yes.
+  dialogs.answer(platform::ui::Answer::Yes);
 
   EXPECT_TRUE(ReparerBase());
 
-  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("\n  Livre: unknown number")))
-      << dialogs.lastMessage().toStdString();
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("\n  documents: "))) << dialogs.lastMessage().toStdString();
   EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
   comparer(avant, lignesDe(core::db()), {});
 }
 
-// The rows of two tables of the same columns whose trees are both gone could belong to
-// either: left out and counted, never put in the other table.
-TEST_F(RepairPagesTest, RowsThatFitTwoTablesAreLeftOutAndCounted) {
+// Two tables of the same columns whose trees are both gone: their indexes, which name each
+// row with its values, give every row back to its own table. With the indexes gone too, the
+// rows could belong to either: left out and counted, never put in the other table.
+TEST_F(RepairPagesTest, RowsThatFitTwoTablesGoWhereTheirIndexesNameThemOrAreLeftOut) {
   const Lignes avant = lignesDe(core::db());
-  ecraser({racine(QStringLiteral("cllma")), racine(QStringLiteral("clled"))});
+  QList<long long> racines{racine(QStringLiteral("cllma")), racine(QStringLiteral("clled"))};
+  ecraser(racines);
+  EXPECT_TRUE(ReparerBase());
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
+      << dialogs.lastMessage().toStdString();
+  comparer(avant, lignesDe(core::db()), {});
+
+  restaurer();
+  for (const char* i : {"ix_cllma_no_mat_auteurcomp_titre", "ix_cllma_no_mat_no_livre", "ix_cllma_no_livre",
+                        "ix_clled_No_editeur_auteurcomp_titre", "ix_clled_No_editeur_no_livre", "ix_clled_no_livre"})
+    racines << racine(QString::fromUtf8(i));
+  ecraser(racines);
   // Every row of one of them may be among those left out: the copy is put in place on Yes.
   dialogs.answer(platform::ui::Answer::Yes);
 
@@ -317,16 +518,15 @@ TEST_F(RepairPagesTest, RowsThatFitTwoTablesAreLeftOutAndCounted) {
 
   const Lignes apres = lignesDe(core::db());
   const QString texte = dialogs.lastMessage();
-  long long laissees = 0;
   for (const char* t : {"cllma", "clled"}) {
     const QString table = QString::fromUtf8(t);
-    const long long perdues = avant[table].size() - apres[table].size();
-    EXPECT_GT(perdues, 0) << t;
-    laissees += perdues;
-    EXPECT_TRUE(texte.contains(QStringLiteral("\n  %1: %2").arg(table).arg(perdues))) << texte.toStdString();
+    EXPECT_GT(avant[table].size() - apres[table].size(), 0) << t;
   }
-  EXPECT_TRUE(texte.contains(QStringLiteral("Rows read that could belong to more than one table (clled, cllma), left "
-                                            "out: %1").arg(laissees)))
+  EXPECT_TRUE(texte.contains(QStringLiteral("\n  subject links: unknown number\n  publisher links: unknown number")))
+      << texte.toStdString();
+  EXPECT_TRUE(
+      texte.contains(QStringLiteral("Rows read that could belong to more than one table (publisher links, "
+                                    "subject links), left out: ")))
       << texte.toStdString();
   comparer(avant, apres, {}, {QStringLiteral("cllma"), QStringLiteral("clled")});
 }
@@ -353,7 +553,7 @@ TEST_F(RepairPagesTest, TheFirstPagePastItsHeaderTheSettingsPageAndACutEndLoseOn
     const char* nom;
     std::function<void()> abimer;
     QMap<QString, QList<long long>> perdues;
-    QMap<QString, long long> compte;  // the counts of the message
+    QMap<QString, long long> compte;  // the counts of the message, -1 for an unknown number
   } cas[] = {
       {"first page past its header", [&] { ecraser({1}, 100, false); }, {}, {}},
       {"settings page", [&] { ecraser({parametres}, 0, false); }, {{QStringLiteral("Paramètres"), {1}}},
@@ -375,46 +575,233 @@ TEST_F(RepairPagesTest, TheFirstPagePastItsHeaderTheSettingsPageAndACutEndLoseOn
     for (auto t = c.perdues.begin(); t != c.perdues.end(); ++t)
       if (!compte.contains(t.key())) compte[t.key()] = t.value().size();
     QMap<QString, long long> dit;
-    for (const LignesPerdues& p : r.recopie.perdues) dit[p.table] = p.nombre;
+    for (const LignesPerdues& p : r.recopie.perdues) dit[p.table] = p.compte == Compte::Inconnu ? -1 : p.nombre;
     EXPECT_EQ(dit, compte);
     EXPECT_EQ(r.copie->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
     comparer(avant, lignesDe(*r.copie), c.perdues);
   }
 }
 
-// A row longer than a page lies partly on its overflow pages, read with it; a chain that
-// comes back to its own page loses its row only, counted.
-TEST_F(RepairPagesTest, ALongRowComesBackWithItsOverflowPagesAndALoopingChainLosesItsRowOnly) {
-  const QString longueA(9000, QLatin1Char('a')), longueB(9000, QLatin1Char('b'));
-  core::db().exec(QStringLiteral("UPDATE Livre SET Notes = ? WHERE No_int_livre = 10"), {longueA});
-  core::db().exec(QStringLiteral("UPDATE Livre SET Notes = ? WHERE No_int_livre = 20"), {longueB});
-  const Lignes avant = lignesDe(core::db());
-  const long long taille = taillePage(), livre = racine(QStringLiteral("Livre"));
-  const long long rowid20 = nombre(QStringLiteral("SELECT rowid FROM Livre WHERE No_int_livre = 20"));
-  ecraser({livre}, 0, false);
-  // Every overflow page of document 20 names itself as the next one.
-  QFile f(base());
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  const QByteArray octets = f.readAll();
-  int bouclees = 0;
-  for (long long p = 2; p * taille <= octets.size(); ++p) {
-    if (octets.mid(int((p - 1) * taille + 4), 64) != QByteArray(64, 'b')) continue;
-    const char suivante[4] = {char(p >> 24), char(p >> 16), char(p >> 8), char(p)};
-    ASSERT_TRUE(f.seek((p - 1) * taille));
-    f.write(suivante, 4);
-    ++bouclees;
+// A row longer than a page lies partly on its overflow pages, read with it. A chain runs
+// only over pages nothing else claims, each once, as many as the value needs: one that comes
+// back to its own page, runs into the first page or another table's page, or into another
+// chain's pages, loses its row (both rows for two chains that meet), counted, never copied
+// with other bytes.
+TEST_F(RepairPagesTest, OverflowChainsRunOnlyOverPagesNothingElseClaims) {
+  auto& d = core::db();
+  const int documents[] = {10, 20, 30, 40, 50, 60};
+  for (int i = 0; i < 6; ++i)
+    d.exec(QStringLiteral("UPDATE Livre SET Ext_collec = ? WHERE No_int_livre = ?"),
+           {QString(9000, QLatin1Char(char('a' + i))), documents[i]});
+  const Lignes avant = lignesDe(d);
+  QList<long long> rowids;
+  for (const int n : documents) rowids << nombre(QStringLiteral("SELECT rowid FROM Livre WHERE No_int_livre = ?"), {n});
+  const long long membres = page(QStringLiteral("adher"), QStringLiteral("leaf"));
+  core::FermerBase();
+  QByteArray octets;
+  {
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    octets = f.readAll();
   }
-  f.close();
-  ASSERT_GE(bouclees, 2);
+  // The overflow pages of document i, and the position of the number of its first one: the
+  // last four bytes of the value's part on its leaf.
+  const auto chaine = [&](int i) {
+    QList<long long> r;
+    for (long long p = 2; p * 4096 <= octets.size(); ++p)
+      if (octets.mid(int((p - 1) * 4096 + 4), 64) == QByteArray(64, char('a' + i))) r << p;
+    return r;
+  };
+  const auto premiere = [&](int i) -> std::pair<long long, long long> {
+    for (long long p : chaine(i)) {
+      const qsizetype k = octets.indexOf(QByteArray(16, char('a' + i)) + be32(p));
+      if (k >= 0) return {k + 16, p};
+    }
+    return {-1, 0};
+  };
+  for (int i = 0; i < 6; ++i) ASSERT_GE(premiere(i).first, 0) << i;
+  const auto boucler = [&](int i) {
+    for (long long p : chaine(i)) ecrire((p - 1) * 4096, be32(p));
+  };
+  ecrire(premiere(0).first, be32(1));                   // into the first page
+  ecrire(premiere(1).first, be32(membres));             // into the members' page
+  ecrire(premiere(2).first, be32(premiere(3).second));  // into the next document's chain
+  boucler(4);                                           // each page names itself
+  // Document 60's value is whole: its row comes back.
+  const QMap<QString, QList<long long>> perdues{{QStringLiteral("Livre"), rowids.mid(0, 5)}};
 
   const CopieDirecte r = recopierDirectement();
 
   ASSERT_EQ(r.recopie.perdues.size(), 1u);
   EXPECT_EQ(r.recopie.perdues[0].table, QStringLiteral("Livre"));
-  EXPECT_EQ(r.recopie.perdues[0].nombre, 1);
-  EXPECT_EQ(r.copie->scalar(QStringLiteral("SELECT Notes FROM Livre WHERE No_int_livre = 10")).toString(), longueA);
+  EXPECT_EQ(r.recopie.perdues[0].nombre, 5);
+  EXPECT_EQ(r.recopie.perdues[0].compte, Compte::Exact);
+  EXPECT_EQ(r.copie->scalar(QStringLiteral("SELECT Ext_collec FROM Livre WHERE No_int_livre = 60")).toString(),
+            QString(9000, QLatin1Char('f')));
   EXPECT_EQ(r.copie->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
-  comparer(avant, lignesDe(*r.copie), {{QStringLiteral("Livre"), {rowid20}}});
+  comparer(avant, lignesDe(*r.copie), perdues);
+}
+
+// A file cut to a tenth of its pages, indexes and counters' pages mostly gone with the rows:
+// the loss is said as at least what the file's counters and surviving indexes say, in words
+// a librarian knows, with the pages missing against the header's count, and the copy is put
+// in place only when she says so (No leaves the file as it is).
+TEST_F(RepairPagesTest, AFileCutToATenthSaysAtLeastWhatItLostAndAsks) {
+  const long long pages = nombre(QStringLiteral("PRAGMA page_count"));
+  core::FermerBase();
+  ASSERT_TRUE(QFile::resize(base(), pages / 10 * 4096));
+  const QByteArray coupee = lirePage(1);
+  const auto interne =
+      QRegularExpression(QStringLiteral("\\b(Livre|adher|AdherDoc|Pret|reservation|cll[a-z]+|"
+                                        "Auteur|Editeur|Matière|Paramètres|stat_fonds)\\b"));
+  for (const auto reponse : {platform::ui::Answer::No, platform::ui::Answer::Yes}) {
+    SCOPED_TRACE(reponse == platform::ui::Answer::Yes ? "Yes" : "No");
+    dialogs.clear();
+    dialogs.answer(reponse);
+
+    EXPECT_EQ(ReparerFichier(base()), reponse == platform::ui::Answer::Yes);
+
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    const auto& question = dialogs.log.first();
+    EXPECT_EQ(question.buttons, platform::ui::Buttons::YesNo);
+    EXPECT_FALSE(question.text.contains(interne)) << question.text.toStdString();
+    for (const char* nom : {"documents", "members", "loans"})
+      EXPECT_TRUE(question.text.contains(
+          QRegularExpression(QStringLiteral("\n  %1: \\d+ of \\d+\n").arg(QString::fromUtf8(nom)))))
+          << question.text.toStdString();
+    if (reponse == platform::ui::Answer::No) {
+      EXPECT_EQ(dialogs.log.size(), 1);
+      EXPECT_EQ(lirePage(1), coupee);
+      continue;
+    }
+    const QString texte = dialogs.lastMessage();
+    EXPECT_FALSE(texte.contains(interne)) << texte.toStdString();
+    core::OuvrirBase();
+    const struct {
+      const char* nom;
+      const char* table;
+      long long avant;
+    } effectifs[] = {{"documents", "Livre", kDocuments}, {"members", "adher", kMembres}, {"loans", "Pret", kPrets}};
+    for (const auto& e : effectifs) {
+      const long long restent = nombre(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromUtf8(e.table)));
+      EXPECT_LT(restent * 10, e.avant * 9) << e.nom;
+      // Exact where an index that survived whole names every row; else a floor.
+      EXPECT_TRUE(texte.contains(QRegularExpression(
+          QStringLiteral("\n  %1: (at least )?%2\n").arg(QString::fromUtf8(e.nom)).arg(e.avant - restent))))
+          << e.nom << "\n"
+          << texte.toStdString();
+    }
+    EXPECT_TRUE(
+        texte.contains(QStringLiteral("\nPages missing at the end of the file, by the count in its header: %1\n")
+                           .arg(pages - pages / 10)))
+        << texte.toStdString();
+  }
+}
+
+// Rows whose values cannot be what their columns hold, as a torn write leaves them (text
+// that is not UTF-8, a NUL in a text, a loan-history row of Nulls): counted, named, not
+// copied; the other rows of their pages come back.
+TEST_F(RepairPagesTest, RowsWhoseValuesCannotBeTheirColumnsAreCountedAndNamed) {
+  auto& d = core::db();
+  d.exec(QStringLiteral("UPDATE Livre SET titre = ? WHERE No_int_livre = 77"),
+         {QStringLiteral("TITRE-A-ABIMER").leftJustified(60)});
+  d.exec(QStringLiteral("INSERT INTO AdherDoc VALUES (NULL, NULL, NULL)"));
+  const Lignes avant = lignesDe(d);
+  const long long document = nombre(QStringLiteral("SELECT rowid FROM Livre WHERE No_int_livre = 77"));
+  const long long membre = nombre(QStringLiteral("SELECT rowid FROM adher WHERE no_int_adher = 42"));
+  const long long historique = nombre(QStringLiteral("SELECT max(rowid) FROM AdherDoc"));
+  ecraser({racine(QStringLiteral("Livre"))}, 0, false);
+  QByteArray octets;
+  {
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    octets = f.readAll();
+  }
+  const qsizetype titre = octets.indexOf("TITRE-A-ABIMER"), nom = octets.indexOf("MEMBRE0042");
+  ASSERT_GT(titre, 0);
+  ASSERT_GT(nom, 0);
+  ecrire(titre + 5, QByteArray(1, '\0'));
+  ecrire(nom + 2, QByteArray(1, '\xff'));
+
+  EXPECT_TRUE(ReparerFichier(base()));
+
+  EXPECT_TRUE(dialogs.lastMessage().contains(
+      QStringLiteral("\nRows whose values were damaged, not copied: documents 1, members 1, loan history 1\n")))
+      << dialogs.lastMessage().toStdString();
+  core::OuvrirBase();
+  comparer(avant, lignesDe(core::db()),
+           {{QStringLiteral("Livre"), {document}},
+            {QStringLiteral("adher"), {membre}},
+            {QStringLiteral("AdherDoc"), {historique}}});
+}
+
+// The free-list trunk and the pointer maps the header names are believed only where their
+// own pages agree with it: a damaged free-list field naming a document leaf, or pointer-map
+// bytes on a file that has none, drop no row.
+TEST_F(RepairPagesTest, TheHeadersFreeListAndPointerMapsAreBelievedOnlyWhereThePagesAgree) {
+  const Lignes avant = lignesDe(core::db());
+  const long long feuille = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
+  ASSERT_EQ(nombre(QStringLiteral("PRAGMA freelist_count")), 0);
+  const struct {
+    const char* nom;
+    long long position;
+    QByteArray octets;
+  } cas[] = {
+      {"a free-list trunk that is a document leaf", 32, be32(feuille) + be32(1)},
+      {"pointer maps named on a file without any", 52, be32(3)},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    restaurer();
+    core::FermerBase();
+    ecrire(c.position, c.octets);
+
+    EXPECT_TRUE(ReparerFichier(base()));
+
+    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
+        << dialogs.lastMessage().toStdString();
+    core::OuvrirBase();
+    comparer(avant, lignesDe(core::db()), {});
+  }
+}
+
+// A row found twice does not stop the repair: a page no tree reaches that holds again the
+// rows of another (a copy of a document leaf written past the end of the file), or a second
+// document of one number (the file without its unique index): the first is kept, the other
+// counted.
+TEST_F(RepairPagesTest, ARowFoundTwiceIsKeptOnceAndCounted) {
+  const Lignes avant = lignesDe(core::db());
+  const long long feuille = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
+  const long long pages = nombre(QStringLiteral("PRAGMA page_count"));
+  const qsizetype surFeuille = numerosSurPage(QStringLiteral("Livre"), feuille).size();
+  core::FermerBase();
+  ecrirePage(pages + 1, lirePage(feuille));
+  core::OuvrirBase();
+  ecraser({racine(QStringLiteral("Livre"))}, 0, false);
+
+  EXPECT_TRUE(ReparerFichier(base()));
+
+  EXPECT_TRUE(dialogs.lastMessage().contains(
+      QStringLiteral("\nRows found twice, not copied again (the first is kept): documents %1\n").arg(surFeuille)))
+      << dialogs.lastMessage().toStdString();
+  core::OuvrirBase();
+  comparer(avant, lignesDe(core::db()), {});
+
+  restaurer();
+  auto& d = core::db();
+  d.exec(QStringLiteral("DROP INDEX ix_Livre_No_int_livre"));
+  d.exec(QStringLiteral("UPDATE Livre SET No_int_livre = 5 WHERE No_int_livre = 6"));
+  const Lignes doubles = lignesDe(d);
+  const long long sixieme = nombre(QStringLiteral("SELECT max(rowid) FROM Livre WHERE No_int_livre = 5"));
+  ecraser({racine(QStringLiteral("Livre"))}, 0, false);
+
+  EXPECT_TRUE(ReparerFichier(base()));
+
+  EXPECT_TRUE(dialogs.lastMessage().contains(
+      QStringLiteral("\nRows found twice, not copied again (the first is kept): documents 1\n")))
+      << dialogs.lastMessage().toStdString();
+  core::OuvrirBase();
+  comparer(doubles, lignesDe(core::db()), {{QStringLiteral("Livre"), {sixieme}}});
 }
 
 // Bytes scrambled anywhere in the file (page headers, cell pointers, record headers, child
@@ -465,6 +852,9 @@ TEST_F(RepairPagesTest, ADocumentLentTwiceKeepsItsEarliestLoan) {
   auto& d = core::db();
   d.exec(QStringLiteral("DROP INDEX ux_Pret_no_livre"));
   for (const char* sql : {
+           "DELETE FROM Pret",
+           "UPDATE Livre SET Emprunteur = 0, dispo = '1'",
+           "UPDATE statistiques SET Nb_Livre = 5, Nb_adh_adult = 5",
            // Document 5: member 2's loan, the later row, was made first.
            "INSERT INTO Pret (rowid, no_livre, No_adher, date_retour) VALUES (1, 5, 1, '2026-03-01')",
            "INSERT INTO Pret (rowid, no_livre, No_adher, date_retour) VALUES (2, 5, 2, '2026-03-20')",
@@ -483,8 +873,9 @@ TEST_F(RepairPagesTest, ADocumentLentTwiceKeepsItsEarliestLoan) {
 
   EXPECT_EQ(dialogs.lastMessage().toStdString(),
             message(QStringLiteral(" was repaired: every row that could be read was copied into a new database. Rows "
-                                   "that could not be read: 0.\nSecond current loans of one document, not copied (the "
-                                   "earliest is kept): 2\nTick on the settings screen, to rebuild them: Take out."),
+                                   "that could not be read: 0.\nPages that could not be read: 1\nSecond current loans "
+                                   "of one document, not copied (the earliest is kept): 2\nTick on the settings "
+                                   "screen, to rebuild them: Take out."),
                     true)
                 .toStdString());
   auto q = core::db().query(QStringLiteral("SELECT rowid FROM Pret ORDER BY rowid"));

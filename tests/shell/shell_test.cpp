@@ -54,8 +54,8 @@ class StartupTest : public testsupport::DbTest {
   }
 
   // A catalogue of 200 documents with their title index, closed, then damaged: its first page past the 100-byte
-  // header, or its last page cut off.
-  enum class Damage { FirstPage, LastPageCut };
+  // header, its whole first page zeroed, or its last page cut off.
+  enum class Damage { FirstPage, FirstPageZeroed, LastPageCut };
   void damagedCatalogue(Damage damage) {
     const QString mdb = dataPath("Lexora.mdb");
     testsupport::makeDatabase(mdb);
@@ -66,7 +66,7 @@ class StartupTest : public testsupport::DbTest {
       // The documents, then their title index: the file ends with index pages.
       for (int i = 1; i <= 200; ++i)
         d->exec("INSERT INTO \"Livre\" (\"No_int_livre\", \"titre\") VALUES (?, ?)",
-                {i, QString("Document %1 ").arg(i).leftJustified(180, 'x')});
+                {i, QString("Document %1 ").arg(i).leftJustified(60, 'x')});
       for (int i = 1; i <= 200; ++i)
         d->exec("INSERT INTO \"cllti\" (\"titre\", \"Adrliv\") VALUES (?, ?)",
                 {QString("DOCUMENT %1").arg(i, 5, 10, QChar('0')).leftJustified(60), i});
@@ -78,6 +78,8 @@ class StartupTest : public testsupport::DbTest {
     if (damage == Damage::FirstPage) {
       ASSERT_TRUE(f.seek(100));
       f.write(QByteArray(16, '\xff'));
+    } else if (damage == Damage::FirstPageZeroed) {
+      f.write(QByteArray(int(pageSize), '\0'));
     } else {
       ASSERT_TRUE(f.resize(f.size() - pageSize));
     }
@@ -291,6 +293,24 @@ TEST_F(StartupTest, AFileDamagedPastItsHeaderIsOfferedTheRepair) {
   EXPECT_EQ(bytesOf(dataPath(maintenance::kSauvegarde)), damaged);
   EXPECT_EQ(core::BaseOuverte, "O");
   EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"Livre\"").toInt(), 200);
+  EXPECT_EQ(core::db().scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+// A first page wholly zeroed, header and all: the other pages are the catalogue's, so the
+// repair is offered, takes the page size from the pages and the schema from the program,
+// and the documents come back.
+TEST_F(StartupTest, AFileWhoseFirstPageIsZeroedIsOfferedTheRepairAndItsDocumentsComeBack) {
+  damagedCatalogue(Damage::FirstPageZeroed);
+  dialogs.answer(platform::ui::Answer::Yes);
+  Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "the chooser opened"; });
+  Screens::show<Lexora40>();
+  ASSERT_GE(dialogs.log.size(), 2);
+  EXPECT_TRUE(dialogs.log.first().text.contains(" is damaged.\nError 3343: "))
+      << dialogs.log.first().text.toStdString();
+  EXPECT_TRUE(dialogs.log[1].text.contains(" was repaired")) << dialogs.log[1].text.toStdString();
+  EXPECT_EQ(core::BaseOuverte, "O");
+  EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"Livre\"").toInt(), 200);
+  EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"cllti\"").toInt(), 200);
   EXPECT_EQ(core::db().scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
