@@ -191,23 +191,6 @@ void synchroniser(const QString& chemin, bool dossier = false) {
   ::close(fd);
 }
 
-// Closing the database also removes this copy's temporary free text, which may be the text
-// of a new document still open in the editor: it is put back as it was.
-void fermerBase() {
-  std::optional<QByteArray> texte;
-  QString nom;
-  if (!core::RepertoireDonnees.isEmpty()) {
-    nom = core::NomTexteTemporaire();
-    QFile f(nom);
-    if (f.exists() && f.open(QIODevice::ReadOnly)) texte = f.readAll();
-  }
-  core::FermerBase();
-  if (texte && !QFile::exists(nom)) {
-    QFile f(nom);
-    if (f.open(QIODevice::WriteOnly)) f.write(*texte);
-  }
-}
-
 QString nomEtape(Etape e) {
   switch (e) {
     case Etape::Verrou: return FrEn(QStringLiteral("verrouillage de la base"), QStringLiteral("locking the database"));
@@ -480,7 +463,7 @@ RuntimeError enErreur(const std::exception& e) { return RuntimeError(err::DbGene
 bool CompacterBase() {
   Travail t(true, core::db().path());
   if (!t.baseCourante() || !t.copieLibre()) return false;
-  fermerBase();
+  core::FermerBase(true);  // a new document's free text, open in the editor, stays
   bool fait = false;
   try {
     if (t.verrouiller()) {
@@ -740,7 +723,7 @@ bool reparer(Travail& t) {
 bool ReparerBase() {
   Travail t(false, core::db().path());
   if (!t.baseCourante() || !t.copieLibre()) return false;
-  fermerBase();
+  core::FermerBase(true);  // a new document's free text, open in the editor, stays
   const bool saine = reparer(t);
   const bool rouverte = t.terminer();
   return saine && rouverte;
