@@ -27,10 +27,8 @@ Lignes lignes(const LigneCritere& l) {
   switch (l.source) {
     case Source::Titre: {
       // Every title entry whose key begins with one of the prefixes, as the title search
-      // reads them.
-      const QStringList debuts =
-          l.valeur.typeId() == QMetaType::QStringList ? l.valeur.toStringList() : QStringList{l.valeur.toString()};
-      const ConditionDebuts c = ConditionDebutsTitre(QStringLiteral("\"titre\""), debuts);
+      // reads them (a single prefix reads as a list of one).
+      const ConditionDebuts c = ConditionDebutsTitre(QStringLiteral("\"titre\""), l.valeur.toStringList());
       return {QStringLiteral("cllti"), QStringLiteral("Adrliv"), c.sql.isEmpty() ? QStringLiteral("1") : c.sql,
               c.params};
     }

@@ -8,8 +8,8 @@
 namespace search {
 
 // What a line selects: the documents linked to one heading (its number, or a class code),
-// or those with a title key beginning with a prefix, or with one of a list of prefixes
-// (an empty one: every title entry).
+// or those with a title key beginning with one of a list of prefixes (an empty one: every
+// title entry).
 struct LigneCritere {
   enum class Source { Aucune, Titre, Auteur, Matiere, Collection, Editeur, Genre, DeweyLivre, DeweyAudiovisuel };
   Source source = Source::Aucune;

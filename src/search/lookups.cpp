@@ -415,17 +415,14 @@ const TableVedettes& tableVedettes(SorteVedette sorte) {
 
 QString nom(const char* identifiant) { return platform::db::quoteIdent(QString::fromUtf8(identifiant)); }
 
-// The accepted heading a rejected form leads to, as its completion line names it: the one of
-// its first link, when that heading is still there.
-std::optional<long long> destinationRenvoi(const TableVedettes& t, long long numero) {
-  platform::db::StatementUse q(
-      db(),
-      QStringLiteral("SELECT l.%1, EXISTS (SELECT 1 FROM %2 h WHERE h.%3 = l.%1) FROM %4 l WHERE l.%5 = ? "
-                     "ORDER BY l.rowid LIMIT 1")
-          .arg(nom(t.destination), nom(t.table), nom(t.numero), nom(t.liens), nom(t.renvoi)),
-      {numero});
-  if (!q.step() || sqlite3_column_int(q.get(), 1) == 0) return std::nullopt;
-  return sqlite3_column_int64(q.get(), 0);
+// The heading a row `h` stands for, read with the row itself: its own number for an accepted
+// heading, and for a rejected form the accepted heading its first link names, when that one
+// is still there (NULL when not), as its completion line names it.
+QString colonneVedette(const TableVedettes& t) {
+  if (!t.code) return QStringLiteral("h.") + nom(t.numero);
+  return QStringLiteral("(SELECT d.%1 FROM %2 d WHERE d.%1 = (SELECT l.%3 FROM %4 l WHERE l.%5 = h.%1 "
+                        "ORDER BY l.rowid LIMIT 1))")
+      .arg(nom(t.numero), nom(t.table), nom(t.destination), nom(t.liens), nom(t.renvoi));
 }
 
 }  // namespace
@@ -442,32 +439,34 @@ VedettesTapees ChercherVedettesTapees(SorteVedette sorte, const QString& valeur)
   // Reads the headings `condition` selects in key order, keeps those whose whole key `garder`
   // accepts, until `assez` headings are found.
   const auto lire = [&](const QString& condition, const QVariantList& params, auto garder, std::size_t assez) {
-    platform::db::StatementUse q(db(),
-                                 QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 ORDER BY %6, rowid")
-                                     .arg(nom(t.numero), nom(t.texte), t.code ? nom(t.code) : QStringLiteral("NULL"),
-                                          nom(t.table), condition, nom(t.cle)),
-                                 params);
+    platform::db::StatementUse q(
+        db(),
+        QStringLiteral("SELECT h.%1, h.%2, %3, %4 FROM %5 h WHERE %6 ORDER BY h.%7, h.rowid")
+            .arg(nom(t.numero), nom(t.texte), t.code ? QStringLiteral("h.") + nom(t.code) : QStringLiteral("NULL"),
+                 colonneVedette(t), nom(t.table), condition, nom(t.cle)),
+        params);
     sqlite3_stmt* st = q.get();
     while (r.numeros.size() < assez && q.step()) {
       if (!garder(core::CalculerComp(texte(st, 1), -1, 0))) continue;
-      const long long numero = sqlite3_column_int64(st, 0);
       const bool acceptee = !t.code || texte(st, 2) == QLatin1String(t.accepte);
-      const std::optional<long long> vedette = acceptee ? std::optional<long long>(numero) : destinationRenvoi(t, numero);
-      if (!vedette) continue;
-      const auto deja = std::find(r.numeros.begin(), r.numeros.end(), *vedette);
+      const int colonne = acceptee ? 0 : 3;
+      if (sqlite3_column_type(st, colonne) == SQLITE_NULL) continue;  // a form whose heading is gone
+      const long long vedette = sqlite3_column_int64(st, colonne);
+      const auto deja = std::find(r.numeros.begin(), r.numeros.end(), vedette);
       if (deja != r.numeros.end()) {
         if (acceptee) parAcceptee[std::size_t(deja - r.numeros.begin())] = true;
         continue;
       }
-      r.numeros.push_back(*vedette);
+      r.numeros.push_back(vedette);
       parAcceptee.push_back(acceptee);
     }
   };
-  lire(nom(t.cle) + QStringLiteral(" = ?"), {cle}, [&](const QString& k) { return k == entiere; },
+  const QString colonneCle = QStringLiteral("h.") + nom(t.cle);
+  lire(colonneCle + QStringLiteral(" = ?"), {cle}, [&](const QString& k) { return k == entiere; },
        std::numeric_limits<std::size_t>::max());
   if (r.numeros.empty()) {
     // Two are enough to ask which one.
-    const ConditionDebuts debut = ConditionDebutsTitre(nom(t.cle), {cle});
+    const ConditionDebuts debut = ConditionDebutsTitre(colonneCle, {cle});
     lire(debut.sql, debut.params, [&](const QString& k) { return k.startsWith(entiere); }, 2);
   }
   r.parRenvoi = r.numeros.size() == 1 && !parAcceptee.front();

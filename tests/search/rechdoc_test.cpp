@@ -459,6 +459,34 @@ TEST_F(RechdocTest, TypedHeadingFindsItsHeading) {
             QStringList{QString::fromUtf8("Plusieurs auteurs commencent par ce nom, choisissez-en un dans la liste !!")});
 }
 
+// A typed rejected form stands for the accepted heading its link names, only while that
+// heading is there; the accepted heading reached by its own key and by a form counts once.
+TEST_F(RechdocTest, TypedRejectedFormStandsForItsHeadingWhileItIsThere) {
+  document({.titre = QStringLiteral("Capitale de la douleur"), .auteur = QString::fromUtf8("Éluard, Paul")});
+  document({.titre = QStringLiteral("Nadja"), .auteur = QString::fromUtf8("Breton, André")});
+  const long long eluard = numeroAuteur(core::Pad(QString::fromUtf8("Éluard, Paul"), 70));
+  const long long breton = numeroAuteur(core::Pad(QString::fromUtf8("Breton, André"), 70));
+  renvoiAuteur(QString::fromUtf8("Grindel, Eugène"), eluard);
+  renvoiAuteur(QStringLiteral("Eluard, P."), eluard);
+  renvoiAuteur(QStringLiteral("Surrealiste en chef"), breton);
+  core::db().exec(QStringLiteral("DELETE FROM \"Auteur\" WHERE \"No_int_auteur\" = ?"), {breton});
+  using search::SorteVedette;
+  const struct {
+    const char* tape;
+    std::vector<long long> numeros;
+    bool parRenvoi;
+  } cas[] = {
+      {"grindel", {eluard}, true},
+      {"eluard", {eluard}, false},
+      {"surrealiste", {}, false},
+  };
+  for (const auto& c : cas) {
+    const search::VedettesTapees v = search::ChercherVedettesTapees(SorteVedette::Auteur, QString::fromUtf8(c.tape));
+    EXPECT_EQ(v.numeros, c.numeros) << c.tape;
+    EXPECT_EQ(v.parRenvoi, c.parRenvoi) << c.tape;
+  }
+}
+
 TEST_F(RechdocTest, PublisherAndSeriesListsSelectNoLine) {
   const long long a = document({.titre = QStringLiteral("Alpha"), .editeur = QStringLiteral("Gallimard"),
                                 .collection = QStringLiteral("Folio")});
