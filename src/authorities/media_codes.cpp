@@ -22,12 +22,8 @@ bool AjouterSupport() {
   if (core::RechercherSupports(code, count) > 0) return false;
   core::AjouterLigne(QStringLiteral("Support"),
                      {{"codesupport", code}, {"Libelle", core::Left(core::LibelleLieuCourant, kLongueurLibelleSupport)}});
-  core::Recordset p = core::db().openTable(QStringLiteral("Paramètres"));
-  p.moveFirst();
-  const long long n = p.number(QStringLiteral("nb_support")) + 1;
-  p.edit();
-  p.setField(QStringLiteral("nb_support"), n);
-  p.update();
+  const long long n = core::CompteStocke(QStringLiteral("nb_support")) + 1;
+  core::EcrireParametre(QStringLiteral("nb_support"), n);
   t.commit();
   core::NouveauNumero = n;
   core::NbSupports = n;
