@@ -145,10 +145,7 @@ QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Repl
     f[kDate.offset + 2] = char(((d.year() % 100) + 100) % 100);
   }
   f.replace(kQueue, kLongueurFiche - kQueue, QByteArray(kLongueurFiche - kQueue, '\0'));
-  if (remplaces) {
-    remplaces->baseLetters += e.remplaces.baseLetters;
-    remplaces->questionMarks += e.remplaces.questionMarks;
-  }
+  if (remplaces) *remplaces += e.remplaces;
   return f;
 }
 
