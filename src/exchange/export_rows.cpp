@@ -236,10 +236,7 @@ QByteArray LigneTexte(const QStringList& valeurs, const QString& separateur, boo
   ligne += QLatin1String("\r\n");
   platform::files::Cp1252Replacements r;
   const QByteArray octets = platform::files::toCp1252BaseLetters(ligne, r);
-  if (remplaces) {
-    remplaces->baseLetters += r.baseLetters;
-    remplaces->questionMarks += r.questionMarks;
-  }
+  if (remplaces) *remplaces += r;
   return octets;
 }
 

@@ -29,6 +29,51 @@ QByteArray ajuster(const QByteArray& b, int largeur) {
   return r;
 }
 
+// A text field of the record and the document fields it holds, each with its width in it, in
+// order: one for most, two or three for the split ones. The writer and the reader both walk
+// this table, so a field is read back from where it was written.
+struct Partie {
+  QString ChampsEchange::*membre;
+  int largeur;
+};
+struct ChampTexte {
+  Champ champ;
+  std::array<Partie, 3> parties;
+};
+constexpr ChampTexte entier(Champ c, QString ChampsEchange::*m) { return {c, {{{m, c.largeur}}}}; }
+using CE = ChampsEchange;
+constexpr ChampTexte kChampsTexte[] = {
+    entier(kCodbarre, &CE::codbarre),
+    entier(kIsbn, &CE::ISBN),
+    {kTitre, {{{&CE::titre, 60}, {&CE::ExtTitre, 60}, {&CE::Ext2_Titre, 60}}}},
+    entier(kStitre1, &CE::Stitre1),
+    entier(kStitre2, &CE::Stitre2),
+    {kMention, {{{&CE::Mention, 1}, {&CE::Mention_2, 1}}}},
+    {kAnnee, {{{&CE::annee, 4}, {&CE::Ext_annee, 5}}}},
+    entier(kLieu, &CE::lieu),
+    entier(kEditeur, &CE::editeur),
+    entier(kLieu2, &CE::Lieu2),
+    entier(kEditeur2, &CE::Editeur2),
+    {kCote, {{{&CE::Cote, 3}, {&CE::Ext_Cote2, 5}}}},
+    entier(kCoteNo3, &CE::CoteNo3),
+    entier(kNumcollec, &CE::numcollec),
+    entier(kCollection, &CE::Collection),
+    entier(kDewey, &CE::Dewey),
+    entier(kCodegenre, &CE::codegenre),
+    entier(kIllustrat, &CE::illustrat),
+    entier(kNotes, &CE::Notes),
+    entier(kPrix, &CE::PrixLivre),
+    {kPagination, {{{&CE::NBREPAGES, 4}, {&CE::Ext_Nbpage, 10}}}},
+    entier(kFormat, &CE::frmat),
+    entier(kLieustock, &CE::Lieustock),
+    entier(kDureeMax, &CE::DureeMaxPret),
+    entier(kObservation, &CE::Observation),
+    entier(kVitesse, &CE::Vitesse),
+    entier(kSupport, &CE::support),
+    entier(kSection, &CE::Section),
+    entier(kInventaire, &CE::Inventaire),
+};
+
 // Writes the fields of one record, counting the characters it had to replace.
 class Ecrivain {
  public:
@@ -37,10 +82,11 @@ class Ecrivain {
   void ecrire(Champ c, const QString& texte) { fiche_.replace(c.offset, c.largeur, octets(texte, c.largeur)); }
   // Parts padded to their widths in bytes before they are joined, so the reader's fixed cuts
   // find them.
-  void ecrire(Champ c, std::initializer_list<std::pair<const QString*, int>> parties) {
+  void ecrire(const ChampTexte& t, const ChampsEchange& c) {
     QByteArray r;
-    for (const auto& [t, w] : parties) r += octets(*t, w);
-    fiche_.replace(c.offset, c.largeur, ajuster(r, c.largeur));
+    for (const Partie& p : t.parties)
+      if (p.membre) r += octets(c.*p.membre, p.largeur);
+    fiche_.replace(t.champ.offset, t.champ.largeur, ajuster(r, t.champ.largeur));
   }
   platform::files::Cp1252Replacements remplaces;
 
@@ -86,51 +132,20 @@ QString deweyLu(const QString& brut) {
 QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Replacements* remplaces) {
   QByteArray f(kLongueurFiche, ' ');
   Ecrivain e(f);
-  e.ecrire(kCodbarre, c.codbarre);
-  e.ecrire(kIsbn, c.ISBN);
-  e.ecrire(kTitre, {{&c.titre, 60}, {&c.ExtTitre, 60}, {&c.Ext2_Titre, 60}});
-  e.ecrire(kStitre1, c.Stitre1);
-  e.ecrire(kStitre2, c.Stitre2);
+  for (const ChampTexte& t : kChampsTexte) e.ecrire(t, c);
   for (int i = 0; i < 5; ++i) {
     e.ecrire(kAuteurs[i], c.auteurs[std::size_t(i)]);
     e.ecrire({kAuteurs[i].offset + 50, 1}, c.roles[std::size_t(i)]);
   }
-  e.ecrire(kMention, {{&c.Mention, 1}, {&c.Mention_2, 1}});
-  e.ecrire(kAnnee, {{&c.annee, 4}, {&c.Ext_annee, 5}});
-  e.ecrire(kLieu, c.lieu);
-  e.ecrire(kEditeur, c.editeur);
-  e.ecrire(kLieu2, c.Lieu2);
-  e.ecrire(kEditeur2, c.Editeur2);
-  e.ecrire(kCote, {{&c.Cote, 3}, {&c.Ext_Cote2, 5}});
-  e.ecrire(kCoteNo3, c.CoteNo3);
-  e.ecrire(kNumcollec, c.numcollec);
-  e.ecrire(kCollection, c.Collection);
-  e.ecrire(kDewey, c.Dewey);
-  e.ecrire(kCodegenre, c.codegenre);
-  e.ecrire(kIllustrat, c.illustrat);
   for (int i = 0; i < 4; ++i) e.ecrire(kMatieres[i], c.matieres[std::size_t(i)]);
-  e.ecrire(kNotes, c.Notes);
   if (c.DateAcquis.isValid()) {
     const QDate d = c.DateAcquis.date();
     f[kDate.offset] = char(d.day());
     f[kDate.offset + 1] = char(d.month());
     f[kDate.offset + 2] = char(((d.year() % 100) + 100) % 100);
   }
-  e.ecrire(kPrix, c.PrixLivre);
-  e.ecrire(kPagination, {{&c.NBREPAGES, 4}, {&c.Ext_Nbpage, 10}});
-  e.ecrire(kFormat, c.frmat);
-  e.ecrire(kLieustock, c.Lieustock);
-  e.ecrire(kDureeMax, c.DureeMaxPret);
-  e.ecrire(kObservation, c.Observation);
-  e.ecrire(kVitesse, c.Vitesse);
-  e.ecrire(kSupport, c.support);
-  e.ecrire(kSection, c.Section);
-  e.ecrire(kInventaire, c.Inventaire);
   f.replace(kQueue, kLongueurFiche - kQueue, QByteArray(kLongueurFiche - kQueue, '\0'));
-  if (remplaces) {
-    remplaces->baseLetters += e.remplaces.baseLetters;
-    remplaces->questionMarks += e.remplaces.questionMarks;
-  }
+  if (remplaces) *remplaces += e.remplaces;
   return f;
 }
 
@@ -144,49 +159,23 @@ ChampsEchange DecoderFicheEchange(QByteArrayView fiche, const QDateTime& mainten
   const auto lire = [&part](Champ c) { return part(c, 0, c.largeur); };
 
   ChampsEchange c;
-  c.codbarre = lire(kCodbarre);
-  c.ISBN = lire(kIsbn);
-  c.titre = part(kTitre, 0, 60);
-  c.ExtTitre = part(kTitre, 60, 60);
-  c.Ext2_Titre = part(kTitre, 120, 60);
-  c.Stitre1 = lire(kStitre1);
-  c.Stitre2 = lire(kStitre2);
+  for (const ChampTexte& t : kChampsTexte) {
+    int debut = 0;
+    for (const Partie& p : t.parties) {
+      if (!p.membre) break;
+      c.*p.membre = part(t.champ, debut, p.largeur);
+      debut += p.largeur;
+    }
+  }
   for (int i = 0; i < 5; ++i) {
     c.auteurs[std::size_t(i)] = lire(kAuteurs[i]);
     c.roles[std::size_t(i)] = lire({kAuteurs[i].offset + 50, 1});
   }
   if (core::isBlank(c.auteurs[0])) c.auteurs[0] = QStringLiteral("A");
-  c.Mention = part(kMention, 0, 1);
-  c.Mention_2 = part(kMention, 1, 1);
-  c.annee = part(kAnnee, 0, 4);
-  c.Ext_annee = part(kAnnee, 4, 5);
-  c.lieu = lire(kLieu);
-  c.editeur = lire(kEditeur);
-  c.Lieu2 = lire(kLieu2);
-  c.Editeur2 = lire(kEditeur2);
-  c.Cote = part(kCote, 0, 3);
-  c.Ext_Cote2 = part(kCote, 3, 5);
-  c.CoteNo3 = lire(kCoteNo3);
-  c.numcollec = lire(kNumcollec);
-  c.Collection = lire(kCollection);
-  c.Dewey = deweyLu(lire(kDewey));
-  c.codegenre = lire(kCodegenre);
-  c.illustrat = lire(kIllustrat);
+  c.Dewey = deweyLu(c.Dewey);
   for (int i = 0; i < 4; ++i) c.matieres[std::size_t(i)] = lire(kMatieres[i]);
-  c.Notes = lire(kNotes);
   c.DateAcquis = dateEchange(QByteArrayView(b).sliced(kDate.offset, kDate.largeur), maintenant);
-  c.PrixLivre = lire(kPrix);
-  c.NBREPAGES = part(kPagination, 0, 4);
-  c.Ext_Nbpage = part(kPagination, 4, 10);
-  c.frmat = lire(kFormat);
-  c.Lieustock = lire(kLieustock);
-  c.DureeMaxPret = lire(kDureeMax);
-  c.Observation = lire(kObservation);
-  c.Vitesse = lire(kVitesse);
-  c.support = lire(kSupport);
-  c.Section = lire(kSection);
   if (core::isBlank(c.Section)) c.Section = QStringLiteral("A");
-  c.Inventaire = lire(kInventaire);
   return c;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 #include "exchange/fiche_echange.h"
 
@@ -84,6 +85,54 @@ TEST(FicheEchange, ReadBackWithTheReadersConversions) {
   EXPECT_EQ(r.Cote, "R  ");
   EXPECT_EQ(r.Ext_Cote2, "CAM  ");
   EXPECT_EQ(r.DateAcquis, QDateTime(QDate(1997, 3, 5), QTime(0, 0)));
+}
+
+// Every field filled to its width with a text of its own: each comes back from its own place,
+// none from a neighbour's.
+TEST(FicheEchange, EveryFieldReadBackFromWhereItWasWritten) {
+  ChampsEchange c;
+  int n = 0;
+  // "0", "1", ... cycling, and the field's own letter, so two fields never hold the same text.
+  const auto remplir = [&n](QString& champ, int largeur) {
+    champ = QString(QChar(u'A' + n % 26)) + QString(largeur - 1, QChar(u'a' + n / 26 % 26));
+    ++n;
+  };
+  const std::vector<std::pair<QString*, int>> champs = {
+      {&c.codbarre, 13},   {&c.ISBN, 13},       {&c.titre, 60},       {&c.ExtTitre, 60},     {&c.Ext2_Titre, 60},
+      {&c.Stitre1, 60},    {&c.Stitre2, 60},    {&c.Mention, 1},      {&c.Mention_2, 1},     {&c.annee, 4},
+      {&c.Ext_annee, 5},   {&c.lieu, 20},       {&c.editeur, 40},     {&c.Lieu2, 30},        {&c.Editeur2, 40},
+      {&c.Cote, 3},        {&c.Ext_Cote2, 5},   {&c.CoteNo3, 10},     {&c.numcollec, 10},    {&c.Collection, 30},
+      {&c.codegenre, 3},   {&c.illustrat, 1},   {&c.Notes, 100},      {&c.PrixLivre, 8},     {&c.NBREPAGES, 4},
+      {&c.Ext_Nbpage, 10}, {&c.frmat, 2},       {&c.Lieustock, 5},    {&c.DureeMaxPret, 2},  {&c.Observation, 50},
+      {&c.Vitesse, 12},    {&c.support, 1},     {&c.Section, 1},      {&c.Inventaire, 8},
+  };
+  for (const auto& [champ, largeur] : champs) remplir(*champ, largeur);
+  for (std::size_t i = 0; i < 5; ++i) {
+    remplir(c.auteurs[i], 50);
+    remplir(c.roles[i], 1);
+  }
+  for (std::size_t i = 0; i < 4; ++i) remplir(c.matieres[i], i == 0 ? 70 : 30);
+  c.Dewey = "123456789";
+
+  const ChampsEchange r = DecoderFicheEchange(CoderFicheEchange(c), kMaintenant);
+  const std::vector<std::pair<const QString*, const QString*>> lus = {
+      {&r.codbarre, &c.codbarre},     {&r.ISBN, &c.ISBN},           {&r.titre, &c.titre},
+      {&r.ExtTitre, &c.ExtTitre},     {&r.Ext2_Titre, &c.Ext2_Titre}, {&r.Stitre1, &c.Stitre1},
+      {&r.Stitre2, &c.Stitre2},       {&r.Mention, &c.Mention},     {&r.Mention_2, &c.Mention_2},
+      {&r.annee, &c.annee},           {&r.Ext_annee, &c.Ext_annee}, {&r.lieu, &c.lieu},
+      {&r.editeur, &c.editeur},       {&r.Lieu2, &c.Lieu2},         {&r.Editeur2, &c.Editeur2},
+      {&r.Cote, &c.Cote},             {&r.Ext_Cote2, &c.Ext_Cote2}, {&r.CoteNo3, &c.CoteNo3},
+      {&r.numcollec, &c.numcollec},   {&r.Collection, &c.Collection}, {&r.Dewey, &c.Dewey},
+      {&r.codegenre, &c.codegenre},   {&r.illustrat, &c.illustrat}, {&r.Notes, &c.Notes},
+      {&r.PrixLivre, &c.PrixLivre},   {&r.NBREPAGES, &c.NBREPAGES}, {&r.Ext_Nbpage, &c.Ext_Nbpage},
+      {&r.frmat, &c.frmat},           {&r.Lieustock, &c.Lieustock}, {&r.DureeMaxPret, &c.DureeMaxPret},
+      {&r.Observation, &c.Observation}, {&r.Vitesse, &c.Vitesse},   {&r.support, &c.support},
+      {&r.Section, &c.Section},       {&r.Inventaire, &c.Inventaire},
+  };
+  for (const auto& [lu, ecrit] : lus) EXPECT_EQ(*lu, *ecrit);
+  EXPECT_EQ(r.auteurs, c.auteurs);
+  EXPECT_EQ(r.roles, c.roles);
+  EXPECT_EQ(r.matieres, c.matieres);
 }
 
 TEST(FicheEchange, AcquisitionDates) {

@@ -25,6 +25,11 @@ struct Cp1252Replacements {
   qsizetype baseLetters = 0;    // written as their base letter, or a mark dropped after its letter
   qsizetype questionMarks = 0;  // written as "?"
   qsizetype total() const { return baseLetters + questionMarks; }
+  Cp1252Replacements& operator+=(const Cp1252Replacements& o) {
+    baseLetters += o.baseLetters;
+    questionMarks += o.questionMarks;
+    return *this;
+  }
 };
 
 // The text as Windows-1252 bytes for a file another catalogue or program reads, where a "?"
