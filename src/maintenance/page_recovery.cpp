@@ -209,6 +209,26 @@ std::uint64_t empreinteChamp(std::uint64_t h, const Octets& c, const Champ& f) {
   return melanger(melanger(h, f.texte() ? 4 : 5), o ^ f.longueur);
 }
 
+// The fingerprint of an index's key, from an entry of the index or from a row of its table:
+// `champ(k)` is the field that holds the key's k-th column. One routine for both sides, so
+// that an entry and its row can only match alike.
+template <class ChampDe>
+std::uint64_t empreinteCle(const FormeIndex& ix, std::int64_t rowid, const Octets& c, ChampDe champ) {
+  std::uint64_t h = 0;
+  for (std::size_t k = 0; k < ix.colonnes.size(); ++k)
+    h = ix.colonnes[k] < 0 ? empreinteEntier(h, rowid) : empreinteChamp(h, c, champ(k));
+  return h;
+}
+
+// In an index's columns: an expression, or a column the record does not hold.
+constexpr int kSansColonne = -2;
+
+// Whether every column of the index's key is the row number or a column of the record: only
+// then can its entries be matched with the rows by their values.
+bool verifiable(const FormeIndex* ix) {
+  return ix && std::find(ix->colonnes.begin(), ix->colonnes.end(), kSansColonne) == ix->colonnes.end();
+}
+
 char affinite(const QString& type) {
   const QString t = type.toUpper();
   if (t.contains(QLatin1String("INT"))) return 'I';
@@ -313,7 +333,7 @@ std::vector<FormeTable> FormesDuSchema(const QString& schema) {
       cles.lier(i.nom);
       while (cles.ligne()) {
         const int cid = cles.entier(0);
-        i.colonnes.push_back(cid == -1 ? -1 : cid < 0 ? -2 : positions.value(cid, -2));
+        i.colonnes.push_back(cid == -1 ? -1 : cid < 0 ? kSansColonne : positions.value(cid, kSansColonne));
       }
       f.index.push_back(i);
     }
@@ -497,10 +517,9 @@ namespace {
 
 // A row's key as its table's fingerprint index holds it.
 std::uint64_t empreinteLigne(const FormeIndex& ix, const LigneLue& l) {
-  std::uint64_t h = 0;
-  for (const int c : ix.colonnes)
-    h = c < 0 ? empreinteEntier(h, l.rowid) : empreinteChamp(h, l.charge, l.champs[std::size_t(c)]);
-  return h;
+  return empreinteCle(ix, l.rowid, l.charge, [&](std::size_t k) -> const Champ& {
+    return l.champs[std::size_t(ix.colonnes[k])];
+  });
 }
 
 }  // namespace
@@ -1051,8 +1070,7 @@ void LecturePages::Impl::lireIndex() {
   std::vector<Champ> champs;
   for (IndexInterne& ix : index) {
     ix.sansFaute = parcourirIndex(ix.racine, ix.pages);
-    const bool verifiable =
-        ix.forme && std::none_of(ix.forme->colonnes.begin(), ix.forme->colonnes.end(), [](int k) { return k == -2; });
+    const bool parValeurs = verifiable(ix.forme);
     const std::size_t attendus = ix.forme ? ix.forme->colonnes.size() + 1 : 0;
     for (const std::uint32_t p : ix.pages) {
       if (!lirePage(p, b) || !entete(p, b, e)) {
@@ -1068,12 +1086,10 @@ void LecturePages::Impl::lireIndex() {
         }
         const std::int64_t rowid = entierDe(c, champs.back());
         ix.nommees.push_back(rowid);
-        if (verifiable) {
-          std::uint64_t h = 0;
-          for (std::size_t k = 0; k < ix.forme->colonnes.size(); ++k)
-            h = ix.forme->colonnes[k] < 0 ? empreinteEntier(h, rowid) : empreinteChamp(h, c, champs[k]);
-          ix.empreintes.emplace_back(rowid, h);
-        }
+        if (parValeurs)
+          ix.empreintes.emplace_back(rowid, empreinteCle(*ix.forme, rowid, c, [&](std::size_t k) -> const Champ& {
+                                       return champs[k];
+                                     }));
       }
     }
     std::sort(ix.nommees.begin(), ix.nommees.end());
@@ -1100,8 +1116,8 @@ void LecturePages::Impl::lireIndex() {
     t.indexSain = reference && accord;
     if (!t.indexSain) continue;
     for (IndexInterne& ix : index) {
-      if (ix.table != int(id) || !ix.sansFaute || ix.empreintes.empty() || !ix.forme || t.indexEmpreintes) continue;
-      if (std::any_of(ix.forme->colonnes.begin(), ix.forme->colonnes.end(), [](int k) { return k == -2; })) continue;
+      // Only an index whose key can be matched by values has fingerprints.
+      if (ix.table != int(id) || !ix.sansFaute || ix.empreintes.empty() || t.indexEmpreintes) continue;
       t.empreintes = std::move(ix.empreintes);
       std::sort(t.empreintes.begin(), t.empreintes.end());
       t.indexEmpreintes = ix.forme;
