@@ -419,7 +419,6 @@ struct TableInterne {
   bool entiere = false;               // both of the above: every page of its own is known
   std::vector<std::int64_t> nommees;  // row numbers its indexes name, sorted
   bool indexSain = false;             // its indexes read whole, and agreeing
-  bool indexLu = false;
   // Row number -> fingerprint of the key of its entry in a sound index, sorted.
   std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
   const FormeIndex* indexEmpreintes = nullptr;
@@ -1103,7 +1102,6 @@ void LecturePages::Impl::lireIndex() {
     bool accord = true;
     for (IndexInterne& ix : index) {
       if (ix.table != int(id)) continue;
-      t.indexLu = t.indexLu || !ix.nommees.empty() || ix.sansFaute;
       t.nommees.insert(t.nommees.end(), ix.nommees.begin(), ix.nommees.end());
       if (!ix.sansFaute) continue;
       if (!reference)
