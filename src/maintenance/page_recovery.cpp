@@ -468,6 +468,10 @@ struct LecturePages::Impl {
   void compterChaine(const Cellule& c);
   bool pageDeChaine(std::uint32_t q) const;
   bool charge(const Octets& b, const Cellule& c, Octets& out);
+  // The record of a cell, its payload gathered whole; false when it cannot be read.
+  bool enregistrementDe(const Octets& b, const Cellule& c, Octets& out, std::vector<Champ>& champs) {
+    return charge(b, c, out) && enregistrement(out, out.size(), champs);
+  }
   void lignesDeFeuille(const Octets& b, const EntetePage& e, std::vector<LigneLue>& lignes);
 
   bool convient(const FormeTable& f, const LigneLue& l) const;
@@ -618,7 +622,7 @@ void LecturePages::Impl::lignesDeFeuille(const Octets& b, const EntetePage& e, s
     LigneLue l;
     l.rowid = c.cle;
     l.cellule = std::uint16_t(i);
-    l.lue = charge(b, c, l.charge) && enregistrement(l.charge, l.charge.size(), l.champs);
+    l.lue = enregistrementDe(b, c, l.charge, l.champs);
     lignes.push_back(std::move(l));
   }
 }
@@ -1078,7 +1082,7 @@ void LecturePages::Impl::lireIndex() {
       }
       for (int i = 0; i < e.nbCellules; ++i) {
         Cellule x;
-        if (!cellule(b, e, i, x) || !charge(b, x, c) || !enregistrement(c, c.size(), champs) || champs.empty() ||
+        if (!cellule(b, e, i, x) || !enregistrementDe(b, x, c, champs) || champs.empty() ||
             !champs.back().entier() || (attendus && champs.size() != attendus)) {
           ix.sansFaute = false;
           continue;
@@ -1310,8 +1314,7 @@ bool LecturePages::lire(const LigneTrouvee& ligne, std::vector<Valeur>& valeurs)
   Octets o;
   std::vector<Champ> champs;
   if (!d.entete(ligne.page, d.tampon, e) || e.type != kFeuilleTable || ligne.cellule >= e.nbCellules ||
-      !d.cellule(d.tampon, e, ligne.cellule, c) || c.cle != ligne.rowid || !d.charge(d.tampon, c, o) ||
-      !enregistrement(o, o.size(), champs))
+      !d.cellule(d.tampon, e, ligne.cellule, c) || c.cle != ligne.rowid || !d.enregistrementDe(d.tampon, c, o, champs))
     return false;
   for (const Champ& f : champs) valeurs.push_back(valeurDe(o, f));
   return true;
