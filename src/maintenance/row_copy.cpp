@@ -320,10 +320,9 @@ class TransactionCopie {
 // (the copy holds the counter rows as the file had them), against how many the copy holds.
 // Where the count of lost rows was not exact, the difference is a floor.
 void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
+  const bool compteurs = existe(copie, QStringLiteral("stat_fonds")) && existe(copie, QStringLiteral("statistiques"));
   const auto nombre = [&](const char* sql) {
-    return existe(copie, QStringLiteral("stat_fonds")) && existe(copie, QStringLiteral("statistiques"))
-               ? Requete(copie, QString::fromUtf8(sql)).lignes().value(0).toLongLong()
-               : 0;
+    return compteurs ? Requete(copie, QString::fromUtf8(sql)).lignes().value(0).toLongLong() : 0;
   };
   const struct {
     const char* table;
