@@ -78,11 +78,9 @@ class Connexion {
   // whose header the engine refuses: it cannot begin a transaction on it. With the
   // connection in exclusive locking mode the lock is held until the connection closes.
   void verrouillerFichier() {
-    sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
-      throw RuntimeError(err::CannotOpenFile, QStringLiteral("no file handle"), chemin_);
-    int rc = f->pMethods->xLock(f, SQLITE_LOCK_SHARED);
-    if (rc == SQLITE_OK) rc = f->pMethods->xLock(f, SQLITE_LOCK_EXCLUSIVE);
+    const platform::db::EngineFile f(db_);
+    int rc = f.lock(SQLITE_LOCK_SHARED);
+    if (rc == SQLITE_OK) rc = f.lock(SQLITE_LOCK_EXCLUSIVE);
     if (rc != SQLITE_OK) echouer(rc);
   }
 

@@ -209,6 +209,26 @@ std::uint64_t empreinteChamp(std::uint64_t h, const Octets& c, const Champ& f) {
   return melanger(melanger(h, f.texte() ? 4 : 5), o ^ f.longueur);
 }
 
+// The fingerprint of an index's key, from an entry of the index or from a row of its table:
+// `champ(k)` is the field that holds the key's k-th column. One routine for both sides, so
+// that an entry and its row can only match alike.
+template <class ChampDe>
+std::uint64_t empreinteCle(const FormeIndex& ix, std::int64_t rowid, const Octets& c, ChampDe champ) {
+  std::uint64_t h = 0;
+  for (std::size_t k = 0; k < ix.colonnes.size(); ++k)
+    h = ix.colonnes[k] < 0 ? empreinteEntier(h, rowid) : empreinteChamp(h, c, champ(k));
+  return h;
+}
+
+// In an index's columns: an expression, or a column the record does not hold.
+constexpr int kSansColonne = -2;
+
+// Whether every column of the index's key is the row number or a column of the record: only
+// then can its entries be matched with the rows by their values.
+bool verifiable(const FormeIndex* ix) {
+  return ix && std::find(ix->colonnes.begin(), ix->colonnes.end(), kSansColonne) == ix->colonnes.end();
+}
+
 char affinite(const QString& type) {
   const QString t = type.toUpper();
   if (t.contains(QLatin1String("INT"))) return 'I';
@@ -313,7 +333,7 @@ std::vector<FormeTable> FormesDuSchema(const QString& schema) {
       cles.lier(i.nom);
       while (cles.ligne()) {
         const int cid = cles.entier(0);
-        i.colonnes.push_back(cid == -1 ? -1 : cid < 0 ? -2 : positions.value(cid, -2));
+        i.colonnes.push_back(cid == -1 ? -1 : cid < 0 ? kSansColonne : positions.value(cid, kSansColonne));
       }
       f.index.push_back(i);
     }
@@ -399,7 +419,6 @@ struct TableInterne {
   bool entiere = false;               // both of the above: every page of its own is known
   std::vector<std::int64_t> nommees;  // row numbers its indexes name, sorted
   bool indexSain = false;             // its indexes read whole, and agreeing
-  bool indexLu = false;
   // Row number -> fingerprint of the key of its entry in a sound index, sorted.
   std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
   const FormeIndex* indexEmpreintes = nullptr;
@@ -449,6 +468,10 @@ struct LecturePages::Impl {
   void compterChaine(const Cellule& c);
   bool pageDeChaine(std::uint32_t q) const;
   bool charge(const Octets& b, const Cellule& c, Octets& out);
+  // The record of a cell, its payload gathered whole; false when it cannot be read.
+  bool enregistrementDe(const Octets& b, const Cellule& c, Octets& out, std::vector<Champ>& champs) {
+    return charge(b, c, out) && enregistrement(out, out.size(), champs);
+  }
   void lignesDeFeuille(const Octets& b, const EntetePage& e, std::vector<LigneLue>& lignes);
 
   bool convient(const FormeTable& f, const LigneLue& l) const;
@@ -497,10 +520,9 @@ namespace {
 
 // A row's key as its table's fingerprint index holds it.
 std::uint64_t empreinteLigne(const FormeIndex& ix, const LigneLue& l) {
-  std::uint64_t h = 0;
-  for (const int c : ix.colonnes)
-    h = c < 0 ? empreinteEntier(h, l.rowid) : empreinteChamp(h, l.charge, l.champs[std::size_t(c)]);
-  return h;
+  return empreinteCle(ix, l.rowid, l.charge, [&](std::size_t k) -> const Champ& {
+    return l.champs[std::size_t(ix.colonnes[k])];
+  });
 }
 
 }  // namespace
@@ -600,7 +622,7 @@ void LecturePages::Impl::lignesDeFeuille(const Octets& b, const EntetePage& e, s
     LigneLue l;
     l.rowid = c.cle;
     l.cellule = std::uint16_t(i);
-    l.lue = charge(b, c, l.charge) && enregistrement(l.charge, l.charge.size(), l.champs);
+    l.lue = enregistrementDe(b, c, l.charge, l.champs);
     lignes.push_back(std::move(l));
   }
 }
@@ -1051,8 +1073,7 @@ void LecturePages::Impl::lireIndex() {
   std::vector<Champ> champs;
   for (IndexInterne& ix : index) {
     ix.sansFaute = parcourirIndex(ix.racine, ix.pages);
-    const bool verifiable =
-        ix.forme && std::none_of(ix.forme->colonnes.begin(), ix.forme->colonnes.end(), [](int k) { return k == -2; });
+    const bool parValeurs = verifiable(ix.forme);
     const std::size_t attendus = ix.forme ? ix.forme->colonnes.size() + 1 : 0;
     for (const std::uint32_t p : ix.pages) {
       if (!lirePage(p, b) || !entete(p, b, e)) {
@@ -1061,19 +1082,17 @@ void LecturePages::Impl::lireIndex() {
       }
       for (int i = 0; i < e.nbCellules; ++i) {
         Cellule x;
-        if (!cellule(b, e, i, x) || !charge(b, x, c) || !enregistrement(c, c.size(), champs) || champs.empty() ||
+        if (!cellule(b, e, i, x) || !enregistrementDe(b, x, c, champs) || champs.empty() ||
             !champs.back().entier() || (attendus && champs.size() != attendus)) {
           ix.sansFaute = false;
           continue;
         }
         const std::int64_t rowid = entierDe(c, champs.back());
         ix.nommees.push_back(rowid);
-        if (verifiable) {
-          std::uint64_t h = 0;
-          for (std::size_t k = 0; k < ix.forme->colonnes.size(); ++k)
-            h = ix.forme->colonnes[k] < 0 ? empreinteEntier(h, rowid) : empreinteChamp(h, c, champs[k]);
-          ix.empreintes.emplace_back(rowid, h);
-        }
+        if (parValeurs)
+          ix.empreintes.emplace_back(rowid, empreinteCle(*ix.forme, rowid, c, [&](std::size_t k) -> const Champ& {
+                                       return champs[k];
+                                     }));
       }
     }
     std::sort(ix.nommees.begin(), ix.nommees.end());
@@ -1087,7 +1106,6 @@ void LecturePages::Impl::lireIndex() {
     bool accord = true;
     for (IndexInterne& ix : index) {
       if (ix.table != int(id)) continue;
-      t.indexLu = t.indexLu || !ix.nommees.empty() || ix.sansFaute;
       t.nommees.insert(t.nommees.end(), ix.nommees.begin(), ix.nommees.end());
       if (!ix.sansFaute) continue;
       if (!reference)
@@ -1100,8 +1118,8 @@ void LecturePages::Impl::lireIndex() {
     t.indexSain = reference && accord;
     if (!t.indexSain) continue;
     for (IndexInterne& ix : index) {
-      if (ix.table != int(id) || !ix.sansFaute || ix.empreintes.empty() || !ix.forme || t.indexEmpreintes) continue;
-      if (std::any_of(ix.forme->colonnes.begin(), ix.forme->colonnes.end(), [](int k) { return k == -2; })) continue;
+      // Only an index whose key can be matched by values has fingerprints.
+      if (ix.table != int(id) || !ix.sansFaute || ix.empreintes.empty() || t.indexEmpreintes) continue;
       t.empreintes = std::move(ix.empreintes);
       std::sort(t.empreintes.begin(), t.empreintes.end());
       t.indexEmpreintes = ix.forme;
@@ -1296,8 +1314,7 @@ bool LecturePages::lire(const LigneTrouvee& ligne, std::vector<Valeur>& valeurs)
   Octets o;
   std::vector<Champ> champs;
   if (!d.entete(ligne.page, d.tampon, e) || e.type != kFeuilleTable || ligne.cellule >= e.nbCellules ||
-      !d.cellule(d.tampon, e, ligne.cellule, c) || c.cle != ligne.rowid || !d.charge(d.tampon, c, o) ||
-      !enregistrement(o, o.size(), champs))
+      !d.cellule(d.tampon, e, ligne.cellule, c) || c.cle != ligne.rowid || !d.enregistrementDe(d.tampon, c, o, champs))
     return false;
   for (const Champ& f : champs) valeurs.push_back(valeurDe(o, f));
   return true;

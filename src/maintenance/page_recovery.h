@@ -34,7 +34,7 @@ struct ColonneDeclaree {
 };
 
 // An index of a table: the table's columns its entries hold, in their order, before the row
-// number (-1 for the row number itself or an expression).
+// number (-1 for the row number itself, -2 for an expression or a column not in the record).
 struct FormeIndex {
   QString nom;
   std::vector<int> colonnes;

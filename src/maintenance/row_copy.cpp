@@ -48,9 +48,6 @@ class Requete {
     sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     return *this;
   }
-  // The step's own result; the statement is reset by the next call to recommencer().
-  int pas() { return sqlite3_step(st_); }
-  void recommencer() { sqlite3_reset(st_); }
   // Runs to the end; every failure is an error.
   QVariantList lignes() {
     QVariantList r;
@@ -66,28 +63,6 @@ class Requete {
   QString sql_;
   sqlite3_stmt* st_ = nullptr;
 };
-
-struct Colonne {
-  QString nom;
-  bool aliasRowid = false;  // INTEGER PRIMARY KEY: the row number itself
-};
-
-std::vector<Colonne> colonnes(sqlite3* db, const QString& table) {
-  Requete q(db, QStringLiteral("SELECT name, upper(type), pk, (SELECT count(*) FROM pragma_table_info(?1) "
-                               "WHERE pk > 0) FROM pragma_table_info(?1)"));
-  q.lier(1, table);
-  std::vector<Colonne> r;
-  int rc;
-  while ((rc = q.pas()) == SQLITE_ROW) {
-    const auto texte = [&](int i) {
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.st(), i)));
-    };
-    r.push_back({texte(0), texte(1) == QLatin1String("INTEGER") && sqlite3_column_int(q.st(), 2) == 1 &&
-                               sqlite3_column_int(q.st(), 3) == 1});
-  }
-  if (rc != SQLITE_DONE) echec(db, rc, table);
-  return r;
-}
 
 bool existe(sqlite3* db, const QString& table) {
   Requete q(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
@@ -123,20 +98,16 @@ void lierValeur(sqlite3_stmt* st, int i, const Valeur& v, int encodage) {
   }
 }
 
-// One table's rows found on the pages, written into the copy: each value goes to the copy's
-// column of the same name, the row number with it.
+// One table's rows found on the pages, written into the copy: each value goes to its column,
+// the row number with it. The copy is made from the program's schema, whose columns the rows
+// were fitted to: its columns are those the reader already has.
 class CopieTable {
  public:
   CopieTable(LecturePages& pages, sqlite3* copie, const QString& table, const TableTrouvee& trouvee)
       : pages_(pages), copie_(copie), table_(table), trouvee_(trouvee) {
-    const std::vector<Colonne> cible = colonnes(copie, table);
-    for (const Colonne& c : cible)
+    for (const ColonneDeclaree& c : trouvee.forme.colonnes) {
       if (c.aliasRowid) alias_ = c.nom;
-    for (const ColonneDeclaree& s : trouvee.forme.colonnes) {
-      const auto c = std::find_if(cible.begin(), cible.end(), [&](const Colonne& c) {
-        return !s.aliasRowid && !c.aliasRowid && c.nom.compare(s.nom, Qt::CaseInsensitive) == 0;
-      });
-      destination_ << (c == cible.end() ? QString() : c->nom);
+      destination_ << (c.aliasRowid ? QString() : c.nom);
     }
   }
 
@@ -349,10 +320,9 @@ class TransactionCopie {
 // (the copy holds the counter rows as the file had them), against how many the copy holds.
 // Where the count of lost rows was not exact, the difference is a floor.
 void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
+  const bool compteurs = existe(copie, QStringLiteral("stat_fonds")) && existe(copie, QStringLiteral("statistiques"));
   const auto nombre = [&](const char* sql) {
-    return existe(copie, QStringLiteral("stat_fonds")) && existe(copie, QStringLiteral("statistiques"))
-               ? Requete(copie, QString::fromUtf8(sql)).lignes().value(0).toLongLong()
-               : 0;
+    return compteurs ? Requete(copie, QString::fromUtf8(sql)).lignes().value(0).toLongLong() : 0;
   };
   const struct {
     const char* table;

@@ -25,4 +25,6 @@ bool EngineFile::read(std::int64_t position, int n, void* out) const {
   return f_->pMethods->xRead(f_, out, n, position) == SQLITE_OK;
 }
 
+int EngineFile::lock(int level) const { return f_->pMethods->xLock(f_, level); }
+
 }  // namespace platform::db

@@ -19,6 +19,9 @@ class EngineFile {
   std::int64_t size() const;
   // `n` bytes at `position`; false on a read error or past the end (missing bytes read as 0).
   bool read(std::int64_t position, int n, void* out) const;
+  // Takes the engine's lock of that level (SQLITE_LOCK_SHARED ... EXCLUSIVE) on the file;
+  // returns SQLite's result code. The connection releases it when it unlocks or closes.
+  int lock(int level) const;
 
  private:
   sqlite3_file* f_ = nullptr;
