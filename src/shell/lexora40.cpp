@@ -227,7 +227,7 @@ void ouvrirOuRefuser() {
 // Offers the repair of a damaged file and, when it is repaired, opens it. False when there
 // was nothing to offer: the refusal is then said as for any other file.
 bool proposerReparation(const platform::RuntimeError& e) {
-  const QString chemin = QDir::current().absoluteFilePath(core::CheminBase + QStringLiteral("Lexora.mdb"));
+  const QString chemin = core::CheminCatalogue();
   if (!ReparationFichier || !endommagee(e, chemin)) return false;
   const QString r = QDir::toNativeSeparators(QDir::currentPath());
   const QString question =
