@@ -68,9 +68,13 @@ void AjouterIndexLiensAuteur(platform::db::Database& base) {
 
 }  // namespace
 
+QString CheminCatalogue() {
+  return BaseDonnees ? BaseDonnees->path() : QDir::current().absoluteFilePath(CheminBase + QStringLiteral("Lexora.mdb"));
+}
+
 void OuvrirBase() {
   dropShared();
-  const QString path = QDir::current().absoluteFilePath(CheminBase + QStringLiteral("Lexora.mdb"));
+  const QString path = CheminCatalogue();
   try {
     // Every table is there before anything is written: another program's file is refused
     // as it was. The box "Work on network" is read from the settings row at each open.

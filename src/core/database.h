@@ -42,6 +42,9 @@ inline bool DemarrageTermine = false;
 // The 31 tables in the order they are opened and checked.
 extern const char* const kTables[31];
 
+// The catalogue's file: that of the open database, else "Lexora.mdb" in the current
+// directory, the one OuvrirBase opens.
+QString CheminCatalogue();
 // Opens "Lexora.mdb" in the current directory and one cursor per table. Never creates
 // the file. On any failure nothing stays open, BaseOuverte is "N" and the error is raised:
 // 3024 for a missing file, 3078 naming the first missing table.

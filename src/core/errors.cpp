@@ -69,9 +69,7 @@ namespace {
 // The damaged catalogue, in words, with the error's number; the first time in the run, the
 // question whether to repair it now.
 void DireCatalogueEndommage(const platform::RuntimeError& e) {
-  const QString chemin = BaseDonnees ? BaseDonnees->path()
-                                     : QDir::current().absoluteFilePath(CheminBase + QStringLiteral("Lexora.mdb"));
-  const QString repertoire = QDir::toNativeSeparators(QFileInfo(chemin).absolutePath());
+  const QString repertoire = QDir::toNativeSeparators(QFileInfo(CheminCatalogue()).absolutePath());
   QString texte = FrEn(QStringLiteral("Erreur grave n° "), QStringLiteral("Error ")) + Str(e.number()) +
                   QLatin1Char('\n') +
                   FrEn(QStringLiteral("Le catalogue est endommagé : une partie du fichier Lexora.mdb du répertoire %1 "

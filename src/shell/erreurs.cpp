@@ -1,6 +1,5 @@
 #include "shell/erreurs.h"
 
-#include <QDir>
 #include <exception>
 
 #include "core/database.h"
@@ -39,9 +38,7 @@ bool surErreur(std::exception_ptr e, bool remontable) {
 void apresEvenement() {
   if (!reparationDemandee) return;
   reparationDemandee = false;
-  const QString chemin = core::BaseDonnees
-                             ? core::BaseDonnees->path()
-                             : QDir::current().absoluteFilePath(core::CheminBase + QStringLiteral("Lexora.mdb"));
+  const QString chemin = core::CheminCatalogue();
   core::runTrapped([&] { ReparerCatalogue(chemin); });
 }
 

@@ -212,22 +212,10 @@ bool endommagee(const platform::RuntimeError& e, const QString& chemin) {
   return f.size() >= 100 && (f.read(entete.size()) == entete || pagesDeBase(f));
 }
 
-// Opens the database of the current directory; a file that cannot be used is refused with
-// its reason.
-void ouvrirOuRefuser() {
-  try {
-    core::OuvrirBase();
-  } catch (const platform::RuntimeError& e) {
-    direRefus(e);
-  } catch (const std::exception& e) {
-    direRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what())));
-  }
-}
-
 // Offers the repair of a damaged file and, when it is repaired, opens it. False when there
 // was nothing to offer: the refusal is then said as for any other file.
 bool proposerReparation(const platform::RuntimeError& e) {
-  const QString chemin = QDir::current().absoluteFilePath(core::CheminBase + QStringLiteral("Lexora.mdb"));
+  const QString chemin = core::CheminCatalogue();
   if (!ReparationFichier || !endommagee(e, chemin)) return false;
   const QString r = QDir::toNativeSeparators(QDir::currentPath());
   const QString question =
@@ -243,12 +231,12 @@ bool proposerReparation(const platform::RuntimeError& e) {
 }
 
 // Opens the database of the current directory; when it cannot be used, says where and why,
-// or offers to repair a damaged file.
-void ouvrirOuDire() {
+// or offers to repair a damaged file (`reparable`: not once the repair has run).
+void ouvrirOuDire(bool reparable = true) {
   try {
     core::OuvrirBase();
   } catch (const platform::RuntimeError& e) {
-    if (!proposerReparation(e)) direRefus(e);
+    if (!reparable || !proposerReparation(e)) direRefus(e);
   } catch (const std::exception& e) {
     direRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what())));
   }
@@ -262,7 +250,7 @@ bool ReparerCatalogue(const QString& chemin) {
   // The repair said what it did. A file it could not mend stays refused at start-up; while
   // the program works, the file as it was is opened again.
   const bool reparee = ReparationFichier && ReparationFichier(chemin);
-  if (reparee || ouverte) ouvrirOuRefuser();
+  if (reparee || ouverte) ouvrirOuDire(false);
   return core::BaseOuverte == QLatin1String("O");
 }
 
