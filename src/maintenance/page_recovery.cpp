@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/db/collation.h"
+#include "platform/db/page_shape.h"
 #include "platform/runtime_error.h"
 
 namespace maintenance {
@@ -753,50 +754,14 @@ bool LecturePages::Impl::ligneDeSchema(const Octets& local, std::int64_t total, 
          type == QLatin1String("trigger");
 }
 
-namespace {
-
-// Whether a page of `taille` bytes reads as a b-tree page: its header and cell pointers
-// within the page, its cells in its content area.
-bool pagePlausible(const std::uint8_t* b, std::uint32_t taille) {
-  const std::uint8_t type = b[0];
-  const bool interieur = type == kInterieurTable || type == kInterieurIndex;
-  if (!interieur && type != kFeuilleTable && type != kFeuilleIndex) return false;
-  const int n = be16(b + 3), tableau = interieur ? 12 : 8;
-  int contenu = be16(b + 5);
-  if (contenu == 0) contenu = 65536;
-  const int libre = be16(b + 1);
-  if (tableau + 2 * n > int(taille) || contenu > int(taille) || (n > 0 && contenu < tableau + 2 * n) || b[7] > 60 ||
-      (libre != 0 && (libre < tableau + 2 * n || libre > int(taille) - 4)))
-    return false;
-  for (int i = 0; i < n; ++i) {
-    const int off = be16(b + tableau + 2 * i);
-    if (off < contenu || off >= int(taille)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-// The share of the first pages past the first (up to 64) that read as b-tree pages when the
-// file is cut in pages of `taille` bytes.
+// The share of the first pages that read as b-tree pages at `taille` bytes a page.
 double LecturePages::Impl::plausibles(std::uint32_t taille) const {
-  const std::int64_t n = tailleFichier / taille;
-  std::vector<std::uint8_t> b(taille);
-  int lues = 0, bonnes = 0;
-  for (std::int64_t p = 2; p <= std::min<std::int64_t>(n, 65); ++p) {
-    if (!source.lire((p - 1) * taille, int(taille), b.data())) continue;
-    ++lues;
-    bonnes += pagePlausible(b.data(), taille);
-  }
-  return lues ? double(bonnes) / lues : 0.0;
+  return platform::db::shareOfBtreePages(tailleFichier, taille, [this](std::int64_t position, int n, std::uint8_t* out) { return source.lire(position, n, out); });
 }
 
-// The page size the pages themselves give: the smallest that divides the file and at which
-// most pages read as b-tree pages (at half of it, a page starts mid-page).
+// The page size the pages themselves give (0 when none).
 std::uint32_t LecturePages::Impl::taillePageSelonPages() const {
-  for (std::uint32_t t = 512; t <= 65536; t *= 2)
-    if (tailleFichier % t == 0 && tailleFichier / t >= 2 && plausibles(t) >= 0.75) return t;
-  return 0;
+  return platform::db::pageSizeFromPages(tailleFichier, [this](std::int64_t position, int n, std::uint8_t* out) { return source.lire(position, n, out); });
 }
 
 void LecturePages::Impl::geometrie() {

@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/settings.h"
 #include "core/temporary_text.h"
+#include "platform/db/page_shape.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/screens.h"
@@ -165,39 +166,13 @@ void direRefus(const platform::RuntimeError& e) {
                                   platform::ui::Buttons::Ok, core::TitreMessages);
 }
 
-// Whether a page of the file reads as one of the engine's table or index pages: its type,
-// its header, its cell pointers within the page.
-bool pageDeBase(const QByteArray& b) {
-  const auto o = [&](int i) { return int(uchar(b[i])); };
-  const int type = o(0), taille = int(b.size());
-  const bool interieure = type == 0x02 || type == 0x05;
-  if (!interieure && type != 0x0A && type != 0x0D) return false;
-  const int cellules = (o(3) << 8) | o(4), pointeurs = (interieure ? 12 : 8) + 2 * cellules;
-  const int contenu = ((o(5) << 8) | o(6)) == 0 ? 65536 : (o(5) << 8) | o(6);
-  if (pointeurs > taille || contenu > taille || (cellules > 0 && contenu < pointeurs)) return false;
-  for (int i = pointeurs - 2 * cellules; i < pointeurs; i += 2) {
-    const int cellule = (o(i) << 8) | o(i + 1);
-    if (cellule < contenu || cellule >= taille) return false;
-  }
-  return true;
-}
-
 // A file whose first page is gone (its header with it) but whose next pages, at one page
-// size, are mostly the engine's table and index pages: what is left of a catalogue.
+// size, are mostly the engine's table and index pages: what is left of a catalogue. The
+// repair reads its pages by the same rule.
 bool pagesDeBase(QFile& f) {
-  const qint64 taille = f.size();
-  for (int t = 512; t <= 65536; t *= 2) {
-    if (taille % t != 0 || taille / t < 2) continue;
-    int lues = 0, bonnes = 0;
-    for (qint64 p = 2; p <= std::min<qint64>(taille / t, 65) && f.seek((p - 1) * t); ++p) {
-      const QByteArray b = f.read(t);
-      if (b.size() != t) break;
-      ++lues;
-      bonnes += pageDeBase(b);
-    }
-    if (lues > 0 && bonnes * 4 >= lues * 3) return true;
-  }
-  return false;
+  return platform::db::pageSizeFromPages(f.size(), [&f](std::int64_t position, int n, std::uint8_t* out) {
+           return f.seek(position) && f.read(reinterpret_cast<char*>(out), n) == n;
+         }) != 0;
 }
 
 // A file that starts as a database does but cannot be read is damaged, not foreign, and so
