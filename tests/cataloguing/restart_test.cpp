@@ -124,7 +124,7 @@ class RestartTest : public SaveTest {
       c->Observations->setText(QStringLiteral("Remarques"));
       c->No_inventaire->setText(QStringLiteral("12345678"));
       c->CoteNo3->setText(QStringLiteral("3e"));
-      c->Etat->setTexte(QStringLiteral("Out"));
+      c->Etat->setTexte(QStringLiteral("No take out"));
     }
     a()->Dewey1_DropDown();
     a()->MentionEdition->setText(QStringLiteral("2"));
@@ -167,6 +167,11 @@ TEST_F(RestartTest, AfterANewDocumentThePagesAreAsAFirstLoadLeavesThem) {
     ASSERT_EQ(Screens::get<Lexoj11>(), principale);  // kept, not rebuilt
     ASSERT_EQ(Screens::get<Lexoj11A>(), livre);
     ASSERT_EQ(Screens::get<Lexoj11B>(), disque);
+    // The one thing a first load does not show: the number just saved.
+    EXPECT_EQ(principale->DernierEnregistre->text(),
+              QStringLiteral("Document N° %1 ").arg(compte(QStringLiteral("Livre"))) +
+                  (std::string(langue) == "1" ? QStringLiteral("enregistré") : QStringLiteral("saved")));
+    principale->DernierEnregistre->clear();
     const Instantane apres = instantane();
 
     FermerEcransEditeur();
