@@ -7,6 +7,7 @@
 #include "cataloguing/free_text.h"
 #include "cataloguing/lexoj11.h"
 #include "cataloguing/lexoj11a.h"
+#include "cataloguing/lexoj11c.h"
 #include "cataloguing/save_titles.h"
 #include "cataloguing/state.h"
 #include "cataloguing/transfer.h"
@@ -537,6 +538,7 @@ QString nomChamp(const QString& colonne) {
       {"DateAcquis", "Date Acquisition", "Purchase date"},
       {"illustrat", "Illustrations", "Illustrations"},
       {"Don", "Appartient à", "Owner"},
+      {"Autre_titre", "Autres Titres", "Others Titles"},
   };
   for (const auto& n : kNoms)
     if (QString::fromUtf8(n.colonnes).split(QLatin1Char('|')).contains(colonne, Qt::CaseInsensitive))
@@ -941,6 +943,17 @@ bool EnregistrerDocument() {
       core::runTrapped([] { core::LireFicheLivre(); });
       core::runTrapped([&e] { montrerFichier(e); });
       signalerChampsChanges(e.conflits);
+      return false;
+    } catch (const AutresTitresChangesAilleurs&) {
+      // The list is read again from the file; the user's actions on titles it still holds
+      // as they were read, and the titles added, are kept.
+      avant.restaurer();
+      core::runTrapped([] {
+        core::LireFicheLivre();
+        RelireAutresTitres();
+        Screens::unload<Lexoj11C>();
+      });
+      signalerChampsChanges({QStringLiteral("Autre_titre")});
       return false;
     } catch (const platform::RuntimeError& e) {
       return echec(e);

@@ -10,6 +10,8 @@
 #include "core/text.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
+#include "cataloguing/lexoj11c.h"
+#include "cataloguing/save_titles.h"
 #include "save_fixture.h"
 #include "statistics/batch_replacement.h"
 
@@ -475,6 +477,46 @@ TEST_F(SaveMergeTest, TheStateBoxNeverContradictsTheDesk) {
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.sansPret)});
     FermerEcransEditeur();
   }
+}
+
+// A title of the other-titles list that another desk changed while the editor was open is not
+// overwritten: nothing is saved, and the list shows the file's titles with the user's other
+// actions, which the next OK saves.
+TEST_F(SaveMergeTest, AnOtherTitleChangedAtAnotherDeskIsNotOverwritten) {
+  const long long no = creerLivre(QStringLiteral("900"));
+  const QString s = QStringLiteral("Stendhal");
+  modifier(no);
+  NbAutresTitres = 2;
+  ListeNumerosChoisis[1] = EntreeAutreTitre(QLatin1Char('A'), QStringLiteral("Armance"), QStringLiteral("A"), s);
+  ListeNumerosChoisis[2] = EntreeAutreTitre(QLatin1Char('A'), QStringLiteral("Lucien Leuwen"), QStringLiteral("A"), s);
+  ASSERT_TRUE(enregistrer());
+
+  modifier(no);
+  ListerAutresTitresStockes();
+  ASSERT_EQ(NbAutresTitres, 2);
+  ListeNumerosChoisis[1] = EntreeAutreTitre(QLatin1Char('M'), QStringLiteral("Armance"), QStringLiteral("A"), s) +
+                           EntreeAutreTitre(QLatin1Char(' '), QStringLiteral("Armance (1827)"), QStringLiteral("A"), s).mid(1);
+  ListeNumerosChoisis[3] = EntreeAutreTitre(QLatin1Char('A'), QStringLiteral("Vanina Vanini"), QStringLiteral("A"), s);
+  NbAutresTitres = 3;
+  auto autre = autreCopie(core::db().journal());
+  autre->exec(QStringLiteral("UPDATE \"Autre_titre\" SET \"titre\" = ? WHERE \"no_livre\" = ? AND \"titre\" = ?"),
+              {core::Pad(QStringLiteral("Armance ou Quelques scènes"), 200), no, core::Pad(QStringLiteral("Armance"), 200)});
+  const QString avant = dump();
+  EXPECT_FALSE(enregistrer());
+  EXPECT_EQ(dump(), avant);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("While this document was being edited, another desk changed: Others Titles.\n"
+                                       "Nothing was saved. The form now shows what the file holds for these fields and "
+                                       "keeps your other changes; click OK again to save them.")});
+  QStringList liste;
+  for (int k = 1; k <= NbAutresTitres; ++k) liste << ListeNumerosChoisis[k].left(1) + ListeNumerosChoisis[k].mid(1, 200).trimmed();
+  EXPECT_EQ(liste, (QStringList{" Armance ou Quelques scènes", " Lucien Leuwen", "AVanina Vanini"}));
+
+  ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(lignes(QStringLiteral("SELECT TRIM(\"titre\") FROM \"Autre_titre\" WHERE \"no_livre\" = ? ORDER BY "
+                                  "\"No_seq_titre\""),
+                   {no}),
+            (QStringList{"Armance ou Quelques scènes", "Lucien Leuwen", "Vanina Vanini"}));
 }
 
 }  // namespace
