@@ -22,6 +22,15 @@ using platform::db::Journal;
 
 namespace {
 
+// The state box's texts in each edition.
+struct Etats {
+  const char* langue;
+  const char* dispo;
+  const char* interdit;
+  const char* sorti;
+};
+const Etats kEtats[] = {{"3", "Available", "No take out", "Out"}, {"1", "Dispo", "Interdit de sortie", "Sorti"}};
+
 const QString kColonnesGuichet = QStringLiteral(
     "SELECT \"dispo\", \"Emprunteur\", \"DatePret\", \"DuréePret\", \"TotalPret\", \"DernEmprunt\", \"DateDernPret\", "
     "\"NbreResa\", \"AdhResa1\", \"DateResa1\" FROM \"Livre\" WHERE \"No_int_livre\" = ?");
@@ -128,40 +137,37 @@ TEST_F(SaveDeskTest, ALoanOrAReturnMadeAtAnotherDeskWhileTheEditorIsOpenIsKept) 
 // file's state, so that saving again keeps the desk's and the other changes.
 TEST_F(SaveDeskTest, AStateChosenInTheEditorIsRefusedWhenTheDeskChangedIt) {
   const struct {
-    const char* langue;
-    const char* dispo;
-    const char* interdit;
-    const char* sorti;
+    Etats e;
     const char* message;
   } cas[] = {
-      {"3", "Available", "No take out", "Out",
+      {kEtats[0],
        "This document's status was changed at another desk while it was being edited: \"Available\" became \"Out\".\n"
        "Nothing was saved. The form now shows the current status; save it again to keep your other changes."},
-      {"1", "Dispo", "Interdit de sortie", "Sorti",
+      {kEtats[1],
        "Ce document a changé d'état à un autre poste pendant sa modification : « Dispo » est devenu « Sorti ».\n"
        "Rien n'est enregistré. La fiche montre maintenant l'état actuel ; enregistrez-la de nouveau pour garder "
        "vos autres modifications."},
   };
   int code = 100;
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.langue);
+    SCOPED_TRACE(c.e.langue);
     dialogs.clear();
     const long long no = creerLivre(QString::number(++code));
     auto autre = autreCopie(core::db().journal());
 
     // Nothing changed meanwhile: the state chosen is stored.
-    modifier(no, c.langue);
-    a()->Etat->setTexte(QString::fromUtf8(c.interdit));
+    modifier(no, c.e.langue);
+    a()->Etat->setTexte(QString::fromUtf8(c.e.interdit));
     ASSERT_TRUE(enregistrer());
     EXPECT_EQ(livre(no, "dispo"), "3");
-    modifier(no, c.langue);
-    a()->Etat->setTexte(QString::fromUtf8(c.dispo));
+    modifier(no, c.e.langue);
+    a()->Etat->setTexte(QString::fromUtf8(c.e.dispo));
     ASSERT_TRUE(enregistrer());
     EXPECT_EQ(livre(no, "dispo"), "1");
 
     // Lent at the other desk while the user marks it as not to leave.
-    modifier(no, c.langue);
-    a()->Etat->setTexte(QString::fromUtf8(c.interdit));
+    modifier(no, c.e.langue);
+    a()->Etat->setTexte(QString::fromUtf8(c.e.interdit));
     p()->Stitre1->setText(QStringLiteral("Nouvelle édition"));
     preter(*autre, no);
     notices.clear();
@@ -174,8 +180,8 @@ TEST_F(SaveDeskTest, AStateChosenInTheEditorIsRefusedWhenTheDeskChangedIt) {
     EXPECT_EQ(p(), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Stitre1->text(), "Nouvelle édition");
-    EXPECT_EQ(a()->Etat->currentText(), c.sorti);
-    EXPECT_EQ(b()->Etat->currentText(), c.sorti);
+    EXPECT_EQ(a()->Etat->currentText(), c.e.sorti);
+    EXPECT_EQ(b()->Etat->currentText(), c.e.sorti);
     EXPECT_TRUE(notices.isEmpty());
 
     ASSERT_TRUE(enregistrer());
@@ -415,18 +421,15 @@ TEST_F(SaveMergeTest, ADocumentDeletedAtAnotherDeskIsSaidAsSuch) {
 // says, and "Out" is refused for one that is not on loan, in creation as in modification.
 TEST_F(SaveMergeTest, TheStateBoxNeverContradictsTheDesk) {
   const struct {
-    const char* langue;
-    const char* dispo;
-    const char* interdit;
-    const char* sorti;
+    Etats e;
     const char* prete;
     const char* sansPret;
   } cas[] = {
-      {"3", "Available", "No take out", "Out",
+      {kEtats[0],
        "This document is on loan to Martin (member no. 5): it stays \"Out\". Its return is made at the desk.\n"
        "Nothing was saved.",
        "\"Out\" cannot be chosen: this document is not on loan. Loans are made at the desk.\nNothing was saved."},
-      {"1", "Dispo", "Interdit de sortie", "Sorti",
+      {kEtats[1],
        "Ce document est prêté à Martin (adhérent n° 5) : il reste « Sorti ». Son retour se fait au guichet.\n"
        "Rien n'est enregistré.",
        "« Sorti » ne peut pas être choisi : ce document n'est pas prêté. Le prêt se fait au guichet.\n"
@@ -434,22 +437,22 @@ TEST_F(SaveMergeTest, TheStateBoxNeverContradictsTheDesk) {
   };
   int code = 700;
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.langue);
+    SCOPED_TRACE(c.e.langue);
     const long long pret = creerLivre(QString::number(++code));
     const long long libre = creerLivre(QString::number(++code));
     preter(core::db(), pret);
 
-    for (const char* choix : {c.dispo, c.interdit}) {
+    for (const char* choix : {c.e.dispo, c.e.interdit}) {
       dialogs.clear();
-      modifier(pret, c.langue);
-      ASSERT_EQ(a()->Etat->currentText(), c.sorti);
+      modifier(pret, c.e.langue);
+      ASSERT_EQ(a()->Etat->currentText(), c.e.sorti);
       a()->Etat->setTexte(QString::fromUtf8(choix));
       p()->Stitre1->setText(QStringLiteral("Nouvelle édition"));
       const QString avant = dump();
       EXPECT_FALSE(enregistrer());
       EXPECT_EQ(dump(), avant);
       EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.prete)});
-      EXPECT_EQ(a()->Etat->currentText(), c.sorti);
+      EXPECT_EQ(a()->Etat->currentText(), c.e.sorti);
       // The next OK saves the other changes, the loan as the desk left it.
       ASSERT_TRUE(enregistrer());
       EXPECT_EQ(livre(pret, "dispo"), "2");
@@ -457,21 +460,21 @@ TEST_F(SaveMergeTest, TheStateBoxNeverContradictsTheDesk) {
     }
 
     dialogs.clear();
-    modifier(libre, c.langue);
-    a()->Etat->setTexte(QString::fromUtf8(c.sorti));
+    modifier(libre, c.e.langue);
+    a()->Etat->setTexte(QString::fromUtf8(c.e.sorti));
     const QString avant = dump();
     EXPECT_FALSE(enregistrer());
     EXPECT_EQ(dump(), avant);
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.sansPret)});
-    EXPECT_EQ(a()->Etat->currentText(), c.dispo);
+    EXPECT_EQ(a()->Etat->currentText(), c.e.dispo);
 
     dialogs.clear();
     FermerEcransEditeur();
     shell::ModeDocument = QStringLiteral("C");
-    ouvrir(c.langue);
+    ouvrir(c.e.langue);
     saisirLivre();
     a()->CodeBarre->setText(QString::number(++code));
-    a()->Etat->setTexte(QString::fromUtf8(c.sorti));
+    a()->Etat->setTexte(QString::fromUtf8(c.e.sorti));
     EXPECT_FALSE(enregistrer());
     EXPECT_EQ(dump(), avant);
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.sansPret)});
