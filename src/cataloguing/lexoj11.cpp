@@ -399,16 +399,22 @@ void Lexoj11::Form_Load() {
 
 // ---- Buttons
 
-// True when the empty page a save left is still as it was: nothing typed, no other title,
-// no free text.
 namespace {
+
+// True when the empty page a save left is still as it was: nothing typed, no other title,
+// no free text. A page that cannot be read is left to the checks, which report it.
 bool intacte(const std::optional<LigneDocument>& vide) {
   if (!vide || !modeCreation() || NbAutresTitres > 0 || EtatTexteLibre == QLatin1String("2")) return false;
-  const LigneDocument maintenant = FormeSaisie();
-  for (const QString& c : maintenant.colonnes())
-    if (!platform::db::MemeValeur(maintenant.valeur(c), vide->valeur(c))) return false;
+  try {
+    const LigneDocument maintenant = FormeSaisie();
+    for (const QString& c : maintenant.colonnes())
+      if (!platform::db::MemeValeur(maintenant.valeur(c), vide->valeur(c))) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
   return true;
 }
+
 }  // namespace
 
 void Lexoj11::Enregistrer_Click() {
@@ -420,10 +426,15 @@ void Lexoj11::Enregistrer_Click() {
     return;
   }
   enregistrement_ = true;
-  const QPointer<Lexoj11> page(this);
+  // The save may close this page; the mark is cleared only on a page still there.
+  struct FinEnregistrement {
+    QPointer<Lexoj11> page;
+    ~FinEnregistrement() {
+      if (page) page->enregistrement_ = false;
+    }
+  } fin{this};
   platform::ui::WaitCursor sablier;
   ControlerSaisieDocument();
-  if (page) page->enregistrement_ = false;
 }
 
 bool Lexoj11::voisinExiste(int sens) {
