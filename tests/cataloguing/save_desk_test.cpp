@@ -251,7 +251,8 @@ class SaveMergeTest : public SaveDeskTest {
   // Every heading, link and title-index row, with its rowid.
   QStringList vedettesEtLiens() {
     QStringList l;
-    for (const char* t : {"Auteur", "Matière", "Editeur", "Collection", "cllau", "cllma", "clled", "cllco", "cllti"})
+    for (const char* t : {"Auteur", "Matière", "Editeur", "Collection", "Genre", "Localisation", "cllau", "cllma",
+                          "clled", "cllco", "cllcg", "cllst", "cllrf", "cllor", "cllti"})
       l << lignes(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(QString::fromUtf8(t)));
     return l;
   }
@@ -295,6 +296,8 @@ TEST_F(SaveMergeTest, AuthorAndSubjectChangedAtAnotherDeskKeepTheirHeadings) {
   ouvrirPuis(no, [&] {
     auteur(1, QStringLiteral("Beyle, Henri"), QStringLiteral("Author"));
     p()->Matiere1->setTexte(QStringLiteral("Roman historique"));
+    a()->Localisation->setTexte(QStringLiteral("R2"));
+    a()->CodeGenre->setTexte(QStringLiteral("HISRoman historique"));
     ASSERT_TRUE(enregistrer());
   });
   ASSERT_EQ(p()->Auteur1->currentText(), "Stendhal");  // what A's editor still shows
@@ -309,6 +312,8 @@ TEST_F(SaveMergeTest, AuthorAndSubjectChangedAtAnotherDeskKeepTheirHeadings) {
   EXPECT_EQ(liensAuteurs(no), (QStringList{"Beyle, Henri", "Martineau, Henri"}));
   EXPECT_EQ(matieres(), (QStringList{"Restauration", "Roman historique"}));
   EXPECT_EQ(liensMatieres(no), (QStringList{"Restauration", "Roman historique"}));
+  EXPECT_EQ(livre(no, "Lieustock"), core::Pad(QStringLiteral("R2"), 5));
+  EXPECT_EQ(livre(no, "codegenre"), "HIS");
   // Nothing but the notes changed: no heading, link or index entry was filed again.
   EXPECT_EQ(vedettesEtLiens(), avant);
 }
