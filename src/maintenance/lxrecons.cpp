@@ -260,6 +260,7 @@ struct OptionEcran {
 
 QString un(bool coche, const QString& sinon) { return coche ? kUn : sinon; }
 
+// The edition comes first: the OK reads there the edition the screen showed.
 const OptionEcran kOptions[] = {
     {"Logiciel", "", [](const Lxrecons&) { return FrEn(QStringLiteral("Édition"), QStringLiteral("Edition")); },
      [](const QString& v) { return core::Trim(v); }, [](const Lxrecons&) { return core::Langue; },
@@ -438,10 +439,13 @@ void Lxrecons::OK_Click() {
       core::TableParametres.moveFirst();
       editionEnregistree = core::Trim(core::TableParametres.str(QStringLiteral("Logiciel")));
     });
+    // An edition another desk stored is no change made here.
+    const QString editionMontree = core::Trim(OptionsLues.value(0));
     bool enregistre = false;
     core::runTrapped([&enregistre] { enregistre = EnregistrerOptions(); });
     if (!enregistre) return;  // the screen stays, nothing saved
-    nouvelleEdition = editionLue && editionEnregistree != core::Trim(core::Langue);
+    nouvelleEdition = editionLue && editionEnregistree != core::Trim(core::Langue) &&
+                      editionMontree != core::Trim(core::Langue);
     // "Work on network" takes effect at once when this copy is alone, else at the next open.
     core::runTrapped([] { core::AdapterJournal(); });
     if (const Reconstruction& r = reconstruction()) core::runTrapped([this, &r] { r(*this); });
