@@ -154,7 +154,12 @@ void EcranDewey::Modif_Click() {
   }
   switch (fait) {
     case ModificationDewey::SupprimeeAilleurs:
-      if (choisiSupprime_) break;  // deleted here, a moment ago
+      if (choisiSupprime_) {
+        // Deleted here a moment ago: only the new index is left to create.
+        platform::ui::WaitCursor sablier;
+        CreerCodeDewey(table_, Dewey2->text(), Libelle->text());
+        break;
+      }
       // The boxes keep what was typed: nothing of it reached the table.
       SignalerDeweySupprimeAilleurs();
       return;
