@@ -8,9 +8,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
+#include <sqlite3.h>
+#include <utility>
 
 #include "authorities/class_places.h"
 #include "authorities/dewey_creation.h"
+#include "authorities/lexoj11u.h"
 #include "authorities/lexoj11x.h"
 #include "authorities/lexoj11y.h"
 #include "authorities/lexoj11z.h"
@@ -375,6 +378,34 @@ TEST_F(AutrePosteTest, ADeweyLabelChangedAtAnotherDeskIsKeptOrNamed) {
       Screens::unloadAll();
       Screens::flushUnloaded();
     }
+  });
+}
+
+// The creation dialog checks that the key is missing with the write lock held: an entry the
+// other desk adds just before this desk's write begins is found, never made a second time.
+TEST_F(AutrePosteTest, ADeweyEntryAddedAtAnotherDeskAsTheDialogWritesIsNotMadeTwice) {
+  pourChaqueJournal([&](Database& autre, bool) {
+    static Database* ailleurs;
+    ailleurs = &autre;
+    auto* d = Screens::get<Lexoj11U>();
+    d->Dewey10->setText(QStringLiteral("123456789"));
+    d->Libelle10->setText(QStringLiteral("Logique"));
+    // The other desk writes as this one's write transaction is about to begin.
+    sqlite3_trace_v2(
+        core::db().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void*, void* st, void*) {
+          if (ailleurs && QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).startsWith("BEGIN"))
+            std::exchange(ailleurs, nullptr)
+                ->exec(QStringLiteral("INSERT INTO classif (No_int_dewey, Dewey, Libelle) VALUES (7, '123456789', "
+                                      "'Logique')"));
+          return 0;
+        },
+        nullptr);
+    d->Valider_Click();
+    sqlite3_trace_v2(core::db().handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(ailleurs, nullptr);
+    EXPECT_EQ(compte("classif"), 1);
+    EXPECT_TRUE(Screens::isLoaded<Lexoj11U>());
   });
 }
 
