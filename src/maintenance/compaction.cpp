@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalogue_tables.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/schema_text.h"
@@ -28,6 +29,7 @@
 #include "platform/db/database.h"
 #include "platform/db/engine_file.h"
 #include "platform/db/presence.h"
+#include "platform/db/raw_statement.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
 
@@ -120,24 +122,9 @@ class Connexion {
 
   // Runs one statement; returns the first column of every row it gives.
   QStringList executer(const QString& sql, const std::optional<QString>& parametre = {}) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray texte = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, texte.constData(), int(texte.size()), &st, nullptr);
-    if (rc != SQLITE_OK) echouer(rc);
-    if (parametre) {
-      const QByteArray p = parametre->toUtf8();
-      rc = sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-      if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        echouer(rc);
-      }
-    }
-    QStringList lignes;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-      lignes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) echouer(rc);
-    return lignes;
+    platform::db::RawStatement st(db_, sql, chemin_);
+    if (parametre) st.bind(1, *parametre);
+    return st.texts();
   }
 
  private:
@@ -153,10 +140,7 @@ class Connexion {
     }
   }
 
-  RuntimeError erreur(int rc) const {
-    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return RuntimeError(platform::db::numberFor(rc, msg), msg, chemin_);
-  }
+  RuntimeError erreur(int rc) const { return platform::db::engineError(db_, rc, chemin_); }
   // A failed statement keeps the connection, and with it the lock it may hold.
   [[noreturn]] void echouer(int rc) const { throw erreur(rc); }
 
@@ -515,7 +499,7 @@ QString deuxPoints() { return core::Francais() ? QStringLiteral(" : ") : QString
 // "loan history 2, members 1"
 QString parTable(const std::vector<LignesDeTable>& lignes) {
   QStringList r;
-  for (const LignesDeTable& l : lignes) r << NomDeTable(l.table) + QLatin1Char(' ') + QString::number(l.nombre);
+  for (const LignesDeTable& l : lignes) r << core::LibelleTable(l.table) + QLatin1Char(' ') + QString::number(l.nombre);
   return r.join(QStringLiteral(", "));
 }
 
@@ -547,7 +531,7 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
           : p.compte == Compte::AuMoins
               ? FrEn(QStringLiteral("au moins "), QStringLiteral("at least ")) + QString::number(p.nombre)
               : QString::number(p.nombre);
-      texte += QStringLiteral("\n  ") + NomDeTable(p.table) + deuxPoints() + nombre;
+      texte += QStringLiteral("\n  ") + core::LibelleTable(p.table) + deuxPoints() + nombre;
     }
     if (r.perdues.empty()) texte += QStringLiteral(" 0.");
     texte += pagesAbsentes(r);
@@ -561,7 +545,7 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                parTable(r.doublons);
     if (r.ambigues > 0) {
       QStringList tables;
-      for (const QString& t : r.tablesAmbigues) tables << NomDeTable(t);
+      for (const QString& t : r.tablesAmbigues) tables << core::LibelleTable(t);
       texte +=
           FrEn(QStringLiteral("\nLignes lues qui pourraient appartenir à plusieurs tables (%1), laissées de côté : "),
                QStringLiteral("\nRows read that could belong to more than one table (%1), left out: "))
@@ -598,7 +582,7 @@ QStringList manquesNotables(const Recopie& r, Connexion& copie) {
   QStringList lignes, nommees;
   for (const Effectif& e : r.effectifs) {
     if (e.attendues <= 0 || (e.copiees + e.ecartees) * 10 > e.attendues * 9) continue;
-    lignes << QStringLiteral("\n  ") + NomDeTable(e.table) + deuxPoints() + QString::number(e.copiees) +
+    lignes << QStringLiteral("\n  ") + core::LibelleTable(e.table) + deuxPoints() + QString::number(e.copiees) +
                   FrEn(QStringLiteral(" sur "), QStringLiteral(" of ")) + QString::number(e.attendues);
     nommees << e.table;
   }
@@ -607,7 +591,7 @@ QStringList manquesNotables(const Recopie& r, Connexion& copie) {
     const QStringList n =
         copie.executer(QStringLiteral("SELECT count(*) FROM %1").arg(platform::db::quoteIdent(p.table)));
     if (n.value(0) == QLatin1String("0"))
-      lignes << QStringLiteral("\n  ") + NomDeTable(p.table) + deuxPoints() +
+      lignes << QStringLiteral("\n  ") + core::LibelleTable(p.table) + deuxPoints() +
                     FrEn(QStringLiteral("aucune ligne"), QStringLiteral("no row"));
   }
   return lignes;

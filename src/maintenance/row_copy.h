@@ -65,10 +65,6 @@ struct Recopie {
   std::vector<Effectif> effectifs;  // documents, members, loans
 };
 
-// The name a librarian knows a table of the program by ("documents", "loan history"), in
-// the edition's language.
-QString NomDeTable(const QString& table);
-
 // Copies the rows of the program's tables from the database open on `source` into the
 // fresh database made from the schema open on `copie`, in one transaction, with the key
 // version of the source, then checks the derived tables of the copy against its documents.
