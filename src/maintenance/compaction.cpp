@@ -32,6 +32,7 @@
 #include "platform/db/raw_statement.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
+#include "shell/lexora40.h"
 
 namespace maintenance {
 
@@ -387,23 +388,15 @@ class Travail {
     for (const auto& dire : std::exchange(aDire_, {})) dire();
   }
 
-  // liberer(), then the database opened again. False when it could not be opened; the
-  // message says so.
+  // liberer(), then the database opened again as after a repair. False when it could not be
+  // opened; the message says so, and where the file as it was is when it was replaced.
   bool terminer() {
     liberer();
-    try {
-      etape_ = Etape::Reouverture;
-      core::OuvrirBase();
-    } catch (const RuntimeError& e) {
-      erreur(FrEn(QStringLiteral("La base ") + base_ + QStringLiteral(" n'a pas pu être rouverte :\n") +
-                      core::TexteErreur(e) +
-                      (remplacee_ ? QStringLiteral("\nLa base d'avant est dans ") + sauvegarde_ : QString()),
-                  QStringLiteral("The database ") + base_ + QStringLiteral(" could not be opened again:\n") +
-                      core::TexteErreur(e) +
-                      (remplacee_ ? QStringLiteral("\nThe database as it was before is in ") + sauvegarde_ : QString())));
-      return false;
-    }
-    return true;
+    etape_ = Etape::Reouverture;
+    return shell::RouvrirCatalogue(remplacee_ ? FrEn(QStringLiteral("\nLa base d'avant est dans "),
+                                                     QStringLiteral("\nThe database as it was before is in ")) +
+                                                    sauvegarde_
+                                              : QString());
   }
 
   void signalerEchec(const RuntimeError& e) {
@@ -703,11 +696,16 @@ bool reparer(Travail& t) {
 }  // namespace
 
 bool ReparerBase() {
-  Travail t(false, core::db().path());
-  if (!t.baseCourante() || !t.copieLibre()) return false;
-  core::FermerBase(true);  // a new document's free text, open in the editor, stays
-  const bool saine = reparer(t);
-  const bool rouverte = t.terminer();
+  const QString base = core::db().path();
+  {
+    const Travail t(false, base);
+    if (!t.baseCourante() || !t.copieLibre()) return false;
+  }
+  // Closed, repaired and opened again as a repair asked for anywhere else.
+  bool saine = false;
+  const bool rouverte = shell::ReparerCatalogue(base, [&saine](const QString& chemin) {
+    return saine = ReparerFichier(chemin);
+  });
   return saine && rouverte;
 }
 

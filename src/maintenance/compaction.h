@@ -39,8 +39,9 @@ inline const QString kPrefixeAvantReparation = QStringLiteral("Lexora-repair-");
 // again afterwards (BaseOuverte says whether the reopening worked).
 bool CompacterBase();
 
-// Repairs the open database through ReparerFichier, then opens it again (BaseOuverte says
-// whether the reopening worked). Returns true when the file is sound and open afterwards.
+// Repairs the open database through ReparerFichier, closed and opened again as any repair
+// the user asks for (shell::ReparerCatalogue; BaseOuverte says whether the reopening
+// worked). Returns true when the file is sound and open afterwards.
 bool ReparerBase();
 
 // Checks the database file at `chemin`, which the program does not have open; when damaged
