@@ -23,6 +23,8 @@
 #include "core/schema_text.h"
 #include "core/settings.h"
 #include "core/temporary_text.h"
+#include "maintenance/lxrecons.h"
+#include "maintenance/rebuild.h"
 #include "maintenance/row_copy.h"
 #include "platform/clock/clock.h"
 #include "platform/db/collation.h"
@@ -496,6 +498,66 @@ QString parTable(const std::vector<LignesDeTable>& lignes) {
   return r.join(QStringLiteral(", "));
 }
 
+// The rebuild group of the current loans, as its box on the settings screen says it.
+QString groupePrets() {
+  const LegendeEtape& l = kLegendesReconstruction[int(EtapeReconstruction::Prets) - 1];
+  return FrEn(QStringLiteral("« ") + QString::fromUtf8(l.francais) + QStringLiteral(" »"),
+              QLatin1Char('"') + QString::fromUtf8(l.anglais) + QLatin1Char('"'));
+}
+
+// What lost members and documents leave behind that the copy keeps, and what the desk does
+// with it; empty when nothing.
+QString resteNomme(const Recopie& r) {
+  const Orphelins& o = r.orphelins;
+  QString texte;
+  if (!o.vide()) {
+    texte = FrEn(QStringLiteral("\nGardés, bien qu'ils nomment un adhérent ou un document que la réparation n'a pas pu "
+                                "retrouver (rien n'a été supprimé pour eux) :"),
+                 QStringLiteral("\nKept, though they name a member or a document the repair could not bring back "
+                                "(nothing was deleted for them):"));
+    if (o.prets > 0)
+      texte += FrEn(QStringLiteral("\n  prêts : %1. Le guichet reprend un document prêté à un adhérent disparu, en "
+                                   "nommant l'emprunteur par son numéro ; le prêt d'un document disparu n'apparaît "
+                                   "nulle part et empêche de supprimer son adhérent jusqu'à la reconstruction %2."),
+                    QStringLiteral("\n  loans: %1. The desk takes back a document lent to a member who is gone, naming "
+                                   "the borrower by number; a loan of a document that is gone shows nowhere and keeps "
+                                   "its member from being deleted until the %2 rebuild."))
+                   .arg(o.prets)
+                   .arg(groupePrets());
+    if (o.reservations > 0)
+      texte += FrEn(QStringLiteral("\n  réservations : %1. L'état de l'adhérent montre un document réservé disparu par "
+                                   "son numéro, et peut l'annuler."),
+                    QStringLiteral("\n  reservations: %1. The member's status shows a reserved document that is gone by "
+                                   "its number, and can cancel it."))
+                   .arg(o.reservations);
+    if (o.files > 0)
+      texte += FrEn(QStringLiteral("\n  places dans les files de réservation des documents : %1. Tant qu'un adhérent "
+                                   "disparu est en tête de sa file, le guichet demande avant de prêter le document à "
+                                   "un autre adhérent."),
+                    QStringLiteral("\n  places in documents' reservation queues: %1. While a member who is gone heads "
+                                   "its queue, the desk asks before it lends the document to another member."))
+                   .arg(o.files);
+    if (o.historique > 0)
+      texte += FrEn(QStringLiteral("\n  historique des prêts : %1%2. Les historiques nomment par son numéro un adhérent "
+                                   "ou un document disparu."),
+                    QStringLiteral("\n  loan history: %1%2. The histories name a member or a document that is gone by "
+                                   "its number."))
+                   .arg(o.historiqueAuMoins ? FrEn(QStringLiteral("au moins "), QStringLiteral("at least ")) : QString())
+                   .arg(o.historique);
+  }
+  if (r.pretesSansPret > 0)
+    texte += FrEn(QStringLiteral("\nDocuments marqués prêtés qu'aucun prêt en cours ne nomme : %1. Le guichet refuse "
+                                 "de les prêter tant qu'ils ne sont pas rendus, et les reprend comme les autres ; ni "
+                                 "les prêts de leurs emprunteurs ni les relances ne les montrent jusqu'à la "
+                                 "reconstruction %2."),
+                  QStringLiteral("\nDocuments marked on loan that no current loan names: %1. The desk refuses to lend "
+                                 "them until they are returned, and takes them back as any other; neither their "
+                                 "borrowers' loans nor the recalls show them until the %2 rebuild."))
+                 .arg(r.pretesSansPret)
+                 .arg(groupePrets());
+  return texte;
+}
+
 // What the repair tells once the copy is in place: how many rows of which table could not
 // be read (at least how many, where it cannot know), the pages missing or unreadable, the
 // rows left out and why, which groups of the index rebuild to run, and where the file as it
@@ -551,6 +613,7 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                     QStringLiteral("\nSecond current loans of one document, not copied (the earliest is kept): ")) +
                QString::number(r.pretsEcartes);
   }
+  texte += resteNomme(r);
   if (!r.aReconstruire.empty()) {
     QStringList groupes;
     for (const GroupeAReconstruire& g : r.aReconstruire) groupes << (fr ? g.francais : g.anglais);
@@ -683,7 +746,9 @@ bool reparer(Travail& t) {
     t.remplacer();
     saine = true;
     const QString texte = compteRendu(recopie, t.base_, avant);
-    if (toutRecopie(recopie) && recopie.aReconstruire.empty()) t.direEnsuite([texte] { information(texte); });
+    if (toutRecopie(recopie) && recopie.aReconstruire.empty() && recopie.orphelins.vide() &&
+        recopie.pretesSansPret == 0)
+      t.direEnsuite([texte] { information(texte); });
     else t.direEnsuite([texte] { avertissement(texte); });
   } catch (const RuntimeError& e) {
     t.signalerEchec(e);

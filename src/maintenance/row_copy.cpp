@@ -293,6 +293,76 @@ void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
   }
 }
 
+// The numbers the file's own unique index of `table` names, read through the engine from
+// the index alone (no page of the table is read); none when the engine cannot read it.
+std::optional<std::vector<long long>> numerosDuFichier(sqlite3* source, const char* table, const char* colonne,
+                                                       const char* index) {
+  try {
+    RawStatement q(source, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE %1 IS NOT NULL")
+                               .arg(quoteIdent(QString::fromUtf8(colonne)), quoteIdent(QString::fromUtf8(table)),
+                                    quoteIdent(QString::fromUtf8(index))));
+    std::vector<long long> r;
+    while (q.step()) r.push_back(q.integer(0));
+    return r;
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
+// What the lost members and documents leave behind in the copy: current loans, reservations
+// and queue places that name a member or document it does not hold (the program never
+// leaves one when it deletes them), and history rows that name one the file held, by its
+// indexes, or that those name. Documents on loan without a current loan are counted too.
+void compterOrphelins(sqlite3* source, sqlite3* copie, Recopie& r) {
+  const auto perdue = [&r](const char* table) {
+    return std::any_of(r.perdues.begin(), r.perdues.end(), [&](const LignesPerdues& p) { return p.table == QLatin1String(table); });
+  };
+  const auto executer = [copie](const QString& sql) { RawStatement(copie, sql).firstColumn(); };
+  executer(QStringLiteral("CREATE TEMP TABLE \"perdus\" (\"sorte\" INTEGER, \"numero\" INTEGER, PRIMARY KEY "
+                          "(\"sorte\", \"numero\")) WITHOUT ROWID"));
+  const struct {
+    int sorte;
+    const char *table, *colonne, *index;
+  } sortes[] = {{1, "adher", "no_int_adher", "ix_adher_no_int_adher"}, {2, "Livre", "No_int_livre", "ix_Livre_No_int_livre"}};
+  for (const auto& s : sortes) {
+    const auto numeros = numerosDuFichier(source, s.table, s.colonne, s.index);
+    if (!numeros && perdue(s.table)) r.orphelins.historiqueAuMoins = true;
+    if (!numeros) continue;
+    RawStatement ajout(copie, QStringLiteral("INSERT OR IGNORE INTO temp.\"perdus\" VALUES (?, ?)"));
+    for (const long long n : *numeros) ajout.bind(1, s.sorte).bind(2, n).tryRun();
+  }
+  executer(QStringLiteral(
+      "INSERT OR IGNORE INTO temp.\"perdus\" SELECT 1, \"No_adher\" FROM \"Pret\" UNION SELECT 1, \"No_adher\" FROM "
+      "\"reservation\" UNION SELECT 1, \"Emprunteur\" FROM \"Livre\" UNION SELECT 1, \"AdhResa1\" FROM \"Livre\" "
+      "UNION SELECT 1, \"AdhResa2\" FROM \"Livre\" UNION SELECT 1, \"AdhResa3\" FROM \"Livre\" UNION SELECT 1, "
+      "\"AdhResa4\" FROM \"Livre\" UNION SELECT 1, \"AdhResa5\" FROM \"Livre\" UNION SELECT 2, \"no_livre\" FROM "
+      "\"Pret\" UNION SELECT 2, \"no_livre\" FROM \"reservation\""));
+  executer(QStringLiteral(
+      "DELETE FROM temp.\"perdus\" WHERE \"numero\" IS NULL OR \"numero\" <= 0 OR (\"sorte\" = 1 AND \"numero\" IN "
+      "(SELECT \"no_int_adher\" FROM \"adher\")) OR (\"sorte\" = 2 AND \"numero\" IN (SELECT \"No_int_livre\" FROM "
+      "\"Livre\"))"));
+  static const QString membres = QStringLiteral("(SELECT \"numero\" FROM temp.\"perdus\" WHERE \"sorte\" = 1)");
+  static const QString documents = QStringLiteral("(SELECT \"numero\" FROM temp.\"perdus\" WHERE \"sorte\" = 2)");
+  Orphelins& o = r.orphelins;
+  o.prets = nombre(copie, QStringLiteral("SELECT count(*) FROM \"Pret\" WHERE \"No_adher\" IN %1 OR \"no_livre\" IN %2")
+                              .arg(membres, documents));
+  o.reservations = nombre(copie, QStringLiteral("SELECT count(*) FROM \"reservation\" WHERE \"No_adher\" IN %1 OR "
+                                                "\"no_livre\" IN %2")
+                                     .arg(membres, documents));
+  o.files = nombre(copie, QStringLiteral("SELECT count(*) FROM (SELECT \"AdhResa1\" AS m FROM \"Livre\" UNION ALL "
+                                         "SELECT \"AdhResa2\" FROM \"Livre\" UNION ALL SELECT \"AdhResa3\" FROM "
+                                         "\"Livre\" UNION ALL SELECT \"AdhResa4\" FROM \"Livre\" UNION ALL SELECT "
+                                         "\"AdhResa5\" FROM \"Livre\") WHERE m IN %1")
+                              .arg(membres));
+  o.historique = nombre(copie, QStringLiteral("SELECT count(*) FROM \"AdherDoc\" WHERE \"Adher\" IN %1 OR "
+                                              "\"no_livre\" IN %2")
+                                   .arg(membres, documents));
+  executer(QStringLiteral("DROP TABLE temp.\"perdus\""));
+  r.pretesSansPret =
+      nombre(copie, QStringLiteral("SELECT count(*) FROM \"Livre\" WHERE \"dispo\" = '2' AND \"No_int_livre\" NOT IN "
+                                   "(SELECT \"no_livre\" FROM \"Pret\" WHERE \"no_livre\" IS NOT NULL)"));
+}
+
 }  // namespace
 
 Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
@@ -329,6 +399,7 @@ Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
   RawStatement(copie, QStringLiteral("PRAGMA user_version = %1").arg(pages.versionUtilisateur())).firstColumn();
   transaction.valider();
   verifierDerivees(copie, r);
+  compterOrphelins(source, copie, r);
   return r;
 }
 
