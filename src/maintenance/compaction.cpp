@@ -561,8 +561,10 @@ QString resteNomme(const Recopie& r) {
 // What the repair tells once the copy is in place: how many rows of which table could not
 // be read (at least how many, where it cannot know), the pages missing or unreadable, the
 // rows left out and why, which groups of the index rebuild to run, and where the file as it
-// was is: "Lexora.bak", or when rows were lost the copy no later run writes over.
-QString compteRendu(const Recopie& r, const QString& base, const QString& avant) {
+// was is: "Lexora.bak", or when rows were lost the copy no later run writes over. `vides`:
+// the tables that lost rows and of which the copy holds none, whose loss is then all their
+// rows, as the question before the copy said, however many that was.
+QString compteRendu(const Recopie& r, const QString& base, const QString& avant, const QStringList& vides) {
   const bool fr = core::Francais();
   QString texte;
   if (toutRecopie(r)) {
@@ -582,7 +584,9 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                                     "Rows that could not be read:"));
     for (const LignesPerdues& p : r.perdues) {
       const QString nombre =
-          p.compte == Compte::Inconnu ? FrEn(QStringLiteral("nombre inconnu"), QStringLiteral("unknown number"))
+          p.compte == Compte::Inconnu && vides.contains(p.table)
+              ? FrEn(QStringLiteral("toutes ses lignes"), QStringLiteral("all its rows"))
+          : p.compte == Compte::Inconnu ? FrEn(QStringLiteral("nombre inconnu"), QStringLiteral("unknown number"))
           : p.compte == Compte::AuMoins
               ? FrEn(QStringLiteral("au moins "), QStringLiteral("at least ")) + QString::number(p.nombre)
               : QString::number(p.nombre);
@@ -631,25 +635,35 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                           QStringLiteral(", which no later compaction or repair writes over."));
 }
 
-// What the copy lacks that the user weighs before it takes the file's place, one line each:
-// markedly fewer documents, members or loans than the file's counters and indexes say (a
-// tenth or more gone), and the tables that lost rows and of which it holds none.
-QStringList manquesNotables(const Recopie& r, Connexion& copie) {
+// The tables that lost rows and of which the copy holds none.
+QStringList tablesVides(const Recopie& r, Connexion& copie) {
+  QStringList vides;
+  for (const LignesPerdues& p : r.perdues)
+    if (copie.executer(QStringLiteral("SELECT count(*) FROM %1").arg(platform::db::quoteIdent(p.table))).value(0) ==
+        QLatin1String("0"))
+      vides << p.table;
+  return vides;
+}
+
+// What the user weighs before the copy takes the file's place, one line each: the documents,
+// members and loans it holds against what the file's counters and indexes say, then the
+// tables that lost rows and of which it holds none. Empty when it lacks nothing notable: no
+// table emptied, and none of documents, members and loans a tenth or more short.
+QStringList manquesNotables(const Recopie& r, const QStringList& vides) {
+  const bool notable = !vides.isEmpty() || std::any_of(r.effectifs.begin(), r.effectifs.end(), [](const Effectif& e) {
+    return e.attendues > 0 && (e.copiees + e.ecartees) * 10 <= e.attendues * 9;
+  });
+  if (!notable) return {};
   QStringList lignes, nommees;
   for (const Effectif& e : r.effectifs) {
-    if (e.attendues <= 0 || (e.copiees + e.ecartees) * 10 > e.attendues * 9) continue;
     lignes << QStringLiteral("\n  ") + core::LibelleTable(e.table) + deuxPoints() + QString::number(e.copiees) +
                   FrEn(QStringLiteral(" sur "), QStringLiteral(" of ")) + QString::number(e.attendues);
     nommees << e.table;
   }
-  for (const LignesPerdues& p : r.perdues) {
-    if (nommees.contains(p.table)) continue;
-    const QStringList n =
-        copie.executer(QStringLiteral("SELECT count(*) FROM %1").arg(platform::db::quoteIdent(p.table)));
-    if (n.value(0) == QLatin1String("0"))
-      lignes << QStringLiteral("\n  ") + core::LibelleTable(p.table) + deuxPoints() +
+  for (const QString& t : vides)
+    if (!nommees.contains(t))
+      lignes << QStringLiteral("\n  ") + core::LibelleTable(t) + deuxPoints() +
                     FrEn(QStringLiteral("aucune ligne"), QStringLiteral("no row"));
-  }
   return lignes;
 }
 
@@ -695,13 +709,14 @@ bool reparer(Travail& t) {
       recopie = RecopierLignes(t.garde_->handle(), copie.handle());
     });
     QString reste;
-    QStringList manques;
+    QStringList manques, vides;
     long long documents = 0;
     t.etape(Etape::Verification, [&] {
       Connexion copie(t.copie_);
       reste = controler(copie);
       if (!reste.isEmpty()) return;
-      manques = manquesNotables(recopie, copie);
+      vides = tablesVides(recopie, copie);
+      manques = manquesNotables(recopie, vides);
       documents = copie.executer(QStringLiteral("SELECT count(*) FROM \"Livre\"")).value(0).toLongLong();
     });
     // Without its header nothing says the file was a catalogue but the rows found in it.
@@ -745,7 +760,7 @@ bool reparer(Travail& t) {
     const QString avant = toutRecopie(recopie) ? t.sauvegarde_ : t.conserver();
     t.remplacer();
     saine = true;
-    const QString texte = compteRendu(recopie, t.base_, avant);
+    const QString texte = compteRendu(recopie, t.base_, avant, vides);
     if (toutRecopie(recopie) && recopie.aReconstruire.empty() && recopie.orphelins.vide() &&
         recopie.pretesSansPret == 0)
       t.direEnsuite([texte] { information(texte); });

@@ -7,8 +7,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "core/catalogue_tables.h"
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/temporary_text.h"
@@ -540,6 +542,32 @@ TEST_F(CompactionTest, WhatLostMembersAndLoansLeaveBehindIsCountedAndKept) {
                      "they are returned, and takes them back as any other; neither their borrowers' loans nor the "
                      "recalls show them until the \"Take out\" rebuild.")))
       << dialogs.lastMessage().toStdString();
+}
+
+// Every table the schema makes, the engine's own tables for the word index included, has a
+// label in both languages (a repair names any of them), and each rebuild step one link table
+// that the schema has.
+TEST_F(CompactionTest, EveryTableOfTheCatalogueHasItsLabelInBothLanguages) {
+  auto q = core::db().query(
+      QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
+  ASSERT_GT(q.count(), 31);
+  for (int k = 0; k < q.count(); ++k) {
+    q.moveTo(k);
+    const QString nom = q.field(0).toString();
+    const core::TableCatalogue* t = core::TableDuCatalogue(nom);
+    ASSERT_NE(t, nullptr) << nom.toStdString();
+    EXPECT_GT(std::strlen(t->francais), 0u) << nom.toStdString();
+    EXPECT_GT(std::strlen(t->anglais), 0u) << nom.toStdString();
+    core::Langue = QStringLiteral("1");
+    EXPECT_EQ(core::LibelleTable(nom), QString::fromUtf8(t->francais));
+    core::Langue = QStringLiteral("3");
+    EXPECT_EQ(core::LibelleTable(nom), QString::fromUtf8(t->anglais));
+  }
+  for (int etape = 1; etape <= 12; ++etape) {
+    const core::TableCatalogue& liens = core::TableLiensEtape(etape);
+    ASSERT_NE(liens.colonneDocument, nullptr) << etape;
+    EXPECT_TRUE(core::db().hasTable(QString::fromUtf8(liens.nom))) << etape;
+  }
 }
 
 }  // namespace

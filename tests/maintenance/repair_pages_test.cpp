@@ -537,7 +537,7 @@ TEST_F(RepairPagesTest, RowsThatFitTwoTablesGoWhereTheirIndexesNameThemOrAreLeft
     const QString table = QString::fromUtf8(t);
     EXPECT_GT(avant[table].size() - apres[table].size(), 0) << t;
   }
-  EXPECT_TRUE(texte.contains(QStringLiteral("\n  subject links: unknown number\n  publisher links: unknown number")))
+  EXPECT_TRUE(texte.contains(QStringLiteral("\n  subject links: all its rows\n  publisher links: all its rows")))
       << texte.toStdString();
   EXPECT_TRUE(
       texte.contains(QStringLiteral("Rows read that could belong to more than one table (publisher links, "
