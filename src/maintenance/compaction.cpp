@@ -506,55 +506,58 @@ QString groupePrets() {
 }
 
 // What lost members and documents leave behind that the copy keeps, and what the desk does
-// with it; empty when nothing.
+// with it; empty when nothing. In the texts, %N is the count and %G the loans' rebuild group.
 QString resteNomme(const Recopie& r) {
   const Orphelins& o = r.orphelins;
+  const struct {
+    long long nombre;
+    bool auMoins;
+    const char* francais;
+    const char* anglais;
+  } lignes[] = {
+      {o.prets, false,
+       "\n  prêts : %N. Le guichet reprend un document prêté à un adhérent disparu, en nommant l'emprunteur par son "
+       "numéro ; le prêt d'un document disparu n'apparaît nulle part et empêche de supprimer son adhérent jusqu'à la "
+       "reconstruction %G.",
+       "\n  loans: %N. The desk takes back a document lent to a member who is gone, naming the borrower by number; a "
+       "loan of a document that is gone shows nowhere and keeps its member from being deleted until the %G rebuild."},
+      {o.reservations, false,
+       "\n  réservations : %N. L'état de l'adhérent montre un document réservé disparu par son numéro, et peut "
+       "l'annuler.",
+       "\n  reservations: %N. The member's status shows a reserved document that is gone by its number, and can "
+       "cancel it."},
+      {o.files, false,
+       "\n  places dans les files de réservation des documents : %N. Tant qu'un adhérent disparu est en tête de sa "
+       "file, le guichet demande avant de prêter le document à un autre adhérent.",
+       "\n  places in documents' reservation queues: %N. While a member who is gone heads its queue, the desk asks "
+       "before it lends the document to another member."},
+      {o.historique, o.historiqueAuMoins,
+       "\n  historique des prêts : %N. Les historiques nomment par son numéro un adhérent ou un document disparu.",
+       "\n  loan history: %N. The histories name a member or a document that is gone by its number."},
+  };
+  const auto dire = [](long long nombre, bool auMoins, const char* francais, const char* anglais) {
+    return FrEn(QString::fromUtf8(francais), QString::fromUtf8(anglais))
+        .replace(QStringLiteral("%N"), (auMoins ? FrEn(QStringLiteral("au moins "), QStringLiteral("at least "))
+                                                : QString()) +
+                                           QString::number(nombre))
+        .replace(QStringLiteral("%G"), groupePrets());
+  };
   QString texte;
-  if (!o.vide()) {
+  if (!o.vide())
     texte = FrEn(QStringLiteral("\nGardés, bien qu'ils nomment un adhérent ou un document que la réparation n'a pas pu "
                                 "retrouver (rien n'a été supprimé pour eux) :"),
                  QStringLiteral("\nKept, though they name a member or a document the repair could not bring back "
                                 "(nothing was deleted for them):"));
-    if (o.prets > 0)
-      texte += FrEn(QStringLiteral("\n  prêts : %1. Le guichet reprend un document prêté à un adhérent disparu, en "
-                                   "nommant l'emprunteur par son numéro ; le prêt d'un document disparu n'apparaît "
-                                   "nulle part et empêche de supprimer son adhérent jusqu'à la reconstruction %2."),
-                    QStringLiteral("\n  loans: %1. The desk takes back a document lent to a member who is gone, naming "
-                                   "the borrower by number; a loan of a document that is gone shows nowhere and keeps "
-                                   "its member from being deleted until the %2 rebuild."))
-                   .arg(o.prets)
-                   .arg(groupePrets());
-    if (o.reservations > 0)
-      texte += FrEn(QStringLiteral("\n  réservations : %1. L'état de l'adhérent montre un document réservé disparu par "
-                                   "son numéro, et peut l'annuler."),
-                    QStringLiteral("\n  reservations: %1. The member's status shows a reserved document that is gone by "
-                                   "its number, and can cancel it."))
-                   .arg(o.reservations);
-    if (o.files > 0)
-      texte += FrEn(QStringLiteral("\n  places dans les files de réservation des documents : %1. Tant qu'un adhérent "
-                                   "disparu est en tête de sa file, le guichet demande avant de prêter le document à "
-                                   "un autre adhérent."),
-                    QStringLiteral("\n  places in documents' reservation queues: %1. While a member who is gone heads "
-                                   "its queue, the desk asks before it lends the document to another member."))
-                   .arg(o.files);
-    if (o.historique > 0)
-      texte += FrEn(QStringLiteral("\n  historique des prêts : %1%2. Les historiques nomment par son numéro un adhérent "
-                                   "ou un document disparu."),
-                    QStringLiteral("\n  loan history: %1%2. The histories name a member or a document that is gone by "
-                                   "its number."))
-                   .arg(o.historiqueAuMoins ? FrEn(QStringLiteral("au moins "), QStringLiteral("at least ")) : QString())
-                   .arg(o.historique);
-  }
+  for (const auto& l : lignes)
+    if (l.nombre > 0) texte += dire(l.nombre, l.auMoins, l.francais, l.anglais);
   if (r.pretesSansPret > 0)
-    texte += FrEn(QStringLiteral("\nDocuments marqués prêtés qu'aucun prêt en cours ne nomme : %1. Le guichet refuse "
-                                 "de les prêter tant qu'ils ne sont pas rendus, et les reprend comme les autres ; ni "
-                                 "les prêts de leurs emprunteurs ni les relances ne les montrent jusqu'à la "
-                                 "reconstruction %2."),
-                  QStringLiteral("\nDocuments marked on loan that no current loan names: %1. The desk refuses to lend "
-                                 "them until they are returned, and takes them back as any other; neither their "
-                                 "borrowers' loans nor the recalls show them until the %2 rebuild."))
-                 .arg(r.pretesSansPret)
-                 .arg(groupePrets());
+    texte += dire(r.pretesSansPret, false,
+                  "\nDocuments marqués prêtés qu'aucun prêt en cours ne nomme : %N. Le guichet refuse de les prêter "
+                  "tant qu'ils ne sont pas rendus, et les reprend comme les autres ; ni les prêts de leurs emprunteurs "
+                  "ni les relances ne les montrent jusqu'à la reconstruction %G.",
+                  "\nDocuments marked on loan that no current loan names: %N. The desk refuses to lend them until they "
+                  "are returned, and takes them back as any other; neither their borrowers' loans nor the recalls show "
+                  "them until the %G rebuild.");
   return texte;
 }
 
