@@ -326,10 +326,18 @@ void compterOrphelins(sqlite3* source, sqlite3* copie, Recopie& r) {
   } sortes[] = {{1, "adher", "no_int_adher", "ix_adher_no_int_adher"}, {2, "Livre", "No_int_livre", "ix_Livre_No_int_livre"}};
   for (const auto& s : sortes) {
     const auto numeros = numerosDuFichier(source, s.table, s.colonne, s.index);
-    if (!numeros && perdue(s.table)) r.orphelins.historiqueAuMoins = true;
-    if (!numeros) continue;
-    RawStatement ajout(copie, QStringLiteral("INSERT OR IGNORE INTO temp.\"perdus\" VALUES (?, ?)"));
-    for (const long long n : *numeros) ajout.bind(1, s.sorte).bind(2, n).tryRun();
+    bool lus = bool(numeros);
+    if (lus) {
+      RawStatement ajout(copie, QStringLiteral("INSERT OR IGNORE INTO temp.\"perdus\" VALUES (?, ?)"));
+      for (const long long n : *numeros) ajout.bind(1, s.sorte).bind(2, n).tryRun();
+      // An index read at face value is believed only where it names every row the copy holds.
+      lus = nombre(copie, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %2 NOT IN (SELECT \"numero\" "
+                                         "FROM temp.\"perdus\" WHERE \"sorte\" = %3)")
+                              .arg(quoteIdent(QString::fromUtf8(s.table)), quoteIdent(QString::fromUtf8(s.colonne)))
+                              .arg(s.sorte)) == 0;
+      if (!lus) executer(QStringLiteral("DELETE FROM temp.\"perdus\" WHERE \"sorte\" = %1").arg(s.sorte));
+    }
+    if (!lus && perdue(s.table)) r.orphelins.historiqueAuMoins = true;
   }
   executer(QStringLiteral(
       "INSERT OR IGNORE INTO temp.\"perdus\" SELECT 1, \"No_adher\" FROM \"Pret\" UNION SELECT 1, \"No_adher\" FROM "

@@ -14,9 +14,9 @@ RuntimeError engineError(sqlite3* db, int rc, const QString& context) {
 
 void failOn(sqlite3* db, int rc, const QString& context) { throw engineError(db, rc, context); }
 
-void execOn(sqlite3* db, const QString& sql) {
+void execOn(sqlite3* db, const QString& sql, const QString& context) {
   const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) failOn(db, rc, sql);
+  if (rc != SQLITE_OK) failOn(db, rc, context.isEmpty() ? sql : context);
 }
 
 RawStatement::RawStatement(sqlite3* db, const QString& sql, const QString& context)

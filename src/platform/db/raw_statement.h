@@ -22,8 +22,9 @@ namespace platform::db {
 RuntimeError engineError(sqlite3* db, int rc, const QString& context);
 [[noreturn]] void failOn(sqlite3* db, int rc, const QString& context);
 
-// Runs statements without parameters or rows (BEGIN, COMMIT ...).
-void execOn(sqlite3* db, const QString& sql);
+// Runs statements without parameters or rows (BEGIN, COMMIT, a schema); `context` names them
+// in errors, their text when empty.
+void execOn(sqlite3* db, const QString& sql, const QString& context = {});
 
 class RawStatement {
  public:
