@@ -570,4 +570,26 @@ TEST_F(CompactionTest, EveryTableOfTheCatalogueHasItsLabelInBothLanguages) {
   }
 }
 
+// The settings screen's repair opens the catalogue again as start-up does: a file that cannot
+// be opened afterwards is refused as start-up refuses it, and the repair is not offered again.
+TEST_F(CompactionTest, AFailedReopeningAfterTheRepairIsSaidAsStartUpSaysIt) {
+  CrochetEtape = [this](Etape e) {
+    if (e != Etape::Verification) return;
+    // Found sound, then its header is lost before it is opened again.
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(16, 'x'));
+  };
+  EXPECT_FALSE(ReparerBase());
+  CrochetEtape = {};
+
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral(" is sound: nothing was changed.")));
+  EXPECT_TRUE(dialogs.messages()[1].startsWith(QStringLiteral("The Lexora.mdb file in the directory ") +
+                                               QDir::toNativeSeparators(QDir::currentPath()) +
+                                               QStringLiteral(" is not a database the program can use.\nError ")))
+      << dialogs.messages()[1].toStdString();
+  EXPECT_EQ(core::BaseOuverte, "N");
+}
+
 }  // namespace
