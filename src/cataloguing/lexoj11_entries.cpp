@@ -138,6 +138,12 @@ bool Lexoj11::joindre(ListeDeroulante* box, core::SorteVedette sorte, const QStr
   }
   charger(core::CalculerComp(texte, 20, 0));
   demanderChoix(sorte);
+  // OK on a second page checks this page too: the list drops where the user can pick.
+  if (!isVisible()) {
+    Screens::hide<Lexoj11A>();
+    Screens::hide<Lexoj11B>();
+    Screens::show<Lexoj11>();
+  }
   box->showPopup();
   return false;
 }

@@ -199,6 +199,20 @@ TEST_F(TypedHeadingTest, SeveralHeadingsOfTheKeyDropTheListAndAskToPick) {
     EXPECT_EQ(vedettes(c.sorte, a).size(), 2);
     FermerEcransEditeur();
   }
+
+  // OK on the book page: the main page comes back with the list dropped.
+  ouvrir();
+  p()->Titrepropre->setText(QStringLiteral("Titre"));
+  auteur(1, QStringLiteral("eluard"), QStringLiteral("Author"));
+  p()->SuiteDoc_Click();
+  ASSERT_TRUE(a()->isVisible());
+  const int documents = compte(QStringLiteral("Livre"));
+  a()->OK_Click();
+  EXPECT_EQ(compte(QStringLiteral("Livre")), documents);
+  EXPECT_TRUE(p()->isVisible());
+  EXPECT_FALSE(a()->isVisible());
+  EXPECT_TRUE(p()->Auteur1->view()->isVisible());
+  p()->Auteur1->hidePopup();
 }
 
 }  // namespace
