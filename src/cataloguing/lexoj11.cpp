@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "cataloguing/lexoj11a.h"
 #include "cataloguing/lexoj11b.h"
 #include "cataloguing/lexoj11c.h"
+#include "cataloguing/save.h"
 #include "cataloguing/state.h"
 #include "cataloguing/transfer.h"
 #include "core/comparison_key.h"
@@ -29,6 +31,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/field_merge.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -68,6 +71,13 @@ Lexoj11::Lexoj11() {
 void Lexoj11::reinitialiser() {
   etatInitial_.restaurer();
   auteur1Entree_.clear();
+  videApresEnregistrement_.reset();
+}
+
+void Lexoj11::marquerEnregistre(long long numero) {
+  DernierEnregistre->setText(FrEn(QStringLiteral("Document N°") + core::Str(numero) + QStringLiteral(" enregistré"),
+                                  QStringLiteral("Document N°") + core::Str(numero) + QStringLiteral(" saved")));
+  videApresEnregistrement_ = modeCreation() ? std::optional<LigneDocument>(FormeSaisie()) : std::nullopt;
 }
 
 void Lexoj11::construire() {
@@ -133,6 +143,7 @@ void Lexoj11::construire() {
   Adulte = new QRadioButton;
   Jeune = new QRadioButton;
   No_inventaire = new QLabel;
+  DernierEnregistre = new QLabel;
 
   const auto bouton = [] { return new QPushButton; };
   Avant = bouton();
@@ -214,6 +225,7 @@ void Lexoj11::disposer() {
 
   auto* navigation = new QHBoxLayout;
   navigation->addWidget(No_inventaire);
+  navigation->addWidget(DernierEnregistre);
   navigation->addStretch(1);
   for (QPushButton* b : {Avant2, Avant, Apres, Apres2}) navigation->addWidget(b);
 
@@ -394,11 +406,47 @@ void Lexoj11::Form_Load() {
     RenvoiMatiereDemande[l] = QStringLiteral("0");
     for (QString& e : RenvoisMatieres[l]) e.clear();
   }
+
+  // What the pages show now is what the save compares the user's changes with.
+  if (modeModification() && core::LivreTrouve > 0) ValeursConservees.forme = FormeSaisie();
 }
 
 // ---- Buttons
 
+namespace {
+
+// True when the empty page a save left is still as it was: nothing typed, no other title,
+// no free text. A page that cannot be read is left to the checks, which report it.
+bool intacte(const std::optional<LigneDocument>& vide) {
+  if (!vide || !modeCreation() || NbAutresTitres > 0 || EtatTexteLibre == QLatin1String("2")) return false;
+  try {
+    const LigneDocument maintenant = FormeSaisie();
+    for (const QString& c : maintenant.colonnes())
+      if (!platform::db::MemeValeur(maintenant.valeur(c), vide->valeur(c))) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Lexoj11::Enregistrer_Click() {
+  // A second click while the first is saved, or on the page a save has just emptied, saves
+  // nothing and says nothing.
+  if (enregistrement_) return;
+  if (intacte(videApresEnregistrement_)) {
+    Rejet = 0;
+    return;
+  }
+  enregistrement_ = true;
+  // The save may close this page; the mark is cleared only on a page still there.
+  struct FinEnregistrement {
+    QPointer<Lexoj11> page;
+    ~FinEnregistrement() {
+      if (page) page->enregistrement_ = false;
+    }
+  } fin{this};
   platform::ui::WaitCursor sablier;
   ControlerSaisieDocument();
 }
@@ -430,9 +478,11 @@ void Lexoj11::sauverEtAvancer(int sens) {
   if (ControlerSaisieDocument() != 0) return;
   // The document is saved whatever follows. With no neighbour to step to, the editor opens
   // again on the saved document and says so.
-  const long long voisin = core::NoLivreCourant + sens;
+  const long long enregistre = core::NoLivreCourant;
+  const long long voisin = enregistre + sens;
   const bool existe = DocumentExiste(voisin);
   avancer(existe ? sens : 0);
+  if (Screens::isLoaded<Lexoj11>()) Screens::get<Lexoj11>()->marquerEnregistre(enregistre);
   // The save has shown the notice of origin; the editor replaces it.
   if (CacherNoticeOrigine) CacherNoticeOrigine(ContexteChoix);
   else Screens::hide<shell::Lexora40>();  // shown by the save in place of a notice

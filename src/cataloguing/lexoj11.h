@@ -11,8 +11,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "cataloguing/controls.h"
+#include "cataloguing/transfer.h"
 #include "core/typed_headings.h"
 
 namespace cataloguing {
@@ -101,12 +103,17 @@ class Lexoj11 : public QWidget {
   QGroupBox* Frame1;
   QRadioButton *Adulte, *Jeune;
   QLabel* No_inventaire;
+  QLabel* DernierEnregistre;  // the number of the document the last OK saved
   QPushButton *Avant, *Apres, *Avant2, *Apres2;
   QPushButton *Enregistrer, *SuiteDoc, *Retour;
   QPushButton *Command3D1, *Command3D2, *Command3D3, *Command3D4, *Parametres;
   QPushButton* EffacerImage;  // clears the picture the document names
   QLabel *Image1, *Image2, *Image3, *Image4;
   QLabel *Label1, *Label2, *Label3, *Label8, *Label9, *Label10, *Label11, *Label12, *Label13;
+
+  // After a save that empties the page: says which document was saved, and remembers the
+  // empty page, whose OK then does nothing until something is typed.
+  void marquerEnregistre(long long numero);
 
   // Box n of a family, from 1.
   ListeDeroulante* auteur(int n) const { return auteurs_.at(n); }
@@ -148,6 +155,9 @@ class Lexoj11 : public QWidget {
   // changed author, so a call number typed by hand survives a visit to the box.
   QString auteur1Entree_;
   EtatInitial etatInitial_;
+  // The page as a save left it, empty; nothing when it was not emptied by a save.
+  std::optional<LigneDocument> videApresEnregistrement_;
+  bool enregistrement_ = false;  // an OK is being handled
 };
 
 // Closes every screen of the editor, as leaving it does.

@@ -12,6 +12,7 @@
 #include "cataloguing/controls.h"
 #include "cataloguing/heading_lists.h"
 #include "cataloguing/lexoj11.h"
+#include "cataloguing/save_titles.h"
 #include "cataloguing/state.h"
 #include "core/comparison_key.h"
 #include "core/documents.h"
@@ -117,19 +118,7 @@ void Lexoj11C::Form_Load() {
   for (int c = 0; c < 4; ++c) Liste_AutresTitres->setColumnWidth(c, kLargeursColonnes[c]);
   PositionListe = 0;
 
-  if (NbAutresTitres == 0 && shell::ModeDocument == QLatin1String("M")) {
-    int count = 0;
-    core::LireAutresTitres(count);
-    for (int i = 1; i <= count; ++i) {
-      // ListeNomsAutresTitres: title (200), author (70), role code.
-      const QString& l = core::ListeNomsAutresTitres[i];
-      const QString titre = l.left(kLongueurTitreAutre);
-      if (core::isBlank(titre)) continue;
-      const QString auteur = l.mid(kLongueurTitreAutre, kLongueurAuteurAutre);
-      const QString role = l.mid(kLongueurTitreAutre + kLongueurAuteurAutre, 1);
-      ListeNumerosChoisis[++NbAutresTitres] = EntreeAutreTitre(QLatin1Char(' '), titre, role, auteur);
-    }
-  }
+  if (NbAutresTitres == 0 && shell::ModeDocument == QLatin1String("M")) ListerAutresTitresStockes();
   // The grid shows the working list as it stands, so that row k is always entry k.
   for (int k = 1; k <= NbAutresTitres; ++k) {
     const QString& e = ListeNumerosChoisis[k];
