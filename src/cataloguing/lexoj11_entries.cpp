@@ -122,8 +122,8 @@ void demanderChoix(core::SorteVedette sorte) {
 // A name typed where its heading exists under another spelling of the same key ("eluard"
 // for "Éluard") would otherwise be filed as a second heading, splitting the heading's
 // documents. A box holding a heading's very text is left alone, as is a new name.
-bool Lexoj11::joindre(ListeDeroulante* box, core::SorteVedette sorte, const QString& role, int largeur,
-                      const std::function<void(const QString& cle)>& charger) {
+bool JoindreVedetteTapee(ListeDeroulante* box, core::SorteVedette sorte, const QString& role, int largeur,
+                         const std::function<void(const QString& cle)>& charger, const std::function<void()>& montrer) {
   const QString texte = box->currentText();
   if (core::isBlank(texte)) return true;
   const core::VedettesTapees v = core::ChercherVedettesTapees(sorte, texte, {.debuts = false, .role = role});
@@ -138,14 +138,20 @@ bool Lexoj11::joindre(ListeDeroulante* box, core::SorteVedette sorte, const QStr
   }
   charger(core::CalculerComp(texte, 20, 0));
   demanderChoix(sorte);
-  // OK on a second page checks this page too: the list drops where the user can pick.
-  if (!isVisible()) {
+  if (montrer) montrer();
+  box->showPopup();
+  return false;
+}
+
+bool Lexoj11::joindre(ListeDeroulante* box, core::SorteVedette sorte, const QString& role, int largeur,
+                      const std::function<void(const QString& cle)>& charger) {
+  return JoindreVedetteTapee(box, sorte, role, largeur, charger, [this] {
+    // OK on a second page checks this page too: the list drops where the user can pick.
+    if (isVisible()) return;
     Screens::hide<Lexoj11A>();
     Screens::hide<Lexoj11B>();
     Screens::show<Lexoj11>();
-  }
-  box->showPopup();
-  return false;
+  });
 }
 
 bool Lexoj11::JoindreAuteur(int n) {

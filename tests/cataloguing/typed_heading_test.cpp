@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "cataloguing/heading_lists.h"
+#include "cataloguing/lexoj11c.h"
 #include "core/comparison_key.h"
 #include "core/see_references.h"
 #include "core/text.h"
@@ -213,6 +214,28 @@ TEST_F(TypedHeadingTest, SeveralHeadingsOfTheKeyDropTheListAndAskToPick) {
   EXPECT_FALSE(a()->isVisible());
   EXPECT_TRUE(p()->Auteur1->view()->isVisible());
   p()->Auteur1->hidePopup();
+}
+
+// The author of an other title joins its heading the same way when the title is added.
+TEST_F(TypedHeadingTest, OtherTitleAuthorJoinsTheHeadingOfItsKey) {
+  ajouterVedette(kAuteur, 1, QString::fromUtf8("Éluard"));
+  Lexoj11C* w = Screens::get<Lexoj11C>();
+  const auto ajouter = [w](const char* auteur) {
+    w->Titre->setText(QStringLiteral("Poèmes"));
+    w->Nom_auteur->setEditText(QString::fromUtf8(auteur));
+    w->Code_auteurs->setEditText(QStringLiteral("Author"));
+    w->Command3_Click();
+  };
+  ajouter("ELUARD");
+  ASSERT_EQ(NbAutresTitres, 1);
+  EXPECT_EQ(ListeNumerosChoisis[1].mid(202), Pad(QString::fromUtf8("Éluard"), 70));
+
+  ajouterVedette(kAuteur, 2, QStringLiteral("Eluard"));
+  ajouter("eluard");
+  EXPECT_EQ(NbAutresTitres, 1);
+  EXPECT_EQ(dialogs.lastMessage(), "Several authors have this name, choose one in the list !!");
+  EXPECT_EQ(w->Nom_auteur->count(), 2);
+  w->Nom_auteur->hidePopup();
 }
 
 }  // namespace
