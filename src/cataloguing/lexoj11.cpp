@@ -27,6 +27,7 @@
 #include "cataloguing/transfer.h"
 #include "core/comparison_key.h"
 #include "core/documents.h"
+#include "core/errors.h"
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -289,6 +290,19 @@ void Lexoj11::relier() {
     connect(matiere(n), &QComboBox::editTextChanged, this, [this, n] { TraiterMatiereChange(n); });
     connect(matiere(n), &ListeDeroulante::dropDown, this, [this, n] { TraiterMatiereListe(n); });
   }
+  // A typed heading joins the heading of its key when its box is left (an author when its
+  // name or its role box is left: both make the heading).
+  const auto aLaSortie = [this](ListeDeroulante* box, std::function<bool()> joindre) {
+    connect(box, &ListeDeroulante::lostFocus, this, [joindre] { core::runTrapped(joindre); });
+  };
+  for (int n = 1; n <= 5; ++n) {
+    if (n > 1) aLaSortie(auteur(n), [this, n] { return JoindreAuteur(n); });
+    aLaSortie(codeAuteur(n), [this, n] { return JoindreAuteur(n); });
+  }
+  for (int n = 1; n <= 4; ++n) aLaSortie(matiere(n), [this, n] { return JoindreMatiere(n); });
+  aLaSortie(Editeur, [this] { return JoindreEditeur(); });
+  aLaSortie(Editeur2, [this] { return JoindreEditeur2(); });
+  aLaSortie(Collection, [this] { return JoindreCollection(); });
 }
 
 // ---- Load

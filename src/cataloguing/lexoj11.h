@@ -10,11 +10,12 @@
 #include <QRadioButton>
 #include <QWidget>
 #include <array>
-
+#include <functional>
 #include <optional>
 
 #include "cataloguing/controls.h"
 #include "cataloguing/transfer.h"
+#include "core/typed_headings.h"
 
 namespace cataloguing {
 
@@ -73,6 +74,17 @@ class Lexoj11 : public QWidget {
   void Auteur1_GotFocus();
   void Auteur1_LostFocus();
 
+  // A typed heading joins the heading that has its comparison key: when one heading (of the
+  // author's role) has the box's whole key, the box takes that heading's form; when several
+  // have it, the box's list drops and the user is asked to pick one, and false is returned.
+  bool JoindreAuteur(int n);
+  bool JoindreMatiere(int n);
+  bool JoindreEditeur();
+  bool JoindreEditeur2();
+  bool JoindreCollection();
+  // Every heading box in turn, stopping at the first that asks.
+  bool JoindreVedettesTapees();
+
   QLineEdit* Titrepropre;
   QLineEdit *Stitre1, *Stitre2;
   ListeDeroulante *Auteur1, *Auteur2, *Auteur3, *Auteur4, *Auteur5;
@@ -124,6 +136,9 @@ class Lexoj11 : public QWidget {
                        const QString& en);
   void completerListe(ListeDeroulante* box, QLabel* compte, Liste liste);
   void chargerListe(ListeDeroulante* box, QLabel* compte, Liste liste, const QString& cle);
+  // `charger` fills the box's list with the lines of the value's key.
+  bool joindre(ListeDeroulante* box, core::SorteVedette sorte, const QString& role, int largeur,
+               const std::function<void(const QString& cle)>& charger);
   void optionChoisie(QRadioButton* option);
   // True when a document carries the number NoLivreCourant + sens; otherwise says so.
   bool voisinExiste(int sens);

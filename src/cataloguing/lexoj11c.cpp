@@ -180,7 +180,12 @@ bool Lexoj11C::saisieValide() {
   const QString auteur = Trim(Nom_auteur->currentText());
   if (auteur != QLatin1String("A") && auteur.size() < 2)
     return refuser(Nom_auteur, "2 caractères pour l'auteur SVP !!", "At least 2 characters for the author Please !!");
-  return true;
+  // A typed author files under the heading of its key and role, as on the main page.
+  if (auteur == QLatin1String("A")) return true;
+  return JoindreVedetteTapee(Nom_auteur, core::SorteVedette::Auteur, core::CodeFonctionAuteur(Code_auteurs->currentText()),
+                             kLargeurAuteurAutreTitre, [this](const QString& cle) {
+                               ChargerListeAuteurs(Nom_auteur, NbreAuteur, cle, kLargeurAuteurAutreTitre, false);
+                             });
 }
 
 void Lexoj11C::Command3_Click() {

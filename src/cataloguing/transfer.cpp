@@ -572,6 +572,8 @@ int ControlerSaisieDocument() {
       return Rejet;
     }
   }
+  // A typed heading files under the heading of its key; several of that key: the user picks.
+  if (!p->JoindreVedettesTapees()) return Rejet = 1;
 
   // A bar code no other document carries, in creation and in modification alike; the
   // document being modified does not count against itself.
