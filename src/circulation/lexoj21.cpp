@@ -14,8 +14,8 @@
 #include "circulation/members_lookup.h"
 #include "circulation/status.h"
 #include "core/codes.h"
-#include "core/errors.h"
 #include "core/comparison_key.h"
+#include "core/errors.h"
 #include "core/members.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -267,7 +267,6 @@ void Lexoj21::Cb_Doc_LostFocus() {
 }
 
 // ---- Dispatch.
-
 
 // The documents carrying the bar code typed: with one, it becomes the current document; with
 // several, nothing is lent or returned and the line says so.

@@ -291,15 +291,22 @@ void Lexoj21A::AfficherFicheAdherent() {
     if (!valeur.isNull()) montrerChamp(colonne, f);
 }
 
-void Lexoj21A::montrerChamp(const QString& colonne, const FicheAdherent& f) {
-  const std::pair<const char*, QLineEdit*> boites[] = {
-      {"CodeBarre", CodeBarre},       {"Prénomadher", Prenom_adherent},   {"Adresse1", adresse1},
-      {"Adresse2", adresse2},         {"CodePostal", CodePostal},         {"Ville", Ville},
-      {"Pays", Pays},                 {"Téléphone", Telephone},           {"Fax", fax},
-      {"NomRespon", Nom_responsable}, {"FonctResp", Fonction_responsable}, {"Message", Message},
-      {"Ecole_classe", EcoleClasse},  {"ValidCotis", Valid_cotis},        {"DateNaiss", Date_naissance},
-      {"DateCréat", Date_creation},
+std::vector<Lexoj21A::Champ> Lexoj21A::champs() const {
+  // The type has its options and no label; the name its combo box.
+  return {
+      {"Typadher", nullptr, nullptr},        {"CodeBarre", CodeBarre, Label10},
+      {"NomAdher", nullptr, Label1},         {"Prénomadher", Prenom_adherent, Label2},
+      {"Adresse1", adresse1, Label4},        {"Adresse2", adresse2, Label4},
+      {"CodePostal", CodePostal, Label5},    {"Ville", Ville, Label6},
+      {"Pays", Pays, Label7},                {"Téléphone", Telephone, Label8},
+      {"Fax", fax, Label9},                  {"NomRespon", Nom_responsable, Label12},
+      {"FonctResp", Fonction_responsable, Label13}, {"Message", Message, Label11},
+      {"Ecole_classe", EcoleClasse, Label15}, {"ValidCotis", Valid_cotis, Label16},
+      {"DateNaiss", Date_naissance, Label3}, {"DateCréat", Date_creation, Label17},
   };
+}
+
+void Lexoj21A::montrerChamp(const QString& colonne, const FicheAdherent& f) {
   if (colonne == QLatin1String("Typadher")) {
     if (f.type == QLatin1String("J")) {
       Jeune->setChecked(true);
@@ -318,24 +325,15 @@ void Lexoj21A::montrerChamp(const QString& colonne, const FicheAdherent& f) {
     return;
   }
   const QVariant valeur = ValeurFiche(f, colonne);
-  for (const auto& [nom, boite] : boites) {
-    if (colonne != QString::fromUtf8(nom)) continue;
-    boite->setText(valeur.typeId() == QMetaType::QDate ? AfficherDateAdherent(valeur.toDate()) : valeur.toString());
-  }
+  for (const Champ& c : champs())
+    if (c.boite && colonne == QString::fromUtf8(c.colonne))
+      c.boite->setText(valeur.typeId() == QMetaType::QDate ? AfficherDateAdherent(valeur.toDate()) : valeur.toString());
 }
 
 QString Lexoj21A::libelleChamp(const QString& colonne) const {
-  if (colonne == QLatin1String("Typadher")) return FrEn(QStringLiteral("Type d'adhérent"), QStringLiteral("Member type"));
-  const std::pair<const char*, QLabel*> libelles[] = {
-      {"CodeBarre", Label10}, {"NomAdher", Label1},  {"Prénomadher", Label2}, {"Adresse1", Label4},
-      {"Adresse2", Label4},   {"CodePostal", Label5}, {"Ville", Label6},      {"Pays", Label7},
-      {"Téléphone", Label8},  {"Fax", Label9},        {"NomRespon", Label12}, {"FonctResp", Label13},
-      {"Message", Label11},   {"Ecole_classe", Label15}, {"ValidCotis", Label16}, {"DateNaiss", Label3},
-      {"DateCréat", Label17},
-  };
-  for (const auto& [nom, label] : libelles)
-    if (colonne == QString::fromUtf8(nom)) return label->text();
-  return colonne;
+  for (const Champ& c : champs())
+    if (c.libelle && colonne == QString::fromUtf8(c.colonne)) return c.libelle->text();
+  return FrEn(QStringLiteral("Type d'adhérent"), QStringLiteral("Member type"));
 }
 
 QStringList Lexoj21A::montrerFichier(const ResultatModificationAdherent& r) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <vector>
 
 #include "cataloguing/controls.h"
 #include "circulation/member_records.h"
@@ -61,6 +62,14 @@ class Lexoj21A : public QWidget {
  private:
   void chargerNoms();
   void optionsType(bool respon, bool ecole);
+  // Each column of the member row the form shows: its box (none for the type's options and
+  // the name's combo) and its label (none for the type).
+  struct Champ {
+    const char* colonne;  // UTF-8
+    QLineEdit* boite;
+    QLabel* libelle;
+  };
+  std::vector<Champ> champs() const;
   // Shows column `colonne` of `fiche` in its box.
   void montrerChamp(const QString& colonne, const FicheAdherent& fiche);
   // The column's name on the form, as its label reads.
