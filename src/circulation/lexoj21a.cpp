@@ -11,6 +11,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/members.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/clock/clock.h"
@@ -414,7 +415,7 @@ bool ValiderFicheAdherent() {
     return false;
   }
   if (r.issue == Issue::Conflit) {
-    SignalerChangeAutrePoste(f->montrerFichier(r));
+    core::SignalerModifieAilleurs(f->montrerFichier(r));
     return false;
   }
   return true;

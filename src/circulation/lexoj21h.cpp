@@ -16,6 +16,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/members.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
@@ -171,7 +172,7 @@ void Lexoj21H::OK_Click() {
     // The file's date on the label; the new date stays in its box for a second OK.
     Valid_cotis->setText(AfficherDateAdherent(platform::db::dateTimeValue(r.fichier).date(), true));
     validiteVue_ = r.fichier;
-    SignalerChangeAutrePoste({Label3->text()});
+    core::SignalerModifieAilleurs({Label3->text()});
     return;
   }
   Screens::unload<Lexoj21H>();

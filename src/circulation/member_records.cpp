@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/headings.h"
 #include "core/members.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/statistics.h"
 #include "core/text.h"
@@ -15,7 +16,6 @@
 
 namespace circulation {
 
-using core::FrEn;
 using core::Pad;
 using platform::db::Recordset;
 using platform::db::Transaction;
@@ -170,26 +170,7 @@ ResultatModificationAdherent ModifierAdherent(long long numero, const FicheAdher
 }
 
 void SignalerAdherentSupprime() {
-  platform::ui::dialogs().beep();
-  platform::ui::dialogs().message(FrEn(QStringLiteral("Cet adhérent a été supprimé à un autre poste : rien n'est enregistré."),
-                                       QStringLiteral("This member was deleted at another desk: nothing was saved.")),
-                                  platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
-}
-
-void SignalerChangeAutrePoste(const QStringList& libelles) {
-  const bool un = libelles.size() == 1;
-  const QString liste = libelles.join(QStringLiteral(", "));
-  platform::ui::dialogs().beep();
-  platform::ui::dialogs().message(
-      FrEn(QStringLiteral("Un autre poste a modifié cet adhérent pendant que vous le modifiiez : ") + liste +
-               QStringLiteral(".\nRien n'est enregistré. L'écran montre maintenant ") +
-               (un ? QStringLiteral("la valeur du fichier pour ce champ") : QStringLiteral("les valeurs du fichier pour ces champs")) +
-               QStringLiteral(" et garde le reste de votre saisie : cliquez de nouveau sur OK pour l'enregistrer."),
-           QStringLiteral("Another desk changed this member while you were editing it: ") + liste +
-               QStringLiteral(".\nNothing was saved. The screen now shows the file's ") +
-               (un ? QStringLiteral("value for this field") : QStringLiteral("values for these fields")) +
-               QStringLiteral(" and keeps the rest of what you typed: click OK again to save it.")),
-      platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
+  core::SignalerSupprimeAilleurs(QStringLiteral("Cet adhérent"), QStringLiteral("This member"));
 }
 
 RefusSuppressionAdherent VerifierSuppressionAdherent(long long numero) {

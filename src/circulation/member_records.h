@@ -74,11 +74,8 @@ struct ResultatModificationAdherent {
 // line moves the member in stat_fonds. The counts the desk keeps are never written.
 ResultatModificationAdherent ModifierAdherent(long long numero, const FicheAdherent& fiche,
                                               const std::vector<platform::db::ChampEdite>& modifies);
-// Beep and "this member was deleted at another desk: nothing was saved".
+// "This member was deleted at another desk: nothing was saved", in the edition's language.
 void SignalerAdherentSupprime();
-// Beep and the message that another desk changed these fields (`libelles`, as the screen
-// names them) meanwhile: nothing saved, the screen shows the file's values, OK again saves.
-void SignalerChangeAutrePoste(const QStringList& libelles);
 
 // Why a member cannot be deleted now: gone, or documents still out (their recalls and
 // returns rest on the member).

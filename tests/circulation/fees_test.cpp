@@ -178,9 +178,9 @@ TEST_F(FeesTest, ADateStoredOrAMemberDeletedAtAnotherDeskIsNotOverwritten) {
     dialogs.clear();
     h->OK_Click();
     EXPECT_EQ(dialogs.messages(),
-              QStringList{"Un autre poste a modifié cet adhérent pendant que vous le modifiiez : Cotisation valable "
-                          "jusqu'au.\nRien n'est enregistré. L'écran montre maintenant la valeur du fichier pour ce "
-                          "champ et garde le reste de votre saisie : cliquez de nouveau sur OK pour l'enregistrer."});
+              QStringList{"Un autre poste a modifié entre-temps : Cotisation valable jusqu'au.\n"
+                          "Rien n'a été enregistré. Les valeurs enregistrées par l'autre poste sont maintenant "
+                          "affichées ; validez de nouveau pour enregistrer vos autres modifications."});
     EXPECT_EQ(validite(2), "2026-06-30");
     ASSERT_EQ(Screens::get<Lexoj21H>(), h);
     EXPECT_EQ(h->Valid_cotis->text(), "30/06/26");
@@ -198,7 +198,7 @@ TEST_F(FeesTest, ADateStoredOrAMemberDeletedAtAnotherDeskIsNotOverwritten) {
     const QString avant = instantane();
     dialogs.clear();
     h->OK_Click();
-    EXPECT_EQ(dialogs.messages(), QStringList{"Cet adhérent a été supprimé à un autre poste : rien n'est enregistré."});
+    EXPECT_EQ(dialogs.messages(), QStringList{"Cet adhérent a été supprimé sur un autre poste : rien n'a été enregistré."});
     EXPECT_EQ(instantane(), avant);
     EXPECT_EQ(Screens::get<Lexoj21H>(), h);
     h->Back_Click();

@@ -358,9 +358,9 @@ TEST_F(MemberScreensTest, ModificationKeepsWhatAnotherDeskChangedMeanwhile) {
   f->Valider_Click();
   EXPECT_EQ(ligne(), "2028-01-31|2|1|Lyon");
   EXPECT_EQ(dialogs.messages(),
-            QStringList{"Un autre poste a modifié cet adhérent pendant que vous le modifiiez : Validation cotisation.\n"
-                        "Rien n'est enregistré. L'écran montre maintenant la valeur du fichier pour ce champ et garde "
-                        "le reste de votre saisie : cliquez de nouveau sur OK pour l'enregistrer."});
+            QStringList{"Un autre poste a modifié entre-temps : Validation cotisation.\n"
+                        "Rien n'a été enregistré. Les valeurs enregistrées par l'autre poste sont maintenant "
+                        "affichées ; validez de nouveau pour enregistrer vos autres modifications."});
   ASSERT_TRUE(Screens::isLoaded<Lexoj21A>());
   EXPECT_EQ(f->Valid_cotis->text(), "31/01/2028");
   EXPECT_EQ(f->Ville->text(), "Paris");
@@ -377,7 +377,7 @@ TEST_F(MemberScreensTest, ModificationKeepsWhatAnotherDeskChangedMeanwhile) {
     f->Ville->setText("Nantes");
     dialogs.clear();
     f->Valider_Click();
-    EXPECT_EQ(dialogs.messages(), QStringList{"Cet adhérent a été supprimé à un autre poste : rien n'est enregistré."});
+    EXPECT_EQ(dialogs.messages(), QStringList{"Cet adhérent a été supprimé sur un autre poste : rien n'a été enregistré."});
     EXPECT_TRUE(Screens::isLoaded<Lexoj21A>());
     EXPECT_EQ(membres(), 0);
     Screens::unload<Lexoj21A>();
@@ -432,9 +432,9 @@ TEST_F(MemberScreensTest, TwoDesksEditingOneMemberKeepEachOthersFields) {
     dialogs.clear();
     f->Valider_Click();
     EXPECT_EQ(dialogs.messages(),
-              QStringList{"Un autre poste a modifié cet adhérent pendant que vous le modifiiez : Ville.\nRien n'est "
-                          "enregistré. L'écran montre maintenant la valeur du fichier pour ce champ et garde le reste "
-                          "de votre saisie : cliquez de nouveau sur OK pour l'enregistrer."});
+              QStringList{"Un autre poste a modifié entre-temps : Ville.\n"
+                          "Rien n'a été enregistré. Les valeurs enregistrées par l'autre poste sont maintenant "
+                          "affichées ; validez de nouveau pour enregistrer vos autres modifications."});
     EXPECT_EQ(dialogs.log.last().icon, Icon::Exclamation);
     ASSERT_TRUE(Screens::isLoaded<Lexoj21A>());
     EXPECT_EQ(champ("Ville"), core::Pad("Paris", 30));
@@ -464,7 +464,7 @@ TEST_F(MemberScreensTest, TwoDesksEditingOneMemberKeepEachOthersFields) {
     f->Valider_Click();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.lastMessage().startsWith(
-        "Another desk changed this member while you were editing it: Member type, Adress, Phone.\nNothing was saved."))
+        "Another desk changed meanwhile: Member type, Adress, Phone.\nNothing was saved."))
         << dialogs.lastMessage().toStdString();
     EXPECT_TRUE(f->Collectivite->isChecked());
     EXPECT_TRUE(f->Nom_responsable->isEnabled());
