@@ -220,7 +220,7 @@ void Lexoj21::validerPremierChamp(const QString& saisie) {
   if (texte.isEmpty()) return;
   if (EntreeEstCodeBarre(texte)) {
     if (RefuserCodeTropLong(texte, core::kLargeurCodeBarre, QStringLiteral("Code barre trop long : 20 caractères maximum"),
-                            QStringLiteral("Bar Code too long : 20 caractères maximum")))
+                            QStringLiteral("Bar Code too long : 20 characters maximum")))
       return;
     CodeBarreSaisi = core::Pad(texte, core::kLargeurCodeBarre);
     TraiterCodeBarre();
@@ -244,7 +244,7 @@ void Lexoj21::validerChampDocument(const QString& saisie) {
   if (texte.isEmpty()) return;
   if (EntreeEstCodeBarre(texte)) {
     if (RefuserCodeTropLong(texte, 13, QStringLiteral("Code barre trop long : 13 caractères maximum"),
-                            QStringLiteral("Bar Code too long : max 13 caractères")))
+                            QStringLiteral("Bar Code too long : max 13 characters")))
       return;
     CodeBarreSaisi = core::Pad(texte, core::kLargeurCodeBarre);
     PretParCodeBarre();
@@ -417,7 +417,7 @@ void Lexoj21::FinPret_Click() {
 
 void Lexoj21::DureePret2_Change() {
   cataloguing::LimiterLongueur(DureePret2, 2, QStringLiteral("Durée maximale du prêt : 99 jours"),
-                               QStringLiteral("Max duration of loan : 99 jours"));
+                               QStringLiteral("Max duration of loan : 99 days"));
 }
 
 void Lexoj21::DureePret2_LostFocus() { core::DureePret1 = DureePret2->text(); }

@@ -267,13 +267,13 @@ TEST_F(Desk, EntryRulesOfBothFields) {
   // Too long a code: critical box, and the entry is used up like any other.
   const QString vingtEtUn(21, QLatin1Char('1'));
   saisir(d, vingtEtUn);
-  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : 20 caractères maximum");
+  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : 20 characters maximum");
   EXPECT_EQ(dialogs.log.last().icon, Icon::Critical);
   EXPECT_TRUE(d->Cb_Adher_Doc->text().isEmpty());
   EXPECT_EQ(dialogs.beeps, 1);
   saisir(d, QStringLiteral("12345"));
   preter(d, QString(14, QLatin1Char('5')));
-  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : max 13 caractères");
+  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : max 13 characters");
 
   // A leading blank loses nothing; a pasted carriage return validates.
   preter(d, QStringLiteral(" 500"));
@@ -317,7 +317,7 @@ TEST_F(Desk, DurationBoxKeepsTwoCharactersAndSetsTheDefault) {
   Lexoj21* d = guichet();
   EXPECT_EQ(d->DureePret2->text(), "21");
   d->DureePret2->setText(QStringLiteral("145"));
-  EXPECT_EQ(dialogs.lastMessage(), "Max duration of loan : 99 jours");
+  EXPECT_EQ(dialogs.lastMessage(), "Max duration of loan : 99 days");
   EXPECT_EQ(d->DureePret2->text(), "14");
   d->DureePret2_LostFocus();
   EXPECT_EQ(core::DureePret1, "14");
@@ -442,7 +442,7 @@ TEST_F(Desk, AfterARefusedOrFailedEntryTheNextScanStandsAlone) {
       {"1", "Document interdit de sortie", "Document disponible dans la médiathèque",
        "Pas d'adhérent ou de document pour le code barre 999", "Code barre trop long : 20 caractères maximum"},
       {"3", "Document forbidden to take out", "Document available in the Library",
-       "No member or document for that bar code 999", "Bar Code too long : 20 caractères maximum"},
+       "No member or document for that bar code 999", "Bar Code too long : 20 characters maximum"},
   };
   core::db().exec(QStringLiteral("UPDATE Livre SET dispo = '3' WHERE No_int_livre = 11"));
   long long no = 20;
