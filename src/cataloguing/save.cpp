@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/filing.h"
 #include "core/headings.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/statistics.h"
 #include "core/text.h"
@@ -767,15 +768,8 @@ void signalerChampsChanges(const QStringList& colonnes) {
     const QString nom = nomChamp(c);
     if (!noms.contains(nom)) noms << nom;
   }
-  signaler(FrEn(QStringLiteral("Pendant cette modification, un autre poste a changé : ") +
-                    noms.join(QStringLiteral(", ")) +
-                    QStringLiteral(".\nRien n'est enregistré. La fiche montre maintenant ce que le fichier contient "
-                                   "pour ces champs et garde vos autres modifications ; cliquez de nouveau sur OK "
-                                   "pour les enregistrer."),
-                QStringLiteral("While this document was being edited, another desk changed: ") +
-                    noms.join(QStringLiteral(", ")) +
-                    QStringLiteral(".\nNothing was saved. The form now shows what the file holds for these fields "
-                                   "and keeps your other changes; click OK again to save them.")));
+  platform::ui::dialogs().beep();
+  core::SignalerModifieAilleurs(noms);
 }
 
 // After a refusal: the pages show the file's row with the user's changes that were not
@@ -933,10 +927,8 @@ bool EnregistrerDocument() {
     } catch (const DocumentSupprimeAilleurs&) {
       // The editor keeps what was typed; there is no row left to write it to.
       avant.restaurer();
-      signaler(FrEn(QStringLiteral("Ce document a été supprimé à un autre poste pendant sa modification.\n"
-                                   "Rien n'est enregistré."),
-                    QStringLiteral("This document was deleted at another desk while it was being edited.\n"
-                                   "Nothing was saved.")));
+      platform::ui::dialogs().beep();
+      core::SignalerSupprimeAilleurs(QStringLiteral("Ce document"), QStringLiteral("This document"));
       return false;
     } catch (const ChampsChangesAilleurs& e) {
       avant.restaurer();

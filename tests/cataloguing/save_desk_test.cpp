@@ -349,12 +349,12 @@ TEST_F(SaveMergeTest, AFieldChangedAtBothDesksIsRefusedThenSavedDeliberately) {
     const char* message;
   } cas[] = {
       {Journal::Wal, "3",
-       "While this document was being edited, another desk changed: Subtitle1, Author 2.\nNothing was saved. The form "
-       "now shows what the file holds for these fields and keeps your other changes; click OK again to save them."},
+       "Another desk changed meanwhile: Subtitle1, Author 2.\nNothing was saved. The values saved at the other desk are "
+       "now shown; confirm again to save your other changes."},
       {Journal::Rollback, "1",
-       "Pendant cette modification, un autre poste a changé : Sous titre1, Auteur 2.\nRien n'est enregistré. La fiche "
-       "montre maintenant ce que le fichier contient pour ces champs et garde vos autres modifications ; cliquez de "
-       "nouveau sur OK pour les enregistrer."},
+       "Un autre poste a modifié entre-temps : Sous titre1, Auteur 2.\nRien n'a été enregistré. Les valeurs "
+       "enregistrées par l'autre poste sont maintenant affichées ; validez de nouveau pour enregistrer vos autres "
+       "modifications."},
   };
   int code = 500;
   for (const auto& c : cas) {
@@ -401,8 +401,8 @@ TEST_F(SaveMergeTest, ADocumentDeletedAtAnotherDeskIsSaidAsSuch) {
     const char* langue;
     const char* message;
   } cas[] = {
-      {"3", "This document was deleted at another desk while it was being edited.\nNothing was saved."},
-      {"1", "Ce document a été supprimé à un autre poste pendant sa modification.\nRien n'est enregistré."},
+      {"3", "This document was deleted at another desk: nothing was saved."},
+      {"1", "Ce document a été supprimé sur un autre poste : rien n'a été enregistré."},
   };
   int code = 600;
   for (const auto& c : cas) {
@@ -513,9 +513,9 @@ TEST_F(SaveMergeTest, AnOtherTitleChangedAtAnotherDeskIsNotOverwritten) {
   EXPECT_FALSE(enregistrer());
   EXPECT_EQ(dump(), avant);
   EXPECT_EQ(dialogs.messages(),
-            QStringList{QStringLiteral("While this document was being edited, another desk changed: Others Titles.\n"
-                                       "Nothing was saved. The form now shows what the file holds for these fields and "
-                                       "keeps your other changes; click OK again to save them.")});
+            QStringList{QStringLiteral("Another desk changed meanwhile: Others Titles.\nNothing was saved. The values "
+                                       "saved at the other desk are now shown; confirm again to save your other "
+                                       "changes.")});
   QStringList liste;
   for (int k = 1; k <= NbAutresTitres; ++k) liste << ListeNumerosChoisis[k].left(1) + ListeNumerosChoisis[k].mid(1, 200).trimmed();
   EXPECT_EQ(liste, (QStringList{" Armance ou Quelques scènes", " Lucien Leuwen", "AVanina Vanini"}));
