@@ -85,8 +85,10 @@ void DireCatalogueEndommage(const platform::RuntimeError& e) {
     ReparationProposee = true;
     texte += QLatin1Char('\n') + FrEn(QStringLiteral("Voulez-vous le réparer maintenant ?"),
                                       QStringLiteral("Do you want to repair it now?"));
-    if (platform::ui::dialogs().message(texte, Icon::Question, Buttons::YesNo, TitreMessages, Answer::Yes) ==
-        Answer::Yes)
+    // Raised in the middle of the user's typing (a completing field): only a deliberate
+    // answer decides the repair.
+    if (platform::ui::dialogs().deliberateQuestion(texte, Icon::Question, Buttons::YesNo, TitreMessages,
+                                                   Answer::Yes) == Answer::Yes)
       DemanderReparation();
     return;
   }

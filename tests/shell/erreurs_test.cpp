@@ -212,6 +212,7 @@ TEST_F(ErreursTest, ADamagedCatalogueAtTheDeskIsOfferedTheRepairOnceAndNoLeavesI
   const auto& question = dialogs.log[0];
   EXPECT_EQ(question.buttons, Buttons::YesNo);
   EXPECT_EQ(question.defaultAnswer, Answer::Yes);
+  EXPECT_TRUE(question.deliberate);
   EXPECT_EQ(question.text, "Error  3343\nThe catalogue is damaged: part of the Lexora.mdb file in the directory " +
                                QDir::toNativeSeparators(dir.path()) +
                                " cannot be read.\nDo you want to repair it now?");
