@@ -1,7 +1,5 @@
 #include "platform/ui/application.h"
 
-#include <cstdio>
-
 #include "platform/ui/piege.h"
 
 namespace platform::ui {
@@ -30,13 +28,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   static bool apres = false;
   if (profondeur == 0 && apresEvenement && !apres) {
     apres = true;
-    try {
-      apresEvenement();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "Lexora: %s\n", e.what());
-    } catch (...) {
-      std::fprintf(stderr, "Lexora: an error of unknown kind\n");
-    }
+    pieger(apresEvenement);
     apres = false;
   }
   return traite;
