@@ -7,6 +7,7 @@
 #include "notice/notice.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/application.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/screens.h"
 #include "printing/lexoj31.h"
@@ -114,9 +115,9 @@ int main(int argc, char** argv) {
   statistics::DefinirCibleGestion(statistics::CibleGestion::Export, [] { exchange::OuvrirExportCatalogue(); });
   exchange::InstallerExport();
 
-  // An error that no screen traps is shown and the program goes on; a damaged catalogue is
-  // offered the repair. Start-up itself runs as the first event, under the same watch.
+  // An error that a handler stops is shown and the program goes on; a damaged catalogue is
+  // offered the repair. Start-up itself runs as the first event, its errors stopped the same way.
   shell::PreparerErreurs();
-  QTimer::singleShot(0, [] { Screens::show<shell::Lexora40>(); });
+  QTimer::singleShot(0, [] { platform::ui::pieger([] { Screens::show<shell::Lexora40>(); }); });
   return QApplication::exec();
 }

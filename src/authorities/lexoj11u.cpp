@@ -9,6 +9,7 @@
 #include "authorities/dewey_creation.h"
 #include "core/dewey.h"
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -34,10 +35,10 @@ Lexoj11U::Lexoj11U() {
   grille->addLayout(boutons, 2, 0, 1, 2);
   Valider->setDefault(true);
 
-  connect(Dewey10, &QLineEdit::textChanged, this, [this] { Dewey10_Change(); });
-  connect(Libelle10, &QLineEdit::textChanged, this, [this] { Libelle10_Change(); });
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
-  connect(Abandon, &QPushButton::clicked, this, [this] { Abandon_Click(); });
+  platform::ui::relier(Dewey10, &QLineEdit::textChanged, this, [this] { Dewey10_Change(); });
+  platform::ui::relier(Libelle10, &QLineEdit::textChanged, this, [this] { Libelle10_Change(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Abandon, &QPushButton::clicked, this, [this] { Abandon_Click(); });
 }
 
 void Lexoj11U::Form_Load() {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/ui/piege.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,7 +32,7 @@ class Lexoj11U : public QDialog {
 
  protected:
   // Closing through the window frame or Escape is the cancel button.
-  void reject() override { Abandon_Click(); }
+  void reject() override try { Abandon_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 };
 
 }  // namespace authorities

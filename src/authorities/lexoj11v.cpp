@@ -9,6 +9,7 @@
 #include "authorities/dewey_creation.h"
 #include "core/dewey.h"
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -34,10 +35,10 @@ Lexoj11V::Lexoj11V() {
   grille->addLayout(boutons, 2, 0, 1, 2);
   OK->setDefault(true);
 
-  connect(Dewey11, &QLineEdit::textChanged, this, [this] { Dewey11_Change(); });
-  connect(Libelle11, &QLineEdit::textChanged, this, [this] { Libelle11_Change(); });
-  connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(Dewey11, &QLineEdit::textChanged, this, [this] { Dewey11_Change(); });
+  platform::ui::relier(Libelle11, &QLineEdit::textChanged, this, [this] { Libelle11_Change(); });
+  platform::ui::relier(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
 }
 
 void Lexoj11V::Form_Load() {

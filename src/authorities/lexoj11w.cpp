@@ -14,6 +14,7 @@
 #include "authorities/see_reference_ui.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "shell/patiencefrm.h"
 
@@ -61,14 +62,14 @@ Lexoj11W::Lexoj11W() {
   boutons->addWidget(Valider);
   grille->addLayout(boutons, 5, 0, 1, 2);
 
-  connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
-  connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
-  connect(Auteurs, &QListWidget::itemClicked, this, [this] { Auteurs_Click(); });
-  connect(Matieres, &QListWidget::itemClicked, this, [this] { Matieres_Click(); });
-  connect(Ajouter, &QPushButton::clicked, this, [this] { Ajouter_Click(); });
-  connect(Supprimer, &QPushButton::clicked, this, [this] { Supprimer_Click(); });
-  connect(saisiervoi, &QLineEdit::textChanged, this, [this] { saisiervoi_Change(); });
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
+  platform::ui::relier(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
+  platform::ui::relier(Auteurs, &QListWidget::itemClicked, this, [this] { Auteurs_Click(); });
+  platform::ui::relier(Matieres, &QListWidget::itemClicked, this, [this] { Matieres_Click(); });
+  platform::ui::relier(Ajouter, &QPushButton::clicked, this, [this] { Ajouter_Click(); });
+  platform::ui::relier(Supprimer, &QPushButton::clicked, this, [this] { Supprimer_Click(); });
+  platform::ui::relier(saisiervoi, &QLineEdit::textChanged, this, [this] { saisiervoi_Change(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
 }
 
 void Lexoj11W::Form_Load() {

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "authorities/see_reference_requests.h"
+#include "platform/ui/piege.h"
 
 class QLabel;
 class QLineEdit;
@@ -48,7 +49,7 @@ class Lexoj11W : public QDialog {
 
  protected:
   // Closing through the window frame or Escape keeps the requests, as OK does.
-  void reject() override { Valider_Click(); }
+  void reject() override try { Valider_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
  private:
   bool auteursChoisis() const;

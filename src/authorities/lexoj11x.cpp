@@ -11,6 +11,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -36,10 +37,10 @@ Lexoj11X::Lexoj11X() {
   grille->addLayout(boutons, 2, 0, 1, 2);
   Valider->setDefault(true);
 
-  connect(Code, &QLineEdit::textChanged, this, [this] { Code_Change(); });
-  connect(Libelle, &QLineEdit::textChanged, this, [this] { Libelle_Change(); });
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(Code, &QLineEdit::textChanged, this, [this] { Code_Change(); });
+  platform::ui::relier(Libelle, &QLineEdit::textChanged, this, [this] { Libelle_Change(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
 }
 
 void Lexoj11X::Form_Load() {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/ui/piege.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,7 +32,7 @@ class Lexoj11X : public QDialog {
 
  protected:
   // Closing through the window frame or Escape is the back button.
-  void reject() override { Retour_Click(); }
+  void reject() override try { Retour_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 };
 
 }  // namespace authorities

@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -31,9 +32,9 @@ Lexoj11Y::Lexoj11Y() {
   grille->addLayout(boutons, 1, 0, 1, 2);
   Valider->setDefault(true);
 
-  connect(LieuRangement, &QLineEdit::textChanged, this, [this] { LieuRangement_Change(); });
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(LieuRangement, &QLineEdit::textChanged, this, [this] { LieuRangement_Change(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
 }
 
 void Lexoj11Y::Form_Load() {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/ui/piege.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +29,7 @@ class Lexoj11Y : public QDialog {
 
  protected:
   // Closing through the window frame or Escape is the back button.
-  void reject() override { Retour_Click(); }
+  void reject() override try { Retour_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 };
 
 }  // namespace authorities

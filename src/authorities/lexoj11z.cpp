@@ -12,6 +12,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -72,15 +73,15 @@ Lexoj11Z::Lexoj11Z() {
   grille->addWidget(SuppressionLocalisation, 4, 3);
   grille->addWidget(Quitter, 5, 3);
 
-  connect(CodeGenre, &QLineEdit::textChanged, this, [this] { CodeGenre_Change(); });
-  connect(Libelle, &QLineEdit::textChanged, this, [this] { Libelle_Change(); });
-  connect(Localisation, &QLineEdit::textChanged, this, [this] { Localisation_Change(); });
-  connect(Libelle_local, &QLineEdit::textChanged, this, [this] { Libelle_local_Change(); });
-  connect(AjouterClassement, &QPushButton::clicked, this, [this] { AjouterClassement_Click(); });
-  connect(AjouterLocalisation, &QPushButton::clicked, this, [this] { AjouterLocalisation_Click(); });
-  connect(SuppressionCodeGenre, &QPushButton::clicked, this, [this] { SuppressionCodeGenre_Click(); });
-  connect(SuppressionLocalisation, &QPushButton::clicked, this, [this] { SuppressionLocalisation_Click(); });
-  connect(Quitter, &QPushButton::clicked, this, [this] { Quitter_Click(); });
+  platform::ui::relier(CodeGenre, &QLineEdit::textChanged, this, [this] { CodeGenre_Change(); });
+  platform::ui::relier(Libelle, &QLineEdit::textChanged, this, [this] { Libelle_Change(); });
+  platform::ui::relier(Localisation, &QLineEdit::textChanged, this, [this] { Localisation_Change(); });
+  platform::ui::relier(Libelle_local, &QLineEdit::textChanged, this, [this] { Libelle_local_Change(); });
+  platform::ui::relier(AjouterClassement, &QPushButton::clicked, this, [this] { AjouterClassement_Click(); });
+  platform::ui::relier(AjouterLocalisation, &QPushButton::clicked, this, [this] { AjouterLocalisation_Click(); });
+  platform::ui::relier(SuppressionCodeGenre, &QPushButton::clicked, this, [this] { SuppressionCodeGenre_Click(); });
+  platform::ui::relier(SuppressionLocalisation, &QPushButton::clicked, this, [this] { SuppressionLocalisation_Click(); });
+  platform::ui::relier(Quitter, &QPushButton::clicked, this, [this] { Quitter_Click(); });
 }
 
 void Lexoj11Z::Form_Load() {

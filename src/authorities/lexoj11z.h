@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "platform/ui/piege.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -46,7 +48,7 @@ class Lexoj11Z : public QDialog {
 
  protected:
   // Closing through the window frame or Escape is the OK button.
-  void reject() override { Quitter_Click(); }
+  void reject() override try { Quitter_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 };
 
 }  // namespace authorities

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -66,14 +67,14 @@ EcranDewey::EcranDewey(TableDewey table) : table_(table) {
   grille->addLayout(boutons, 2, 0, 1, 3);
   grille->setColumnStretch(1, 1);
 
-  connect(Dewey1, &QComboBox::editTextChanged, this, [this] { Dewey1_Change(); });
-  connect(Dewey1, &ListeVedettes::dropDown, this, [this] { Dewey1_DropDown(); });
-  connect(Dewey1, &QComboBox::activated, this, [this] { Dewey1_Click(); });
-  connect(Libelle, &QLineEdit::textChanged, this, [this] { Libelle_Change(); });
-  connect(Ajouter, &QPushButton::clicked, this, [this] { Ajouter_Click(); });
-  connect(Modif, &QPushButton::clicked, this, [this] { Modif_Click(); });
-  connect(Suppression, &QPushButton::clicked, this, [this] { Suppression_Click(); });
-  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  platform::ui::relier(Dewey1, &QComboBox::editTextChanged, this, [this] { Dewey1_Change(); });
+  platform::ui::relier(Dewey1, &ListeVedettes::dropDown, this, [this] { Dewey1_DropDown(); });
+  platform::ui::relier(Dewey1, &QComboBox::activated, this, [this] { Dewey1_Click(); });
+  platform::ui::relier(Libelle, &QLineEdit::textChanged, this, [this] { Libelle_Change(); });
+  platform::ui::relier(Ajouter, &QPushButton::clicked, this, [this] { Ajouter_Click(); });
+  platform::ui::relier(Modif, &QPushButton::clicked, this, [this] { Modif_Click(); });
+  platform::ui::relier(Suppression, &QPushButton::clicked, this, [this] { Suppression_Click(); });
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
 }
 
 void EcranDewey::Form_Load() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "authorities/dewey_creation.h"
+#include "platform/ui/piege.h"
 
 class QLabel;
 class QLineEdit;
@@ -48,7 +49,7 @@ class EcranDewey : public QDialog {
 
  protected:
   explicit EcranDewey(TableDewey table);
-  void reject() override { Command3D1_Click(); }
+  void reject() override try { Command3D1_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
   virtual void decharger() = 0;
 
  private:

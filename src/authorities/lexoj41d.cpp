@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -49,11 +50,11 @@ Lexoj41D::Lexoj41D() {
   boutons->addWidget(Command3D1);
   grille->addLayout(boutons, 3, 0, 1, 2);
 
-  connect(Code_Support, &QLineEdit::textChanged, this, [this] { Code_Support_Change(); });
-  connect(Type_support, &QLineEdit::textChanged, this, [this] { Type_support_Change(); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  platform::ui::relier(Code_Support, &QLineEdit::textChanged, this, [this] { Code_Support_Change(); });
+  platform::ui::relier(Type_support, &QLineEdit::textChanged, this, [this] { Type_support_Change(); });
+  platform::ui::relier(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  platform::ui::relier(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
 }
 
 void Lexoj41D::Form_Load() {

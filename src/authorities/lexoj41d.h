@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include "platform/ui/piege.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -32,7 +34,7 @@ class Lexoj41D : public QDialog {
   QPushButton* Command3D1;
 
  protected:
-  void reject() override { Command3D1_Click(); }
+  void reject() override try { Command3D1_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 };
 
 }  // namespace authorities

@@ -17,6 +17,7 @@
 #include "core/see_references.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/patiencefrm.h"
@@ -70,15 +71,15 @@ Lexoj41E::Lexoj41E() {
   grille->addLayout(boutons, 5, 0, 1, 2);
   grille->setColumnStretch(0, 1);
 
-  connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
-  connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
-  connect(Rech_renvoi, &QComboBox::editTextChanged, this, [this] { Rech_renvoi_Change(); });
-  connect(Rech_renvoi, &ListeVedettes::dropDown, this, [this] { Rech_renvoi_DropDown(); });
-  connect(Rech_renvoi, &QComboBox::activated, this, [this] { Rech_renvoi_Click(); });
-  connect(Ajouter, &QPushButton::clicked, this, [this] { Ajouter_Click(); });
-  connect(Supprimer, &QPushButton::clicked, this, [this] { Supprimer_Click(); });
-  connect(saisiervoi, &QLineEdit::textChanged, this, [this] { saisiervoi_Change(); });
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
+  platform::ui::relier(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
+  platform::ui::relier(Rech_renvoi, &QComboBox::editTextChanged, this, [this] { Rech_renvoi_Change(); });
+  platform::ui::relier(Rech_renvoi, &ListeVedettes::dropDown, this, [this] { Rech_renvoi_DropDown(); });
+  platform::ui::relier(Rech_renvoi, &QComboBox::activated, this, [this] { Rech_renvoi_Click(); });
+  platform::ui::relier(Ajouter, &QPushButton::clicked, this, [this] { Ajouter_Click(); });
+  platform::ui::relier(Supprimer, &QPushButton::clicked, this, [this] { Supprimer_Click(); });
+  platform::ui::relier(saisiervoi, &QLineEdit::textChanged, this, [this] { saisiervoi_Change(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
 }
 
 void Lexoj41E::Form_Load() {

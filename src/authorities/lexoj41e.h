@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "authorities/see_reference_maintenance.h"
+#include "platform/ui/piege.h"
 
 class QLabel;
 class QLineEdit;
@@ -51,7 +52,7 @@ class Lexoj41E : public QDialog {
   long long NoVedetteChoisie = 0;
 
  protected:
-  void reject() override { Valider_Click(); }
+  void reject() override try { Valider_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
  private:
   TypeRenvoi type() const;

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 
 namespace authorities {
 
@@ -128,9 +129,9 @@ void ListeVedettes::ajouterLignes(const QStringList& lignes, const QVariantList&
   });
 }
 
-void ListeVedettes::showPopup() {
+void ListeVedettes::showPopup() try {
   emit dropDown();
   QComboBox::showPopup();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace authorities

@@ -26,6 +26,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/state.h"
@@ -49,13 +50,13 @@ namespace {
 class PerteFocus : public QObject {
  public:
   PerteFocus(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
+  bool eventFilter(QObject* o, QEvent* e) override try {
     if (e->type() == QEvent::FocusOut) {
       const auto r = static_cast<QFocusEvent*>(e)->reason();
       if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) f_();
     }
     return QObject::eventFilter(o, e);
-  }
+  } catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
  private:
   std::function<void()> f_;
@@ -133,15 +134,15 @@ PageComplement::PageComplement(Page page) : page_(page) {
                        &Label15, &Label16, &Label17, &Label18, &Label19};
   for (QLabel** l : labels) *l = new QLabel(this);
 
-  connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-  connect(RetourDoc, &QPushButton::clicked, this, [this] { RetourDoc_Click(); });
-  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  platform::ui::relier(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+  platform::ui::relier(RetourDoc, &QPushButton::clicked, this, [this] { RetourDoc_Click(); });
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
   surPerteFocus(CodeBarre, [this] { CodeBarre_LostFocus(); });
   // On the disc/video page the box holds the trade mark, blanks and all.
   if (page == Page::Livre) ISBN->setValidator(new IsbnSansSeparateurs(ISBN));
-  connect(CodeGenre, &ListeDeroulante::dropDown, this, [this] { CodeGenre_DropDown(); });
-  connect(CodeGenre, &ListeDeroulante::lostFocus, this, [this] { CodeGenre_LostFocus(); });
-  connect(Localisation, &ListeDeroulante::lostFocus, this, [this] { Localisation_LostFocus(); });
+  platform::ui::relier(CodeGenre, &ListeDeroulante::dropDown, this, [this] { CodeGenre_DropDown(); });
+  platform::ui::relier(CodeGenre, &ListeDeroulante::lostFocus, this, [this] { CodeGenre_LostFocus(); });
+  platform::ui::relier(Localisation, &ListeDeroulante::lostFocus, this, [this] { Localisation_LostFocus(); });
 
   // Limits both pages share; each page adds its own.
   limiter(CodeBarre, core::kLargeurCodeBarre, QStringLiteral("Longueur maximum du code barre atteinte"),
@@ -171,11 +172,11 @@ PageComplement::PageComplement(Page page) : page_(page) {
 }
 
 void PageComplement::limiter(QLineEdit* box, int limite, const QString& fr, const QString& en) {
-  connect(box, &QLineEdit::textChanged, this, [=] { LimiterLongueur(box, limite, fr, en); });
+  platform::ui::relier(box, &QLineEdit::textChanged, this, [=] { LimiterLongueur(box, limite, fr, en); });
 }
 
 void PageComplement::limiter(QComboBox* box, int limite, const QString& fr, const QString& en) {
-  connect(box, &QComboBox::editTextChanged, this, [=] { LimiterLongueur(box, limite, fr, en); });
+  platform::ui::relier(box, &QComboBox::editTextChanged, this, [=] { LimiterLongueur(box, limite, fr, en); });
 }
 
 void PageComplement::surPerteFocus(QWidget* box, std::function<void()> f) {
@@ -232,10 +233,10 @@ void PageComplement::RetourDoc_Click() {
   Screens::show<Lexoj11>();
 }
 
-void PageComplement::closeEvent(QCloseEvent* e) {
+void PageComplement::closeEvent(QCloseEvent* e) try {
   e->ignore();
   RetourDoc_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 void PageComplement::Command3D1_Click() { Screens::showModal<authorities::Lexoj11Z>(); }
 

@@ -25,6 +25,7 @@
 #include "core/text.h"
 #include "platform/rtf/rtf.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "shell/state.h"
 
@@ -114,7 +115,7 @@ frmEditor::frmEditor() {
       continue;
     }
     mnuFileItem[i] = mnuFile->addAction(QString());
-    connect(mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
+    platform::ui::relier(mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
   }
   mnuFileArray.push_back(mnuFile->addSeparator());
   mnuFileArray[0]->setVisible(false);
@@ -125,23 +126,23 @@ frmEditor::frmEditor() {
   for (int i = 0; i < 4; ++i) {
     mnuEditItem[i] = mnuEdit->addAction(QString());
     mnuEditItem[i]->setShortcut(touches[i]);
-    connect(mnuEditItem[i], &QAction::triggered, this, [this, i] { mnuEditItem_Click(i); });
+    platform::ui::relier(mnuEditItem[i], &QAction::triggered, this, [this, i] { mnuEditItem_Click(i); });
   }
   mnuEditItem[0]->setEnabled(false);
-  connect(mnuEdit, &QMenu::aboutToShow, this, &frmEditor::mnuEdit_Click);
+  platform::ui::relier(mnuEdit, &QMenu::aboutToShow, this, &frmEditor::mnuEdit_Click);
   // Keeps Cut and Copy right for their shortcuts too, not only when the menu opens.
-  connect(txtEdit, &QTextEdit::copyAvailable, this, [this] { definirCouperCopier(); });
+  platform::ui::relier(txtEdit, &QTextEdit::copyAvailable, this, [this] { definirCouperCopier(); });
 
   mnuTexte = menuBar->addMenu(QString());
   for (int i = 0; i < 2; ++i) {
     mnuTexteItem[i] = mnuTexte->addAction(QString());
-    connect(mnuTexteItem[i], &QAction::triggered, this, [this, i] { mnuTexteItem_Click(i); });
+    platform::ui::relier(mnuTexteItem[i], &QAction::triggered, this, [this, i] { mnuTexteItem_Click(i); });
   }
   mnuAlignement = mnuTexte->addMenu(QString());
   mnuTexteItem[2] = mnuAlignement->menuAction();
   for (int i = 0; i < 3; ++i) {
     MnuAlign[i] = mnuAlignement->addAction(QString());
-    connect(MnuAlign[i], &QAction::triggered, this, [this, i] { MnuAlign_Click(i); });
+    platform::ui::relier(MnuAlign[i], &QAction::triggered, this, [this, i] { MnuAlign_Click(i); });
   }
   definirCouperCopier();
   resize(640, 420);
@@ -200,7 +201,7 @@ void frmEditor::MajMenusEditeur() {
   QAction* a = mnuFile->addAction(libelle.replace(QLatin1Char('&'), QStringLiteral("&&")));
   a->setData(NomFichierTexte);
   const int n = int(mnuFileArray.size());
-  connect(a, &QAction::triggered, this, [this, n] { mnuFileArray_Click(n); });
+  platform::ui::relier(a, &QAction::triggered, this, [this, n] { mnuFileArray_Click(n); });
   mnuFileArray.push_back(a);
   EtatEditeur = n;
 }
@@ -395,15 +396,15 @@ void frmEditor::MnuAlign_Click(int index) {
   txtEdit->setAlignment(alignements[std::size_t(index)]);
 }
 
-void frmEditor::closeEvent(QCloseEvent* e) {
+void frmEditor::closeEvent(QCloseEvent* e) try {
   // The frame's close box leaves the editor like its Quit item: the program goes on.
   e->ignore();
   quitter();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
-void frmEditor::reject() { quitter(); }
+void frmEditor::reject() try { quitter(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
-bool frmEditor::eventFilter(QObject* o, QEvent* e) {
+bool frmEditor::eventFilter(QObject* o, QEvent* e) try {
   // The box's own clipboard and undo keys (Ctrl+V, Shift+Insert, ...) go through the Edit
   // menu, so every paste is plain text and can be undone.
   if (o == txtEdit && (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)) {
@@ -423,7 +424,7 @@ bool frmEditor::eventFilter(QObject* o, QEvent* e) {
     return true;
   }
   return QDialog::eventFilter(o, e);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
 void OuvrirEditeurTexteLibre() {
   frmEditor* f = Screens::get<frmEditor>();

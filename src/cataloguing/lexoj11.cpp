@@ -33,6 +33,7 @@
 #include "core/text.h"
 #include "platform/db/field_merge.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/artwork.h"
@@ -246,49 +247,49 @@ void Lexoj11::disposer() {
 }
 
 void Lexoj11::relier() {
-  connect(Enregistrer, &QPushButton::clicked, this, &Lexoj11::Enregistrer_Click);
-  connect(Avant, &QPushButton::clicked, this, &Lexoj11::Avant_Click);
-  connect(Apres, &QPushButton::clicked, this, &Lexoj11::Apres_Click);
-  connect(Avant2, &QPushButton::clicked, this, &Lexoj11::Avant2_Click);
-  connect(Apres2, &QPushButton::clicked, this, &Lexoj11::Apres2_Click);
-  connect(Retour, &QPushButton::clicked, this, &Lexoj11::Retour_Click);
-  connect(SuiteDoc, &QPushButton::clicked, this, &Lexoj11::SuiteDoc_Click);
-  connect(Command3D1, &QPushButton::clicked, this, &Lexoj11::Command3D1_Click);
-  connect(Command3D2, &QPushButton::clicked, this, &Lexoj11::Command3D2_Click);
-  connect(EffacerImage, &QPushButton::clicked, this, &Lexoj11::EffacerImage_Click);
-  connect(Command3D3, &QPushButton::clicked, this, &Lexoj11::Command3D3_Click);
-  connect(Command3D4, &QPushButton::clicked, this, &Lexoj11::Command3D4_Click);
-  connect(Parametres, &QPushButton::clicked, this, &Lexoj11::Parametres_Click);
+  platform::ui::relier(Enregistrer, &QPushButton::clicked, this, &Lexoj11::Enregistrer_Click);
+  platform::ui::relier(Avant, &QPushButton::clicked, this, &Lexoj11::Avant_Click);
+  platform::ui::relier(Apres, &QPushButton::clicked, this, &Lexoj11::Apres_Click);
+  platform::ui::relier(Avant2, &QPushButton::clicked, this, &Lexoj11::Avant2_Click);
+  platform::ui::relier(Apres2, &QPushButton::clicked, this, &Lexoj11::Apres2_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Lexoj11::Retour_Click);
+  platform::ui::relier(SuiteDoc, &QPushButton::clicked, this, &Lexoj11::SuiteDoc_Click);
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, &Lexoj11::Command3D1_Click);
+  platform::ui::relier(Command3D2, &QPushButton::clicked, this, &Lexoj11::Command3D2_Click);
+  platform::ui::relier(EffacerImage, &QPushButton::clicked, this, &Lexoj11::EffacerImage_Click);
+  platform::ui::relier(Command3D3, &QPushButton::clicked, this, &Lexoj11::Command3D3_Click);
+  platform::ui::relier(Command3D4, &QPushButton::clicked, this, &Lexoj11::Command3D4_Click);
+  platform::ui::relier(Parametres, &QPushButton::clicked, this, &Lexoj11::Parametres_Click);
 
-  connect(Livre_livre, &QRadioButton::clicked, this, &Lexoj11::Livre_livre_Click);
-  connect(Disque, &QRadioButton::clicked, this, &Lexoj11::Disque_Click);
-  connect(Video, &QRadioButton::clicked, this, &Lexoj11::Video_Click);
-  connect(CDROM, &QRadioButton::clicked, this, &Lexoj11::CDROM_Click);
-  connect(Support, &QComboBox::editTextChanged, this, &Lexoj11::Support_Change);
-  connect(Support, &ListeDeroulante::lostFocus, this, &Lexoj11::Support_LostFocus);
-  connect(Support, &ListeDeroulante::dropDown, this, &Lexoj11::Support_DropDown);
+  platform::ui::relier(Livre_livre, &QRadioButton::clicked, this, &Lexoj11::Livre_livre_Click);
+  platform::ui::relier(Disque, &QRadioButton::clicked, this, &Lexoj11::Disque_Click);
+  platform::ui::relier(Video, &QRadioButton::clicked, this, &Lexoj11::Video_Click);
+  platform::ui::relier(CDROM, &QRadioButton::clicked, this, &Lexoj11::CDROM_Click);
+  platform::ui::relier(Support, &QComboBox::editTextChanged, this, &Lexoj11::Support_Change);
+  platform::ui::relier(Support, &ListeDeroulante::lostFocus, this, &Lexoj11::Support_LostFocus);
+  platform::ui::relier(Support, &ListeDeroulante::dropDown, this, &Lexoj11::Support_DropDown);
 
-  connect(Titrepropre, &QLineEdit::textChanged, this, &Lexoj11::Titrepropre_Change);
-  connect(Stitre1, &QLineEdit::textChanged, this, &Lexoj11::Stitre1_Change);
-  connect(Stitre2, &QLineEdit::textChanged, this, &Lexoj11::Stitre2_Change);
-  connect(NumCollection, &QLineEdit::textChanged, this, &Lexoj11::NumCollection_Change);
-  connect(Editeur, &QComboBox::editTextChanged, this, &Lexoj11::Editeur_Change);
-  connect(Editeur, &ListeDeroulante::dropDown, this, &Lexoj11::Editeur_DropDown);
-  connect(Editeur2, &QComboBox::editTextChanged, this, &Lexoj11::Editeur2_Change);
-  connect(Editeur2, &ListeDeroulante::dropDown, this, &Lexoj11::Editeur2_DropDown);
-  connect(Collection, &QComboBox::editTextChanged, this, &Lexoj11::Collection_Change);
-  connect(Collection, &ListeDeroulante::dropDown, this, &Lexoj11::Collection_DropDown);
+  platform::ui::relier(Titrepropre, &QLineEdit::textChanged, this, &Lexoj11::Titrepropre_Change);
+  platform::ui::relier(Stitre1, &QLineEdit::textChanged, this, &Lexoj11::Stitre1_Change);
+  platform::ui::relier(Stitre2, &QLineEdit::textChanged, this, &Lexoj11::Stitre2_Change);
+  platform::ui::relier(NumCollection, &QLineEdit::textChanged, this, &Lexoj11::NumCollection_Change);
+  platform::ui::relier(Editeur, &QComboBox::editTextChanged, this, &Lexoj11::Editeur_Change);
+  platform::ui::relier(Editeur, &ListeDeroulante::dropDown, this, &Lexoj11::Editeur_DropDown);
+  platform::ui::relier(Editeur2, &QComboBox::editTextChanged, this, &Lexoj11::Editeur2_Change);
+  platform::ui::relier(Editeur2, &ListeDeroulante::dropDown, this, &Lexoj11::Editeur2_DropDown);
+  platform::ui::relier(Collection, &QComboBox::editTextChanged, this, &Lexoj11::Collection_Change);
+  platform::ui::relier(Collection, &ListeDeroulante::dropDown, this, &Lexoj11::Collection_DropDown);
 
   for (int n = 1; n <= 5; ++n) {
-    connect(auteur(n), &QComboBox::editTextChanged, this, [this, n] { TraiterAuteurChange(n); });
-    connect(auteur(n), &ListeDeroulante::dropDown, this, [this, n] { TraiterAuteurListe(n); });
-    connect(codeAuteur(n), &ListeDeroulante::dropDown, this, [this, n] { CodeAuteur_DropDown(n); });
+    platform::ui::relier(auteur(n), &QComboBox::editTextChanged, this, [this, n] { TraiterAuteurChange(n); });
+    platform::ui::relier(auteur(n), &ListeDeroulante::dropDown, this, [this, n] { TraiterAuteurListe(n); });
+    platform::ui::relier(codeAuteur(n), &ListeDeroulante::dropDown, this, [this, n] { CodeAuteur_DropDown(n); });
   }
-  connect(Auteur1, &ListeDeroulante::gotFocus, this, &Lexoj11::Auteur1_GotFocus);
-  connect(Auteur1, &ListeDeroulante::lostFocus, this, &Lexoj11::Auteur1_LostFocus);
+  platform::ui::relier(Auteur1, &ListeDeroulante::gotFocus, this, &Lexoj11::Auteur1_GotFocus);
+  platform::ui::relier(Auteur1, &ListeDeroulante::lostFocus, this, &Lexoj11::Auteur1_LostFocus);
   for (int n = 1; n <= 4; ++n) {
-    connect(matiere(n), &QComboBox::editTextChanged, this, [this, n] { TraiterMatiereChange(n); });
-    connect(matiere(n), &ListeDeroulante::dropDown, this, [this, n] { TraiterMatiereListe(n); });
+    platform::ui::relier(matiere(n), &QComboBox::editTextChanged, this, [this, n] { TraiterMatiereChange(n); });
+    platform::ui::relier(matiere(n), &ListeDeroulante::dropDown, this, [this, n] { TraiterMatiereListe(n); });
   }
   // A typed heading joins the heading of its key when its box is left (an author when its
   // name or its role box is left: both make the heading).
@@ -582,11 +583,11 @@ void Lexoj11::Retour_Click() {
   else Screens::show<shell::Lexora40>();  // never leave the user without a window
 }
 
-void Lexoj11::closeEvent(QCloseEvent* e) {
+void Lexoj11::closeEvent(QCloseEvent* e) try {
   // Closing the page through its frame is leaving the editor.
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 void Lexoj11::SuiteDoc_Click() {
   const bool livre = Livre_livre->isChecked() || !Trim(Support->currentText()).isEmpty();

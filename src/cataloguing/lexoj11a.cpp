@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/state.h"
 
@@ -41,9 +42,9 @@ Lexoj11A::Lexoj11A() : PageComplement(Page::Livre) {
             {Label18, Date_acquis}},
            {Frame1, Frame2});
 
-  connect(Dewey1, &QComboBox::editTextChanged, this, [this] { Dewey1_Change(); });
-  connect(Dewey1, &ListeDeroulante::dropDown, this, [this] { Dewey1_DropDown(); });
-  connect(Dewey1, &ListeDeroulante::lostFocus, this, [this] { Dewey1_LostFocus(); });
+  platform::ui::relier(Dewey1, &QComboBox::editTextChanged, this, [this] { Dewey1_Change(); });
+  platform::ui::relier(Dewey1, &ListeDeroulante::dropDown, this, [this] { Dewey1_DropDown(); });
+  platform::ui::relier(Dewey1, &ListeDeroulante::lostFocus, this, [this] { Dewey1_LostFocus(); });
 
   limiter(CoteNo3, 10, QStringLiteral("Longueur maximum de la 3ème cote atteinte"),
           QStringLiteral("Max length of 3rd mark reach"));

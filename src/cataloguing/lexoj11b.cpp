@@ -1,6 +1,7 @@
 #include "cataloguing/lexoj11b.h"
 
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 
 namespace cataloguing {
 
@@ -23,9 +24,9 @@ Lexoj11B::Lexoj11B() : PageComplement(Page::Disque) {
             {Label19, Date_acquis}},
            {});
 
-  connect(Dewey2, &QComboBox::editTextChanged, this, [this] { Dewey2_Change(); });
-  connect(Dewey2, &ListeDeroulante::dropDown, this, [this] { Dewey2_DropDown(); });
-  connect(Dewey2, &ListeDeroulante::lostFocus, this, [this] { Dewey2_LostFocus(); });
+  platform::ui::relier(Dewey2, &QComboBox::editTextChanged, this, [this] { Dewey2_Change(); });
+  platform::ui::relier(Dewey2, &ListeDeroulante::dropDown, this, [this] { Dewey2_DropDown(); });
+  platform::ui::relier(Dewey2, &ListeDeroulante::lostFocus, this, [this] { Dewey2_LostFocus(); });
 
   limiter(CoteNo3, 10, QStringLiteral("Longueur maximum de la cote atteinte"),
           QStringLiteral("Max length of mark reach"));

@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "shell/state.h"
 
@@ -91,15 +92,15 @@ Lexoj11C::Lexoj11C() {
   grille->addLayout(boutons, 3, 0, 1, 4);
   grille->setColumnStretch(1, 1);
 
-  connect(Liste_AutresTitres, &QTableWidget::cellClicked, this, [this] { Liste_AutresTitres_Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
-  connect(Titre, &QLineEdit::textChanged, this, [this] { Titre_Change(); });
-  connect(Nom_auteur, &QComboBox::editTextChanged, this, [this] { Nom_auteur_Change(); });
-  connect(Nom_auteur, &ListeDeroulante::dropDown, this, [this] { Nom_auteur_DropDown(); });
-  connect(Code_auteurs, &ListeDeroulante::dropDown, this, [this] { Code_auteurs_DropDown(); });
+  platform::ui::relier(Liste_AutresTitres, &QTableWidget::cellClicked, this, [this] { Liste_AutresTitres_Click(); });
+  platform::ui::relier(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  platform::ui::relier(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  platform::ui::relier(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  platform::ui::relier(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+  platform::ui::relier(Titre, &QLineEdit::textChanged, this, [this] { Titre_Change(); });
+  platform::ui::relier(Nom_auteur, &QComboBox::editTextChanged, this, [this] { Nom_auteur_Change(); });
+  platform::ui::relier(Nom_auteur, &ListeDeroulante::dropDown, this, [this] { Nom_auteur_DropDown(); });
+  platform::ui::relier(Code_auteurs, &ListeDeroulante::dropDown, this, [this] { Code_auteurs_DropDown(); });
 }
 
 void Lexoj11C::Form_Load() {

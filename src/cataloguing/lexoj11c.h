@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/ui/piege.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -73,7 +75,7 @@ class Lexoj11C : public QDialog {
 
  protected:
   // Closing through the window frame keeps the list, as the back button does.
-  void reject() override { Command3D2_Click(); }
+  void reject() override try { Command3D2_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
  private:
   // The boxes pass the checks shared by add and modify; otherwise says which and focuses it.

@@ -21,6 +21,7 @@
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/libelle_elide.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/lookups.h"
@@ -100,21 +101,21 @@ Lexoj21::Lexoj21() {
   v->addWidget(ListDocuments, 1);
   v->addLayout(boutons);
 
-  connect(Entree1, &QPushButton::clicked, this, &Lexoj21::Entree1_Click);
-  connect(Entree2, &QPushButton::clicked, this, &Lexoj21::Entree2_Click);
+  platform::ui::relier(Entree1, &QPushButton::clicked, this, &Lexoj21::Entree1_Click);
+  platform::ui::relier(Entree2, &QPushButton::clicked, this, &Lexoj21::Entree2_Click);
   // The scanner's carriage return arrives as the Enter key: it validates as Enter does.
-  connect(Cb_Adher_Doc, &QLineEdit::returnPressed, this, &Lexoj21::Entree1_Click);
-  connect(Cb_Doc, &QLineEdit::returnPressed, this, &Lexoj21::Entree2_Click);
-  connect(Cb_Adher_Doc, &QLineEdit::textChanged, this, &Lexoj21::Cb_Adher_Doc_Change);
-  connect(Cb_Doc, &QLineEdit::textChanged, this, &Lexoj21::Cb_Doc_Change);
-  connect(FinPret, &QPushButton::clicked, this, &Lexoj21::FinPret_Click);
-  connect(DureePret2, &QLineEdit::textChanged, this, &Lexoj21::DureePret2_Change);
-  connect(Command3D1, &QPushButton::clicked, this, &Lexoj21::Command3D1_Click);
-  connect(Command3D2, &QPushButton::clicked, this, &Lexoj21::Command3D2_Click);
-  connect(Command3D3, &QPushButton::clicked, this, &Lexoj21::Command3D3_Click);
-  connect(Command3D4, &QPushButton::clicked, this, &Lexoj21::Command3D4_Click);
-  connect(Cotis, &QPushButton::clicked, this, &Lexoj21::Cotis_Click);
-  connect(Command3D6, &QPushButton::clicked, this, &Lexoj21::Command3D6_Click);
+  platform::ui::relier(Cb_Adher_Doc, &QLineEdit::returnPressed, this, &Lexoj21::Entree1_Click);
+  platform::ui::relier(Cb_Doc, &QLineEdit::returnPressed, this, &Lexoj21::Entree2_Click);
+  platform::ui::relier(Cb_Adher_Doc, &QLineEdit::textChanged, this, &Lexoj21::Cb_Adher_Doc_Change);
+  platform::ui::relier(Cb_Doc, &QLineEdit::textChanged, this, &Lexoj21::Cb_Doc_Change);
+  platform::ui::relier(FinPret, &QPushButton::clicked, this, &Lexoj21::FinPret_Click);
+  platform::ui::relier(DureePret2, &QLineEdit::textChanged, this, &Lexoj21::DureePret2_Change);
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, &Lexoj21::Command3D1_Click);
+  platform::ui::relier(Command3D2, &QPushButton::clicked, this, &Lexoj21::Command3D2_Click);
+  platform::ui::relier(Command3D3, &QPushButton::clicked, this, &Lexoj21::Command3D3_Click);
+  platform::ui::relier(Command3D4, &QPushButton::clicked, this, &Lexoj21::Command3D4_Click);
+  platform::ui::relier(Cotis, &QPushButton::clicked, this, &Lexoj21::Cotis_Click);
+  platform::ui::relier(Command3D6, &QPushButton::clicked, this, &Lexoj21::Command3D6_Click);
   for (QLineEdit* e : {Cb_Adher_Doc, Cb_Doc, DureePret2}) e->installEventFilter(this);
 }
 
@@ -465,12 +466,12 @@ void Lexoj21::Command3D6_Click() {
   Screens::show<shell::Lexora40>();
 }
 
-void Lexoj21::closeEvent(QCloseEvent* e) {
+void Lexoj21::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Command3D6_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
-bool Lexoj21::eventFilter(QObject* o, QEvent* e) {
+bool Lexoj21::eventFilter(QObject* o, QEvent* e) try {
   if (e->type() == QEvent::FocusOut) {
     // A message box or another window taking the focus is not the user leaving the field.
     const auto raison = static_cast<QFocusEvent*>(e)->reason();
@@ -481,6 +482,6 @@ bool Lexoj21::eventFilter(QObject* o, QEvent* e) {
     }
   }
   return QWidget::eventFilter(o, e);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
 }  // namespace circulation

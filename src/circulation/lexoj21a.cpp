@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/state.h"
@@ -101,15 +102,15 @@ Lexoj21A::Lexoj21A() {
   v->addLayout(g);
   v->addLayout(boutons);
 
-  connect(Adulte, &QRadioButton::clicked, this, [this] { Adulte_Click(); });
-  connect(Jeune, &QRadioButton::clicked, this, [this] { Jeune_Click(); });
-  connect(Collectivite, &QRadioButton::clicked, this, [this] { Collectivite_Click(); });
-  connect(Nom_adherent, &QComboBox::editTextChanged, this, [this] { Nom_adherent_Change(); });
-  connect(Nom_adherent, &cataloguing::ListeDeroulante::dropDown, this, [this] { Nom_adherent_DropDown(); });
-  connect(Nom_adherent, qOverload<int>(&QComboBox::activated), this, [this] { Nom_adherent_Click(); });
-  connect(CodeBarre, &QLineEdit::editingFinished, this, [this] { CodeBarre_LostFocus(); });
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(Adulte, &QRadioButton::clicked, this, [this] { Adulte_Click(); });
+  platform::ui::relier(Jeune, &QRadioButton::clicked, this, [this] { Jeune_Click(); });
+  platform::ui::relier(Collectivite, &QRadioButton::clicked, this, [this] { Collectivite_Click(); });
+  platform::ui::relier(Nom_adherent, &QComboBox::editTextChanged, this, [this] { Nom_adherent_Change(); });
+  platform::ui::relier(Nom_adherent, &cataloguing::ListeDeroulante::dropDown, this, [this] { Nom_adherent_DropDown(); });
+  platform::ui::relier(Nom_adherent, qOverload<int>(&QComboBox::activated), this, [this] { Nom_adherent_Click(); });
+  platform::ui::relier(CodeBarre, &QLineEdit::editingFinished, this, [this] { CodeBarre_LostFocus(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
 
   // Each box checks its length at every change, and is cut back past its column's width.
   struct Limite {
@@ -137,7 +138,7 @@ Lexoj21A::Lexoj21A() {
     const QString fr = QString::fromUtf8(l.fr), en = QString::fromUtf8(l.en);
     QLineEdit* box = l.box;
     const int n = l.n;
-    connect(box, &QLineEdit::textChanged, this, [box, n, fr, en] { LimiterLongueur(box, n, fr, en); });
+    platform::ui::relier(box, &QLineEdit::textChanged, this, [box, n, fr, en] { LimiterLongueur(box, n, fr, en); });
   }
 }
 
@@ -387,10 +388,10 @@ void Lexoj21A::Retour_Click() {
   RevenirAuBureau();
 }
 
-void Lexoj21A::closeEvent(QCloseEvent* e) {
+void Lexoj21A::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 void RemplirNomsAdherentCreation(int count) {
   Screens::get<Lexoj21A>()->Nom_adherent->ajouterLignes(LignesNomsAdherents(count, true));

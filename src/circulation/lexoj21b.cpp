@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/result_list.h"
@@ -57,10 +58,10 @@ Lexoj21B::Lexoj21B() {
   boutons->addWidget(Retour);
   v->addLayout(boutons);
 
-  connect(NomAdh, &QComboBox::editTextChanged, this, [this] { NomAdh_Change(); });
-  connect(NomAdh, &cataloguing::ListeDeroulante::dropDown, this, [this] { NomAdh_DropDown(); });
-  connect(Modifier, &QPushButton::clicked, this, [this] { Modifier_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(NomAdh, &QComboBox::editTextChanged, this, [this] { NomAdh_Change(); });
+  platform::ui::relier(NomAdh, &cataloguing::ListeDeroulante::dropDown, this, [this] { NomAdh_DropDown(); });
+  platform::ui::relier(Modifier, &QPushButton::clicked, this, [this] { Modifier_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
 }
 
 void Lexoj21B::Form_Load() {
@@ -177,10 +178,10 @@ void Lexoj21B::Retour_Click() {
   RevenirAuBureau();
 }
 
-void Lexoj21B::closeEvent(QCloseEvent* e) {
+void Lexoj21B::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 void RemplirNomsAdherentsGestion(int count) {
   Screens::get<Lexoj21B>()->NomAdh->ajouterLignes(LignesNomsAdherents(count));

@@ -8,6 +8,7 @@
 #include "circulation/members_lookup.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 
 namespace circulation {
@@ -25,9 +26,9 @@ Lexoj21C::Lexoj21C() {
   auto* v = new QVBoxLayout(this);
   v->addWidget(ListeAdherents, 1);
   v->addLayout(boutons);
-  connect(SSCommand1, &QPushButton::clicked, this, &Lexoj21C::SSCommand1_Click);
-  connect(SSCommand2, &QPushButton::clicked, this, &Lexoj21C::SSCommand2_Click);
-  connect(ListeAdherents, &QListWidget::itemDoubleClicked, this, &Lexoj21C::ListeAdherents_DblClick);
+  platform::ui::relier(SSCommand1, &QPushButton::clicked, this, &Lexoj21C::SSCommand1_Click);
+  platform::ui::relier(SSCommand2, &QPushButton::clicked, this, &Lexoj21C::SSCommand2_Click);
+  platform::ui::relier(ListeAdherents, &QListWidget::itemDoubleClicked, this, &Lexoj21C::ListeAdherents_DblClick);
 }
 
 void Lexoj21C::Form_Load() {
@@ -50,9 +51,9 @@ void Lexoj21C::ListeAdherents_DblClick() { SSCommand1_Click(); }
 
 void Lexoj21C::SSCommand2_Click() { Screens::unload<Lexoj21C>(); }
 
-void Lexoj21C::closeEvent(QCloseEvent* e) {
+void Lexoj21C::closeEvent(QCloseEvent* e) try {
   e->ignore();
   SSCommand2_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace circulation

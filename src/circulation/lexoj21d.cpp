@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/largeur_lignes.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 
 namespace circulation {
@@ -29,9 +30,9 @@ Lexoj21D::Lexoj21D() {
   auto* v = new QVBoxLayout(this);
   v->addWidget(ListeDocuments, 1);
   v->addLayout(boutons);
-  connect(SSCommand1, &QPushButton::clicked, this, &Lexoj21D::SSCommand1_Click);
-  connect(SSCommand2, &QPushButton::clicked, this, &Lexoj21D::SSCommand2_Click);
-  connect(ListeDocuments, &QListWidget::itemDoubleClicked, this, &Lexoj21D::ListeDocuments_DblClick);
+  platform::ui::relier(SSCommand1, &QPushButton::clicked, this, &Lexoj21D::SSCommand1_Click);
+  platform::ui::relier(SSCommand2, &QPushButton::clicked, this, &Lexoj21D::SSCommand2_Click);
+  platform::ui::relier(ListeDocuments, &QListWidget::itemDoubleClicked, this, &Lexoj21D::ListeDocuments_DblClick);
 }
 
 void Lexoj21D::Form_Load() {
@@ -64,9 +65,9 @@ void Lexoj21D::SSCommand2_Click() {
   Screens::unload<Lexoj21D>();
 }
 
-void Lexoj21D::closeEvent(QCloseEvent* e) {
+void Lexoj21D::closeEvent(QCloseEvent* e) try {
   e->ignore();
   SSCommand2_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace circulation

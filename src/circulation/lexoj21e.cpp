@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/settings.h"
 #include "platform/ui/libelle_elide.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -45,8 +46,8 @@ Lexoj21E::Lexoj21E() {
   boutons->addStretch(1);
   boutons->addWidget(Retour);
   v->addLayout(boutons);
-  connect(Suppr_reservation, &QPushButton::clicked, this, &Lexoj21E::Suppr_reservation_Click);
-  connect(Retour, &QPushButton::clicked, this, &Lexoj21E::Retour_Click);
+  platform::ui::relier(Suppr_reservation, &QPushButton::clicked, this, &Lexoj21E::Suppr_reservation_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Lexoj21E::Retour_Click);
 }
 
 void Lexoj21E::Form_Load() {
@@ -74,9 +75,9 @@ void Lexoj21E::Retour_Click() {
   Screens::show<Lexoj21>();
 }
 
-void Lexoj21E::closeEvent(QCloseEvent* e) {
+void Lexoj21E::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace circulation

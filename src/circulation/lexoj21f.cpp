@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "notice/lexoj21k.h"
 #include "platform/ui/libelle_elide.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -50,12 +51,12 @@ Lexoj21F::Lexoj21F() {
   boutons->addWidget(Retour);
   v->addLayout(boutons);
   Entree->setDefault(true);
-  connect(Entree, &QPushButton::clicked, this, &Lexoj21F::Entree_Click);
+  platform::ui::relier(Entree, &QPushButton::clicked, this, &Lexoj21F::Entree_Click);
   // The scanner's carriage return arrives as the Enter key.
-  connect(CodeBarre, &QLineEdit::returnPressed, this, &Lexoj21F::Entree_Click);
-  connect(Suppr_reservation, &QPushButton::clicked, this, &Lexoj21F::Suppr_reservation_Click);
-  connect(Historique, &QPushButton::clicked, this, &Lexoj21F::Historique_Click);
-  connect(Retour, &QPushButton::clicked, this, &Lexoj21F::Retour_Click);
+  platform::ui::relier(CodeBarre, &QLineEdit::returnPressed, this, &Lexoj21F::Entree_Click);
+  platform::ui::relier(Suppr_reservation, &QPushButton::clicked, this, &Lexoj21F::Suppr_reservation_Click);
+  platform::ui::relier(Historique, &QPushButton::clicked, this, &Lexoj21F::Historique_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Lexoj21F::Retour_Click);
 }
 
 void Lexoj21F::Form_Load() {
@@ -102,9 +103,9 @@ void Lexoj21F::Retour_Click() {
   Screens::show<Lexoj21>();
 }
 
-void Lexoj21F::closeEvent(QCloseEvent* e) {
+void Lexoj21F::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace circulation

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "printing/lexoj31a.h"
@@ -69,15 +70,15 @@ Lexoj21G::Lexoj21G() {
   Command3D1->setAutoDefault(false);
   Command3D2->setAutoDefault(false);
 
-  connect(Ecran, &QRadioButton::clicked, this, [this] { Ecran_Click(); });
-  connect(Lst_standard, &QRadioButton::clicked, this, [this] { Lst_standard_Click(); });
-  connect(Lst_Excel, &QRadioButton::clicked, this, [this] { Lst_Excel_Click(); });
-  connect(Word, &QRadioButton::clicked, this, [this] { Word_Click(); });
-  connect(Lst_Ascii, &QRadioButton::clicked, this, [this] { Lst_Ascii_Click(); });
-  connect(Polices, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Polices_LostFocus(); });
-  connect(Taille_Police, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Taille_Police_LostFocus(); });
-  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
-  connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+  platform::ui::relier(Ecran, &QRadioButton::clicked, this, [this] { Ecran_Click(); });
+  platform::ui::relier(Lst_standard, &QRadioButton::clicked, this, [this] { Lst_standard_Click(); });
+  platform::ui::relier(Lst_Excel, &QRadioButton::clicked, this, [this] { Lst_Excel_Click(); });
+  platform::ui::relier(Word, &QRadioButton::clicked, this, [this] { Word_Click(); });
+  platform::ui::relier(Lst_Ascii, &QRadioButton::clicked, this, [this] { Lst_Ascii_Click(); });
+  platform::ui::relier(Polices, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Polices_LostFocus(); });
+  platform::ui::relier(Taille_Police, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Taille_Police_LostFocus(); });
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  platform::ui::relier(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
 }
 
 void Lexoj21G::Form_Load() {
@@ -230,14 +231,14 @@ void Lexoj21G::Command3D1_Click() {
 
 void Lexoj21G::Command3D2_Click() { Screens::unload<Lexoj21G>(); }
 
-void Lexoj21G::closeEvent(QCloseEvent* e) {
+void Lexoj21G::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Command3D2_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
-void Lexoj21G::reject() {
+void Lexoj21G::reject() try {
   // Escape does what the back button does.
   Command3D2_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace circulation

@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/state.h"
@@ -70,11 +71,11 @@ Lexoj21H::Lexoj21H() {
   v->addLayout(g);
   v->addLayout(boutons);
 
-  connect(Nom_adh, &QComboBox::editTextChanged, this, [this] { Nom_adh_Change(); });
-  connect(Nom_adh, &cataloguing::ListeDeroulante::dropDown, this, [this] { Nom_adh_DropDown(); });
-  connect(Nom_adh, qOverload<int>(&QComboBox::activated), this, [this] { Nom_adh_Click(); });
-  connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-  connect(Back, &QPushButton::clicked, this, [this] { Back_Click(); });
+  platform::ui::relier(Nom_adh, &QComboBox::editTextChanged, this, [this] { Nom_adh_Change(); });
+  platform::ui::relier(Nom_adh, &cataloguing::ListeDeroulante::dropDown, this, [this] { Nom_adh_DropDown(); });
+  platform::ui::relier(Nom_adh, qOverload<int>(&QComboBox::activated), this, [this] { Nom_adh_Click(); });
+  platform::ui::relier(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+  platform::ui::relier(Back, &QPushButton::clicked, this, [this] { Back_Click(); });
 }
 
 void Lexoj21H::Form_Load() {
@@ -185,10 +186,10 @@ void Lexoj21H::Back_Click() {
   RevenirAuBureau();
 }
 
-void Lexoj21H::closeEvent(QCloseEvent* e) {
+void Lexoj21H::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Back_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 void RemplirNomsAdherentsCotisation(int count) {
   Screens::get<Lexoj21H>()->Nom_adh->ajouterLignes(LignesNomsAdherents(count));

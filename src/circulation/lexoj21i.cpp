@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/libelle_elide.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/lookups.h"
@@ -52,8 +53,8 @@ Lexoj21I::Lexoj21I() {
   // The scanner's carriage return arrives as the Enter key, which the dialog gives to its
   // default button: the entry box must not run the look-up a second time.
   OK->setDefault(true);
-  connect(OK, &QPushButton::clicked, this, &Lexoj21I::OK_Click);
-  connect(Retour, &QPushButton::clicked, this, &Lexoj21I::Retour_Click);
+  platform::ui::relier(OK, &QPushButton::clicked, this, &Lexoj21I::OK_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Lexoj21I::Retour_Click);
 }
 
 void Lexoj21I::Form_Load() {
@@ -133,9 +134,9 @@ void Lexoj21I::ReserverChoisi() {
 
 void Lexoj21I::Retour_Click() { Screens::unload<Lexoj21I>(); }
 
-void Lexoj21I::closeEvent(QCloseEvent* e) {
+void Lexoj21I::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace circulation

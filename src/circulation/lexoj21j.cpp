@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "platform/ui/largeur_lignes.h"
 #include "platform/ui/libelle_elide.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 
 namespace circulation {
@@ -24,7 +25,7 @@ Lexoj21J::Lexoj21J() {
   v->addWidget(Nom_adherent);
   v->addWidget(Liste_documents, 1);
   v->addWidget(SSCommand1, 0, Qt::AlignRight);
-  connect(SSCommand1, &QPushButton::clicked, this, &Lexoj21J::SSCommand1_Click);
+  platform::ui::relier(SSCommand1, &QPushButton::clicked, this, &Lexoj21J::SSCommand1_Click);
 }
 
 void Lexoj21J::Form_Load() {
@@ -37,9 +38,9 @@ void Lexoj21J::SSCommand1_Click() {
   Screens::show<Lexoj21>();
 }
 
-void Lexoj21J::closeEvent(QCloseEvent* e) {
+void Lexoj21J::closeEvent(QCloseEvent* e) try {
   e->ignore();
   SSCommand1_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace circulation

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 
 namespace core {
 
@@ -84,8 +85,10 @@ void DireCatalogueEndommage(const platform::RuntimeError& e) {
     ReparationProposee = true;
     texte += QLatin1Char('\n') + FrEn(QStringLiteral("Voulez-vous le réparer maintenant ?"),
                                       QStringLiteral("Do you want to repair it now?"));
-    if (platform::ui::dialogs().message(texte, Icon::Question, Buttons::YesNo, TitreMessages, Answer::Yes) ==
-        Answer::Yes)
+    // Raised in the middle of the user's typing (a completing field): only a deliberate
+    // answer decides the repair.
+    if (platform::ui::dialogs().deliberateQuestion(texte, Icon::Question, Buttons::YesNo, TitreMessages,
+                                                   Answer::Yes) == Answer::Yes)
       DemanderReparation();
     return;
   }
@@ -133,6 +136,12 @@ void TraiterErreur(const platform::RuntimeError& e) {
 }
 
 void TraiterErreur(const std::exception& e) {
+  // An action given up after an error in one of its handlers: that error is the one to
+  // show, now that the action has let go of the file.
+  if (dynamic_cast<const platform::db::ActionAbandoned*>(&e)) {
+    platform::ui::SignalerErreursEnAttente();
+    return;
+  }
   // A failed allocation is the engine's own out-of-memory error, with its message.
   const int numero = dynamic_cast<const std::bad_alloc*>(&e) ? platform::err::OutOfMemory : platform::err::DbGeneric;
   TraiterErreur(platform::RuntimeError(numero, QString::fromUtf8(e.what())));

@@ -17,7 +17,8 @@ namespace core {
 // offers the repair (Yes by default) when the program has one (DemanderReparation).
 void TraiterErreur(const platform::RuntimeError& e);
 // Any other exception is reported as a run-time error of its own; a failed allocation as
-// the out-of-memory error.
+// the out-of-memory error. An action given up after an error in one of its handlers
+// (platform::db::ActionAbandoned) reports that error instead, once no write is open.
 void TraiterErreur(const std::exception& e);
 
 // Whether the engine said that the catalogue's file is damaged (a page it cannot read as

@@ -24,6 +24,7 @@
 #include "platform/files/record_file.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/patiencefrm.h"
@@ -149,12 +150,12 @@ Export::Export() {
   Standard->setChecked(true);
   AuDebut->setChecked(true);
 
-  connect(Excel, &QRadioButton::clicked, this, [this] { Excel_Click(); });
-  connect(Lexora, &QRadioButton::clicked, this, [this] { Lexora_Click(); });
-  connect(Works3, &QRadioButton::clicked, this, [this] { Works3_Click(); });
-  connect(Personnalise, &QRadioButton::clicked, this, [this] { Personnalise_Click(); });
-  connect(Valider2, &QPushButton::clicked, this, [this] { Valider2_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(Excel, &QRadioButton::clicked, this, [this] { Excel_Click(); });
+  platform::ui::relier(Lexora, &QRadioButton::clicked, this, [this] { Lexora_Click(); });
+  platform::ui::relier(Works3, &QRadioButton::clicked, this, [this] { Works3_Click(); });
+  platform::ui::relier(Personnalise, &QRadioButton::clicked, this, [this] { Personnalise_Click(); });
+  platform::ui::relier(Valider2, &QPushButton::clicked, this, [this] { Valider2_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
 }
 
 void Export::Form_Load() {
@@ -268,10 +269,10 @@ void Export::Retour_Click() {
   RetournerAppelant();
 }
 
-void Export::closeEvent(QCloseEvent* e) {
+void Export::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 void Export::RetournerAppelant() {
   const std::function<void()> retour = demande.retour;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 
 namespace exchange {
 
@@ -49,7 +50,7 @@ Export2::Export2() {
   auto* tout = new QVBoxLayout(this);
   tout->addLayout(grille);
   tout->addLayout(bas);
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
 
   const Coches initiales = CochesInitiales();
   for (std::size_t k = 0; k < cases_.size(); ++k) cases_[k]->setChecked(initiales[k]);

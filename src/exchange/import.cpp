@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "exchange/import_run.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "shell/state.h"
 #include "shell/targets.h"
@@ -93,9 +94,9 @@ Import::Import() {
   boutons->addWidget(Retour);
   v->addLayout(boutons);
 
-  connect(NomFichier, &QPushButton::clicked, this, &Import::NomFichier_Click);
-  connect(OK, &QPushButton::clicked, this, &Import::OK_Click);
-  connect(Retour, &QPushButton::clicked, this, &Import::Retour_Click);
+  platform::ui::relier(NomFichier, &QPushButton::clicked, this, &Import::NomFichier_Click);
+  platform::ui::relier(OK, &QPushButton::clicked, this, &Import::OK_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Import::Retour_Click);
 }
 
 void Import::Form_Load() {
@@ -183,10 +184,10 @@ void Import::Retour_Click() {
   RetournerGestion();
 }
 
-void Import::closeEvent(QCloseEvent* e) {
+void Import::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 void OuvrirImport() { Screens::show<Import>(); }
 

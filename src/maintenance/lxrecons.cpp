@@ -24,6 +24,7 @@
 #include "platform/db/presence.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -140,13 +141,13 @@ Lxrecons::Lxrecons() {
   v->addLayout(etapes);
   v->addLayout(boutons);
 
-  connect(French, &QRadioButton::clicked, this, [this] { French_Click(); });
-  connect(English, &QRadioButton::clicked, this, [this] { English_Click(); });
-  connect(Dewey_Tot, &QCheckBox::clicked, this, [this] { Dewey_Tot_Click(); });
-  connect(Dewey_point, &QCheckBox::clicked, this, [this] { Dewey_point_Click(); });
-  connect(MotPasse2, &QCheckBox::clicked, this, [this] { MotPasse2_Click(); });
-  connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(French, &QRadioButton::clicked, this, [this] { French_Click(); });
+  platform::ui::relier(English, &QRadioButton::clicked, this, [this] { English_Click(); });
+  platform::ui::relier(Dewey_Tot, &QCheckBox::clicked, this, [this] { Dewey_Tot_Click(); });
+  platform::ui::relier(Dewey_point, &QCheckBox::clicked, this, [this] { Dewey_point_Click(); });
+  platform::ui::relier(MotPasse2, &QCheckBox::clicked, this, [this] { MotPasse2_Click(); });
+  platform::ui::relier(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
   Nbzerauto->installEventFilter(this);
 }
 
@@ -237,10 +238,10 @@ void Lxrecons::Nbzerauto_GotFocus() {
   if (core::Val(Nbzerauto->text()) == 0) Nbzerauto->setText(QStringLiteral("0"));
 }
 
-bool Lxrecons::eventFilter(QObject* o, QEvent* e) {
+bool Lxrecons::eventFilter(QObject* o, QEvent* e) try {
   if (o == Nbzerauto && e->type() == QEvent::FocusIn) Nbzerauto_GotFocus();
   return QDialog::eventFilter(o, e);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/ui/piege.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -99,7 +101,7 @@ class Lxrecons : public QDialog {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   // Closing through the window frame or Escape is Retour.
-  void reject() override { Retour_Click(); }
+  void reject() override try { Retour_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
  private:
   void fermer();

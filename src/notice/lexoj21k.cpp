@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/largeur_lignes.h"
 #include "platform/ui/libelle_elide.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "search/result_list.h"
 #include "shell/patiencefrm.h"
@@ -35,7 +36,7 @@ Lexoj21K::Lexoj21K() {
   v->addWidget(Affiche_doc);
   v->addWidget(Liste_adherents, 1);
   v->addWidget(Retour, 0, Qt::AlignRight);
-  connect(Retour, &QPushButton::clicked, this, &Lexoj21K::Retour_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Lexoj21K::Retour_Click);
 }
 
 void Lexoj21K::Form_Load() {
@@ -45,10 +46,10 @@ void Lexoj21K::Form_Load() {
 
 void Lexoj21K::Retour_Click() { Screens::unload<Lexoj21K>(); }
 
-void Lexoj21K::closeEvent(QCloseEvent* e) {
+void Lexoj21K::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 int ChercherHistoriqueDocument(long long noLivre, int& count) {
   core::ResultatA = core::db().select(QStringLiteral("AdherDoc"), QStringLiteral("\"no_livre\" = ?"), {noLivre},

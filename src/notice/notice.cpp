@@ -32,6 +32,7 @@
 #include "notice/viewers.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/listehomonymes.h"
@@ -89,18 +90,18 @@ Notice::Notice(const Differences& d) : d_(d) {
   Duplic->setText(QStringLiteral("Dupl."));
   Export_not->setText(QStringLiteral("Export"));
 
-  connect(Avant, &QPushButton::clicked, this, &Notice::Avant_Click);
-  connect(Apres, &QPushButton::clicked, this, &Notice::Apres_Click);
-  connect(Slider1, &QSlider::valueChanged, this, &Notice::Slider1_Change);
-  connect(Retour, &QPushButton::clicked, this, &Notice::Retour_Click);
-  connect(MenuGeneral, &QPushButton::clicked, this, &Notice::MenuGeneral_Click);
-  connect(RetourListe2, &QPushButton::clicked, this, &Notice::RetourListe2_Click);
-  connect(Duplic, &QPushButton::clicked, this, &Notice::Duplic_Click);
-  connect(Supprimer, &QPushButton::clicked, this, &Notice::Supprimer_Click);
-  connect(Export_not, &QPushButton::clicked, this, &Notice::Export_not_Click);
-  connect(Multimedia, &QPushButton::clicked, this, &Notice::Multimedia_Click);
-  connect(TexteDoc, &QPushButton::clicked, this, &Notice::TexteDoc_Click);
-  connect(Historique, &QPushButton::clicked, this, &Notice::Historique_Click);
+  platform::ui::relier(Avant, &QPushButton::clicked, this, &Notice::Avant_Click);
+  platform::ui::relier(Apres, &QPushButton::clicked, this, &Notice::Apres_Click);
+  platform::ui::relier(Slider1, &QSlider::valueChanged, this, &Notice::Slider1_Change);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Notice::Retour_Click);
+  platform::ui::relier(MenuGeneral, &QPushButton::clicked, this, &Notice::MenuGeneral_Click);
+  platform::ui::relier(RetourListe2, &QPushButton::clicked, this, &Notice::RetourListe2_Click);
+  platform::ui::relier(Duplic, &QPushButton::clicked, this, &Notice::Duplic_Click);
+  platform::ui::relier(Supprimer, &QPushButton::clicked, this, &Notice::Supprimer_Click);
+  platform::ui::relier(Export_not, &QPushButton::clicked, this, &Notice::Export_not_Click);
+  platform::ui::relier(Multimedia, &QPushButton::clicked, this, &Notice::Multimedia_Click);
+  platform::ui::relier(TexteDoc, &QPushButton::clicked, this, &Notice::TexteDoc_Click);
+  platform::ui::relier(Historique, &QPushButton::clicked, this, &Notice::Historique_Click);
 }
 
 void Notice::disposer(QWidget* contenu, QPushButton* modifier, QPushButton* presentation) {
@@ -364,11 +365,11 @@ void Notice::Historique_Click() {
   MontrerHistoriqueDocument(noAffiche_);
 }
 
-void Notice::closeEvent(QCloseEvent* e) {
+void Notice::closeEvent(QCloseEvent* e) try {
   // Closing the window through its frame is going back to the search.
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 NoticeISBD::NoticeISBD() : Notice({1, 30, "2", 0}) {
   auto* carte = new QWidget;
@@ -385,8 +386,8 @@ NoticeISBD::NoticeISBD() : Notice({1, 30, "2", 0}) {
   g->setColumnStretch(1, 1);
   Modifier = bouton();
   PresentationUtil = bouton();
-  connect(Modifier, &QPushButton::clicked, this, &NoticeISBD::Modifier_Click);
-  connect(PresentationUtil, &QPushButton::clicked, this, &NoticeISBD::PresentationUtil_Click);
+  platform::ui::relier(Modifier, &QPushButton::clicked, this, &NoticeISBD::Modifier_Click);
+  platform::ui::relier(PresentationUtil, &QPushButton::clicked, this, &NoticeISBD::PresentationUtil_Click);
   disposer(carte, Modifier, PresentationUtil);
 }
 
@@ -408,8 +409,8 @@ NoticeUtilisateur::NoticeUtilisateur() : Notice({2, 31, "3", 1}) {
   Grille1->setSelectionMode(QAbstractItemView::ContiguousSelection);
   Modif = bouton();
   AutrePresentation = bouton();
-  connect(Modif, &QPushButton::clicked, this, &NoticeUtilisateur::Modif_Click);
-  connect(AutrePresentation, &QPushButton::clicked, this, &NoticeUtilisateur::AutrePresentation_Click);
+  platform::ui::relier(Modif, &QPushButton::clicked, this, &NoticeUtilisateur::Modif_Click);
+  platform::ui::relier(AutrePresentation, &QPushButton::clicked, this, &NoticeUtilisateur::AutrePresentation_Click);
   disposer(Grille1, Modif, AutrePresentation);
 }
 

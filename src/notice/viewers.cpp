@@ -17,6 +17,7 @@
 #include "platform/rtf/rtf.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/largeur_lignes.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -83,7 +84,7 @@ Couverture::Couverture() {
   auto* v = new QVBoxLayout(this);
   v->addWidget(defilement_, 1);
   v->addWidget(Retour, 0, Qt::AlignRight);
-  connect(Retour, &QPushButton::clicked, this, &Couverture::Retour_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Couverture::Retour_Click);
 }
 
 void Couverture::Form_Load() {
@@ -123,10 +124,10 @@ void Couverture::Retour_Click() {
   else Screens::show<NoticeUtilisateur>();
 }
 
-void Couverture::closeEvent(QCloseEvent* e) {
+void Couverture::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 // ---- frmEditeur2
 
@@ -136,7 +137,7 @@ frmEditeur2::frmEditeur2() {
   menuBar = new QMenuBar(this);
   v->setMenuBar(menuBar);
   mnuFileItem3 = menuBar->addAction(QString());
-  connect(mnuFileItem3, &QAction::triggered, this, [this] { mnuFileItem_Click(3); });
+  platform::ui::relier(mnuFileItem3, &QAction::triggered, this, [this] { mnuFileItem_Click(3); });
   txtEdit = new QTextEdit(this);
   txtEdit->setReadOnly(true);
   v->addWidget(txtEdit);
@@ -152,12 +153,12 @@ void frmEditeur2::Form_Load() {
 
 void frmEditeur2::mnuFileItem_Click(int) { hide(); }
 
-void frmEditeur2::closeEvent(QCloseEvent* e) {
+void frmEditeur2::closeEvent(QCloseEvent* e) try {
   // Closing the viewer through its frame ends the program, as the quit dialog's OK does:
   // behind this modal window every write is committed.
   e->accept();
   hide();
   cataloguing::FermerEditeur(0);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace notice

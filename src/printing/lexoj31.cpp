@@ -18,6 +18,7 @@
 #include "platform/db/transaction.h"
 #include "platform/print/printer_surface.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "printing/authority_lists.h"
@@ -142,18 +143,18 @@ Lexoj31::Lexoj31() {
   totalitefonds->setChecked(true);
   Imprimante->setChecked(true);
 
-  connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
-  connect(Ch_doc, &QRadioButton::clicked, this, [this] { Ch_doc_Click(); });
-  connect(ch_adh, &QRadioButton::clicked, this, [this] { ch_adh_Click(); });
-  connect(Listestd, &QRadioButton::clicked, this, [this] { Listestd_Click(); });
-  connect(Liste_autorite, &QRadioButton::clicked, this, [this] { Liste_autorite_Click(); });
-  connect(Etiquettes, &QRadioButton::clicked, this, [this] { Etiquettes_Click(); });
-  connect(ChoixListe, &QCheckBox::clicked, this, [this] { ChoixListe_Click(); });
-  connect(Support, &platform::ui::ListeDeroulante::dropDown, this, [this] { Support_DropDown(); });
-  connect(Support, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Support_LostFocus(); });
-  connect(Polices, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Polices_LostFocus(); });
-  connect(Taille_Police, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Taille_Police_LostFocus(); });
+  platform::ui::relier(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(Ch_doc, &QRadioButton::clicked, this, [this] { Ch_doc_Click(); });
+  platform::ui::relier(ch_adh, &QRadioButton::clicked, this, [this] { ch_adh_Click(); });
+  platform::ui::relier(Listestd, &QRadioButton::clicked, this, [this] { Listestd_Click(); });
+  platform::ui::relier(Liste_autorite, &QRadioButton::clicked, this, [this] { Liste_autorite_Click(); });
+  platform::ui::relier(Etiquettes, &QRadioButton::clicked, this, [this] { Etiquettes_Click(); });
+  platform::ui::relier(ChoixListe, &QCheckBox::clicked, this, [this] { ChoixListe_Click(); });
+  platform::ui::relier(Support, &platform::ui::ListeDeroulante::dropDown, this, [this] { Support_DropDown(); });
+  platform::ui::relier(Support, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Support_LostFocus(); });
+  platform::ui::relier(Polices, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Polices_LostFocus(); });
+  platform::ui::relier(Taille_Police, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Taille_Police_LostFocus(); });
   Debut_lst->installEventFilter(this);
   Fin_lst->installEventFilter(this);
 }
@@ -287,13 +288,13 @@ void Lexoj31::Debut_lst_LostFocus() { completerBorne(Debut_lst); }
 
 void Lexoj31::Fin_lst_LostFocus() { completerBorne(Fin_lst); }
 
-bool Lexoj31::eventFilter(QObject* o, QEvent* e) {
+bool Lexoj31::eventFilter(QObject* o, QEvent* e) try {
   if (e->type() == QEvent::FocusOut) {
     if (o == Debut_lst) Debut_lst_LostFocus();
     else if (o == Fin_lst) Fin_lst_LostFocus();
   }
   return QWidget::eventFilter(o, e);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
 // ---- OK.
 
@@ -391,10 +392,10 @@ void Lexoj31::Retour_Click() {
   Screens::show<shell::Lexora40>();
 }
 
-void Lexoj31::closeEvent(QCloseEvent* e) {
+void Lexoj31::closeEvent(QCloseEvent* e) try {
   // The window frame does what the back button does.
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace printing

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "printing/lexoj31.h"
 #include "printing/state.h"
@@ -37,9 +38,9 @@ Lexoj31A::Lexoj31A() {
   layout->addWidget(Zone);
   resize(900, 700);
 
-  connect(WQuitter, &QAction::triggered, this, [this] { WQuitter_Click(); });
-  connect(PagePrecedente, &QPushButton::clicked, this, [this] { PagePrecedente_Click(); });
-  connect(PageSuivante, &QPushButton::clicked, this, [this] { PageSuivante_Click(); });
+  platform::ui::relier(WQuitter, &QAction::triggered, this, [this] { WQuitter_Click(); });
+  platform::ui::relier(PagePrecedente, &QPushButton::clicked, this, [this] { PagePrecedente_Click(); });
+  platform::ui::relier(PageSuivante, &QPushButton::clicked, this, [this] { PageSuivante_Click(); });
   montrerPage(0);
 }
 
@@ -70,10 +71,10 @@ void Lexoj31A::WQuitter_Click() {
   else if (AfficherRelances) AfficherRelances();
 }
 
-void Lexoj31A::closeEvent(QCloseEvent* e) {
+void Lexoj31A::closeEvent(QCloseEvent* e) try {
   // The window frame does what Quit does, so the user is never left without a window.
   e->ignore();
   WQuitter_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace printing

@@ -13,6 +13,7 @@
 #include "platform/db/field_merge.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "printing/cards.h"
 #include "printing/state.h"
@@ -164,9 +165,9 @@ Lexoj31B::Lexoj31B() {
   Saut_finpage->setChecked(true);
   Imp_mat_oui->setChecked(true);
 
-  connect(Etiq_h_var, &QRadioButton::clicked, this, [this] { Etiq_h_var_Click(); });
-  connect(Etiq_l_var, &QRadioButton::clicked, this, [this] { Etiq_l_var_Click(); });
-  connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+  platform::ui::relier(Etiq_h_var, &QRadioButton::clicked, this, [this] { Etiq_h_var_Click(); });
+  platform::ui::relier(Etiq_l_var, &QRadioButton::clicked, this, [this] { Etiq_l_var_Click(); });
+  platform::ui::relier(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
 }
 
 void Lexoj31B::Form_Load() {
@@ -290,7 +291,7 @@ void Lexoj31B::OK_Click() {
   Screens::unload<Lexoj31B>();
 }
 
-void Lexoj31B::reject() { Screens::unload<Lexoj31B>(); }
+void Lexoj31B::reject() try { Screens::unload<Lexoj31B>(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
 void ChargerFormatEtiquettes() {
   Lexoj31B* f = Screens::get<Lexoj31B>();

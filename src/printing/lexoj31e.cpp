@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "printing/frame.h"
 #include "printing/lexoj31.h"
@@ -79,10 +80,10 @@ Lexoj31E::Lexoj31E() {
 
   Option1->setChecked(true);
 
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(OK_sortie, &QPushButton::clicked, this, [this] { OK_sortie_Click(); });
-  connect(Grille1, &QTableWidget::cellClicked, this, [this](int ligne, int) { Grille1_Click(ligne); });
+  platform::ui::relier(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  platform::ui::relier(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  platform::ui::relier(OK_sortie, &QPushButton::clicked, this, [this] { OK_sortie_Click(); });
+  platform::ui::relier(Grille1, &QTableWidget::cellClicked, this, [this](int ligne, int) { Grille1_Click(ligne); });
   saisie_no->installEventFilter(this);
 }
 
@@ -172,15 +173,15 @@ void Lexoj31E::OK_sortie_Click() {
   Screens::show<Lexoj31>();
 }
 
-void Lexoj31E::closeEvent(QCloseEvent* e) {
+void Lexoj31E::closeEvent(QCloseEvent* e) try {
   // The window frame does what OK does: the list stays.
   e->ignore();
   OK_sortie_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
-bool Lexoj31E::eventFilter(QObject* o, QEvent* e) {
+bool Lexoj31E::eventFilter(QObject* o, QEvent* e) try {
   if (o == saisie_no && e->type() == QEvent::FocusOut) saisie_no_LostFocus();
   return QWidget::eventFilter(o, e);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
 }  // namespace printing

@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/authority_browse.h"
@@ -89,18 +90,18 @@ lexoj12::lexoj12() {
 
   debut_lst->installEventFilter(this);
   fin_lst->installEventFilter(this);
-  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
-  connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
-  connect(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  platform::ui::relier(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+  platform::ui::relier(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
 }
 
-bool lexoj12::eventFilter(QObject* o, QEvent* e) {
+bool lexoj12::eventFilter(QObject* o, QEvent* e) try {
   if (e->type() == QEvent::FocusOut) {
     if (o == debut_lst) debut_lst_LostFocus();
     else if (o == fin_lst) fin_lst_LostFocus();
   }
   return QWidget::eventFilter(o, e);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
 void lexoj12::Form_Load() {
   const bool f = core::Francais();
@@ -185,10 +186,10 @@ void lexoj12::MenuGeneral_Click() {
   Screens::show<shell::Lexora40>();
 }
 
-void lexoj12::closeEvent(QCloseEvent* e) {
+void lexoj12::closeEvent(QCloseEvent* e) try {
   // The window frame does what the back button does.
   e->ignore();
   Command3D2_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace search

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/lexoj12.h"
@@ -93,10 +94,10 @@ lexoj12C::lexoj12C() {
   for (QPushButton* b : {Command3D2, Command3D1, MenuGeneral}) bas->addWidget(b);
   v->addLayout(bas);
 
-  connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
-  connect(CSVListeAutorite, &QListWidget::itemDoubleClicked, this, [this] { CSVListeAutorite_DblClick(); });
-  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
-  connect(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
+  platform::ui::relier(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+  platform::ui::relier(CSVListeAutorite, &QListWidget::itemDoubleClicked, this, [this] { CSVListeAutorite_DblClick(); });
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  platform::ui::relier(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
 }
 
 void lexoj12C::Form_Load() {
@@ -199,10 +200,10 @@ void lexoj12C::MenuGeneral_Click() {
   Screens::show<shell::Lexora40>();
 }
 
-void lexoj12C::closeEvent(QCloseEvent* e) {
+void lexoj12C::closeEvent(QCloseEvent* e) try {
   // The window frame does what the back button does.
   e->ignore();
   Command3D1_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace search

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/libelle_elide.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/rechdoc.h"
@@ -75,11 +76,11 @@ ListeHomonymes::ListeHomonymes() {
   boutons->addWidget(MenuGeneral);
   v->addLayout(boutons);
 
-  connect(Valider2, &QPushButton::clicked, this, [this] { Valider2_Click(); });
-  connect(CSVListeHomo, &QListWidget::itemDoubleClicked, this, [this] { CSVListeHomo_DblClick(); });
-  connect(Exportdata, &QPushButton::clicked, this, [this] { Exportdata_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
-  connect(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
+  platform::ui::relier(Valider2, &QPushButton::clicked, this, [this] { Valider2_Click(); });
+  platform::ui::relier(CSVListeHomo, &QListWidget::itemDoubleClicked, this, [this] { CSVListeHomo_DblClick(); });
+  platform::ui::relier(Exportdata, &QPushButton::clicked, this, [this] { Exportdata_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
 }
 
 void ListeHomonymes::Form_Load() {
@@ -142,10 +143,10 @@ void ListeHomonymes::MenuGeneral_Click() {
   Screens::show<shell::Lexora40>();
 }
 
-void ListeHomonymes::closeEvent(QCloseEvent* e) {
+void ListeHomonymes::closeEvent(QCloseEvent* e) try {
   // The window frame does what the back button does.
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace search

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/listehomonymes.h"
@@ -125,25 +126,25 @@ Rechdoc::Rechdoc() {
   v->addLayout(boutons);
 
   for (QRadioButton* o : {Mot_titre, Titre, AuteurSel, Editeur, Collection, Matiere, Dewey1, Dewey2, Numero, No_Lexo})
-    connect(o, &QRadioButton::clicked, this, [this] { Critere_Click(); });
-  connect(Ch_localisation, &QRadioButton::clicked, this, [this] { Ch_localisation_Click(); });
+    platform::ui::relier(o, &QRadioButton::clicked, this, [this] { Critere_Click(); });
+  platform::ui::relier(Ch_localisation, &QRadioButton::clicked, this, [this] { Ch_localisation_Click(); });
   CodeGenre->installEventFilter(this);
-  connect(ValRecherche, &QComboBox::editTextChanged, this, [this] { ValRecherche_Change(); });
-  connect(ValRecherche, &platform::ui::ListeDeroulante::dropDown, this, [this] { ValRecherche_DropDown(); });
-  connect(ValRecherche, &platform::ui::ListeDeroulante::lostFocus, this, [this] { ValRecherche_LostFocus(); });
-  connect(Support, &platform::ui::ListeDeroulante::dropDown, this, [this] { Support_DropDown(); });
-  connect(Support, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Support_LostFocus(); });
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
-  connect(Parametres, &QPushButton::clicked, this, [this] { Parametres_Click(); });
-  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
-  connect(Multicriteres, &QPushButton::clicked, this, [this] { Multicriteres_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(ValRecherche, &QComboBox::editTextChanged, this, [this] { ValRecherche_Change(); });
+  platform::ui::relier(ValRecherche, &platform::ui::ListeDeroulante::dropDown, this, [this] { ValRecherche_DropDown(); });
+  platform::ui::relier(ValRecherche, &platform::ui::ListeDeroulante::lostFocus, this, [this] { ValRecherche_LostFocus(); });
+  platform::ui::relier(Support, &platform::ui::ListeDeroulante::dropDown, this, [this] { Support_DropDown(); });
+  platform::ui::relier(Support, &platform::ui::ListeDeroulante::lostFocus, this, [this] { Support_LostFocus(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Parametres, &QPushButton::clicked, this, [this] { Parametres_Click(); });
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  platform::ui::relier(Multicriteres, &QPushButton::clicked, this, [this] { Multicriteres_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
 }
 
-bool Rechdoc::eventFilter(QObject* o, QEvent* e) {
+bool Rechdoc::eventFilter(QObject* o, QEvent* e) try {
   if (o == CodeGenre && e->type() == QEvent::FocusIn) CodeGenre_GotFocus();
   return QWidget::eventFilter(o, e);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
 void Rechdoc::Form_Load() {
   platform::ui::WaitCursor sablier;
@@ -316,10 +317,10 @@ void Rechdoc::Retour_Click() {
   Screens::show<shell::Lexora40>();
 }
 
-void Rechdoc::closeEvent(QCloseEvent* e) {
+void Rechdoc::closeEvent(QCloseEvent* e) try {
   // The window frame does what the back button does.
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace search

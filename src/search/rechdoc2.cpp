@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 
 namespace search {
@@ -22,7 +23,7 @@ Rechdoc2::Rechdoc2() {
   ligne->addWidget(Nbcar);
   v->addLayout(ligne);
   v->addWidget(Valider, 0, Qt::AlignRight);
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
 }
 
 void Rechdoc2::Form_Load() {

@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "search/completion.h"
@@ -96,11 +97,11 @@ RechercheDocumentaire::RechercheDocumentaire() {
       Liaison[k] = new QComboBox(this);
       grille->addWidget(Liaison[k], 2 * k, 3);
     }
-    connect(Valeur[k], &QComboBox::currentIndexChanged, this, [this, k](int i) {
+    platform::ui::relier(Valeur[k], &QComboBox::currentIndexChanged, this, [this, k](int i) {
       if (i >= 0) choisi_[std::size_t(k)] = i;
     });
-    connect(Valeur[k], &QComboBox::editTextChanged, this, [this, k] { CompleterValeur(k); });
-    connect(Valeur[k], &platform::ui::ListeDeroulante::dropDown, this, [this, k] { DeroulerValeur(k); });
+    platform::ui::relier(Valeur[k], &QComboBox::editTextChanged, this, [this, k] { CompleterValeur(k); });
+    platform::ui::relier(Valeur[k], &platform::ui::ListeDeroulante::dropDown, this, [this, k] { DeroulerValeur(k); });
   }
   grille->setColumnStretch(1, 1);
   auto* v = new QVBoxLayout(this);
@@ -112,9 +113,9 @@ RechercheDocumentaire::RechercheDocumentaire() {
   boutons->addWidget(MenuGeneral);
   v->addLayout(boutons);
 
-  connect(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
-  connect(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
+  platform::ui::relier(Valider, &QPushButton::clicked, this, [this] { Valider_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
 }
 
 void RechercheDocumentaire::Form_Load() {
@@ -423,10 +424,10 @@ void RechercheDocumentaire::MenuGeneral_Click() {
   Screens::show<shell::Lexora40>();
 }
 
-void RechercheDocumentaire::closeEvent(QCloseEvent* e) {
+void RechercheDocumentaire::closeEvent(QCloseEvent* e) try {
   // The window frame does what the back button does.
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace search

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 
 namespace shell {
@@ -36,10 +37,10 @@ Changdir::Changdir() {
   racines.sort();
   Drive1->addItems(racines);
 
-  connect(Drive1, &QComboBox::currentIndexChanged, this, &Changdir::Drive1_Change);
-  connect(Dir1, &QListWidget::itemActivated, this, &Changdir::Dir1_Change);
-  connect(SSCommand1, &QPushButton::clicked, this, &Changdir::SSCommand1_Click);
-  connect(Annuler, &QPushButton::clicked, this, &Changdir::Annuler_Click);
+  platform::ui::relier(Drive1, &QComboBox::currentIndexChanged, this, &Changdir::Drive1_Change);
+  platform::ui::relier(Dir1, &QListWidget::itemActivated, this, &Changdir::Dir1_Change);
+  platform::ui::relier(SSCommand1, &QPushButton::clicked, this, &Changdir::SSCommand1_Click);
+  platform::ui::relier(Annuler, &QPushButton::clicked, this, &Changdir::Annuler_Click);
 }
 
 void Changdir::Form_Load() {

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "shell/password.h"
 #include "shell/state.h"
@@ -45,13 +46,13 @@ Chgmtp::Chgmtp() {
   Verification = new QTimer(this);
   Verification->setSingleShot(true);
   Verification->setInterval(300);
-  connect(Verification, &QTimer::timeout, this, &Chgmtp::verifierAncien);
+  platform::ui::relier(Verification, &QTimer::timeout, this, &Chgmtp::verifierAncien);
   Anc_mtp->installEventFilter(this);
-  connect(Anc_mtp, &QLineEdit::textChanged, this, &Chgmtp::Anc_mtp_Change);
-  connect(New_mtp1, &QLineEdit::textChanged, this, &Chgmtp::New_mtp1_Change);
-  connect(new_mtp2, &QLineEdit::textChanged, this, &Chgmtp::new_mtp2_Change);
-  connect(OK, &QPushButton::clicked, this, &Chgmtp::OK_Click);
-  connect(Retour, &QPushButton::clicked, this, &Chgmtp::Retour_Click);
+  platform::ui::relier(Anc_mtp, &QLineEdit::textChanged, this, &Chgmtp::Anc_mtp_Change);
+  platform::ui::relier(New_mtp1, &QLineEdit::textChanged, this, &Chgmtp::New_mtp1_Change);
+  platform::ui::relier(new_mtp2, &QLineEdit::textChanged, this, &Chgmtp::new_mtp2_Change);
+  platform::ui::relier(OK, &QPushButton::clicked, this, &Chgmtp::OK_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Chgmtp::Retour_Click);
 }
 
 void Chgmtp::Form_Load() {
@@ -128,16 +129,16 @@ void Chgmtp::Retour_Click() {
   platform::ui::Screens::unload<Chgmtp>();
 }
 
-bool Chgmtp::eventFilter(QObject* o, QEvent* e) {
+bool Chgmtp::eventFilter(QObject* o, QEvent* e) try {
   if (o == Anc_mtp && e->type() == QEvent::FocusOut) Anc_mtp_LostFocus();
   return QDialog::eventFilter(o, e);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
-void Chgmtp::closeEvent(QCloseEvent* e) {
+void Chgmtp::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
-void Chgmtp::reject() { Retour_Click(); }
+void Chgmtp::reject() try { Retour_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace shell

@@ -1,12 +1,15 @@
 #include "shell/erreurs.h"
 
 #include <exception>
+#include <functional>
+#include <utility>
 
 #include "core/database.h"
 #include "core/errors.h"
 #include "platform/db/database.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/application.h"
+#include "platform/ui/piege.h"
 #include "shell/lexora40.h"
 #include "shell/targets.h"
 
@@ -18,10 +21,11 @@ using platform::ui::Application;
 // The user accepted the repair; it runs once no handler is on the way.
 bool reparationDemandee = false;
 
-bool surErreur(std::exception_ptr e, bool remontable) {
-  // An event sent from inside an action that holds a write transaction: the error goes up
-  // to that action, whose guard rolls the whole of it back, and is shown from further up.
-  if (remontable && platform::db::writeTransactionOpen()) return false;
+// The routine in place before PreparerErreurs, while it is in force.
+std::function<void(std::exception_ptr)> precedente;
+bool enPlace = false;
+
+void signaler(std::exception_ptr e) {
   platform::db::rollBackAbandoned();
   try {
     std::rethrow_exception(e);
@@ -32,7 +36,6 @@ bool surErreur(std::exception_ptr e, bool remontable) {
   } catch (...) {
     core::TraiterErreur(platform::RuntimeError(platform::err::DbGeneric, QStringLiteral("unknown exception")));
   }
-  return true;
 }
 
 void apresEvenement() {
@@ -45,7 +48,9 @@ void apresEvenement() {
 }  // namespace
 
 void PreparerErreurs() {
-  Application::surErreur = surErreur;
+  if (!enPlace) precedente = platform::ui::RoutineErreur;
+  enPlace = true;
+  platform::ui::RoutineErreur = signaler;
   Application::apresEvenement = apresEvenement;
   reparationDemandee = false;
   if (ReparationFichier) core::DemanderReparation = [] { reparationDemandee = true; };
@@ -53,7 +58,8 @@ void PreparerErreurs() {
 }
 
 void RetirerErreurs() {
-  Application::surErreur = {};
+  if (enPlace) platform::ui::RoutineErreur = std::exchange(precedente, {});
+  enPlace = false;
   Application::apresEvenement = {};
   core::DemanderReparation = {};
   core::ReparationProposee = false;

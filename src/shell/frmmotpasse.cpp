@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/password.h"
@@ -24,9 +25,9 @@ frmmotpasse::frmmotpasse() {
   auto* v = new QVBoxLayout(this);
   v->addWidget(Texte1);
   v->addLayout(boutons);
-  connect(Texte1, &QLineEdit::textChanged, this, &frmmotpasse::Texte1_Change);
-  connect(Valider, &QPushButton::clicked, this, &frmmotpasse::Valider_Click);
-  connect(SSCommand1, &QPushButton::clicked, this, &frmmotpasse::SSCommand1_Click);
+  platform::ui::relier(Texte1, &QLineEdit::textChanged, this, &frmmotpasse::Texte1_Change);
+  platform::ui::relier(Valider, &QPushButton::clicked, this, &frmmotpasse::Valider_Click);
+  platform::ui::relier(SSCommand1, &QPushButton::clicked, this, &frmmotpasse::SSCommand1_Click);
 }
 
 void frmmotpasse::Form_Load() {
@@ -51,11 +52,11 @@ void frmmotpasse::SSCommand1_Click() {
   platform::ui::Screens::unload<frmmotpasse>();
 }
 
-void frmmotpasse::closeEvent(QCloseEvent* e) {
+void frmmotpasse::closeEvent(QCloseEvent* e) try {
   e->ignore();
   SSCommand1_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
-void frmmotpasse::reject() { SSCommand1_Click(); }
+void frmmotpasse::reject() try { SSCommand1_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace shell

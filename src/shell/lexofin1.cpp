@@ -7,6 +7,7 @@
 
 #include "core/settings.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "shell/artwork.h"
 #include "shell/lexora40.h"
@@ -29,11 +30,11 @@ Lexofin1::Lexofin1() {
   g->addWidget(Outils, 1, 0);
   g->addWidget(Importer, 1, 1);
   g->addWidget(Command3D1, 2, 0, 1, 2);
-  connect(OK, &QPushButton::clicked, this, &Lexofin1::OK_Click);
-  connect(Retour, &QPushButton::clicked, this, &Lexofin1::Retour_Click);
-  connect(Outils, &QPushButton::clicked, this, &Lexofin1::Outils_Click);
-  connect(Importer, &QPushButton::clicked, this, &Lexofin1::Importer_Click);
-  connect(Command3D1, &QPushButton::clicked, this, &Lexofin1::Command3D1_Click);
+  platform::ui::relier(OK, &QPushButton::clicked, this, &Lexofin1::OK_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Lexofin1::Retour_Click);
+  platform::ui::relier(Outils, &QPushButton::clicked, this, &Lexofin1::Outils_Click);
+  platform::ui::relier(Importer, &QPushButton::clicked, this, &Lexofin1::Importer_Click);
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, &Lexofin1::Command3D1_Click);
 }
 
 void Lexofin1::Form_Load() {
@@ -73,10 +74,10 @@ void Lexofin1::Command3D1_Click() {
   Screens::show<LexoMarel>();
 }
 
-void Lexofin1::closeEvent(QCloseEvent* e) {
+void Lexofin1::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 LexoMarel::LexoMarel() {
   Image1 = new QLabel;
@@ -89,7 +90,7 @@ LexoMarel::LexoMarel() {
   v->addWidget(Image1);
   v->addWidget(Nom);
   v->addWidget(Command3D1);
-  connect(Command3D1, &QPushButton::clicked, this, &LexoMarel::Command3D1_Click);
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, &LexoMarel::Command3D1_Click);
 }
 
 void LexoMarel::Form_Load() {
@@ -104,9 +105,9 @@ void LexoMarel::Command3D1_Click() {
   Screens::show<Lexofin1>();
 }
 
-void LexoMarel::closeEvent(QCloseEvent* e) {
+void LexoMarel::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Command3D1_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace shell

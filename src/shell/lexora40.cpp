@@ -15,6 +15,7 @@
 #include "core/temporary_text.h"
 #include "platform/db/page_shape.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -107,12 +108,12 @@ Lexora40::Lexora40() {
   v->addLayout(grid);
   v->addWidget(StatusBar1);
 
-  connect(Command3D1, &QPushButton::clicked, this, &Lexora40::Command3D1_Click);
-  connect(Command3D2, &QPushButton::clicked, this, &Lexora40::Command3D2_Click);
-  connect(Command3D3, &QPushButton::clicked, this, &Lexora40::Command3D3_Click);
-  connect(Command3D4, &QPushButton::clicked, this, &Lexora40::Command3D4_Click);
-  connect(Command3D5, &QPushButton::clicked, this, &Lexora40::Command3D5_Click);
-  connect(Command3D6, &QPushButton::clicked, this, &Lexora40::Command3D6_Click);
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, &Lexora40::Command3D1_Click);
+  platform::ui::relier(Command3D2, &QPushButton::clicked, this, &Lexora40::Command3D2_Click);
+  platform::ui::relier(Command3D3, &QPushButton::clicked, this, &Lexora40::Command3D3_Click);
+  platform::ui::relier(Command3D4, &QPushButton::clicked, this, &Lexora40::Command3D4_Click);
+  platform::ui::relier(Command3D5, &QPushButton::clicked, this, &Lexora40::Command3D5_Click);
+  platform::ui::relier(Command3D6, &QPushButton::clicked, this, &Lexora40::Command3D6_Click);
 }
 
 namespace {
@@ -371,10 +372,10 @@ void Lexora40::Command3D6_Click() {
   if (ouvrir) ouvrir();
 }
 
-void Lexora40::closeEvent(QCloseEvent* e) {
+void Lexora40::closeEvent(QCloseEvent* e) try {
   // Closing the main window is quitting it.
   e->ignore();
   Command3D5_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 
 namespace shell {
@@ -36,7 +37,7 @@ void PatienceFrm::Avancer(int valeur) {
 }
 
 // It has no buttons; the operation that opened it closes it.
-void PatienceFrm::closeEvent(QCloseEvent* e) { e->ignore(); }
+void PatienceFrm::closeEvent(QCloseEvent* e) try { e->ignore(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
 Patience::Patience(const QString& ligne) {
   platform::ui::Screens::show<PatienceFrm>()->Print(ligne);

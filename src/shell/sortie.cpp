@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/database.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/qt_dialogs.h"
 
 namespace shell {
@@ -35,7 +36,7 @@ std::terminate_handler terminaisonPrecedente = nullptr;
 
 void PreparerSortie(platform::ui::QtDialogs& d) {
   d.beforeEnd = fermer;
-  if (auto* app = QCoreApplication::instance()) QObject::connect(app, &QCoreApplication::aboutToQuit, app, fermer);
+  if (auto* app = QCoreApplication::instance()) platform::ui::relier(app, &QCoreApplication::aboutToQuit, app, fermer);
   const std::terminate_handler avant = std::set_terminate(terminaison);
   if (avant != terminaison) terminaisonPrecedente = avant;
 }

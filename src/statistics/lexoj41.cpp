@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "shell/lexora40.h"
 #include "shell/state.h"
@@ -47,8 +48,8 @@ Lexoj41::Lexoj41() {
   auto* v = new QVBoxLayout(this);
   v->addWidget(Frame1);
   v->addLayout(boutons);
-  connect(Command3D2, &QPushButton::clicked, this, &Lexoj41::Command3D2_Click);
-  connect(Command3D1, &QPushButton::clicked, this, &Lexoj41::Command3D1_Click);
+  platform::ui::relier(Command3D2, &QPushButton::clicked, this, &Lexoj41::Command3D2_Click);
+  platform::ui::relier(Command3D1, &QPushButton::clicked, this, &Lexoj41::Command3D1_Click);
 }
 
 QRadioButton* Lexoj41::option(CibleGestion c) const {
@@ -154,9 +155,9 @@ void Lexoj41::Command3D1_Click() {
   Screens::show<shell::Lexora40>();
 }
 
-void Lexoj41::closeEvent(QCloseEvent* e) {
+void Lexoj41::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Command3D1_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace statistics

@@ -21,6 +21,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/lexora40.h"
@@ -140,18 +141,18 @@ Lexoj41F::Lexoj41F() {
   grille->addLayout(boutons, 4, 0, 1, 3);
   grille->setColumnStretch(1, 1);
 
-  connect(Ch_auteur, &QRadioButton::clicked, this, [this] { Ch_auteur_Click(); });
-  connect(ch_sujet, &QRadioButton::clicked, this, [this] { ch_sujet_Click(); });
-  connect(ch_editeur, &QRadioButton::clicked, this, [this] { ch_editeur_Click(); });
-  connect(Ch_collection, &QRadioButton::clicked, this, [this] { Ch_collection_Click(); });
-  connect(ValRecherche, &ListeVedettes::dropDown, this, [this] { ValRecherche_DropDown(); });
-  connect(ValModification, &ListeVedettes::dropDown, this, [this] { ValModification_DropDown(); });
-  connect(ValRecherche, &QComboBox::editTextChanged, this, [this] { ValRecherche_Change(); });
-  connect(ValModification, &QComboBox::editTextChanged, this, [this] { ValModification_Change(); });
-  connect(ValModification, &QComboBox::activated, this, [this] { ValModification_Click(); });
-  connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-  connect(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(Ch_auteur, &QRadioButton::clicked, this, [this] { Ch_auteur_Click(); });
+  platform::ui::relier(ch_sujet, &QRadioButton::clicked, this, [this] { ch_sujet_Click(); });
+  platform::ui::relier(ch_editeur, &QRadioButton::clicked, this, [this] { ch_editeur_Click(); });
+  platform::ui::relier(Ch_collection, &QRadioButton::clicked, this, [this] { Ch_collection_Click(); });
+  platform::ui::relier(ValRecherche, &ListeVedettes::dropDown, this, [this] { ValRecherche_DropDown(); });
+  platform::ui::relier(ValModification, &ListeVedettes::dropDown, this, [this] { ValModification_DropDown(); });
+  platform::ui::relier(ValRecherche, &QComboBox::editTextChanged, this, [this] { ValRecherche_Change(); });
+  platform::ui::relier(ValModification, &QComboBox::editTextChanged, this, [this] { ValModification_Change(); });
+  platform::ui::relier(ValModification, &QComboBox::activated, this, [this] { ValModification_Click(); });
+  platform::ui::relier(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
+  platform::ui::relier(MenuGeneral, &QPushButton::clicked, this, [this] { MenuGeneral_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
 }
 
 void Lexoj41F::Form_Load() {
@@ -375,9 +376,9 @@ void Lexoj41F::Retour_Click() {
   Screens::show<Lexoj41>();
 }
 
-void Lexoj41F::closeEvent(QCloseEvent* e) {
+void Lexoj41F::closeEvent(QCloseEvent* e) try {
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace statistics

@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "printing/frame.h"
 #include "statistics/batch_deletion.h"
@@ -91,15 +92,15 @@ Lexoj41G::Lexoj41G() {
   Retour->setAutoDefault(false);
 
   saisie_no->installEventFilter(this);
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(OK_sortie, &QPushButton::clicked, this, [this] { OK_sortie_Click(); });
-  connect(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
+  platform::ui::relier(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  platform::ui::relier(OK_sortie, &QPushButton::clicked, this, [this] { OK_sortie_Click(); });
+  platform::ui::relier(Retour, &QPushButton::clicked, this, [this] { Retour_Click(); });
 }
 
-bool Lexoj41G::eventFilter(QObject* o, QEvent* e) {
+bool Lexoj41G::eventFilter(QObject* o, QEvent* e) try {
   if (o == saisie_no && e->type() == QEvent::FocusOut) saisie_no_LostFocus();
   return QDialog::eventFilter(o, e);
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); return false; }
 
 void Lexoj41G::Form_Load() {
   const double pixelsParTwip = Grille1->logicalDpiX() / 1440.0;
@@ -195,12 +196,12 @@ void Lexoj41G::OK_sortie_Click() {
 
 void Lexoj41G::Retour_Click() { Screens::unload<Lexoj41G>(); }
 
-void Lexoj41G::closeEvent(QCloseEvent* e) {
+void Lexoj41G::closeEvent(QCloseEvent* e) try {
   // The window frame and Escape do what the back button does.
   e->ignore();
   Retour_Click();
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
-void Lexoj41G::reject() { Retour_Click(); }
+void Lexoj41G::reject() try { Retour_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace statistics

@@ -24,6 +24,7 @@
 #include "core/text.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/patiencefrm.h"
@@ -145,15 +146,15 @@ Lexoj41H::Lexoj41H() {
   v->addLayout(filtres);
   v->addLayout(sortie);
 
-  connect(OK, &QPushButton::clicked, this, &Lexoj41H::OK_Click);
-  connect(Retour, &QPushButton::clicked, this, &Lexoj41H::Retour_Click);
-  connect(Affichage, &QPushButton::clicked, this, &Lexoj41H::Affichage_Click);
-  connect(Support, &ListeDeroulante::dropDown, this, &Lexoj41H::Support_DropDown);
-  connect(Support, &QComboBox::editTextChanged, this, &Lexoj41H::Support_Change);
-  connect(genre, &ListeDeroulante::dropDown, this, &Lexoj41H::genre_DropDown);
-  connect(genre, &QComboBox::editTextChanged, this, &Lexoj41H::genre_Change);
-  connect(dewey, &ListeDeroulante::dropDown, this, &Lexoj41H::dewey_DropDown);
-  connect(dewey, &QComboBox::editTextChanged, this, &Lexoj41H::dewey_Change);
+  platform::ui::relier(OK, &QPushButton::clicked, this, &Lexoj41H::OK_Click);
+  platform::ui::relier(Retour, &QPushButton::clicked, this, &Lexoj41H::Retour_Click);
+  platform::ui::relier(Affichage, &QPushButton::clicked, this, &Lexoj41H::Affichage_Click);
+  platform::ui::relier(Support, &ListeDeroulante::dropDown, this, &Lexoj41H::Support_DropDown);
+  platform::ui::relier(Support, &QComboBox::editTextChanged, this, &Lexoj41H::Support_Change);
+  platform::ui::relier(genre, &ListeDeroulante::dropDown, this, &Lexoj41H::genre_DropDown);
+  platform::ui::relier(genre, &QComboBox::editTextChanged, this, &Lexoj41H::genre_Change);
+  platform::ui::relier(dewey, &ListeDeroulante::dropDown, this, &Lexoj41H::dewey_DropDown);
+  platform::ui::relier(dewey, &QComboBox::editTextChanged, this, &Lexoj41H::dewey_Change);
 }
 
 void Lexoj41H::Form_Load() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "platform/ui/piege.h"
 #include "statistics/statistics_routines.h"
 
 class QCheckBox;
@@ -83,7 +84,7 @@ class Lexoj41H : public QDialog {
   static int LigneAdherentsGrille() { return LigneAdherents() + 3; }
 
  protected:
-  void reject() override { Retour_Click(); }
+  void reject() override try { Retour_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 
  private:
   void MettreEnPageGrille();

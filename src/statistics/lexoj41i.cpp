@@ -10,6 +10,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "statistics/statistics_routines.h"
 
@@ -53,7 +54,7 @@ Lexoj41I::Lexoj41I() {
   auto* v = new QVBoxLayout(this);
   v->setMenuBar(Menu);
   v->addWidget(Grid1);
-  connect(Quit, &QAction::triggered, this, &Lexoj41I::Quit_Click);
+  platform::ui::relier(Quit, &QAction::triggered, this, &Lexoj41I::Quit_Click);
 }
 
 void Lexoj41I::Form_Load() {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/ui/piege.h"
+
 class QAction;
 class QMenuBar;
 class QTableWidget;
@@ -22,7 +24,7 @@ class Lexoj41I : public QDialog {
   QTableWidget* Grid1;
 
  protected:
-  void reject() override { Quit_Click(); }
+  void reject() override try { Quit_Click(); } catch (...) { platform::ui::ErreurGestionnaire(); }
 };
 
 }  // namespace statistics

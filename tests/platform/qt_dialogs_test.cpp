@@ -8,10 +8,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -146,6 +150,73 @@ TEST(QtDialogsSize, AMessageQuotingALongTextFitsTheScreenWithItsButton) {
     }
     EXPECT_EQ(boite->textFormat(), Qt::PlainText);
     boite->close();
+  }
+}
+
+// The repair question, raised in the middle of a field's typing, waits for a deliberate
+// answer: the keys typed before it appeared (posted for the field) and the keys and clicks
+// that reach it in its first second (a space on its default button, an "n", a scanner's
+// Enter, Escape, a click on Yes) leave it open; after that, a deliberate Enter or click
+// answers it. The box still fits the screen.
+TEST(QtDialogsDeliberate, KeysTypedAsTheRepairQuestionAppearsDoNotAnswerIt) {
+  const struct {
+    const char* quoi;
+    bool clic;  // the deliberate answer: a click on No, else Enter
+    Answer attendue;
+  } cas[] = {{"Enter after the first second", false, Answer::Yes}, {"a click on No after it", true, Answer::No}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    QLineEdit champ;
+    champ.show();
+    QApplication::setActiveWindow(&champ);
+    champ.setFocus();
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_N, Qt::Key_Return}) {
+      const QString texte = k == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(k).toLower());
+      QCoreApplication::postEvent(&champ, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, texte));
+      QCoreApplication::postEvent(&champ, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, texte));
+    }
+    QMessageBox* boite = nullptr;
+    const auto cible = [&]() -> QWidget* {
+      QWidget* f = QApplication::focusWidget();
+      return f && boite->isAncestorOf(f) ? f : boite;
+    };
+    const auto taper = [&] {
+      boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!boite) return;
+      for (Qt::Key k : {Qt::Key_Space, Qt::Key_N, Qt::Key_Y, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(cible(), k);
+      if (QAbstractButton* oui = boite->button(QMessageBox::Yes)) QTest::mouseClick(oui, Qt::LeftButton);
+    };
+    bool ouverteApres = false;
+    bool tient = false;
+    QTimer tout, peu, delibere, secours;
+    for (QTimer* t : {&tout, &peu, &delibere, &secours}) t->setSingleShot(true);
+    QObject::connect(&tout, &QTimer::timeout, taper);
+    QObject::connect(&peu, &QTimer::timeout, taper);
+    QObject::connect(&delibere, &QTimer::timeout, [&] {
+      auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ouverteApres = b != nullptr;
+      if (!b) return;
+      const QRect ecran = b->screen()->availableGeometry();
+      tient = b->height() <= ecran.height() && b->width() <= ecran.width();
+      if (c.clic) QTest::mouseClick(b->button(QMessageBox::No), Qt::LeftButton);
+      else QTest::keyClick(cible(), Qt::Key_Return);
+    });
+    QObject::connect(&secours, &QTimer::timeout, [] {
+      if (QWidget* b = QApplication::activeModalWidget()) b->close();
+    });
+    tout.start(0);
+    peu.start(600);
+    delibere.start(1500);
+    secours.start(5000);
+    const Answer a = QtDialogs().deliberateQuestion(
+        QStringLiteral("Error 3343\nThe catalogue is damaged: part of the Lexora.mdb file in the directory /tmp/x "
+                       "cannot be read.\nDo you want to repair it now?"),
+        Icon::Question, Buttons::YesNo, QStringLiteral("LEXORA Pro 4.0"), Answer::Yes);
+    EXPECT_TRUE(ouverteApres);
+    EXPECT_TRUE(tient);
+    EXPECT_EQ(a, c.attendue);
+    EXPECT_EQ(champ.text(), QString());
   }
 }
 

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "circulation/lexoj21.h"
 #include "core/comparison_key.h"
@@ -25,6 +29,8 @@
 #include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/application.h"
+#include "platform/ui/liste_deroulante.h"
+#include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
 #include "shell/erreurs.h"
 #include "shell/targets.h"
@@ -206,6 +212,7 @@ TEST_F(ErreursTest, ADamagedCatalogueAtTheDeskIsOfferedTheRepairOnceAndNoLeavesI
   const auto& question = dialogs.log[0];
   EXPECT_EQ(question.buttons, Buttons::YesNo);
   EXPECT_EQ(question.defaultAnswer, Answer::Yes);
+  EXPECT_TRUE(question.deliberate);
   EXPECT_EQ(question.text, "Error  3343\nThe catalogue is damaged: part of the Lexora.mdb file in the directory " +
                                QDir::toNativeSeparators(dir.path()) +
                                " cannot be read.\nDo you want to repair it now?");
@@ -295,7 +302,7 @@ TEST_F(ErreursTest, AnUntrappedWriteErrorIsRolledBackAndShown) {
     SCOPED_TRACE(c.quoi);
     dialogs.clear();
     QPushButton bouton;
-    QObject::connect(&bouton, &QPushButton::clicked, [&] {
+    platform::ui::relier(&bouton, &QPushButton::clicked, [&] {
       if (c.garde) {
         platform::db::Transaction t(core::db());
         membre(301);
@@ -322,27 +329,132 @@ TEST_F(ErreursTest, AnUntrappedWriteErrorIsRolledBackAndShown) {
   core::FermerBase();
 }
 
-// An event sent from inside an action that holds a write transaction: the error goes up to
-// that action, whose guard rolls all of it back, and is shown once.
-TEST_F(ErreursTest, AnErrorInAnEventSentFromAWritingActionGoesUpToThatAction) {
-  QPushButton interieur, exterieur;
-  QObject::connect(&interieur, &QPushButton::clicked,
-                   [] { throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("disk I/O error")); });
-  bool apres = false;
-  QObject::connect(&exterieur, &QPushButton::clicked, [&] {
-    platform::db::Transaction t(core::db());
-    membre(301);
-    QTest::mouseClick(&interieur, Qt::LeftButton);  // its events, sent while the transaction is open
-    apres = true;
-    t.commit();
-  });
-  exterieur.show();
-  interieur.show();
-  QTest::mouseClick(&exterieur, Qt::LeftButton);
-  EXPECT_FALSE(apres);
-  EXPECT_EQ(dialogs.messages(), QStringList{"Error  3043\nDisk read or write error"});
-  EXPECT_TRUE(rienOuvert());
-  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM adher WHERE no_int_adher = 301")).toInt(), 0);
+// A handler of the program, as the screens write theirs: a box whose focus-out handler
+// fails, its error stopped in the handler.
+class BoiteFautive : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusOutEvent(QFocusEvent* e) override try {
+    QLineEdit::focusOutEvent(e);
+    throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("disk I/O error"));
+  } catch (...) {
+    platform::ui::ErreurGestionnaire();
+  }
+};
+
+// Counts the focus-in events a box gets.
+class BoiteTemoin : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  int entrees = 0;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    ++entrees;
+    QLineEdit::focusInEvent(e);
+  }
+};
+
+// A box's focus-out handler fails while an action that writes moves the focus on (as a save
+// does): the move completes as Qt means it (the next box has the focus, got its focus-in,
+// and focusChanged fired), the action stops at its next statement and rolls back whole, and
+// the error is shown once the action is over. The handler is an event override, or a slot
+// on a completing field's focus-out signal.
+TEST_F(ErreursTest, AnErrorInAFocusOutHandlerInsideAWriteLeavesTheFocusWholeAndRollsTheActionBack) {
+  const struct {
+    const char* quoi;
+    bool signal;
+  } cas[] = {{"focus-out override", false}, {"lostFocus slot of a completing field", true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    dialogs.clear();
+    QWidget fenetre;
+    auto* couche = new QVBoxLayout(&fenetre);
+    QWidget* premiere = nullptr;
+    if (c.signal) {
+      auto* liste = new platform::ui::ListeDeroulante(&fenetre);
+      platform::ui::relier(liste, &platform::ui::ListeDeroulante::lostFocus, &fenetre, [] {
+        throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("disk I/O error"));
+      });
+      premiere = liste;
+    } else {
+      premiere = new BoiteFautive(&fenetre);
+    }
+    auto* seconde = new BoiteTemoin(&fenetre);
+    auto* bouton = new QPushButton(QStringLiteral("OK"), &fenetre);
+    bouton->setFocusPolicy(Qt::NoFocus);  // the click leaves the focus where it is
+    for (QWidget* w : {premiere, static_cast<QWidget*>(seconde), static_cast<QWidget*>(bouton)}) couche->addWidget(w);
+    bool apres = false;
+    platform::ui::relier(bouton, &QPushButton::clicked, &fenetre, [&] {
+      platform::db::Transaction t(core::db());
+      membre(301);
+      seconde->setFocus(Qt::TabFocusReason);
+      membre(302);
+      apres = true;
+      t.commit();
+    });
+    fenetre.show();
+    QApplication::setActiveWindow(&fenetre);
+    premiere->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(premiere->hasFocus());
+    QList<QPair<QWidget*, QWidget*>> changements;
+    const auto suivi = QObject::connect(qApp, &QApplication::focusChanged,
+                                        [&](QWidget* avant, QWidget* maintenant) { changements << qMakePair(avant, maintenant); });
+
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QObject::disconnect(suivi);
+
+    EXPECT_EQ(QApplication::focusWidget(), seconde);
+    EXPECT_TRUE(seconde->hasFocus());
+    EXPECT_EQ(seconde->entrees, 1);
+    EXPECT_EQ(changements, (QList<QPair<QWidget*, QWidget*>>{{premiere, seconde}}));
+    EXPECT_FALSE(apres);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Error  3043\nDisk read or write error"});
+    EXPECT_TRUE(rienOuvert());
+    EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM adher WHERE no_int_adher > 300")).toInt(), 0);
+  }
+}
+
+// A click handler fails inside an action that writes and clicks it: the action stops where
+// it stands, whether its next step is a statement, a statement it traps itself (as handlers
+// that go on after an error do) or its commit; nothing of it is kept, the error is shown
+// once, and the next action writes.
+TEST_F(ErreursTest, AnErrorInAClickHandlerInsideAWriteGivesTheActionUpWhereItStands) {
+  const struct {
+    const char* quoi;
+    bool piege;   // the next statement trapped by the action itself
+    bool ecrit;   // a statement after the click at all
+  } cas[] = {{"next statement", false, true}, {"next statement trapped", true, true}, {"commit", false, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    dialogs.clear();
+    QPushButton interieur, exterieur;
+    platform::ui::relier(&interieur, &QPushButton::clicked, &interieur,
+                         [] { throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("disk I/O error")); });
+    bool commit = false;
+    platform::ui::relier(&exterieur, &QPushButton::clicked, &exterieur, [&] {
+      platform::db::Transaction t(core::db());
+      membre(301);
+      QTest::mouseClick(&interieur, Qt::LeftButton);  // its events, sent while the transaction is open
+      if (c.piege) core::runTrapped([] { membre(302); });
+      else if (c.ecrit) membre(302);
+      commit = true;
+      t.commit();
+    });
+    exterieur.show();
+    interieur.show();
+    QTest::mouseClick(&exterieur, Qt::LeftButton);
+    EXPECT_EQ(commit, c.piege || !c.ecrit);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Error  3043\nDisk read or write error"});
+    EXPECT_TRUE(rienOuvert());
+    EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM adher WHERE no_int_adher > 300")).toInt(), 0);
+  }
+  platform::db::Transaction t(core::db());
+  membre(303);
+  t.commit();
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM adher WHERE no_int_adher > 300")).toInt(), 1);
 }
 
 }  // namespace

@@ -514,6 +514,13 @@ bool writeTransactionOpen() {
   return false;
 }
 
+void abandonWriteTransactions() {
+  for (Database* d : connections())
+    if (d->db_ && d->depth_ > 0) d->abandoned_ = true;
+}
+
+void Database::failAbandoned() { throw ActionAbandoned(); }
+
 void rollBackAbandoned() {
   for (Database* d : connections()) {
     if (!d->db_ || d->depth_ > 0 || d->reading_ || sqlite3_get_autocommit(d->db_)) continue;

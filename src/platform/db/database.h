@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -217,10 +218,12 @@ class Database {
   // Before a statement that writes: takes the savepoints of the nested guards still
   // without one, so that each can undo this write on its own (see transaction.h).
   void beforeStep(sqlite3_stmt* st) {
+    if (abandoned_) failAbandoned();
     if (depth_ - 1 > savepoints_) openSavepoints(st);
     else if (readers_ > 0 && depth_ == 0) keepReading(st);
   }
   void openSavepoints(sqlite3_stmt* st);
+  [[noreturn]] static void failAbandoned();
   // Under a read guard and outside any write transaction: a statement that reads runs in
   // the guard's read transaction (begun at the first one); one that writes ends it first,
   // so that the write commits on its own and the next read begins the transaction again.
@@ -242,6 +245,7 @@ class Database {
   int savepoints_ = 0;  // nested guards whose savepoint is taken: levels 1 .. savepoints_
   int whole_ = -1;      // level of the guard kept whole (Transaction::keepWhole), -1 when none
   bool wholeBroken_ = false;  // a guard inside it ended without commit
+  bool abandoned_ = false;    // the write transaction is given up (abandonWriteTransactions)
   int readers_ = 0;     // open ReadTransaction guards
   bool reading_ = false;  // their read transaction is open
   std::chrono::steady_clock::time_point readingSince_;
@@ -251,6 +255,7 @@ class Database {
   friend QStringList heldOnFiles();
   friend bool writeTransactionOpen();
   friend void rollBackAbandoned();
+  friend void abandonWriteTransactions();
 };
 
 // Before the program waits for the user (a message, a question, a file, printer, font or
@@ -272,6 +277,19 @@ bool writeTransactionOpen();
 // that a failed rollback or commit left behind is rolled back, so that no lock of the
 // failed action outlives it.
 void rollBackAbandoned();
+
+// An error stopped in a handler that ran from inside an action holding a write transaction
+// (a box losing the focus while a save moves it): that action is given up where it stands.
+// Until its outermost guard ends, every statement and every commit of each write transaction
+// open in this process raises ActionAbandoned, and its guards roll it back as they end.
+void abandonWriteTransactions();
+
+// What the statements and commits of an action given up raise. The error that gave it up is
+// reported on its own, so this one is not reported again.
+class ActionAbandoned : public std::runtime_error {
+ public:
+  ActionAbandoned() : std::runtime_error("the action was given up after an error in one of its handlers") {}
+};
 
 // One prepared statement of the cache, with the buffers its text parameters are bound from
 // (reused from one use to the next, so binding allocates nothing once they have grown).

@@ -17,6 +17,7 @@ Transaction::Transaction(Database& db) : db_(db), level_(db.depth_) {
 Transaction::~Transaction() {
   if (done_) return;
   --db_.depth_;
+  if (db_.depth_ == 0) db_.abandoned_ = false;  // rolled back below
   endWhole();
   if (db_.whole_ >= 0 && level_ > db_.whole_) db_.wholeBroken_ = true;
   try {
@@ -48,6 +49,7 @@ void Transaction::endWhole() {
 
 void Transaction::commit() {
   if (done_) return;
+  if (db_.abandoned_) Database::failAbandoned();
   if (db_.whole_ == level_ && db_.wholeBroken_)
     throw std::logic_error("a part of a batch kept whole was given up: the batch cannot be committed");
   endWhole();

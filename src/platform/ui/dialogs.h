@@ -32,6 +32,13 @@ class Dialogs {
   // An empty title gives the application's name. `defaultAnswer` picks the default button.
   virtual Answer message(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
                          const QString& title = {}, std::optional<Answer> defaultAnswer = {}) = 0;
+  // A question that only a deliberate answer closes: keys and clicks meant for a field, typed
+  // before it appeared or in its first second (a scanner's Enter, a space, an "n"), do not
+  // answer it. For a question raised by the program in the middle of the user's typing.
+  virtual Answer deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                                    std::optional<Answer> defaultAnswer) {
+    return message(text, icon, buttons, title, defaultAnswer);
+  }
   // Input box; nullopt when cancelled.
   virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText = {}) = 0;
   virtual std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -10,7 +11,9 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTextLayout>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -145,6 +148,67 @@ Answer QtDialogs::message(const QString& text, Icon icon, Buttons buttons, const
                           std::optional<Answer> defaultAnswer) {
   platform::db::endReadTransactions();
   return fromButton(construireMessage(text, icon, buttons, title, defaultAnswer)->exec());
+}
+
+namespace {
+
+// How long a deliberate question takes no answer: longer than a scanner's burst or the keys
+// of a word already under way, short enough not to be felt.
+constexpr int kRetenueMs = 1000;
+
+// While it is active, the keys and clicks that reach the box are dropped and its buttons are
+// disabled (so that neither a space on the default button nor a button's letter answers it).
+class Retenue : public QObject {
+ public:
+  explicit Retenue(QMessageBox* boite) : boite_(boite) {
+    for (QAbstractButton* b : boite_->buttons()) b->setEnabled(false);
+    qApp->installEventFilter(this);
+  }
+  ~Retenue() override { qApp->removeEventFilter(this); }
+  Retenue(const Retenue&) = delete;
+  Retenue& operator=(const Retenue&) = delete;
+
+  void liberer() {
+    if (!actif_) return;
+    actif_ = false;
+    for (QAbstractButton* b : boite_->buttons()) b->setEnabled(true);
+    if (QPushButton* defaut = boite_->defaultButton()) defaut->setFocus(Qt::OtherFocusReason);
+  }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (!actif_ || !o->isWidgetType()) return false;
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: break;
+      default: return false;
+    }
+    auto* w = static_cast<QWidget*>(o);
+    return w == boite_ || boite_->isAncestorOf(w);
+  }
+
+ private:
+  QMessageBox* boite_;
+  bool actif_ = true;
+};
+
+}  // namespace
+
+Answer QtDialogs::deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                                     std::optional<Answer> defaultAnswer) {
+  platform::db::endReadTransactions();
+  // What was typed or clicked for the program and is still waiting belongs to the field.
+  for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease, QEvent::ShortcutOverride, QEvent::MouseButtonPress,
+                         QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick})
+    QCoreApplication::removePostedEvents(nullptr, t);
+  auto boite = construireMessage(text, icon, buttons, title, defaultAnswer);
+  Retenue retenue(boite.get());
+  QTimer::singleShot(kRetenueMs, &retenue, [&retenue] { retenue.liberer(); });
+  return fromButton(boite->exec());
 }
 
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText) {

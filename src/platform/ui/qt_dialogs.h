@@ -23,6 +23,11 @@ class QtDialogs : public Dialogs {
 
   Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title,
                  std::optional<Answer> defaultAnswer) override;
+  // The box's buttons stay disabled, and the keys and clicks that reach it are dropped, for
+  // its first second; the keys and clicks still queued for the program when it is asked are
+  // dropped first.
+  Answer deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                            std::optional<Answer> defaultAnswer) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
   std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) override;
   std::optional<QString> openFileName(const OpenFileRequest& r) override;

@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "platform/db/database.h"
-#include "platform/ui/application.h"
 
 namespace platform::ui {
 namespace {
@@ -87,7 +86,6 @@ void Screens::runModal(QWidget* w) {
   w->show();
   QEventLoop loop;
   QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-  Application::BoucleModale boucle;
   while (guard && guard->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/db/database.h"
 
@@ -54,10 +55,19 @@ void ScriptedDialogs::clear() {
 
 Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title,
                                 std::optional<Answer> defaultAnswer) {
-  log.push_back({Request::Kind::Message, text, title, icon, buttons, {}, defaultAnswer});
+  log.push_back({Request::Kind::Message, text, title, icon, buttons, {}, defaultAnswer, std::exchange(deliberate_, false)});
   waiting(QStringLiteral("message \"%1\"").arg(text));
   if (buttons == Buttons::Ok) return Answer::Ok;
   return take<Answer>(QStringLiteral("question \"%1\"").arg(text)).value_or(Answer::Cancel);
+}
+
+Answer ScriptedDialogs::deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                                           std::optional<Answer> defaultAnswer) {
+  // Through message(), so that a test's own message() sees the question too.
+  deliberate_ = true;
+  const Answer a = message(text, icon, buttons, title, defaultAnswer);
+  deliberate_ = false;
+  return a;
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&) {

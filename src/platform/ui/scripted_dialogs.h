@@ -26,6 +26,7 @@ class ScriptedDialogs : public Dialogs {
     Buttons buttons = Buttons::Ok;
     QString filter;  // a file choice's filters
     std::optional<Answer> defaultAnswer = std::nullopt;  // a question's default button
+    bool deliberate = false;  // asked as a question that keys typed for a field cannot answer
   };
 
   // Queue the answers of the next questions, in order.
@@ -56,6 +57,9 @@ class ScriptedDialogs : public Dialogs {
 
   Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title,
                  std::optional<Answer> defaultAnswer) override;
+  // Answered as message() is, logged as deliberate.
+  Answer deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                            std::optional<Answer> defaultAnswer) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
   std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) override;
   // Logged with text "dir|fileName|selectedFilter".
@@ -87,6 +91,7 @@ class ScriptedDialogs : public Dialogs {
   // Before a dialog that waits for the user.
   void waiting(const QString& what);
   std::deque<Item> queue_;
+  bool deliberate_ = false;  // the message() under way is a deliberate question
 };
 
 }  // namespace platform::ui
