@@ -294,7 +294,7 @@ void Lexoj11::relier() {
   // A typed heading joins the heading of its key when its box is left (an author when its
   // name or its role box is left: both make the heading).
   const auto aLaSortie = [this](ListeDeroulante* box, std::function<bool()> joindre) {
-    connect(box, &ListeDeroulante::lostFocus, this, [joindre] { core::runTrapped(joindre); });
+    platform::ui::relier(box, &ListeDeroulante::lostFocus, this, [joindre] { core::runTrapped(joindre); });
   };
   for (int n = 1; n <= 5; ++n) {
     if (n > 1) aLaSortie(auteur(n), [this, n] { return JoindreAuteur(n); });
