@@ -200,8 +200,8 @@ bool proposerReparation(const platform::RuntimeError& e) {
                  QStringLiteral("The Lexora.mdb file in the directory %1 is damaged.\nError %2: %3\n"
                                 "Do you want to repair it now?"))
           .arg(r, QString::number(e.number()), core::TexteErreur(e));
-  if (platform::ui::dialogs().message(question, platform::ui::Icon::Question, platform::ui::Buttons::YesNo,
-                                      core::TitreMessages, platform::ui::Answer::Yes) == platform::ui::Answer::Yes)
+  if (platform::ui::dialogs().deliberateQuestion(question, platform::ui::Icon::Question, platform::ui::Buttons::YesNo,
+                                                 core::TitreMessages, platform::ui::Answer::Yes) == platform::ui::Answer::Yes)
     ReparerCatalogue(chemin);
   return true;
 }
