@@ -272,6 +272,7 @@ TEST_F(StartupTest, ADamagedFileIsOfferedTheRepairAndOpensRepaired) {
                                        " is damaged.\nError 3343: "))
       << question.text.toStdString();
   EXPECT_TRUE(question.text.endsWith("\nDo you want to repair it now?"));
+  EXPECT_TRUE(question.deliberate);
   EXPECT_TRUE(dialogs.log[1].text.contains(" was repaired")) << dialogs.log[1].text.toStdString();
   EXPECT_EQ(core::BaseOuverte, "O");
   EXPECT_EQ(InitFaite, "O");
