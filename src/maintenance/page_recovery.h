@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/engine_file.h"
+
 namespace maintenance {
 
 // One value of a row, as the file stores it.
@@ -58,6 +60,17 @@ class SourcePages {
   virtual std::int64_t taille() const = 0;
   // `n` bytes at `position`; false when they cannot be read.
   virtual bool lire(std::int64_t position, int n, void* out) const = 0;
+};
+
+// The file of an open connection, read through the engine's own file handle.
+class SourceMoteur : public SourcePages {
+ public:
+  explicit SourceMoteur(sqlite3* db) : fichier_(db) {}
+  std::int64_t taille() const override { return fichier_.size(); }
+  bool lire(std::int64_t position, int n, void* out) const override { return fichier_.read(position, n, out); }
+
+ private:
+  platform::db::EngineFile fichier_;
 };
 
 // A row found on a page: its number, and where it lies.
