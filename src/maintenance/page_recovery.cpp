@@ -453,6 +453,7 @@ struct LecturePages::Impl {
   // Per page: what its header says (Sorte), what the reader made of it (Role), and how many
   // overflow chains run over it.
   std::vector<std::uint8_t> sorte, role, usages;
+  std::vector<bool> enfant;  // per page: an inner page names it as a child
   // Per walk, chain or list: the pages already met, by the number of the walk.
   std::vector<std::uint32_t> passage, vuChaine;
   std::uint32_t parcours = 0, chaine = 0;
@@ -506,6 +507,7 @@ struct LecturePages::Impl {
   bool parcourirIndex(std::uint32_t racine, std::vector<std::uint32_t>& pages);
   void lireSchema();
   void lireIndex();
+  void racinesPerdues();
   void attribuer();
   void conclure(TableInterne& t);
   void analyser(const std::vector<FormeTable>& programme);
@@ -811,6 +813,7 @@ void LecturePages::Impl::geometrie() {
   sorte.assign(std::size_t(nbPages) + 1, Aucune);
   role.assign(std::size_t(nbPages) + 1, 0);
   usages.assign(std::size_t(nbPages) + 1, 0);
+  enfant.assign(std::size_t(nbPages) + 1, false);
   passage.assign(std::size_t(nbPages) + 1, 0);
   vuChaine.assign(std::size_t(nbPages) + 1, 0);
   if (enteteValide) pagesSpeciales(h);
@@ -879,11 +882,16 @@ void LecturePages::Impl::recenser() {
                : e.type == kFeuilleIndex   ? FeuilleI
                                            : InterieurI;
     if (role[p] & (Libre | Speciale)) continue;
-    plusLoin = std::max(plusLoin, e.rightChild);
+    const auto nommer = [&](std::uint32_t q) {
+      plusLoin = std::max(plusLoin, q);
+      if (e.interior() && q >= 1 && q <= nbPages) enfant[q] = true;
+    };
+    nommer(e.rightChild);
     for (int i = 0; i < e.cells; ++i) {
       Cellule c;
       if (!cellule(b, e, i, c)) continue;
-      plusLoin = std::max({plusLoin, c.enfant, c.debordement});
+      nommer(c.enfant);
+      plusLoin = std::max(plusLoin, c.debordement);
       compterChaine(c);
     }
   }
@@ -1148,6 +1156,51 @@ std::vector<int> lesMieuxNommees(const std::vector<std::pair<int, Jugement>>& ju
 
 }  // namespace
 
+// The roots of the program's tables the table list no longer names (a stray write over one of
+// its pages): a table page no inner page and no table list names, whose tree reads whole and
+// holds rows that fit one of those tables alone, and the only such page that table fits, is
+// that table's root. An empty tree fits every table and tells nothing.
+void LecturePages::Impl::racinesPerdues() {
+  std::vector<int> sansRacine;
+  std::vector<bool> racine(std::size_t(nbPages) + 1, false);
+  for (std::size_t id = 0; id < tables.size(); ++id) {
+    const TableInterne& t = tables[id];
+    if (t.racine) racine[t.racine] = true;
+    else if (t.presente && t.programme && !t.t.forme.sansRowid && !t.t.forme.colonnes.empty())
+      sansRacine.push_back(int(id));
+  }
+  if (sansRacine.empty()) return;
+  std::vector<std::pair<std::uint32_t, int>> accords;  // candidate root, the one table it fits
+  Octets b;
+  EntetePage e;
+  std::vector<LigneLue> lignes;
+  for (std::uint32_t p = 2; p <= nbPages; ++p) {
+    if ((sorte[p] != FeuilleT && sorte[p] != InterieurT) || enfant[p] || racine[p] ||
+        (role[p] & (Schema | Libre | Speciale)))
+      continue;
+    std::vector<std::uint32_t> feuilles;
+    if (!parcourirTable(p, false, feuilles)) continue;
+    std::vector<int> conviennent = sansRacine;
+    bool lignesLues = false;
+    for (const std::uint32_t f : feuilles) {
+      if (!lirePage(f, b) || !entete(f, b, e)) {
+        conviennent.clear();
+        break;
+      }
+      lignesDeFeuille(b, e, lignes);
+      lignesLues = lignesLues || std::any_of(lignes.begin(), lignes.end(), [](const LigneLue& l) { return l.lue; });
+      std::erase_if(conviennent, [&](int id) {
+        const Jugement j = juger(tables[std::size_t(id)], lignes);
+        return !j.forme || j.accord == Accord::Refute;
+      });
+    }
+    if (lignesLues && conviennent.size() == 1) accords.emplace_back(p, conviennent.front());
+  }
+  for (const auto& accord : accords)
+    if (std::count_if(accords.begin(), accords.end(), [&](const auto& a) { return a.second == accord.second; }) == 1)
+      tables[std::size_t(accord.second)].racine = accord.first;
+}
+
 // Every table leaf page to the one table its rows belong to. First the pages a tree
 // reaches: the tree's when its rows fit the table, its sound indexes do not deny them and no
 // other table's name them as surely. Then the others, among the tables whose tree could not
@@ -1306,6 +1359,7 @@ void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
   for (const FormeTable& f : programme) tables[std::size_t(ajouterTable(f))].programme = true;
   lireSchema();
   lireIndex();
+  racinesPerdues();
   attribuer();
   for (TableInterne& t : tables) conclure(t);
 }

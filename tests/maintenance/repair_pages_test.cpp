@@ -142,6 +142,17 @@ class RepairPagesTest : public testsupport::DbTest {
     return r;
   }
 
+  // The first column of every row of a query.
+  static QList<long long> nombres(const QString& sql) {
+    QList<long long> r;
+    auto q = core::db().query(sql);
+    for (int k = 0; k < q.count(); ++k) {
+      q.moveTo(k);
+      r << q.field(0).toLongLong();
+    }
+    return r;
+  }
+
   static long long taillePage() { return nombre(QStringLiteral("PRAGMA page_size")); }
   static long long racine(const QString& nom) {
     return nombre(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = ?"), {nom});
@@ -486,21 +497,16 @@ TEST_F(RepairPagesTest, AHeaderLyingAboutThePageSizeOrThePageCountCostsNothing) 
 }
 
 // A document leaf written over the page of the table list that names the documents, or the
-// members: the file is still the program's, read with its own schema, and every row of every
-// table comes back (the stray copy of the document leaf is counted as rows found twice). The
-// page that names the members names the media and the free texts too, which have no row:
-// with their table list's rows and indexes gone nothing says they had none, and the copy is
-// put in place on Yes.
+// members: the file is still the program's, read with its own schema, each table the list no
+// longer names found by its tree, and every row of every table comes back. The page that
+// names the members names the media and the free texts too, which have no row: with their
+// table list's rows gone, an empty tree could be either's and nothing says they had none, so
+// the copy is put in place on Yes.
 TEST_F(RepairPagesTest, ADamagedTableListIsReadWithTheProgramsSchema) {
   const Lignes avant = lignesDe(core::db());
   const long long feuille = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
-  QList<long long> listes;
-  auto q = core::db().query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = "
-                                           "'leaf'"));
-  for (int k = 0; k < q.count(); ++k) {
-    q.moveTo(k);
-    listes << q.field(0).toLongLong();
-  }
+  const QList<long long> listes =
+      nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf'"));
   for (const char* table : {"Livre", "adher"}) {
     SCOPED_TRACE(table);
     restaurer();
@@ -516,7 +522,12 @@ TEST_F(RepairPagesTest, ADamagedTableListIsReadWithTheProgramsSchema) {
     EXPECT_TRUE(ReparerFichier(base()));
 
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral(" was repaired"))) << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().contains(
+        table == std::string("Livre")
+            ? QStringLiteral(" was repaired: every row was copied into a new database, whose indexes were built again. "
+                             "Rows that could not be read: 0.")
+            : QStringLiteral("Rows that could not be read:\n  media: unknown number\n  free texts: unknown number\n")))
+        << dialogs.lastMessage().toStdString();
     core::OuvrirBase();
     EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
     comparer(avant, lignesDe(core::db()), {});
@@ -903,15 +914,8 @@ TEST_F(RepairPagesTest, AFileCutToATenthSaysAtLeastWhatItLostAndAsks) {
 // twentieth lost is said in the message alone, a quarter is asked first (No leaves the file
 // as it is).
 TEST_F(RepairPagesTest, TheQuestionComesWhenATenthOfTheDocumentsOrMoreIsLost) {
-  QList<long long> feuilles;
-  {
-    auto q = core::db().query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Livre' AND pagetype = 'leaf' "
-                                             "ORDER BY path"));
-    for (int k = 0; k < q.count(); ++k) {
-      q.moveTo(k);
-      feuilles << q.field(0).toLongLong();
-    }
-  }
+  const QList<long long> feuilles =
+      nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Livre' AND pagetype = 'leaf' ORDER BY path"));
   ASSERT_EQ(feuilles.size(), kDocuments / 3) << "three documents a leaf";
   const struct {
     const char* nom;
