@@ -50,8 +50,15 @@ const AdherentsSynthetiques& adherents(int taille) {
     circulation::FicheAdherent f;
     f.nom = QStringLiteral("Plan");
     circulation::SupprimerAdherent(circulation::CreerAdherent(f));
-    f.type = QStringLiteral("J");
-    circulation::ModifierAdherent(1, f);
+    // A modification that writes the type across the youth line, as the form's save does.
+    core::NoAdherentCourant = 1;
+    core::LireAdherent();
+    const circulation::FicheAdherent ouverte = circulation::LireFicheAdherent(core::TableAdher);
+    circulation::FicheAdherent modifiee = ouverte;
+    modifiee.type = ouverte.type == QLatin1String("J") ? QStringLiteral("A") : QStringLiteral("J");
+    circulation::ModifierAdherent(
+        1, modifiee,
+        circulation::ChampsModifies(ouverte, modifiee, circulation::LireColonnesAdherent(core::TableAdher)));
   }
   benchsupport::VerifierPlansPrepares(QStringLiteral("Member plans at %1 documents").arg(taille));
   std::fprintf(stderr, "  %zu members with a card (%d sharing one), %zu unique name lines, %zu homonym lines\n",

@@ -8,8 +8,10 @@
 #include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/headings.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/ui/dialogs.h"
 #include "shell/length_limit.h"
 
 namespace authorities {
@@ -93,6 +95,32 @@ int SupprimerLocalisation(const QString& code) {
   }
   t.commit();
   return core::NbTrouves;
+}
+
+namespace {
+
+void signalerExistant(const QString& fr, const QString& en) {
+  platform::ui::dialogs().message(core::FrEn(fr, en), platform::ui::Icon::Information, platform::ui::Buttons::Ok,
+                                  core::TitreMessages);
+}
+
+}  // namespace
+
+void SignalerGenreExistant() {
+  signalerExistant(QStringLiteral("Ce code de classement existe déjà"),
+                   QStringLiteral("This classification code already exists"));
+}
+
+void SignalerLieuExistant() {
+  signalerExistant(QStringLiteral("Ce lieu de rangement existe déjà"), QStringLiteral("This storage place already exists"));
+}
+
+void SignalerGenreSupprimeAilleurs() {
+  core::SignalerSupprimeAilleurs(QStringLiteral("Ce code de classement"), QStringLiteral("This classification code"));
+}
+
+void SignalerLieuSupprimeAilleurs() {
+  core::SignalerSupprimeAilleurs(QStringLiteral("Ce lieu de rangement"), QStringLiteral("This storage place"));
 }
 
 void EcrireCompteurGenre() { core::EcrireParametre(QStringLiteral("No_codegenre"), core::CompteurGenres); }

@@ -52,6 +52,14 @@ int SupprimerLocalisation(const QString& code);
 // Writes the in-memory class-code count over the settings row.
 void EcrireCompteurGenre();
 
+// A class code or storage place another desk has just added, found by the add's own check:
+// "Ce code de classement existe déjà" / "Ce lieu de rangement existe déjà" (information).
+void SignalerGenreExistant();
+void SignalerLieuExistant();
+// A class code or storage place picked in a list and deleted at another desk meanwhile.
+void SignalerGenreSupprimeAilleurs();
+void SignalerLieuSupprimeAilleurs();
+
 // A box whose trimmed text is longer than `max` beeps, says so (critical icon, OK) and
 // keeps its first `max` characters. True when it cut.
 bool LimiterLongueur(QLineEdit* box, int max, const QString& fr, const QString& en);

@@ -23,6 +23,9 @@ std::optional<QString> CreerCodeDewey(TableDewey table, const QString& code, con
   // An error is reported and leaves the dialog open with nothing created or written back.
   std::optional<QString> texte;
   core::runTrapped([&] {
+    // Whether the key exists is read with the write lock held: an entry another desk has
+    // just added is found, never made twice.
+    platform::db::Transaction t(core::db());
     int count = 0;
     if (livre) core::RechercherDeweyLivre(saisi.cle, 9, count);
     else core::RechercherDeweyAudiovisuel(saisi.cle, 9, count);
@@ -33,7 +36,6 @@ std::optional<QString> CreerCodeDewey(TableDewey table, const QString& code, con
     // column's width: they are cut here rather than failing the creation.
     core::LibelleDeweyCourant = core::Left(libelle, kLongueurLibelleDewey);
     long long numero = 0;
-    platform::db::Transaction t(core::db());
     if (livre) core::CreerDeweyLivre(numero);
     else core::CreerDeweyAudiovisuel(numero);
     t.commit();

@@ -5,6 +5,7 @@
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/field_merge.h"
 
 namespace authorities {
 
@@ -27,28 +28,40 @@ QString libelleStocke(const QString& libelle) {
 }  // namespace
 
 int SupprimerDewey(TableDewey table, const QString& cle) {
+  platform::db::Transaction t(core::db());
   const int n = core::SupprimerPremier(nomTable(table), QStringLiteral("\"Dewey\" = ?"), {core::Pad(cle, 9)});
+  t.commit();
   if (n > 0) --compteur(table);
   return n;
 }
 
-ModificationDewey ModifierDewey(TableDewey table, const QString& choisi, const QString& dewey, const QString& libelle) {
+ModificationDewey ModifierDewey(TableDewey table, const QString& choisi, const QString& libelleChoisi,
+                                const QString& dewey, const QString& libelle, QString* libelleFichier) {
   // Nothing chosen, or nothing to put in its place: a modification must never be a
   // deletion without the question.
   if (core::isBlank(choisi) || core::isBlank(dewey)) return ModificationDewey::Rien;
-  const QString ancienne = core::CalculerCleDewey(choisi);
-  const QString nouvelle = core::CalculerCleDewey(dewey);
+  const QString ancienne = core::Pad(core::CalculerCleDewey(choisi), 9);
+  const QString nouvelle = core::Pad(core::CalculerCleDewey(dewey), 9);
   if (core::isBlank(ancienne) || core::isBlank(nouvelle)) return ModificationDewey::Rien;
   const long long compteurAvant = compteur(table);
+  const QString colLibelle = QStringLiteral("Libelle");
 
   platform::db::Transaction t(core::db());
+  core::Recordset r = core::db().select(nomTable(table), QStringLiteral("\"Dewey\" = ?"), {ancienne});
+  if (r.count() == 0) return ModificationDewey::SupprimeeAilleurs;
+  r.moveFirst();
+  const platform::db::Fusion f =
+      platform::db::Fusionner({{colLibelle, libelleStocke(libelleChoisi), libelleStocke(libelle)}}, r);
+  if (f.refuse()) {
+    if (libelleFichier) *libelleFichier = r.str(colLibelle);
+    return ModificationDewey::LibelleModifieAilleurs;
+  }
+  const bool libelleSaisi = f.aEcrire.contains(colLibelle);
   if (nouvelle == ancienne) {
+    if (!libelleSaisi) return ModificationDewey::Rien;
     // Documents link to the entry by its number: a new label keeps it.
-    core::Recordset r = core::db().select(nomTable(table), QStringLiteral("\"Dewey\" = ?"), {nouvelle});
-    if (r.count() == 0) return ModificationDewey::Rien;
-    r.moveFirst();
     r.edit();
-    r.setField(QStringLiteral("Libelle"), libelleStocke(libelle));
+    r.setField(colLibelle, libelleStocke(libelle));
     r.update();
     t.commit();
     return ModificationDewey::LibelleChange;
@@ -59,9 +72,9 @@ ModificationDewey ModifierDewey(TableDewey table, const QString& choisi, const Q
   if (count > 0) return ModificationDewey::CleExistante;
 
   try {
-    SupprimerDewey(table, ancienne);
     core::DeweyCourant = nouvelle;
-    core::LibelleDeweyCourant = libelleStocke(libelle);
+    core::LibelleDeweyCourant = libelleSaisi ? libelleStocke(libelle) : r.str(colLibelle);
+    r.deleteCurrent();
     long long numero = 0;
     if (table == TableDewey::Livre) core::CreerDeweyLivre(numero);
     else core::CreerDeweyAudiovisuel(numero);

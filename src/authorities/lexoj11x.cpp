@@ -66,12 +66,17 @@ void Lexoj11X::Valider_Click() {
   bool cree = false;
   const QString code = FormeCodeGenre(Code->text());
   const QString libelle = core::Left(Libelle->text(), kLongueurLibelle);
+  bool lu = false;
   {
     platform::ui::WaitCursor attente;
     // A blank or existing code creates nothing and leaves the dialog open.
-    core::runTrapped([&] { cree = AjouterGenre(code, libelle); });
+    lu = core::runTrapped([&] { cree = AjouterGenre(code, libelle); });
   }
-  if (!cree) return;
+  if (!cree) {
+    // The editor found no such code when its box was left: another desk has added it since.
+    if (lu && !core::isBlank(code)) SignalerGenreExistant();
+    return;
+  }
   if (EcrireCodeGenreEditeur) EcrireCodeGenreEditeur(PageDemandeuse, code + QStringLiteral("  ") + libelle);
   platform::ui::Screens::unload<Lexoj11X>();
 }

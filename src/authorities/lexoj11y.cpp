@@ -53,13 +53,18 @@ void Lexoj11Y::Valider_Click() {
   // A document holds 5 characters of its place, so that is all a place created here gets.
   const QString code = core::Pad(LieuRangement->text() + QStringLiteral("   "), kLongueurLieuEditeur);
   long long numero = 0;
+  bool lu = false;
   {
     platform::ui::WaitCursor attente;
     // A blank or existing place creates nothing and leaves the dialog open. The place has
     // no label here: a single blank.
-    core::runTrapped([&] { numero = AjouterLocalisation(code, QStringLiteral(" ")); });
+    lu = core::runTrapped([&] { numero = AjouterLocalisation(code, QStringLiteral(" ")); });
   }
-  if (numero == 0) return;
+  if (numero == 0) {
+    // The editor found no such place when its box was left: another desk has added it since.
+    if (lu && !core::isBlank(code)) SignalerLieuExistant();
+    return;
+  }
   if (EcrireLieuEditeur) EcrireLieuEditeur(PageDemandeuse, code);
   platform::ui::Screens::unload<Lexoj11Y>();
 }

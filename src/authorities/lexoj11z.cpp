@@ -145,8 +145,11 @@ void Lexoj11Z::AjouterClassement_Click() {
   const QString code = FormeCodeGenre(CodeGenre->text());
   const QString libelle = core::Left(Libelle->text(), kLongueurLibelle);
   bool cree = false;
-  core::runTrapped([&] { cree = AjouterGenre(code, libelle); });
-  if (!cree) return;
+  const bool lu = core::runTrapped([&] { cree = AjouterGenre(code, libelle); });
+  if (!cree) {
+    if (lu && !core::isBlank(code)) SignalerGenreExistant();
+    return;
+  }
   ListeCodeGenre->addItem(code + kDeuxBlancs + libelle);
   CodeGenre->clear();
   Libelle->clear();
@@ -157,26 +160,26 @@ void Lexoj11Z::AjouterLocalisation_Click() {
   const QString code = core::Pad(Localisation->text(), kLongueurLieu);
   const QString libelle = core::Left(Libelle_local->text(), kLongueurLibelle);
   long long numero = 0;
-  core::runTrapped([&] { numero = authorities::AjouterLocalisation(code, libelle); });
-  if (numero == 0) return;
+  const bool lu = core::runTrapped([&] { numero = authorities::AjouterLocalisation(code, libelle); });
+  if (numero == 0) {
+    if (lu && !core::isBlank(code)) SignalerLieuExistant();
+    return;
+  }
   ListeLocalisation->addItem(code + kDeuxBlancs + libelle);
   Localisation->clear();
   Libelle_local->clear();
 }
 
+// Deleting decides on the row found inside the deletion's own transaction. A line whose row
+// is gone stood for a row another desk deleted after the list was read: it goes too.
 void Lexoj11Z::SuppressionCodeGenre_Click() {
   platform::ui::WaitCursor attente;
   QListWidgetItem* ligne = ligneChoisie(ListeCodeGenre);
   if (!ligne) return;
   const QString code = ligne->text().left(kLongueurCodeGenre);
-  bool supprime = false;
-  core::runTrapped([&] {
-    int count = 0;
-    core::RechercherGenres(code, count);
-    if (count == 0) return;
-    supprime = SupprimerGenre(code) > 0;
-  });
-  if (!supprime) return;
+  int supprimes = 0;
+  if (!core::runTrapped([&] { supprimes = SupprimerGenre(code); })) return;
+  if (supprimes == 0) SignalerGenreSupprimeAilleurs();
   delete ListeCodeGenre->takeItem(ListeCodeGenre->row(ligne));
   CodeGenre->clear();
   Libelle->clear();
@@ -187,14 +190,9 @@ void Lexoj11Z::SuppressionLocalisation_Click() {
   QListWidgetItem* ligne = ligneChoisie(ListeLocalisation);
   if (!ligne) return;
   const QString code = ligne->text().left(kLongueurLieu);
-  bool supprime = false;
-  core::runTrapped([&] {
-    int count = 0;
-    core::RechercherLocalisations(code, kLongueurLieu, count);
-    if (count == 0) return;
-    supprime = SupprimerLocalisation(code) > 0;
-  });
-  if (!supprime) return;
+  int supprimes = 0;
+  if (!core::runTrapped([&] { supprimes = SupprimerLocalisation(code); })) return;
+  if (supprimes == 0) SignalerLieuSupprimeAilleurs();
   delete ListeLocalisation->takeItem(ListeLocalisation->row(ligne));
 }
 

@@ -12,6 +12,7 @@
 #include "core/dewey.h"
 #include "core/errors.h"
 #include "core/headings.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
@@ -30,6 +31,10 @@ int largeurIndex() {
   if (core::Modulbib2 == QLatin1String("1")) return 9;
   if (core::Modulbib3 == QLatin1String("1")) return 10;
   return 11;
+}
+
+void SignalerDeweySupprimeAilleurs() {
+  core::SignalerSupprimeAilleurs(QStringLiteral("Cet indice Dewey"), QStringLiteral("This Dewey mark"));
 }
 
 }  // namespace
@@ -74,6 +79,7 @@ EcranDewey::EcranDewey(TableDewey table) : table_(table) {
 void EcranDewey::Form_Load() {
   DeweyChoisi.clear();
   LibelleDeweyChoisi.clear();
+  choisiSupprime_ = false;
   if (table_ == TableDewey::Livre) setWindowTitle(FrEn(QStringLiteral("Dewey livre"), QStringLiteral("Book Dewey")));
   else setWindowTitle(FrEn(QStringLiteral("Dewey Audiovisuel"), QStringLiteral("Audiovisual Dewey")));
   Ajouter->setText(FrEn(QStringLiteral("Ajouter"), QStringLiteral("Add")));
@@ -120,6 +126,7 @@ void EcranDewey::Dewey1_Click() {
   Libelle->setText(ligne.mid(w).left(kLongueurLibelleDewey));
   DeweyChoisi = Dewey2->text();
   LibelleDeweyChoisi = Libelle->text();
+  choisiSupprime_ = false;
 }
 
 void EcranDewey::Libelle_Change() { LimiterLibelle(Libelle, QStringLiteral("Max length of description reach")); }
@@ -134,9 +141,46 @@ void EcranDewey::Ajouter_Click() {
 
 void EcranDewey::Modif_Click() {
   if (core::isBlank(DeweyChoisi)) return;
-  platform::ui::WaitCursor sablier;
-  core::NbTrouves = 2000;
-  core::runTrapped([&] { ModifierDewey(table_, DeweyChoisi, Dewey2->text(), Libelle->text()); });
+  ModificationDewey fait = ModificationDewey::Rien;
+  QString libelleFichier;
+  {
+    platform::ui::WaitCursor sablier;
+    core::NbTrouves = 2000;
+    if (!core::runTrapped([&] {
+          fait = ModifierDewey(table_, DeweyChoisi, LibelleDeweyChoisi, Dewey2->text(), Libelle->text(),
+                               &libelleFichier);
+        }))
+      return;
+  }
+  switch (fait) {
+    case ModificationDewey::SupprimeeAilleurs:
+      if (choisiSupprime_) {
+        // Deleted here a moment ago: only the new index is left to create.
+        platform::ui::WaitCursor sablier;
+        CreerCodeDewey(table_, Dewey2->text(), Libelle->text());
+        break;
+      }
+      // The boxes keep what was typed: nothing of it reached the table.
+      SignalerDeweySupprimeAilleurs();
+      return;
+    case ModificationDewey::LibelleModifieAilleurs:
+      // The other desk's label is shown and becomes the one read: a second Modif. saves
+      // what the box then holds, the new index typed here included.
+      LibelleDeweyChoisi = libelleFichier;
+      Libelle->setText(libelleFichier);
+      core::SignalerModifieAilleurs({FrEn(QStringLiteral("Libellé"), QStringLiteral("Description"))});
+      return;
+    case ModificationDewey::LibelleChange:
+    case ModificationDewey::Remplacee:
+      // The chosen entry is now the one just written.
+      DeweyChoisi = Dewey2->text();
+      LibelleDeweyChoisi = Libelle->text();
+      choisiSupprime_ = false;
+      break;
+    case ModificationDewey::Rien:
+    case ModificationDewey::CleExistante:
+      break;
+  }
   Dewey2->clear();
   Libelle->clear();
 }
@@ -150,13 +194,21 @@ void EcranDewey::Suppression_Click() {
                                       platform::ui::Icon::Question, platform::ui::Buttons::OkCancel,
                                       core::TitreMessages) != platform::ui::Answer::Ok)
     return;
-  platform::ui::WaitCursor sablier;
   const QString cle = core::CalculerCleDewey(DeweyChoisi);
   if (core::isBlank(cle)) return;
-  core::NbTrouves = 2000;
-  bool supprime = false;
-  core::runTrapped([&] { supprime = SupprimerDewey(table_, cle) > 0; });
-  if (!supprime) return;
+  int supprimes = 0;
+  {
+    platform::ui::WaitCursor sablier;
+    core::NbTrouves = 2000;
+    if (!core::runTrapped([&] { supprimes = SupprimerDewey(table_, cle); })) return;
+  }
+  // The entry chosen was there when it was listed: unless this screen deleted it, another
+  // desk has done so since.
+  if (supprimes == 0) {
+    if (!choisiSupprime_) SignalerDeweySupprimeAilleurs();
+    return;
+  }
+  choisiSupprime_ = true;
   Dewey2->clear();
   Libelle->clear();
 }

@@ -54,6 +54,8 @@ class EcranDewey : public QDialog {
  private:
   void lister();
   TableDewey table_;
+  // The chosen entry was deleted by this screen's Supp.: finding it gone is no news.
+  bool choisiSupprime_ = false;
 };
 
 class Lexoj41b : public EcranDewey {

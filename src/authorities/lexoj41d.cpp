@@ -13,6 +13,7 @@
 #include "authorities/see_reference_ui.h"
 #include "core/errors.h"
 #include "core/headings.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
@@ -108,8 +109,10 @@ void Lexoj41D::Command2_Click() {
   const QString code = ListeSupports->item(i)->text().left(1);
   core::NbTrouves = 2000;
   int supprimes = 0;
-  core::runTrapped([&] { supprimes = SupprimerSupport(code); });
-  if (supprimes == 0) return;
+  if (!core::runTrapped([&] { supprimes = SupprimerSupport(code); })) return;
+  // The line stood for a row another desk has deleted since the list was read: it goes too.
+  if (supprimes == 0)
+    core::SignalerSupprimeAilleurs(QStringLiteral("Ce support"), QStringLiteral("This medium"));
   delete ListeSupports->takeItem(i);
   Code_Support->clear();
   Type_support->clear();

@@ -177,7 +177,8 @@ void Lexoj41E::Ajouter_Click() {
   if (!ecrit || etat != CreationRenvoi::Cree) {
     ligne()[n + 1].clear();
     if (etat == CreationRenvoi::DejaLie) SignalerRenvoiExistant();
-    else if (etat == CreationRenvoi::SansVedette) SignalerSelectionRequise(type());
+    // A heading was chosen from the list: it is no longer an accepted heading of the file.
+    else if (etat == CreationRenvoi::SansVedette) SignalerVedetteSupprimeeAilleurs();
     return;
   }
   ligne()[n + 1] = EntreeRenvoiExistant(texte, noRenvoi);
@@ -190,11 +191,14 @@ void Lexoj41E::Supprimer_Click() {
   if (i < 0) return;
   if (!ConfirmerSuppressionRenvoi()) return;
   const int k = i + 1;
+  bool supprime = false;
   const bool fait = core::runTrapped([&] {
-    if (type() == TypeRenvoi::Auteur) SupprimerRenvoiAuteur(NoVedetteChoisie, k);
-    else SupprimerRenvoiMatiere(NoVedetteChoisie, k);
+    supprime = type() == TypeRenvoi::Auteur ? SupprimerRenvoiAuteur(NoVedetteChoisie, k)
+                                            : SupprimerRenvoiMatiere(NoVedetteChoisie, k);
   });
   if (!fait) return;
+  // The line stood for a link another desk has deleted since it was listed: it goes too.
+  if (!supprime) SignalerRenvoiSupprimeAilleurs();
   delete Renvois->takeItem(i);
   RetirerEntree(ligne(), k);
 }

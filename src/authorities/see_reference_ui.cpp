@@ -9,6 +9,7 @@
 
 #include "authorities/class_places.h"
 #include "core/headings.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
@@ -53,6 +54,14 @@ void SignalerSelectionRequise(TypeRenvoi type) {
 
 void SignalerRenvoiExistant() {
   signaler(QStringLiteral("Ce renvoi existe déjà"), QStringLiteral("This cross reference already exists"));
+}
+
+void SignalerVedetteSupprimeeAilleurs() {
+  core::SignalerSupprimeAilleurs(QStringLiteral("Cette vedette"), QStringLiteral("This heading"), true);
+}
+
+void SignalerRenvoiSupprimeAilleurs() {
+  core::SignalerSupprimeAilleurs(QStringLiteral("Ce renvoi"), QStringLiteral("This cross reference"));
 }
 
 bool ConfirmerSuppressionRenvoi() {

@@ -27,6 +27,9 @@ void SignalerLimiteRenvois();
 void SignalerSelectionRequise(TypeRenvoi type);
 // Beep and the message that this see-from form already leads to the heading.
 void SignalerRenvoiExistant();
+// The heading chosen, or the see-reference picked, was deleted at another desk meanwhile.
+void SignalerVedetteSupprimeeAilleurs();
+void SignalerRenvoiSupprimeAilleurs();
 // Beep and the deletion question; true on OK.
 bool ConfirmerSuppressionRenvoi();
 

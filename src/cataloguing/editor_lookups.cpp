@@ -34,4 +34,17 @@ std::optional<QString> VedetteMatiere(long long numero) {
   return vedette(QStringLiteral("Matière"), QStringLiteral("No_int_mat"), QStringLiteral("vedette"), numero);
 }
 
+std::optional<QString> TexteVedette(core::SorteVedette sorte, long long numero) {
+  switch (sorte) {
+    case core::SorteVedette::Auteur: return VedetteAuteur(numero);
+    case core::SorteVedette::Matiere: return VedetteMatiere(numero);
+    case core::SorteVedette::Editeur:
+      return vedette(QStringLiteral("Editeur"), QStringLiteral("No_int_editeur"), QStringLiteral("editeur"), numero);
+    case core::SorteVedette::Collection:
+      return vedette(QStringLiteral("Collection"), QStringLiteral("No_int_collec"), QStringLiteral("Collection"),
+                     numero);
+  }
+  return std::nullopt;
+}
+
 }  // namespace cataloguing

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/typed_headings.h"
+
 namespace cataloguing {
 
 // True when a document carries the internal number `numero`.
@@ -15,5 +17,7 @@ bool DocumentExiste(long long numero);
 // is no such heading.
 std::optional<QString> VedetteAuteur(long long numero);
 std::optional<QString> VedetteMatiere(long long numero);
+// The same for a heading of any kind.
+std::optional<QString> TexteVedette(core::SorteVedette sorte, long long numero);
 
 }  // namespace cataloguing

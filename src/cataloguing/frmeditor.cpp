@@ -16,6 +16,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "cataloguing/free_text.h"
 #include "cataloguing/state.h"
@@ -42,25 +43,38 @@ bool modeCreation() { return shell::ModeDocument == QLatin1String("C"); }
 
 enum class Lecture { Absent, Lu, Illisible };
 
-// Reads a free-text file into doc. A missing file is no error (the document has no text
-// yet); anything else that stops the reading leaves doc untouched and says why.
-Lecture lireFichier(const QString& fichier, QTextDocument& doc, QString* raison) {
+// The bytes of a free-text file: nullopt for a missing file; *raison says why a file that
+// is there could not be read (then the bytes are nullopt too).
+std::optional<QByteArray> lireOctets(const QString& fichier, QString* raison) {
+  raison->clear();
   const QFileInfo info(fichier);
-  if (!info.exists() && !info.isSymLink()) return Lecture::Absent;
+  if (!info.exists() && !info.isSymLink()) return std::nullopt;
   if (info.isDir()) {
     *raison = FrEn(QStringLiteral("c'est un répertoire"), QStringLiteral("it is a directory"));
-    return Lecture::Illisible;
+    return std::nullopt;
   }
   QFile f(fichier);
   if (!f.open(QIODevice::ReadOnly)) {
     *raison = f.errorString();
-    return Lecture::Illisible;
+    return std::nullopt;
   }
-  const QByteArray contenu = f.readAll();
+  QByteArray contenu = f.readAll();
   if (f.error() != QFileDevice::NoError) {
     *raison = f.errorString();
-    return Lecture::Illisible;
+    return std::nullopt;
   }
+  return contenu;
+}
+
+// Reads a free-text file into doc. A missing file is no error (the document has no text
+// yet); anything else that stops the reading leaves doc untouched and says why. `octets`,
+// when given, gets what the file held (nullopt when it could not be read).
+Lecture lireFichier(const QString& fichier, QTextDocument& doc, QString* raison,
+                    std::optional<QByteArray>* octets = nullptr) {
+  const std::optional<QByteArray> lus = lireOctets(fichier, raison);
+  if (octets) *octets = lus;
+  if (!lus) return raison->isEmpty() ? Lecture::Absent : Lecture::Illisible;
+  const QByteArray& contenu = *lus;
   QString erreur;
   if (!platform::rtf::fromRtf(contenu, doc, &erreur)) {
     *raison = erreur;
@@ -155,7 +169,11 @@ void frmEditor::Form_Load() {
 
 bool frmEditor::OuvrirTexteLibre(const QString& fichier) {
   QString raison;
-  switch (lireFichier(fichier, *txtEdit->document(), &raison)) {
+  std::optional<QByteArray> octets;
+  const Lecture lecture = lireFichier(fichier, *txtEdit->document(), &raison, &octets);
+  // The file the editor saves to, read again: what it holds now is what the user starts from.
+  if (fichier == NomFichierTexte) retenirFichier(octets);
+  switch (lecture) {
     case Lecture::Absent:
       return false;
     case Lecture::Illisible:
@@ -199,7 +217,20 @@ bool frmEditor::enregistrer() {
   const QFileInfo info(fichier);
   if (info.isDir())
     return echec(FrEn(QStringLiteral("c'est un répertoire"), QStringLiteral("it is a directory")));
-  if (info.exists()) {
+  const QByteArray rtf = platform::rtf::toRtf(*txtEdit->document());
+  QString raisonLecture;
+  const std::optional<QByteArray> actuel = lireOctets(fichier, &raisonLecture);
+  if (actuel && fichierOuvert_.nom == fichier && actuel != fichierOuvert_.octets && *actuel != rtf) {
+    // Another desk saved a text of its own since this window took the file: replacing it
+    // would lose that text, so the user decides, and No keeps both.
+    const Answer r = dialogs().message(
+        FrEn(QStringLiteral("Un autre poste a enregistré un autre texte libre pour ce document depuis l'ouverture "
+                            "de cette fenêtre. Le remplacer par ce texte ?"),
+             QStringLiteral("Another desk saved a different free text for this document since this window "
+                            "opened. Replace it with this text?")),
+        Icon::Question, Buttons::YesNo, core::TitreMessages, Answer::No);
+    if (r != Answer::Yes) return false;
+  } else if (info.exists()) {
     // A file we cannot read may hold a text written elsewhere: replace it only when asked to.
     QTextDocument essai;
     QString raison;
@@ -215,14 +246,19 @@ bool frmEditor::enregistrer() {
   // Written beside the file and renamed over it, so a failure leaves the old text whole.
   QSaveFile f(fichier);
   if (!f.open(QIODevice::WriteOnly)) return echec(f.errorString());
-  const QByteArray rtf = platform::rtf::toRtf(*txtEdit->document());
   if (f.write(rtf) != rtf.size()) {
     const QString raison = f.errorString();
     f.cancelWriting();
     return echec(raison);
   }
   if (!f.commit()) return echec(f.errorString());
+  retenirFichier(rtf);
   return true;
+}
+
+void frmEditor::retenirFichier(const std::optional<QByteArray>& octets) {
+  fichierOuvert_.nom = NomFichierTexte;
+  fichierOuvert_.octets = octets;
 }
 
 bool frmEditor::texteModifie() {
@@ -248,7 +284,9 @@ void frmEditor::quitter() {
     }
     // Dropped: the box goes back to what the file holds, so the next opening shows that.
     QString raison;
-    if (lireFichier(NomFichierTexte, *txtEdit->document(), &raison) != Lecture::Lu) txtEdit->clear();
+    std::optional<QByteArray> octets;
+    if (lireFichier(NomFichierTexte, *txtEdit->document(), &raison, &octets) != Lecture::Lu) txtEdit->clear();
+    retenirFichier(octets);
     mnuEditItem[0]->setEnabled(false);
   }
   hide();
@@ -263,7 +301,10 @@ void frmEditor::mnuFileItem_Click(int index) {
       if (modeCreation()) EtatTexteLibre = QStringLiteral("2");
       if (index == 0) {
         QString raison;
-        if (lireFichier(NomFichierTexte, *txtEdit->document(), &raison) != Lecture::Lu) {
+        std::optional<QByteArray> octets;
+        const Lecture lecture = lireFichier(NomFichierTexte, *txtEdit->document(), &raison, &octets);
+        retenirFichier(octets);
+        if (lecture != Lecture::Lu) {
           signalerLecture(NomFichierTexte, raison);
           return;
         }
@@ -392,6 +433,9 @@ void OuvrirEditeurTexteLibre() {
     NoTexte = NoTexteLibre(0);
     NomFichierTexte = NomFichierTexteTemporaire();
     f->setWindowTitle(FrEn(QStringLiteral("Texte Libre Nouveau Document "), QStringLiteral("Free Text New Document ")));
+    // The box keeps what it holds; the file is taken as it is now.
+    QString raison;
+    f->retenirFichier(lireOctets(NomFichierTexte, &raison));
     // A text already saved for this new document stays pending ("2") until the save moves it.
     if (EtatTexteLibre != QLatin1String("2")) EtatTexteLibre = QStringLiteral("1");
   } else {

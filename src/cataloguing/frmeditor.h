@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -36,6 +37,10 @@ class frmEditor : public QDialog {
   bool OuvrirTexteLibre(const QString& fichier);
   // Lists NomFichierTexte at the foot of the File menu unless it is listed already.
   void MajMenusEditeur();
+  // Takes `octets` (nullopt: no file) as what NomFichierTexte holds when the user starts
+  // from it. A save that finds the file holding something else since asks before it
+  // replaces it.
+  void retenirFichier(const std::optional<QByteArray>& octets);
 
   // Menus, by item index as the menus number them.
   void mnuFileItem_Click(int index);
@@ -67,6 +72,13 @@ class frmEditor : public QDialog {
   void definirCouperCopier();
   // Quit, the close box and Escape: a changed text is saved or dropped as the user says.
   void quitter();
+
+  // What the file the box saves to held when the box took it: at the opening of the
+  // window, at a reload of that file, and after each save of ours.
+  struct FichierOuvert {
+    QString nom;
+    std::optional<QByteArray> octets;
+  } fichierOuvert_;
 };
 
 // The main page's "Texte libre": picks the file of the document being edited (the

@@ -5,8 +5,10 @@
 
 #include <QLabel>
 #include <QString>
+#include <functional>
 
 #include "cataloguing/controls.h"
+#include "core/typed_headings.h"
 
 namespace cataloguing {
 
@@ -26,6 +28,15 @@ void ChargerListeAuteurs(ListeDeroulante* box, QLabel* compte, const QString& cl
 
 // The same for subjects: every line whole.
 void ChargerListeMatieres(ListeDeroulante* box, QLabel* compte, const QString& cle);
+
+// A heading typed in `box` joins the heading of kind `sorte` (an author: of role `role`)
+// that has its whole comparison key: the box takes that heading's form, padded to `largeur`
+// as its list line would put it. When several headings have that key, `charger` fills the
+// box's list with the lines of the key, the user is told to pick one, `montrer` (if any)
+// brings the box into view, the list drops, and false is returned.
+bool JoindreVedetteTapee(ListeDeroulante* box, core::SorteVedette sorte, const QString& role, int largeur,
+                         const std::function<void(const QString& cle)>& charger,
+                         const std::function<void()>& montrer = {});
 
 // When the box's text is the see-reference line just picked from its list, replaces it by
 // the accepted heading padded to `largeur` (empty when that heading no longer exists), as

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -21,13 +22,16 @@
 #include "cataloguing/lexoj11a.h"
 #include "cataloguing/lexoj11b.h"
 #include "cataloguing/lexoj11c.h"
+#include "cataloguing/save.h"
 #include "cataloguing/state.h"
 #include "cataloguing/transfer.h"
 #include "core/comparison_key.h"
 #include "core/documents.h"
+#include "core/errors.h"
 #include "core/headings.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/field_merge.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/wait_cursor.h"
@@ -67,6 +71,13 @@ Lexoj11::Lexoj11() {
 void Lexoj11::reinitialiser() {
   etatInitial_.restaurer();
   auteur1Entree_.clear();
+  videApresEnregistrement_.reset();
+}
+
+void Lexoj11::marquerEnregistre(long long numero) {
+  DernierEnregistre->setText(FrEn(QStringLiteral("Document N°") + core::Str(numero) + QStringLiteral(" enregistré"),
+                                  QStringLiteral("Document N°") + core::Str(numero) + QStringLiteral(" saved")));
+  videApresEnregistrement_ = modeCreation() ? std::optional<LigneDocument>(FormeSaisie()) : std::nullopt;
 }
 
 void Lexoj11::construire() {
@@ -132,6 +143,7 @@ void Lexoj11::construire() {
   Adulte = new QRadioButton;
   Jeune = new QRadioButton;
   No_inventaire = new QLabel;
+  DernierEnregistre = new QLabel;
 
   const auto bouton = [] { return new QPushButton; };
   Avant = bouton();
@@ -213,6 +225,7 @@ void Lexoj11::disposer() {
 
   auto* navigation = new QHBoxLayout;
   navigation->addWidget(No_inventaire);
+  navigation->addWidget(DernierEnregistre);
   navigation->addStretch(1);
   for (QPushButton* b : {Avant2, Avant, Apres, Apres2}) navigation->addWidget(b);
 
@@ -277,6 +290,19 @@ void Lexoj11::relier() {
     connect(matiere(n), &QComboBox::editTextChanged, this, [this, n] { TraiterMatiereChange(n); });
     connect(matiere(n), &ListeDeroulante::dropDown, this, [this, n] { TraiterMatiereListe(n); });
   }
+  // A typed heading joins the heading of its key when its box is left (an author when its
+  // name or its role box is left: both make the heading).
+  const auto aLaSortie = [this](ListeDeroulante* box, std::function<bool()> joindre) {
+    connect(box, &ListeDeroulante::lostFocus, this, [joindre] { core::runTrapped(joindre); });
+  };
+  for (int n = 1; n <= 5; ++n) {
+    if (n > 1) aLaSortie(auteur(n), [this, n] { return JoindreAuteur(n); });
+    aLaSortie(codeAuteur(n), [this, n] { return JoindreAuteur(n); });
+  }
+  for (int n = 1; n <= 4; ++n) aLaSortie(matiere(n), [this, n] { return JoindreMatiere(n); });
+  aLaSortie(Editeur, [this] { return JoindreEditeur(); });
+  aLaSortie(Editeur2, [this] { return JoindreEditeur2(); });
+  aLaSortie(Collection, [this] { return JoindreCollection(); });
 }
 
 // ---- Load
@@ -380,11 +406,47 @@ void Lexoj11::Form_Load() {
     RenvoiMatiereDemande[l] = QStringLiteral("0");
     for (QString& e : RenvoisMatieres[l]) e.clear();
   }
+
+  // What the pages show now is what the save compares the user's changes with.
+  if (modeModification() && core::LivreTrouve > 0) ValeursConservees.forme = FormeSaisie();
 }
 
 // ---- Buttons
 
+namespace {
+
+// True when the empty page a save left is still as it was: nothing typed, no other title,
+// no free text. A page that cannot be read is left to the checks, which report it.
+bool intacte(const std::optional<LigneDocument>& vide) {
+  if (!vide || !modeCreation() || NbAutresTitres > 0 || EtatTexteLibre == QLatin1String("2")) return false;
+  try {
+    const LigneDocument maintenant = FormeSaisie();
+    for (const QString& c : maintenant.colonnes())
+      if (!platform::db::MemeValeur(maintenant.valeur(c), vide->valeur(c))) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Lexoj11::Enregistrer_Click() {
+  // A second click while the first is saved, or on the page a save has just emptied, saves
+  // nothing and says nothing.
+  if (enregistrement_) return;
+  if (intacte(videApresEnregistrement_)) {
+    Rejet = 0;
+    return;
+  }
+  enregistrement_ = true;
+  // The save may close this page; the mark is cleared only on a page still there.
+  struct FinEnregistrement {
+    QPointer<Lexoj11> page;
+    ~FinEnregistrement() {
+      if (page) page->enregistrement_ = false;
+    }
+  } fin{this};
   platform::ui::WaitCursor sablier;
   ControlerSaisieDocument();
 }
@@ -416,9 +478,11 @@ void Lexoj11::sauverEtAvancer(int sens) {
   if (ControlerSaisieDocument() != 0) return;
   // The document is saved whatever follows. With no neighbour to step to, the editor opens
   // again on the saved document and says so.
-  const long long voisin = core::NoLivreCourant + sens;
+  const long long enregistre = core::NoLivreCourant;
+  const long long voisin = enregistre + sens;
   const bool existe = DocumentExiste(voisin);
   avancer(existe ? sens : 0);
+  if (Screens::isLoaded<Lexoj11>()) Screens::get<Lexoj11>()->marquerEnregistre(enregistre);
   // The save has shown the notice of origin; the editor replaces it.
   if (CacherNoticeOrigine) CacherNoticeOrigine(ContexteChoix);
   else Screens::hide<shell::Lexora40>();  // shown by the save in place of a notice

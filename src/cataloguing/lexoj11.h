@@ -10,8 +10,12 @@
 #include <QRadioButton>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "cataloguing/controls.h"
+#include "cataloguing/transfer.h"
+#include "core/typed_headings.h"
 
 namespace cataloguing {
 
@@ -70,6 +74,17 @@ class Lexoj11 : public QWidget {
   void Auteur1_GotFocus();
   void Auteur1_LostFocus();
 
+  // A typed heading joins the heading that has its comparison key: when one heading (of the
+  // author's role) has the box's whole key, the box takes that heading's form; when several
+  // have it, the box's list drops and the user is asked to pick one, and false is returned.
+  bool JoindreAuteur(int n);
+  bool JoindreMatiere(int n);
+  bool JoindreEditeur();
+  bool JoindreEditeur2();
+  bool JoindreCollection();
+  // Every heading box in turn, stopping at the first that asks.
+  bool JoindreVedettesTapees();
+
   QLineEdit* Titrepropre;
   QLineEdit *Stitre1, *Stitre2;
   ListeDeroulante *Auteur1, *Auteur2, *Auteur3, *Auteur4, *Auteur5;
@@ -88,12 +103,17 @@ class Lexoj11 : public QWidget {
   QGroupBox* Frame1;
   QRadioButton *Adulte, *Jeune;
   QLabel* No_inventaire;
+  QLabel* DernierEnregistre;  // the number of the document the last OK saved
   QPushButton *Avant, *Apres, *Avant2, *Apres2;
   QPushButton *Enregistrer, *SuiteDoc, *Retour;
   QPushButton *Command3D1, *Command3D2, *Command3D3, *Command3D4, *Parametres;
   QPushButton* EffacerImage;  // clears the picture the document names
   QLabel *Image1, *Image2, *Image3, *Image4;
   QLabel *Label1, *Label2, *Label3, *Label8, *Label9, *Label10, *Label11, *Label12, *Label13;
+
+  // After a save that empties the page: says which document was saved, and remembers the
+  // empty page, whose OK then does nothing until something is typed.
+  void marquerEnregistre(long long numero);
 
   // Box n of a family, from 1.
   ListeDeroulante* auteur(int n) const { return auteurs_.at(n); }
@@ -116,6 +136,9 @@ class Lexoj11 : public QWidget {
                        const QString& en);
   void completerListe(ListeDeroulante* box, QLabel* compte, Liste liste);
   void chargerListe(ListeDeroulante* box, QLabel* compte, Liste liste, const QString& cle);
+  // `charger` fills the box's list with the lines of the value's key.
+  bool joindre(ListeDeroulante* box, core::SorteVedette sorte, const QString& role, int largeur,
+               const std::function<void(const QString& cle)>& charger);
   void optionChoisie(QRadioButton* option);
   // True when a document carries the number NoLivreCourant + sens; otherwise says so.
   bool voisinExiste(int sens);
@@ -132,6 +155,9 @@ class Lexoj11 : public QWidget {
   // changed author, so a call number typed by hand survives a visit to the box.
   QString auteur1Entree_;
   EtatInitial etatInitial_;
+  // The page as a save left it, empty; nothing when it was not emptied by a save.
+  std::optional<LigneDocument> videApresEnregistrement_;
+  bool enregistrement_ = false;  // an OK is being handled
 };
 
 // Closes every screen of the editor, as leaving it does.

@@ -12,6 +12,7 @@
 #include "cataloguing/controls.h"
 #include "cataloguing/heading_lists.h"
 #include "cataloguing/lexoj11.h"
+#include "cataloguing/save_titles.h"
 #include "cataloguing/state.h"
 #include "core/comparison_key.h"
 #include "core/documents.h"
@@ -117,19 +118,7 @@ void Lexoj11C::Form_Load() {
   for (int c = 0; c < 4; ++c) Liste_AutresTitres->setColumnWidth(c, kLargeursColonnes[c]);
   PositionListe = 0;
 
-  if (NbAutresTitres == 0 && shell::ModeDocument == QLatin1String("M")) {
-    int count = 0;
-    core::LireAutresTitres(count);
-    for (int i = 1; i <= count; ++i) {
-      // ListeNomsAutresTitres: title (200), author (70), role code.
-      const QString& l = core::ListeNomsAutresTitres[i];
-      const QString titre = l.left(kLongueurTitreAutre);
-      if (core::isBlank(titre)) continue;
-      const QString auteur = l.mid(kLongueurTitreAutre, kLongueurAuteurAutre);
-      const QString role = l.mid(kLongueurTitreAutre + kLongueurAuteurAutre, 1);
-      ListeNumerosChoisis[++NbAutresTitres] = EntreeAutreTitre(QLatin1Char(' '), titre, role, auteur);
-    }
-  }
+  if (NbAutresTitres == 0 && shell::ModeDocument == QLatin1String("M")) ListerAutresTitresStockes();
   // The grid shows the working list as it stands, so that row k is always entry k.
   for (int k = 1; k <= NbAutresTitres; ++k) {
     const QString& e = ListeNumerosChoisis[k];
@@ -191,7 +180,12 @@ bool Lexoj11C::saisieValide() {
   const QString auteur = Trim(Nom_auteur->currentText());
   if (auteur != QLatin1String("A") && auteur.size() < 2)
     return refuser(Nom_auteur, "2 caractères pour l'auteur SVP !!", "At least 2 characters for the author Please !!");
-  return true;
+  // A typed author files under the heading of its key and role, as on the main page.
+  if (auteur == QLatin1String("A")) return true;
+  return JoindreVedetteTapee(Nom_auteur, core::SorteVedette::Auteur, core::CodeFonctionAuteur(Code_auteurs->currentText()),
+                             kLargeurAuteurAutreTitre, [this](const QString& cle) {
+                               ChargerListeAuteurs(Nom_auteur, NbreAuteur, cle, kLargeurAuteurAutreTitre, false);
+                             });
 }
 
 void Lexoj11C::Command3_Click() {

@@ -7,6 +7,7 @@
 #include "cataloguing/free_text.h"
 #include "cataloguing/lexoj11.h"
 #include "cataloguing/lexoj11a.h"
+#include "cataloguing/lexoj11c.h"
 #include "cataloguing/save_titles.h"
 #include "cataloguing/state.h"
 #include "cataloguing/transfer.h"
@@ -17,9 +18,11 @@
 #include "core/errors.h"
 #include "core/filing.h"
 #include "core/headings.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/statistics.h"
 #include "core/text.h"
+#include "platform/db/field_merge.h"
 #include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
@@ -180,70 +183,96 @@ QString libelleGenre() {
                                                           authorities::kLongueurLibelle));
 }
 
-void ecrireColonnes(Recordset& r, bool creation, const ColonnesHorsFiche& autres) {
-  const core::TypeFicheLivre& f = core::FicheLivre;
-  const auto set = [&r](const char* col, const QVariant& v) { r.setField(QString::fromUtf8(col), v); };
-  set("identif", f.identif.str());
-  set("codbarre", f.codbarre.str());
-  set("ISBN", f.ISBN.str());
-  set("titre", f.titre.str());
-  set("ExtTitre", f.ExtTitre.str());
-  set("Ext2_Titre", f.Ext2_Titre.str());
-  set("Stitre1", f.Stitre1.str());
-  set("Stitre2", f.Stitre2.str());
-  for (int n = 1; n <= 5; ++n) {
-    r.setField(QStringLiteral("Auteur%1").arg(n), AuteurFiche(n));
-    r.setField(QStringLiteral("CodeAuteur%1").arg(n), CodeAuteurFiche(n));
-  }
-  set("Mention", f.Mention.str());
-  set("Mention_2", f.Mention_2.str());
-  set("année", f.annee.str());
-  set("Ext_année", f.Ext_annee.str());
-  set("lieu", f.lieu.str());
-  set("Lieu2", f.Lieu2.str());
-  set("editeur", f.editeur.str());
-  set("Editeur2", f.Editeur2.str());
-  set("Collection", f.Collection.str() + f.CollectionSuite.str());
-  set("numcollec", f.numcollec.str());
-  set("Cote", f.Cote.str());
-  set("Ext_Cote2", f.Ext_Cote2.str());
-  set("CoteNo3", f.CoteNo3.str());
-  // Already the key of the Dewey box: the row, its link and the look-ups share one rule.
-  set("Dewey", f.Dewey.str());
-  set("codegenre", f.codegenre.str());
-  set("illustrat", f.illustrat.str());
-  set("Matière1", MatiereFiche(1));
-  set("matière2", f.matiere2.str());
-  set("Matière3", f.Matiere3.str());
-  set("Matière4", f.Matiere4.str());
-  set("Notes", f.Notes.str());
-  set("PrixLivre", f.PrixLivre.str());
-  set("NBREPAGES", f.NBREPAGES.str());
-  set("Ext_Nbpage", f.Ext_Nbpage.str());
-  set("frmat", f.frmat.str());
-  set("Vitesse", f.Vitesse.str());
-  set("Lieustock", f.Lieustock.str());
-  set("Inventaire", f.Inventaire.str() + f.InventaireSuite.str());
-  set("support", f.support.str());
-  set("Section", f.Section.str());
-  set("Fonds", f.Fonds.str());
-  set("Don", f.Don.str());
-  set("DuréeMaxPret", f.DureeMaxPret.str());
-  set("Observation", f.Observation.str());
-  set("Image1", f.Image1.str());
-  set("adrliv2", f.adrliv2.str());
-  set("adrst3", f.adrst3.str());
-  set("Tome", Pad(autres.tome, 10));
-  if (creation || autres.dateAcquisFixee) set("DateAcquis", autres.dateAcquis);
+// The columns of a `Livre` row that the document record carries, each with how the record
+// gives its value and takes it back from a row (three columns travel in two pieces).
+struct ColonneFiche {
+  const char* colonne;
+  QString (*lire)(const core::TypeFicheLivre&);
+  void (*ecrire)(core::TypeFicheLivre&, const QString&);
+};
 
-  if (creation) {
-    // A new document is on no loan; the desk owns these columns from then on.
-    set("dispo", f.dispo.str());
-    set("TotalPret", 0);
-    set("DernEmprunt", 0);
-    set("Emprunteur", 0);
-    set("DuréePret", 0);
-  }
+#define LEXO_CHAMP(col, champ) \
+  {col, [](const core::TypeFicheLivre& f) -> QString { return f.champ.str(); }, \
+   [](core::TypeFicheLivre& f, const QString& v) { f.champ = v; }}
+#define LEXO_DEUX(col, champ, suite, largeur, largeurSuite)                                   \
+  {col, [](const core::TypeFicheLivre& f) -> QString { return f.champ.str() + f.suite.str(); }, \
+   [](core::TypeFicheLivre& f, const QString& v) {                                             \
+     const QString t = Pad(v, largeur + largeurSuite);                                         \
+     f.champ = t.left(largeur);                                                                \
+     f.suite = t.mid(largeur, largeurSuite);                                                   \
+   }}
+
+const ColonneFiche kColonnesFiche[] = {
+    LEXO_CHAMP("codbarre", codbarre),
+    LEXO_CHAMP("ISBN", ISBN),
+    LEXO_CHAMP("titre", titre),
+    LEXO_CHAMP("ExtTitre", ExtTitre),
+    LEXO_CHAMP("Ext2_Titre", Ext2_Titre),
+    LEXO_CHAMP("Stitre1", Stitre1),
+    LEXO_CHAMP("Stitre2", Stitre2),
+    LEXO_CHAMP("Auteur1", Auteur1),
+    LEXO_CHAMP("CodeAuteur1", CodeAuteur1),
+    LEXO_CHAMP("Auteur2", Auteur2),
+    LEXO_CHAMP("CodeAuteur2", CodeAuteur2),
+    LEXO_CHAMP("Auteur3", Auteur3),
+    LEXO_CHAMP("CodeAuteur3", CodeAuteur3),
+    LEXO_CHAMP("Auteur4", Auteur4),
+    LEXO_CHAMP("CodeAuteur4", CodeAuteur4),
+    LEXO_CHAMP("Auteur5", Auteur5),
+    LEXO_CHAMP("CodeAuteur5", CodeAuteur5),
+    LEXO_CHAMP("Mention", Mention),
+    LEXO_CHAMP("Mention_2", Mention_2),
+    LEXO_CHAMP("année", annee),
+    LEXO_CHAMP("Ext_année", Ext_annee),
+    LEXO_CHAMP("lieu", lieu),
+    LEXO_CHAMP("Lieu2", Lieu2),
+    LEXO_CHAMP("editeur", editeur),
+    LEXO_CHAMP("Editeur2", Editeur2),
+    LEXO_DEUX("Collection", Collection, CollectionSuite, 30, 29),
+    LEXO_CHAMP("numcollec", numcollec),
+    LEXO_CHAMP("Cote", Cote),
+    LEXO_CHAMP("Ext_Cote2", Ext_Cote2),
+    LEXO_CHAMP("CoteNo3", CoteNo3),
+    // Already the key of the Dewey box: the row, its link and the look-ups share one rule.
+    LEXO_CHAMP("Dewey", Dewey),
+    LEXO_CHAMP("codegenre", codegenre),
+    LEXO_CHAMP("illustrat", illustrat),
+    LEXO_DEUX("Matière1", Matiere1, Matiere1Suite, 30, 40),
+    LEXO_CHAMP("matière2", matiere2),
+    LEXO_CHAMP("Matière3", Matiere3),
+    LEXO_CHAMP("Matière4", Matiere4),
+    LEXO_CHAMP("Notes", Notes),
+    LEXO_CHAMP("PrixLivre", PrixLivre),
+    LEXO_CHAMP("NBREPAGES", NBREPAGES),
+    LEXO_CHAMP("Ext_Nbpage", Ext_Nbpage),
+    LEXO_CHAMP("frmat", frmat),
+    LEXO_CHAMP("Vitesse", Vitesse),
+    LEXO_CHAMP("Lieustock", Lieustock),
+    LEXO_DEUX("Inventaire", Inventaire, InventaireSuite, 5, 3),
+    LEXO_CHAMP("support", support),
+    LEXO_CHAMP("Section", Section),
+    LEXO_CHAMP("Fonds", Fonds),
+    LEXO_CHAMP("Don", Don),
+    LEXO_CHAMP("DuréeMaxPret", DureeMaxPret),
+    LEXO_CHAMP("Observation", Observation),
+    LEXO_CHAMP("Image1", Image1),
+};
+
+#undef LEXO_CHAMP
+#undef LEXO_DEUX
+
+// The columns the editor writes from core::FicheLivre and `autres`, in their stored form:
+// neither the availability nor the columns the desk owns.
+LigneDocument colonnesFiche(const ColonnesHorsFiche& autres) {
+  LigneDocument l;
+  for (const ColonneFiche& c : kColonnesFiche) l.fixer(QString::fromUtf8(c.colonne), c.lire(core::FicheLivre));
+  l.fixer(QStringLiteral("Tome"), Pad(autres.tome, 10));
+  if (autres.dateAcquisFixee) l.fixer(QStringLiteral("DateAcquis"), autres.dateAcquis);
+  return l;
+}
+
+void ecrire(Recordset& r, const LigneDocument& l) {
+  for (const QString& c : l.colonnes()) r.setField(c, l.valeur(c));
 }
 
 // The columns the editor pages hold beside the document record.
@@ -256,6 +285,20 @@ ColonnesHorsFiche colonnesEcran(bool creation) {
   c.dateAcquisFixee = creation || utilisable;
   if (utilisable) c.dateAcquis = acquis.iso;
   return c;
+}
+
+// A state the desk alone can give: the refusal's message, and the state the pages show then.
+struct EtatRefuse {
+  QString message;
+  QString fichier;
+};
+
+EtatRefuse sortiSansPret(const QString& fichier) {
+  return {FrEn(QStringLiteral("« Sorti » ne peut pas être choisi : ce document n'est pas prêté. Le prêt se fait au "
+                              "guichet.\nRien n'est enregistré."),
+               QStringLiteral("\"Out\" cannot be chosen: this document is not on loan. Loans are made at the desk.\n"
+                              "Nothing was saved.")),
+          fichier};
 }
 
 // ---- Creation
@@ -271,6 +314,7 @@ long long creer() {
   ViderFicheDocument();
   LireEcranDocument();
   core::TypeFicheLivre& f = core::FicheLivre;
+  if (!duplication && f.dispo.str() == core::kDispoPrete) throw sortiSansPret(core::kDispoDisponible);
   if (duplication) {
     f.codbarre = QString();
     f.dispo = core::kDispoDisponible;
@@ -335,13 +379,55 @@ struct EtatChangeAilleurs {
   QString ouvert, fichier;
 };
 
+// The document was deleted at another desk while the editor had it open.
+struct DocumentSupprimeAilleurs {};
+
+// Fields the user changed while another desk changed them to something else: the columns
+// refused, the row as the file holds it, the values the pages gave and the columns the user
+// changed.
+struct ChampsChangesAilleurs {
+  QStringList conflits;
+  LigneDocument fichier, saisi;
+  QStringList changes;
+  QString dispo;  // the state the pages gave
+};
+
+// The borrower of the current loan of document `no`, as the desk names a member; nullopt when
+// the document is on no loan. Read in the save's transaction.
+std::optional<QString> emprunteur(long long no) {
+  const QVariant adherent =
+      core::db().scalar(QStringLiteral("SELECT \"No_adher\" FROM \"Pret\" WHERE \"no_livre\" = ? LIMIT 1"), {no});
+  if (!adherent.isValid()) return std::nullopt;
+  Recordset m = core::db().query(
+      QStringLiteral("SELECT \"NomAdher\", \"Prénomadher\" FROM \"adher\" WHERE \"no_int_adher\" = ?"), {adherent});
+  QString nom;
+  if (m.count() > 0) {
+    m.moveFirst();
+    nom = Trim(Trim(m.str(QStringLiteral("NomAdher"))) + QLatin1Char(' ') + Trim(m.str(QStringLiteral("Prénomadher"))));
+  }
+  const QString numero = FrEn(QStringLiteral("adhérent n° "), QStringLiteral("member no. ")) + adherent.toString();
+  return nom.isEmpty() ? numero : nom + QStringLiteral(" (") + numero + QLatin1Char(')');
+}
+
 // The availability a modification writes: none, so the file keeps the desk's, unless the user
 // chose another state than the one the editor opened with. That choice stands only on the
-// state it was made against.
+// state it was made against, and never against the desk: a document on loan stays out until
+// the desk takes it back, and only the desk lends one.
 std::optional<QString> etatAEcrire(long long no, const QString& fichier, const QString& saisi) {
   const std::optional<QString> ouvert = EtatALOuverture(no);
-  if (!ouvert || saisi == *ouvert || saisi == fichier) return std::nullopt;
-  if (fichier != *ouvert) throw EtatChangeAilleurs{*ouvert, fichier};
+  if (!ouvert || saisi == *ouvert) return std::nullopt;
+  if (saisi != fichier && fichier != *ouvert) throw EtatChangeAilleurs{*ouvert, fichier};
+  if (const auto qui = emprunteur(no)) {
+    if (saisi == core::kDispoPrete) return std::nullopt;
+    throw EtatRefuse{FrEn(QStringLiteral("Ce document est prêté à ") + *qui +
+                              QStringLiteral(" : il reste « Sorti ». Son retour se fait au guichet.\nRien n'est "
+                                             "enregistré."),
+                          QStringLiteral("This document is on loan to ") + *qui +
+                              QStringLiteral(": it stays \"Out\". Its return is made at the desk.\nNothing was saved.")),
+                     fichier};
+  }
+  if (saisi == core::kDispoPrete) throw sortiSansPret(fichier);
+  if (saisi == fichier) return std::nullopt;
   return saisi;
 }
 
@@ -404,37 +490,134 @@ bool documentUtiliseMatiere(const QString& texte70) {
   return false;
 }
 
+// How a librarian knows the field of a column: the captions of the editor's pages.
+QString nomChamp(const QString& colonne) {
+  static const struct {
+    const char* colonnes;  // the field's columns, separated by "|"
+    const char* fr;
+    const char* en;
+  } kNoms[] = {
+      {"titre|ExtTitre|Ext2_Titre", "Titre Principal", "Principal Title"},
+      {"Stitre1", "Sous titre1", "Subtitle1"},
+      {"Stitre2", "Sous titre 2", "Subtitle 2"},
+      {"Auteur1|CodeAuteur1", "Auteur 1", "Author 1"},
+      {"Auteur2|CodeAuteur2", "Auteur 2", "Author 2"},
+      {"Auteur3|CodeAuteur3", "Auteur 3", "Author 3"},
+      {"Auteur4|CodeAuteur4", "Auteur 4", "Author 4"},
+      {"Auteur5|CodeAuteur5", "Auteur 5", "Author 5"},
+      {"editeur", "Editeur 1", "Publisher 1"},
+      {"Editeur2", "Editeur 2", "Publisher 2"},
+      {"Collection", "Collection", "Collection"},
+      {"numcollec", "Numéro de collection", "Collection number"},
+      {"Matière1", "Matière - sujet 1", "Subject 1"},
+      {"matière2", "Matière - sujet 2", "Subject 2"},
+      {"Matière3", "Matière - sujet 3", "Subject 3"},
+      {"Matière4", "Matière - sujet 4", "Subject 4"},
+      {"Image1", "Image", "Image"},
+      {"support", "Support", "Medium"},
+      {"Section", "Section (Adulte, Jeune)", "Section (Adult, Children)"},
+      {"codbarre", "Etiquette d'identification", "Identification number"},
+      {"ISBN", "ISBN", "ISBN"},
+      {"Cote|Ext_Cote2", "Cote", "Mark"},
+      {"CoteNo3", "3ème Cote", "3rd mark"},
+      {"codegenre", "Classement (Genre)", "Classification"},
+      {"Dewey", "Dewey", "Dewey"},
+      {"Lieustock", "Localisation (rangement)", "Storage place"},
+      {"lieu", "Lieu de publication", "Place of publication"},
+      {"Lieu2", "2ème lieu public.", "2nd place of public."},
+      {"année|Ext_année", "Année de publication", "Date of publication"},
+      {"Mention|Mention_2", "Mention d'édition", "Edition statement"},
+      {"Vitesse", "Vitesse", "Speed"},
+      {"Tome", "Tome", "Serie"},
+      {"NBREPAGES|Ext_Nbpage", "Nombre de pages", "Number of pages"},
+      {"frmat", "Format du document", "Dimensions"},
+      {"PrixLivre", "Prix", "Price"},
+      {"Notes", "Notes sur les titres", "Notes on titles"},
+      {"Observation", "Observations", "Remarks"},
+      {"Inventaire", "No inventaire", "Inventory no"},
+      {"DuréeMaxPret", "Durée Prêt", "Duration of loan"},
+      {"DateAcquis", "Date Acquisition", "Purchase date"},
+      {"illustrat", "Illustrations", "Illustrations"},
+      {"Don", "Appartient à", "Owner"},
+      {"Autre_titre", "Autres Titres", "Others Titles"},
+  };
+  for (const auto& n : kNoms)
+    if (QString::fromUtf8(n.colonnes).split(QLatin1Char('|')).contains(colonne, Qt::CaseInsensitive))
+      return FrEn(QString::fromUtf8(n.fr), QString::fromUtf8(n.en));
+  return colonne;
+}
+
+// The values of the pages, as the editor would write them, read into core::FicheLivre.
+LigneDocument lireSaisie() {
+  ViderFicheDocument();
+  LireEcranDocument();
+  LigneDocument l = colonnesFiche(colonnesEcran(false));
+  // Derived from the medium and the section, it follows them.
+  l.retirer(QStringLiteral("Fonds"));
+  return l;
+}
+
 long long modifier(VedettesAReviser& v) {
   const long long no = core::NoLivreCourant;
   // The values to compare are read now, not when the editor opened.
-  if (core::LireFicheLivre() == 0)
-    throw platform::RuntimeError(platform::err::NoCurrentRecord, QStringLiteral("No current record"));
+  if (core::LireFicheLivre() == 0) throw DocumentSupprimeAilleurs{};
+  const LigneDocument fichier = LigneDocument::lire(core::LivreCourant);
   const Anciennes a = lireAnciennes();
 
-  ViderFicheDocument();
-  LireEcranDocument();
-  const core::TypeFicheLivre& f = core::FicheLivre;
+  const LigneDocument saisi = lireSaisie();
+  core::TypeFicheLivre& f = core::FicheLivre;
   const std::optional<QString> dispo = etatAEcrire(no, a.dispo, f.dispo.str());
+
+  // A column is written where the pages give another value than when they showed the
+  // document, unless another desk changed it meanwhile to something else. Without what the
+  // pages showed, every column is the user's.
+  const bool ouvert = ValeursConservees.numero == no && !ValeursConservees.forme.vide();
+  QStringList changes;
+  std::vector<platform::db::ChampEdite> champs;
+  for (const QString& c : saisi.colonnes()) {
+    if (ouvert && platform::db::MemeValeur(saisi.valeur(c), ValeursConservees.forme.valeur(c))) continue;
+    changes << c;
+    champs.push_back({c, ouvert ? ValeursConservees.ligne.valeur(c) : fichier.valeur(c), saisi.valeur(c)});
+  }
+  const platform::db::Fusion fusion = platform::db::Fusionner(champs, core::LivreCourant);
+  if (fusion.refuse()) throw ChampsChangesAilleurs{fusion.conflits, fichier, saisi, changes, f.dispo.str()};
+
+  // The record becomes the row as it will be: the file's values where the user changed
+  // nothing, so that the headings below move only with the fields written.
+  LigneDocument aEcrire;
+  for (const ColonneFiche& c : kColonnesFiche) {
+    const QString colonne = QString::fromUtf8(c.colonne);
+    if (!fusion.aEcrire.contains(colonne)) c.ecrire(f, fichier.str(colonne));
+  }
+  for (const QString& c : fusion.aEcrire) aEcrire.fixer(c, saisi.valeur(c));
+  if (aEcrire.contient(QStringLiteral("support")) || aEcrire.contient(QStringLiteral("Section"))) {
+    f.Fonds = core::CalculerFonds(f.support.str(), f.Section.str());
+    aEcrire.fixer(QStringLiteral("Fonds"), f.Fonds.str());
+  }
+  f.dispo = dispo.value_or(a.dispo);
+  if (dispo) aEcrire.fixer(QStringLiteral("dispo"), *dispo);
 
   // A document whose medium or section changed leaves its old holdings count for the new.
   const bool comptageChange = a.support != f.support.str() || core::EstJeunesse(a.section) !=
                                                                   core::EstJeunesse(f.Section.str());
   etape("Livre");
   if (comptageChange) core::MajStatFonds(QStringLiteral("S"));
-  ModifierLivre(no, colonnesEcran(false), dispo);
+  ModifierLivre(no, aEcrire);
   core::LireFicheLivre();
   if (comptageChange) core::MajStatFonds(QStringLiteral("C"));
   NoLivreTexte = QString::number(no).rightJustified(5, QLatin1Char(' '));
   NoLivreCreeTexte = NoLivreTexte;
   core::IndiceTravail = no;
 
-  // Title index: the main title's entry is replaced; a sub-title's when it or the first
-  // author changed, so no entry keeps a key the document no longer has.
+  // Title index: an entry moves when its title or the first author changed, so no entry
+  // keeps a key the document no longer has, and none moves for a field left alone.
   etape("cllti");
   const Tri tri = triDocument();
   const bool auteur1Change = tri.auteur != CalculerComp(a.auteurs[1], 20, 0);
-  retirerIndexTitre(no, " ", "0");
-  indexerTitre(no, TitreFiche(), " ", "0", tri.auteur);
+  if (auteur1Change || CalculerComp(a.titre, 60, 1) != CalculerComp(TitreFiche(), 60, 1)) {
+    retirerIndexTitre(no, " ", "0");
+    indexerTitre(no, TitreFiche(), " ", "0", tri.auteur);
+  }
   const struct {
     const QString& ancien;
     QString nouveau;
@@ -573,6 +756,55 @@ void signalerEtatChange(const EtatChangeAilleurs& e) {
             platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
 }
 
+void signaler(const QString& message) {
+  auto& d = platform::ui::dialogs();
+  d.beep();
+  d.message(message, platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
+}
+
+void signalerChampsChanges(const QStringList& colonnes) {
+  QStringList noms;
+  for (const QString& c : colonnes) {
+    const QString nom = nomChamp(c);
+    if (!noms.contains(nom)) noms << nom;
+  }
+  platform::ui::dialogs().beep();
+  core::SignalerModifieAilleurs(noms);
+}
+
+// After a refusal: the pages show the file's row with the user's changes that were not
+// refused, and they are kept as opened on that row, so that a second OK writes those changes
+// and leaves the other desk's values unless the user types them again.
+void montrerFichier(const ChampsChangesAilleurs& e) {
+  const long long no = core::NoLivreCourant;
+  LigneDocument m = e.fichier;
+  QStringList gardes;
+  for (const QString& c : e.changes)
+    if (!e.conflits.contains(c)) {
+      m.fixer(c, e.saisi.valeur(c));
+      gardes << c;
+    }
+  const QString dispoFichier = Pad(e.fichier.str(QStringLiteral("dispo")), 1);
+  const std::optional<QString> dispoOuvert = EtatALOuverture(no);
+  const bool etatChoisi = dispoOuvert && e.dispo != *dispoOuvert;
+  m.fixer(QStringLiteral("dispo"), etatChoisi ? e.dispo : dispoFichier);
+
+  const LigneDocument formeAvant = ValeursConservees.forme;
+  AfficherLigneDocument(m);
+  ValeursConservees = {no,
+                       etatChoisi ? *dispoOuvert : dispoFichier,
+                       Pad(e.fichier.str(QStringLiteral("illustrat")), 1),
+                       Pad(e.fichier.str(QStringLiteral("support")), 1),
+                       e.fichier,
+                       {}};
+  LigneDocument forme = lireSaisie();
+  for (const QString& c : gardes) {
+    if (formeAvant.contient(c)) forme.fixer(c, formeAvant.valeur(c));
+    else forme.retirer(c);
+  }
+  ValeursConservees.forme = forme;
+}
+
 // ---- After the commit
 
 void fermerDialoguesDewey() {
@@ -582,10 +814,11 @@ void fermerDialoguesDewey() {
 
 // After a new document the editor starts again, empty, for the next one; after a modification
 // or a duplication it closes and the document's notice is shown.
-void afficherSuite(bool nouveauDocument) {
+void afficherSuite(bool nouveauDocument, long long no) {
   fermerDialoguesDewey();
   if (nouveauDocument) {
     RecommencerEditeur();
+    if (Screens::isLoaded<Lexoj11>()) Screens::get<Lexoj11>()->marquerEnregistre(no);
     return;
   }
   FermerEcransEditeur();
@@ -610,25 +843,36 @@ void placerTexte(long long no) {
 
 }  // namespace
 
+LigneDocument FormeSaisie() { return lireSaisie(); }
+
 long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres, Recordset* ajoute) {
   const long long n = core::PrendreNumero(QStringLiteral("live"));
   Recordset r = core::OuvrirPourAjout(QStringLiteral("Livre"));
   r.addNew();
   r.setField(QStringLiteral("No_int_livre"), n);
-  ecrireColonnes(r, true, autres);
+  const core::TypeFicheLivre& f = core::FicheLivre;
+  LigneDocument l = colonnesFiche(autres);
+  l.fixer(QStringLiteral("DateAcquis"), autres.dateAcquis);
+  l.fixer(QStringLiteral("identif"), f.identif.str());
+  l.fixer(QStringLiteral("adrliv2"), f.adrliv2.str());
+  l.fixer(QStringLiteral("adrst3"), f.adrst3.str());
+  // A new document is on no loan; the desk owns these columns from then on.
+  l.fixer(QStringLiteral("dispo"), f.dispo.str());
+  for (const char* c : {"TotalPret", "DernEmprunt", "Emprunteur", "DuréePret"}) l.fixer(QString::fromUtf8(c), 0);
+  ecrire(r, l);
   r.update();
   if (ajoute) *ajoute = r;
   numero = n;
   return n;
 }
 
-void ModifierLivre(long long numero, const ColonnesHorsFiche& autres, const std::optional<QString>& dispo) {
+void ModifierLivre(long long numero, const LigneDocument& colonnes) {
   Recordset r = core::db().select(QStringLiteral("Livre"), QStringLiteral("\"No_int_livre\" = ?"), {numero});
   if (r.count() == 0) throw platform::RuntimeError(platform::err::NoCurrentRecord, QStringLiteral("No current record"));
+  if (colonnes.vide()) return;
   r.moveFirst();
   r.edit();
-  ecrireColonnes(r, false, autres);
-  if (dispo) r.setField(QStringLiteral("dispo"), *dispo);
+  ecrire(r, colonnes);
   r.update();
 }
 
@@ -674,6 +918,35 @@ bool EnregistrerDocument() {
       MontrerEtatDocument(e.fichier);
       signalerEtatChange(e);
       return false;
+    } catch (const EtatRefuse& e) {
+      avant.restaurer();
+      core::runTrapped([] { core::LireFicheLivre(); });
+      MontrerEtatDocument(e.fichier);
+      signaler(e.message);
+      return false;
+    } catch (const DocumentSupprimeAilleurs&) {
+      // The editor keeps what was typed; there is no row left to write it to.
+      avant.restaurer();
+      platform::ui::dialogs().beep();
+      core::SignalerSupprimeAilleurs(QStringLiteral("Ce document"), QStringLiteral("This document"));
+      return false;
+    } catch (const ChampsChangesAilleurs& e) {
+      avant.restaurer();
+      core::runTrapped([] { core::LireFicheLivre(); });
+      core::runTrapped([&e] { montrerFichier(e); });
+      signalerChampsChanges(e.conflits);
+      return false;
+    } catch (const AutresTitresChangesAilleurs&) {
+      // The list is read again from the file; the user's actions on titles it still holds
+      // as they were read, and the titles added, are kept.
+      avant.restaurer();
+      core::runTrapped([] {
+        core::LireFicheLivre();
+        RelireAutresTitres();
+        Screens::unload<Lexoj11C>();
+      });
+      signalerChampsChanges({QStringLiteral("Autre_titre")});
+      return false;
     } catch (const platform::RuntimeError& e) {
       return echec(e);
     } catch (const std::exception& e) {
@@ -687,7 +960,7 @@ bool EnregistrerDocument() {
     placerTexte(no);
     EtatTexteLibre = QStringLiteral("0");
   }
-  core::runTrapped([&] { afficherSuite(creation && !duplication); });
+  core::runTrapped([&] { afficherSuite(creation && !duplication, no); });
   return true;
 }
 

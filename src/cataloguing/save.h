@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "cataloguing/transfer.h"
 #include "platform/db/recordset.h"
 
 namespace cataloguing {
@@ -30,11 +31,15 @@ inline std::function<void(int contexte)> AfficherNoticeDocument;
 // screen is shown: after a creation the editor starts again, empty, on the same pages; after
 // a modification or a duplication it closes and the document's notice is shown. A free text
 // typed for a new document is renamed into place. On an error nothing is kept, the error is
-// reported through core::TraiterErreur and the editor stays open with its input. A
-// modification keeps the availability the desk left in the file; when the user chose another
-// state on the page while another desk changed it, nothing is saved, the user is told, and
-// the pages show the file's state. The progress window is gone on every way out. Returns
-// true when the document was saved.
+// reported through core::TraiterErreur and the editor stays open with its input.
+// A modification writes only the fields the user changed since the pages showed the document,
+// and moves only their headings. Where another desk changed meanwhile a field the user also
+// changed, to something else, nothing is saved: the user is told which fields, and the pages
+// show the file's values for them with the user's other changes, ready for a second OK. The
+// same for a state chosen against one the desk changed meanwhile. The desk alone lends and
+// takes back: a document on loan stays out, and "Out" is refused for one that is not; a
+// document deleted at another desk is said as such. The progress window is gone on every way
+// out. Returns true when the document was saved.
 bool EnregistrerDocument();
 
 // The columns of a `Livre` row that core::FicheLivre does not carry.
@@ -49,10 +54,13 @@ struct ColonnesHorsFiche {
 // all write through it. Returns the number (also in `numero`). When `ajoute` is given, it
 // receives the new row, current, with the values just written.
 long long CreerLivre(long long& numero, const ColonnesHorsFiche& autres, platform::db::Recordset* ajoute = nullptr);
-// Rewrites the `Livre` row of document `numero` from core::FicheLivre and `autres`. The
-// desk's columns (availability, borrower, loan dates and duration, loan count, last
-// borrower, reservations) are left as the file holds them; the availability is written only
-// when `dispo` is given.
-void ModifierLivre(long long numero, const ColonnesHorsFiche& autres, const std::optional<QString>& dispo = std::nullopt);
+// Writes `colonnes` into the `Livre` row of document `numero`, and no other column; raises
+// 3021 when the row is gone.
+void ModifierLivre(long long numero, const LigneDocument& colonnes);
+
+// The columns the editor pages give now, in their stored form, as a modification compares
+// them (the availability and the columns the desk owns are not among them). Reads the pages
+// into core::FicheLivre.
+LigneDocument FormeSaisie();
 
 }  // namespace cataloguing

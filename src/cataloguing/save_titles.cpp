@@ -1,6 +1,9 @@
 #include "cataloguing/save_titles.h"
 
+#include <vector>
+
 #include "authorities/see_reference_maintenance.h"
+#include "cataloguing/lexoj11c.h"
 #include "cataloguing/state.h"
 #include "core/comparison_key.h"
 #include "core/database.h"
@@ -45,14 +48,15 @@ void ajouterAutreTitre(long long noLivre, const QString& titre, const QString& r
   core::LierAuteurDocument();
 }
 
+// `exact`: the row must have the same author and role as well, else another desk changed it.
 void supprimerAutreTitre(long long noLivre, const QString& titre, const QString& role, const QString& auteur,
-                         VedettesAReviser& aReviser) {
+                         VedettesAReviser& aReviser, bool exact = false) {
   // The stored row: the first of the document with this title, one with the same author
   // and role when there is one.
   Recordset r = core::db().select(QStringLiteral("Autre_titre"), QStringLiteral("\"no_livre\" = ? AND \"titre\" = ?"),
                                   {noLivre, Pad(titre, 200)}, QStringLiteral("\"No_seq_titre\""));
   const int lignes = r.count();
-  int choisie = lignes > 0 ? 0 : -1;
+  int choisie = lignes > 0 && !exact ? 0 : -1;
   for (int i = 0; i < lignes; ++i) {
     r.moveTo(i);
     if (MemeTexte(r.str(QStringLiteral("auteur")), auteur) && MemeTexte(r.str(QStringLiteral("CodeAuteur")), role)) {
@@ -60,6 +64,7 @@ void supprimerAutreTitre(long long noLivre, const QString& titre, const QString&
       break;
     }
   }
+  if (exact && choisie < 0) throw AutresTitresChangesAilleurs{};
 
   // Its index entry, by the other title's number; by its keys when it carries none.
   int retires = 0;
@@ -207,10 +212,48 @@ void EnregistrerAutresTitres(long long noLivre, VedettesAReviser& aReviser) {
     if (action == QLatin1Char('A')) {
       ajouterAutreTitre(noLivre, titre, role, auteur);
     } else if (action == QLatin1Char('M')) {
-      supprimerAutreTitre(noLivre, titre, role, auteur, aReviser);
+      supprimerAutreTitre(noLivre, titre, role, auteur, aReviser, true);
       ajouterAutreTitre(noLivre, e.mid(272, 200), e.mid(472, 1), e.mid(473, 70));
     } else if (action == QLatin1Char('S')) {
       supprimerAutreTitre(noLivre, titre, role, auteur, aReviser);
+    }
+  }
+}
+
+void ListerAutresTitresStockes() {
+  NbAutresTitres = 0;
+  int count = 0;
+  core::LireAutresTitres(count);
+  for (int i = 1; i <= count; ++i) {
+    // ListeNomsAutresTitres: title (200), author (70), role code.
+    const QString& l = core::ListeNomsAutresTitres[std::size_t(i)];
+    const QString titre = l.left(kLongueurTitreAutre);
+    if (core::isBlank(titre)) continue;
+    const QString auteur = l.mid(kLongueurTitreAutre, kLongueurAuteurAutre);
+    const QString role = l.mid(kLongueurTitreAutre + kLongueurAuteurAutre, 1);
+    ListeNumerosChoisis[std::size_t(++NbAutresTitres)] = EntreeAutreTitre(QLatin1Char(' '), titre, role, auteur);
+  }
+}
+
+void RelireAutresTitres() {
+  const std::vector<QString> avant(ListeNumerosChoisis.begin() + 1,
+                                   ListeNumerosChoisis.begin() + 1 + std::min(NbAutresTitres, kCapaciteAutresTitres));
+  ListerAutresTitresStockes();
+  const int stockes = NbAutresTitres;
+  for (const QString& e : avant) {
+    const QChar action = e.isEmpty() ? QLatin1Char(' ') : e.at(0);
+    if (action == QLatin1Char('A')) {
+      if (NbAutresTitres < kCapaciteAutresTitres) ListeNumerosChoisis[std::size_t(++NbAutresTitres)] = e;
+      continue;
+    }
+    if (action != QLatin1Char('M') && action != QLatin1Char('S')) continue;
+    // The user's action stands on a title the file still holds as the list read it.
+    const QString valeurs = Pad(e.mid(1, kLongueurValeursAutre), kLongueurValeursAutre);
+    for (int k = 1; k <= stockes; ++k) {
+      QString& stocke = ListeNumerosChoisis[std::size_t(k)];
+      if (stocke.at(0) != QLatin1Char(' ') || stocke.mid(1, kLongueurValeursAutre) != valeurs) continue;
+      stocke = e;
+      break;
     }
   }
 }

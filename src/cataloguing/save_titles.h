@@ -42,6 +42,18 @@ void MajRenvoisDocument();
 // titles follow the document's last sequence number. An author is unlinked only when nothing
 // of the document uses it any more; the unlinked headings go to `aReviser`. The list itself
 // is left for the caller to empty once the save is committed.
+// A title to modify that the file no longer holds as the list read it (another desk changed or
+// deleted it) raises AutresTitresChangesAilleurs: nothing of the save may stay. A title to
+// delete that is gone already is left so.
 void EnregistrerAutresTitres(long long noLivre, VedettesAReviser& aReviser);
+struct AutresTitresChangesAilleurs {};
+
+// Fills the working list with the stored titles of document core::NoLivreCourant, each an
+// entry " ", from entry 1.
+void ListerAutresTitresStockes();
+// The working list again from the file, after another desk changed the document's titles:
+// the stored titles, with the user's actions on the titles the file still holds as the list
+// read them, then the user's added titles.
+void RelireAutresTitres();
 
 }  // namespace cataloguing

@@ -23,6 +23,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/clock/clock.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "shell/state.h"
@@ -184,6 +185,48 @@ std::vector<Largeur> largeurs() {
 }
 
 }  // namespace
+
+LigneDocument LigneDocument::lire(const platform::db::Recordset& r) {
+  LigneDocument l;
+  for (int i = 0; i < r.fieldCount(); ++i) l.valeurs_.emplace_back(r.fieldName(i), r.field(i));
+  return l;
+}
+
+int LigneDocument::indice(const QString& colonne) const {
+  for (std::size_t i = 0; i < valeurs_.size(); ++i)
+    if (valeurs_[i].first.compare(colonne, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+bool LigneDocument::contient(const QString& colonne) const { return indice(colonne) >= 0; }
+
+QVariant LigneDocument::valeur(const QString& colonne) const {
+  const int i = indice(colonne);
+  return i < 0 ? QVariant() : valeurs_[std::size_t(i)].second;
+}
+
+QDate LigneDocument::date(const QString& colonne) const {
+  const QVariant v = valeur(colonne);
+  if (v.isNull() || !v.isValid()) return {};
+  return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+void LigneDocument::fixer(const QString& colonne, const QVariant& v) {
+  const int i = indice(colonne);
+  if (i < 0) valeurs_.emplace_back(colonne, v);
+  else valeurs_[std::size_t(i)].second = v;
+}
+
+void LigneDocument::retirer(const QString& colonne) {
+  const int i = indice(colonne);
+  if (i >= 0) valeurs_.erase(valeurs_.begin() + i);
+}
+
+QStringList LigneDocument::colonnes() const {
+  QStringList c;
+  for (const auto& [nom, v] : valeurs_) c << nom;
+  return c;
+}
 
 bool PageLivreEnUsage() {
   Lexoj11* p = principale();
@@ -370,31 +413,30 @@ void LireEcranDocument() {
   }
 }
 
-void AfficherDocumentEcran() {
+namespace {
+
+// Shows row `l` on the three pages. `remplacer`: pages already showing a document, so every
+// control is set, blank values included; a first showing leaves controls without a value as
+// their load left them.
+void afficherLigne(const LigneDocument& l, bool remplacer) {
   Lexoj11* p = principale();
   Lexoj11A* a = pageLivre();
   Lexoj11B* b = pageDisque();
   const std::array<PageComplement*, 2> pages{a, b};
 
-  if (shell::ModeDocument != QLatin1String("M")) {
-    ValeursConservees = {};
-    for (PageComplement* c : pages) {
-      c->LieuPublication->clear();
-      c->Etat->setTexte(FrEn(QString::fromUtf8(kEtatsFr[0]), QString::fromUtf8(kEtatsEn[0])));
-      c->Date_acquis->setText(platform::clock::today().toString(QStringLiteral("dd/MM/yyyy")));
-    }
-    // The next number is shown, not reserved: it is taken when the document is saved.
-    core::TableParametres.moveFirst();
-    p->No_inventaire->setText(QStringLiteral("N° ") + core::Str(core::TableParametres.number(QStringLiteral("live")) + 1));
-    return;
-  }
-
-  const core::Recordset& l = core::LivreCourant;
   const auto s = [&l](const char* col) { return l.str(QString::fromUtf8(col)); };
   const auto t = [&s](const char* col) { return Trim(s(col)); };
   const long long numero = core::NoLivreCourant;
   const QString support = Pad(s("support"), 1);
-  ValeursConservees = {numero, Pad(s("dispo"), 1), Pad(s("illustrat"), 1), support};
+
+  if (remplacer) {
+    for (QRadioButton* o : {p->Livre_livre, p->Disque, p->Video, p->CDROM, p->Adulte, p->Jeune, a->Illustrations_oui,
+                            a->Illustrations_non})
+      Decocher(o);
+    p->Support->setTexte(QString());
+    for (PageComplement* c : pages) c->CodeGenre->setTexte(QString());
+    b->TypeDisque->setTexte(QString());
+  }
 
   if (core::EstLivre(support)) {
     p->Livre_livre->setChecked(true);
@@ -496,6 +538,31 @@ void AfficherDocumentEcran() {
   p->Apres2->setText(core::Str(numero + 1));
 }
 
+}  // namespace
+
+void AfficherLigneDocument(const LigneDocument& l) { afficherLigne(l, true); }
+
+void AfficherDocumentEcran() {
+  if (shell::ModeDocument != QLatin1String("M")) {
+    ValeursConservees = {};
+    Lexoj11* p = principale();
+    for (PageComplement* c : std::array<PageComplement*, 2>{pageLivre(), pageDisque()}) {
+      c->LieuPublication->clear();
+      c->Etat->setTexte(FrEn(QString::fromUtf8(kEtatsFr[0]), QString::fromUtf8(kEtatsEn[0])));
+      c->Date_acquis->setText(platform::clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    // The next number is shown, not reserved: it is taken when the document is saved.
+    core::TableParametres.moveFirst();
+    p->No_inventaire->setText(QStringLiteral("N° ") + core::Str(core::TableParametres.number(QStringLiteral("live")) + 1));
+    return;
+  }
+  const LigneDocument l = LigneDocument::lire(core::LivreCourant);
+  ValeursConservees = {core::NoLivreCourant, Pad(l.str(QStringLiteral("dispo")), 1),
+                       Pad(l.str(QStringLiteral("illustrat")), 1), Pad(l.str(QStringLiteral("support")), 1), l, {}};
+  afficherLigne(l, false);
+}
+
+
 int ControlerSaisieDocument() {
   Lexoj11* p = principale();
   for (int n = 1; n <= 5; ++n) {
@@ -505,6 +572,8 @@ int ControlerSaisieDocument() {
       return Rejet;
     }
   }
+  // A typed heading files under the heading of its key; several of that key: the user picks.
+  if (!p->JoindreVedettesTapees()) return Rejet = 1;
 
   // A bar code no other document carries, in creation and in modification alike; the
   // document being modified does not count against itself.

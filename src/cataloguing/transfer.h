@@ -2,12 +2,41 @@
 // Moving a document between the three editor pages (Lexoj11, Lexoj11A, Lexoj11B) and the
 // document record core::FicheLivre, and the input checks that come before a save.
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <optional>
+#include <vector>
+
+namespace platform::db {
+class Recordset;
+}
 
 namespace cataloguing {
 
 class PageComplement;
+
+// Columns of a document row, by name (ASCII case ignored, as the record sets name them): the
+// row as the file held it, or the values a form would write, in their stored form.
+class LigneDocument {
+ public:
+  // Every column of `r`'s current row.
+  static LigneDocument lire(const platform::db::Recordset& r);
+  bool contient(const QString& colonne) const;
+  QVariant valeur(const QString& colonne) const;  // invalid when the column is absent
+  QString str(const QString& colonne) const { return valeur(colonne).toString(); }
+  bool isNull(const QString& colonne) const { return valeur(colonne).isNull(); }
+  QDate date(const QString& colonne) const;  // Null or absent gives an invalid date
+  void fixer(const QString& colonne, const QVariant& v);
+  void retirer(const QString& colonne);
+  QStringList colonnes() const;  // in the order they were first set
+  bool vide() const { return valeurs_.empty(); }
+
+ private:
+  int indice(const QString& colonne) const;
+  std::vector<std::pair<QString, QVariant>> valeurs_;
+};
 
 // True when the document uses the book page: the book option is ticked or a medium of the
 // user's is named. Every other document uses the disc/video page.
@@ -19,9 +48,13 @@ PageComplement* PageEnUsage();
 // (a state, an illustration mark or a medium code it does not know). A save of the same
 // document keeps them while the user leaves the matching controls empty. `dispo` is the
 // stored state, shown or not: the state the document was opened with (EtatALOuverture).
+// `ligne` is the row as the file held it when the editor showed it, and `forme` the columns the
+// editor's pages gave then, in their stored form: a save writes a column only where the pages
+// now give something else, and compares the file's value with the row's.
 struct ValeursNonAffichees {
   long long numero = 0;  // document they belong to; 0 when none is kept
   QString dispo, illustrat, support;
+  LigneDocument ligne, forme;
 };
 inline ValeursNonAffichees ValeursConservees;
 
@@ -34,6 +67,11 @@ void MontrerEtatDocument(const QString& dispo);
 // The text of an availability code in the edition's language; the code itself when the
 // editor has no text for it.
 QString TexteEtatDocument(const QString& dispo);
+
+// Shows row `l` on the three pages in place of what they show, as AfficherDocumentEcran shows
+// a stored document: after another desk changed the document, the pages show the file's
+// values merged with the user's own changes. The values kept for the save are the caller's.
+void AfficherLigneDocument(const LigneDocument& l);
 
 // Blanks every text field of the record and sets its loan count to 0.
 void ViderFicheDocument();

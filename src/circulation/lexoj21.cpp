@@ -15,6 +15,7 @@
 #include "circulation/status.h"
 #include "core/codes.h"
 #include "core/comparison_key.h"
+#include "core/errors.h"
 #include "core/members.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -30,6 +31,21 @@ namespace circulation {
 using core::FrEn;
 using core::Trim;
 using platform::ui::Screens;
+
+namespace {
+
+void ViderInformations(Lexoj21* d) {
+  d->Information1->clear();
+  d->Information2->clear();
+  d->Information3->clear();
+}
+
+QString TexteCodeBarreMultiple() {
+  return FrEn(QStringLiteral("Plusieurs documents pour le code barre "), QStringLiteral("Several documents for that bar code ")) +
+         Trim(CodeBarreSaisi);
+}
+
+}  // namespace
 
 Lexoj21::Lexoj21() {
   const QFont fixe = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -157,12 +173,28 @@ void Lexoj21::EtatAdherentOuvert() {
 
 void Lexoj21::Entree1_Click() {
   if (!Cb_Adher_Doc->isEnabled()) return;
-  validerPremierChamp(Cb_Adher_Doc->text());
+  const QString saisie = Cb_Adher_Doc->text();
+  traiterSaisie([&] { validerPremierChamp(saisie); });
 }
 
 void Lexoj21::Entree2_Click() {
   if (!Cb_Doc->isEnabled()) return;
-  validerChampDocument(Cb_Doc->text());
+  const QString saisie = Cb_Doc->text();
+  traiterSaisie([&] { validerChampDocument(saisie); });
+}
+
+void Lexoj21::traiterSaisie(const std::function<void()>& action) {
+  if (!core::runTrapped(action) && NoAdherentOuvert == 0) {
+    // The error was shown; no line is left to pass for this entry's result.
+    Message_erreur->clear();
+    ViderInformations(this);
+  }
+  // An entry is used up whatever came of it (done, refused, not found, failed): a scan never
+  // lands after the last one's text. The desk waits for a card, or for the next document of
+  // the member it shows.
+  Cb_Adher_Doc->clear();
+  Cb_Doc->clear();
+  (NoAdherentOuvert != 0 ? Cb_Doc : Cb_Adher_Doc)->setFocus();
 }
 
 void Lexoj21::Cb_Adher_Doc_Change() { scanner(Cb_Adher_Doc, true); }
@@ -177,8 +209,10 @@ void Lexoj21::scanner(QLineEdit* champ, bool premierChamp) {
   enCours_ = true;
   champ->setText(saisie);
   enCours_ = false;
-  if (premierChamp) validerPremierChamp(saisie);
-  else validerChampDocument(saisie);
+  traiterSaisie([&] {
+    if (premierChamp) validerPremierChamp(saisie);
+    else validerChampDocument(saisie);
+  });
 }
 
 void Lexoj21::validerPremierChamp(const QString& saisie) {
@@ -186,7 +220,7 @@ void Lexoj21::validerPremierChamp(const QString& saisie) {
   if (texte.isEmpty()) return;
   if (EntreeEstCodeBarre(texte)) {
     if (RefuserCodeTropLong(texte, core::kLargeurCodeBarre, QStringLiteral("Code barre trop long : 20 caractères maximum"),
-                            QStringLiteral("Bar Code too long : 20 caractères maximum")))
+                            QStringLiteral("Bar Code too long : 20 characters maximum")))
       return;
     CodeBarreSaisi = core::Pad(texte, core::kLargeurCodeBarre);
     TraiterCodeBarre();
@@ -210,7 +244,7 @@ void Lexoj21::validerChampDocument(const QString& saisie) {
   if (texte.isEmpty()) return;
   if (EntreeEstCodeBarre(texte)) {
     if (RefuserCodeTropLong(texte, 13, QStringLiteral("Code barre trop long : 13 caractères maximum"),
-                            QStringLiteral("Bar Code too long : max 13 caractères")))
+                            QStringLiteral("Bar Code too long : max 13 characters")))
       return;
     CodeBarreSaisi = core::Pad(texte, core::kLargeurCodeBarre);
     PretParCodeBarre();
@@ -233,21 +267,6 @@ void Lexoj21::Cb_Doc_LostFocus() {
 }
 
 // ---- Dispatch.
-
-namespace {
-
-void ViderInformations(Lexoj21* d) {
-  d->Information1->clear();
-  d->Information2->clear();
-  d->Information3->clear();
-}
-
-QString TexteCodeBarreMultiple() {
-  return FrEn(QStringLiteral("Plusieurs documents pour le code barre "), QStringLiteral("Several documents for that bar code ")) +
-         Trim(CodeBarreSaisi);
-}
-
-}  // namespace
 
 // The documents carrying the bar code typed: with one, it becomes the current document; with
 // several, nothing is lent or returned and the line says so.
@@ -398,7 +417,7 @@ void Lexoj21::FinPret_Click() {
 
 void Lexoj21::DureePret2_Change() {
   cataloguing::LimiterLongueur(DureePret2, 2, QStringLiteral("Durée maximale du prêt : 99 jours"),
-                               QStringLiteral("Max duration of loan : 99 jours"));
+                               QStringLiteral("Max duration of loan : 99 days"));
 }
 
 void Lexoj21::DureePret2_LostFocus() { core::DureePret1 = DureePret2->text(); }

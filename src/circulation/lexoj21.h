@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
 #include "circulation/state.h"
 #include "core/documents.h"
@@ -71,6 +72,8 @@ class Lexoj21 : public QWidget {
   void validerChampDocument(const QString& saisie);
   // The entry before a carriage return, or nothing when the text holds none.
   void scanner(QLineEdit* champ, bool premierChamp);
+  // Runs what an entry asks for, its errors trapped, then readies the desk for the next one.
+  void traiterSaisie(const std::function<void()>& action);
   bool enCours_ = false;
 };
 

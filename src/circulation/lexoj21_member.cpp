@@ -57,27 +57,30 @@ void CompterPret(const QString& support) {
 
 void AfficherAdherentTransaction() {
   Lexoj21* d = Screens::get<Lexoj21>();
+  // Everything is read before the desk changes: a read that fails leaves the desk as it was,
+  // never with one member's identity over another's loans.
   QString identite;
   if (!FormaterIdentiteAdherent(identite)) return;
   const long long membre = core::NoAdherentCourant;
   const QDateTime validite = core::TableAdher.dateTime(QStringLiteral("ValidCotis"));
-  if (validite.isValid() && platform::clock::now() > validite)
-    d->Message_erreur->setText(FrEn(QStringLiteral("Cotisation en retard"), QStringLiteral("Fees in late")));
   const QString remarque = core::TableAdher.str(QStringLiteral("Message"));
-  d->Information1->setText(identite);
-
-  // The counts start from 0 at every opening: they are this member's and no one else's.
-  NbPretsLivres = NbPretsDisques = NbPretsVideos = NbPretsCdrom = 0;
-  d->ListDocuments->clear();
-  QStringList lignes;
+  QStringList lignes, supports;
   core::LigneLivre livre;
   for (const LigneDocumentDate& pret : LirePretsAdherent(membre)) {
     NoLivreCourant = pret.document;
     // A loan row whose document is gone has no loan date either: it is skipped like one.
     if (!core::LireLigneLivre(NoLivreCourant, livre) || livre.pretNul) continue;
-    CompterPret(livre.support);
+    supports << livre.support;
     lignes << LignePret(livre);
   }
+
+  if (validite.isValid() && platform::clock::now() > validite)
+    d->Message_erreur->setText(FrEn(QStringLiteral("Cotisation en retard"), QStringLiteral("Fees in late")));
+  d->Information1->setText(identite);
+  // The counts start from 0 at every opening: they are this member's and no one else's.
+  NbPretsLivres = NbPretsDisques = NbPretsVideos = NbPretsCdrom = 0;
+  for (const QString& support : supports) CompterPret(support);
+  d->ListDocuments->clear();
   d->ListDocuments->addItems(lignes);
   d->Information2->setText(LigneComptes(FrEn(QStringLiteral("Documents empruntés : L "), QStringLiteral("Loaned documents : B "))));
   d->Information3->setText(Trim(remarque).isEmpty() ? QString() : remarque);

@@ -11,6 +11,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/members.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/clock/clock.h"
@@ -143,7 +144,8 @@ Lexoj21A::Lexoj21A() {
 void Lexoj21A::Form_Load() {
   const bool modification = ModeAdherent == QLatin1String("M");
   noFiche_ = 0;
-  cotisationAffichee_ = QDate();
+  ficheOuverte_ = FicheAdherent();
+  ligneOuverte_.clear();
   if (modification) {
     if (core::LireAdherent() > 0) noFiche_ = core::NoAdherentCourant;
     setWindowTitle(FrEn(QStringLiteral("Modification d'adhérent"), QStringLiteral("Edit a member")));
@@ -176,18 +178,9 @@ void Lexoj21A::Form_Load() {
   Retour->setText(FrEn(QStringLiteral("Retour"), QStringLiteral("Back")));
 
   if (noFiche_ != 0) {
-    const QString type = core::TableAdher.str(QStringLiteral("Typadher"));
-    if (type == QLatin1String("J")) {
-      Jeune->setChecked(true);
-      Jeune_Click();
-    } else if (type == QLatin1String("C")) {
-      Collectivite->setChecked(true);
-      Collectivite_Click();
-    } else {
-      Adulte->setChecked(true);
-      Adulte_Click();
-    }
     AfficherFicheAdherent();
+    ficheOuverte_ = EcrireChampsAdherent();
+    ligneOuverte_ = LireColonnesAdherent(core::TableAdher);
   } else {
     Adulte->setChecked(true);
     Adulte_Click();
@@ -293,32 +286,78 @@ void Lexoj21A::AfficherFicheAdherent() {
   Nom_adherent->viderListe();
   NbrAdh->clear();
   const FicheAdherent f = LireFicheAdherent(core::TableAdher);
-  CodeBarre->setText(f.codeBarre);
-  Nom_adherent->setTexte(f.nom);
-  Prenom_adherent->setText(f.prenom);
-  adresse1->setText(f.adresse1);
-  adresse2->setText(f.adresse2);
-  CodePostal->setText(f.codePostal);
-  Ville->setText(f.ville);
-  Pays->setText(f.pays);
-  Telephone->setText(f.telephone);
-  fax->setText(f.fax);
-  Nom_responsable->setText(f.nomRespon);
-  Fonction_responsable->setText(f.fonctResp);
-  Message->setText(f.message);
-  EcoleClasse->setText(f.ecoleClasse);
-  if (f.validCotis.isValid()) Valid_cotis->setText(AfficherDateAdherent(f.validCotis));
-  cotisationAffichee_ = f.validCotis;
-  if (f.dateNaiss.isValid()) Date_naissance->setText(AfficherDateAdherent(f.dateNaiss));
-  if (f.dateCreat.isValid()) Date_creation->setText(AfficherDateAdherent(f.dateCreat));
+  // The option of the member's type with the enabling its click gives, then every box; a
+  // date box only when the row holds the date.
+  for (const auto& [colonne, valeur] : ColonnesFiche(f))
+    if (!valeur.isNull()) montrerChamp(colonne, f);
 }
 
-void Lexoj21A::montrerCotisation(const QDate& date) {
-  Valid_cotis->setText(AfficherDateAdherent(date));
-  cotisationAffichee_ = date;
+std::vector<Lexoj21A::Champ> Lexoj21A::champs() const {
+  // The type has its options and no label; the name its combo box.
+  return {
+      {"Typadher", nullptr, nullptr},        {"CodeBarre", CodeBarre, Label10},
+      {"NomAdher", nullptr, Label1},         {"Prénomadher", Prenom_adherent, Label2},
+      {"Adresse1", adresse1, Label4},        {"Adresse2", adresse2, Label4},
+      {"CodePostal", CodePostal, Label5},    {"Ville", Ville, Label6},
+      {"Pays", Pays, Label7},                {"Téléphone", Telephone, Label8},
+      {"Fax", fax, Label9},                  {"NomRespon", Nom_responsable, Label12},
+      {"FonctResp", Fonction_responsable, Label13}, {"Message", Message, Label11},
+      {"Ecole_classe", EcoleClasse, Label15}, {"ValidCotis", Valid_cotis, Label16},
+      {"DateNaiss", Date_naissance, Label3}, {"DateCréat", Date_creation, Label17},
+  };
+}
+
+void Lexoj21A::montrerChamp(const QString& colonne, const FicheAdherent& f) {
+  if (colonne == QLatin1String("Typadher")) {
+    if (f.type == QLatin1String("J")) {
+      Jeune->setChecked(true);
+      Jeune_Click();
+    } else if (f.type == QLatin1String("C")) {
+      Collectivite->setChecked(true);
+      Collectivite_Click();
+    } else {
+      Adulte->setChecked(true);
+      Adulte_Click();
+    }
+    return;
+  }
+  if (colonne == QLatin1String("NomAdher")) {
+    Nom_adherent->setTexte(f.nom);
+    return;
+  }
+  const QVariant valeur = ValeurFiche(f, colonne);
+  for (const Champ& c : champs())
+    if (c.boite && colonne == QString::fromUtf8(c.colonne))
+      c.boite->setText(valeur.typeId() == QMetaType::QDate ? AfficherDateAdherent(valeur.toDate()) : valeur.toString());
+}
+
+QString Lexoj21A::libelleChamp(const QString& colonne) const {
+  for (const Champ& c : champs())
+    if (c.libelle && colonne == QString::fromUtf8(c.colonne)) return c.libelle->text();
+  return FrEn(QStringLiteral("Type d'adhérent"), QStringLiteral("Member type"));
+}
+
+QStringList Lexoj21A::montrerFichier(const ResultatModificationAdherent& r) {
+  QStringList noms;
+  for (const QString& colonne : r.conflits) {
+    montrerChamp(colonne, r.fichier);
+    // What the box shows now is what the form opened with for this field: the user's next
+    // OK writes it only if she changes it again.
+    CopierChampFiche(colonne, EcrireChampsAdherent(), ficheOuverte_);
+    ligneOuverte_.insert(colonne, r.ligne.value(colonne));
+    const QString nom = libelleChamp(colonne);
+    if (!noms.contains(nom)) noms << nom;
+  }
+  return noms;
 }
 
 void Lexoj21A::Valider_Click() {
+  // A member deleted before the form could read it left the form empty: there is nothing to
+  // save, and no name to ask for.
+  if (ModeAdherent == QLatin1String("M") && noFiche_ == 0) {
+    SignalerAdherentSupprime();
+    return;
+  }
   if (core::Trim(Nom_adherent->currentText()).size() < 2) {
     platform::ui::dialogs().beep();
     platform::ui::dialogs().message(FrEn(QStringLiteral("Il manque le nom de l'adhérent!!"),
@@ -366,36 +405,17 @@ bool ValiderFicheAdherent() {
     return core::runTrapped([&] { CreerAdherent(fiche); });
   }
   using Issue = ResultatModificationAdherent::Issue;
-  ResultatModificationAdherent r{Issue::Introuvable, {}};
+  ResultatModificationAdherent r;
   if (!core::runTrapped([&] {
-        if (f->noFiche() != 0) r = ModifierAdherent(f->noFiche(), fiche, f->cotisationAffichee());
+        r = ModifierAdherent(f->noFiche(), fiche, ChampsModifies(f->ficheOuverte(), fiche, f->ligneOuverte()));
       }))
     return false;
-  auto& d = platform::ui::dialogs();
-  if (r.issue == Issue::Introuvable) {
-    d.beep();
-    d.message(FrEn(QStringLiteral("Adhérent introuvable : rien n'est enregistré"),
-                   QStringLiteral("Member not found : nothing saved")),
-              platform::ui::Icon::Information, platform::ui::Buttons::Ok, core::TitreMessages);
+  if (r.issue == Issue::Supprime) {
+    SignalerAdherentSupprime();
     return false;
   }
-  if (r.issue == Issue::CotisationChangee) {
-    const auto date = [](const QDate& j) {
-      return j.isValid() ? AfficherDateAdherent(j) : FrEn(QStringLiteral("aucune"), QStringLiteral("none"));
-    };
-    const QString avant = date(f->cotisationAffichee()), apres = date(r.cotisation);
-    f->montrerCotisation(r.cotisation);
-    d.beep();
-    d.message(FrEn(QStringLiteral("La validité de la cotisation a été changée à un autre poste pendant la modification "
-                                  "de l'adhérent : « ") +
-                       avant + QStringLiteral(" » est devenu « ") + apres +
-                       QStringLiteral(" ».\nRien n'est enregistré. La fiche montre maintenant la date actuelle ; "
-                                      "enregistrez-la de nouveau pour garder vos autres modifications."),
-                   QStringLiteral("The member limit was changed at another desk while the member was being edited: \"") +
-                       avant + QStringLiteral("\" became \"") + apres +
-                       QStringLiteral("\".\nNothing was saved. The form now shows the current date; save it again to "
-                                      "keep your other changes.")),
-              platform::ui::Icon::Exclamation, platform::ui::Buttons::Ok, core::TitreMessages);
+  if (r.issue == Issue::Conflit) {
+    core::SignalerModifieAilleurs(f->montrerFichier(r));
     return false;
   }
   return true;

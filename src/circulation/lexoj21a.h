@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <vector>
 
 #include "cataloguing/controls.h"
 #include "circulation/member_records.h"
@@ -46,11 +47,14 @@ class Lexoj21A : public QWidget {
   // The member a modification edits (0 in creation). Look-ups made while the form is up
   // (the card check) never change it.
   long long noFiche() const { return noFiche_; }
-  // The fee date the form showed for that member (invalid when none): the fee screen may
-  // change it meanwhile, and the save writes the form's only over this one.
-  const QDate& cotisationAffichee() const { return cotisationAffichee_; }
-  // Shows `date` as the member's fee date, the file's after another desk changed it.
-  void montrerCotisation(const QDate& date);
+  // What the form showed when it opened (or, for a field another desk changed, since it
+  // showed the file's value), and the row's columns as the file held them then.
+  const FicheAdherent& ficheOuverte() const { return ficheOuverte_; }
+  const QHash<QString, QVariant>& ligneOuverte() const { return ligneOuverte_; }
+  // After a save refused because another desk changed some of the user's fields: those
+  // fields show the file's values, the others keep what the user typed. Returns the fields'
+  // names as the form's labels give them.
+  QStringList montrerFichier(const ResultatModificationAdherent& r);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -58,8 +62,21 @@ class Lexoj21A : public QWidget {
  private:
   void chargerNoms();
   void optionsType(bool respon, bool ecole);
+  // Each column of the member row the form shows: its box (none for the type's options and
+  // the name's combo) and its label (none for the type).
+  struct Champ {
+    const char* colonne;  // UTF-8
+    QLineEdit* boite;
+    QLabel* libelle;
+  };
+  std::vector<Champ> champs() const;
+  // Shows column `colonne` of `fiche` in its box.
+  void montrerChamp(const QString& colonne, const FicheAdherent& fiche);
+  // The column's name on the form, as its label reads.
+  QString libelleChamp(const QString& colonne) const;
   long long noFiche_ = 0;
-  QDate cotisationAffichee_;
+  FicheAdherent ficheOuverte_;
+  QHash<QString, QVariant> ligneOuverte_;
   QButtonGroup* types_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "circulation/lexoj21.h"
 #include "circulation/members_lookup.h"
+#include "core/errors.h"
 #include "core/settings.h"
 #include "platform/ui/screens.h"
 
@@ -39,9 +40,10 @@ void Lexoj21C::SSCommand1_Click() {
   const QListWidgetItem* ligne = ListeAdherents->currentItem();
   if (!ligne) return;
   // Homonyms cannot be told apart by their line: nothing happens, the chooser stays.
-  if (ChercherAdherentLigne(ligne->text()) != 1) return;
+  int trouves = 0;
+  if (!core::runTrapped([&] { trouves = ChercherAdherentLigne(ligne->text()); }) || trouves != 1) return;
   Screens::unload<Lexoj21C>();
-  AfficherAdherentTransaction();
+  core::runTrapped([] { AfficherAdherentTransaction(); });
 }
 
 void Lexoj21C::ListeAdherents_DblClick() { SSCommand1_Click(); }

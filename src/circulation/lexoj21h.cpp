@@ -16,6 +16,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/members.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/ui/dialogs.h"
@@ -83,6 +84,8 @@ void Lexoj21H::Form_Load() {
   Label2->setText(FrEn(QStringLiteral("Nouvelle validation"), QStringLiteral("New limit")));
   Back->setText(FrEn(QStringLiteral("Retour"), QStringLiteral("Back")));
   choisi_ = 0;
+  membreVu_ = 0;
+  validiteVue_ = QVariant();
   // Without a pick, OK stores for the member open at the desk: the screen says who that is
   // and until when their fee runs. The name is shown, not looked up: no list loads.
   if (NoAdherentOuvert == 0) return;
@@ -94,7 +97,7 @@ void Lexoj21H::Form_Load() {
       Nom_adh->setTexte(core::NomAdherentCourant);
     }
     Nom_adh->lineEdit()->setCursorPosition(0);
-    AfficherValiditeCotisation();
+    montrerValidite();
   });
 }
 
@@ -130,9 +133,15 @@ void Lexoj21H::Nom_adh_Click() {
   int trouves = 0;
   if (!core::runTrapped([&] { trouves = ChercherAdherentLigne(Nom_adh->currentText()); }) || trouves != 1) return;
   choisi_ = core::NoAdherentCourant;
-  core::runTrapped([] {
-    if (core::LireAdherent() > 0) AfficherValiditeCotisation();
+  core::runTrapped([this] {
+    if (core::LireAdherent() > 0) montrerValidite();
   });
+}
+
+void Lexoj21H::montrerValidite() {
+  AfficherValiditeCotisation();
+  membreVu_ = core::NoAdherentCourant;
+  validiteVue_ = core::TableAdher.field(QStringLiteral("ValidCotis"));
 }
 
 void Lexoj21H::OK_Click() {
@@ -151,12 +160,19 @@ void Lexoj21H::OK_Click() {
     Nouvel_valid->setFocus();
     return;
   }
-  bool enregistre = false;
-  if (!core::runTrapped([&] { enregistre = EnregistrerCotisation(membre, date.date); })) return;
-  if (!enregistre) {
-    platform::ui::dialogs().message(FrEn(QStringLiteral("Adhérent inconnu : ") + QString::number(membre),
-                                         QStringLiteral("Unknown member : ") + QString::number(membre)),
-                                    platform::ui::Icon::Information, platform::ui::Buttons::Ok, core::TitreMessages);
+  using Issue = ResultatCotisation::Issue;
+  ResultatCotisation r;
+  const std::optional<QVariant> vue = membre == membreVu_ ? std::optional<QVariant>(validiteVue_) : std::nullopt;
+  if (!core::runTrapped([&] { r = EnregistrerCotisation(membre, date.date, vue); })) return;
+  if (r.issue == Issue::Supprime) {
+    SignalerAdherentSupprime();
+    return;
+  }
+  if (r.issue == Issue::Conflit) {
+    // The file's date on the label; the new date stays in its box for a second OK.
+    Valid_cotis->setText(AfficherDateAdherent(platform::db::dateTimeValue(r.fichier).date(), true));
+    validiteVue_ = r.fichier;
+    core::SignalerModifieAilleurs({Label3->text()});
     return;
   }
   Screens::unload<Lexoj21H>();
@@ -183,18 +199,25 @@ void AfficherValiditeCotisation() {
   if (d.isValid()) Screens::get<Lexoj21H>()->Valid_cotis->setText(AfficherDateAdherent(d, true));
 }
 
-bool EnregistrerCotisation(long long numero, const QDate& date) {
+ResultatCotisation EnregistrerCotisation(long long numero, const QDate& date, const std::optional<QVariant>& vue) {
   // The member chosen on the screen is looked for again once the write lock is held: one
-  // deleted at another desk since is reported, never written to.
+  // deleted at another desk since is reported, never written to; a date another desk stored
+  // since the screen showed it is not overwritten unasked.
   platform::db::Transaction t(core::db());
   auto r = core::db().select(QStringLiteral("adher"), QStringLiteral("\"no_int_adher\" = ?"), {numero});
-  if (r.count() == 0) return false;
+  if (r.count() == 0) return {ResultatCotisation::Issue::Supprime, {}};
   r.moveFirst();
+  const QString colonne = QStringLiteral("ValidCotis");
+  const QVariant nouvelle = DateStockee(date);
+  const platform::db::Fusion fusion =
+      platform::db::Fusionner({{colonne, vue ? *vue : r.field(colonne), nouvelle}}, r);
+  if (fusion.refuse()) return {ResultatCotisation::Issue::Conflit, r.field(colonne)};
+  if (fusion.aEcrire.isEmpty()) return {};
   r.edit();
-  r.setField(QStringLiteral("ValidCotis"), date);
+  r.setField(colonne, nouvelle);
   r.update();
   t.commit();
-  return true;
+  return {};
 }
 
 }  // namespace circulation

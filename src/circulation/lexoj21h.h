@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVariant>
 #include <QWidget>
+#include <optional>
 
 #include "cataloguing/controls.h"
 
@@ -35,7 +37,13 @@ class Lexoj21H : public QWidget {
 
  private:
   void chargerNoms();
+  // The fee date of the member current now (core::TableAdher) as the screen shows it.
+  void montrerValidite();
   long long choisi_ = 0;
+  // The member whose date the screen showed, and that date as the file held it: the new date
+  // is stored over that one only.
+  long long membreVu_ = 0;
+  QVariant validiteVue_;
 };
 
 // Members of the last look-up ("name, first name") into the fee screen's name list.
@@ -43,7 +51,16 @@ void RemplirNomsAdherentsCotisation(int count);
 // Shows the fee date of the current member (core::TableAdher) when it has one; otherwise
 // the label keeps what it showed.
 void AfficherValiditeCotisation();
-// ValidCotis of member `numero` := `date`. False when no such member exists.
-bool EnregistrerCotisation(long long numero, const QDate& date);
+// What storing a new fee date did: stored (or already the file's), nothing stored because the
+// member is gone, or nothing stored because another desk changed the date meanwhile to
+// another one (`fichier`, as stored).
+struct ResultatCotisation {
+  enum class Issue { Enregistree, Supprime, Conflit };
+  Issue issue = Issue::Enregistree;
+  QVariant fichier;
+};
+// ValidCotis of member `numero` := `date`, in one transaction, unless another desk changed it
+// since the screen showed `vue` (the stored date; none known: stored whatever the file holds).
+ResultatCotisation EnregistrerCotisation(long long numero, const QDate& date, const std::optional<QVariant>& vue);
 
 }  // namespace circulation

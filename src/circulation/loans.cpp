@@ -174,7 +174,9 @@ bool EffectuerPret() {
     Signaler(QStringLiteral("Durée de prêt invalide : de 1 à 99 jours"), QStringLiteral("Invalid duration of loan : 1 to 99 days"));
     return false;
   }
-  const auto membreInconnu = [] {
+  const auto membreInconnu = [d] {
+    // Gone since the desk opened it: the desk closes it as "FIN" does, then says why.
+    if (NoAdherentOuvert != 0) d->FinPret_Click();
     Signaler(QStringLiteral("Adhérent inexistant : prêt refusé"), QStringLiteral("Member not found : loan refused"));
   };
   const auto documentInconnu = [] {

@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/headings.h"
 #include "core/members.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/statistics.h"
 #include "core/text.h"
@@ -21,59 +22,92 @@ using platform::db::Transaction;
 
 namespace {
 
-void date(Recordset& r, const QString& champ, const QDate& d) {
-  if (d.isValid()) r.setField(champ, d);
+bool jeune(const QString& type) { return type == QLatin1String("J"); }
+
+// One column of the form: a text of its width, or a date.
+struct Colonne {
+  const char* nom;  // UTF-8
+  int largeur;
+  QString FicheAdherent::*texte;
+  QDate FicheAdherent::*date;
+};
+
+// In the form's order. The school box has no length check of its own: the column takes 25.
+const Colonne kColonnes[] = {
+    {"Typadher", 1, &FicheAdherent::type, nullptr},
+    {"CodeBarre", 20, &FicheAdherent::codeBarre, nullptr},
+    {"NomAdher", 50, &FicheAdherent::nom, nullptr},
+    {"Prénomadher", 30, &FicheAdherent::prenom, nullptr},
+    {"Adresse1", 30, &FicheAdherent::adresse1, nullptr},
+    {"Adresse2", 30, &FicheAdherent::adresse2, nullptr},
+    {"CodePostal", 15, &FicheAdherent::codePostal, nullptr},
+    {"Ville", 30, &FicheAdherent::ville, nullptr},
+    {"Pays", 30, &FicheAdherent::pays, nullptr},
+    {"Téléphone", 20, &FicheAdherent::telephone, nullptr},
+    {"Fax", 20, &FicheAdherent::fax, nullptr},
+    {"NomRespon", 30, &FicheAdherent::nomRespon, nullptr},
+    {"FonctResp", 30, &FicheAdherent::fonctResp, nullptr},
+    {"Message", 50, &FicheAdherent::message, nullptr},
+    {"Ecole_classe", 25, &FicheAdherent::ecoleClasse, nullptr},
+    {"ValidCotis", 0, nullptr, &FicheAdherent::validCotis},
+    {"DateNaiss", 0, nullptr, &FicheAdherent::dateNaiss},
+    {"DateCréat", 0, nullptr, &FicheAdherent::dateCreat},
+};
+
+QString nomColonne(const Colonne& c) { return QString::fromUtf8(c.nom); }
+
+QVariant valeurStockee(const Colonne& c, const FicheAdherent& f) {
+  return c.texte ? QVariant(Pad(f.*c.texte, c.largeur)) : DateStockee(f.*c.date);
 }
 
-bool jeune(const QString& type) { return type == QLatin1String("J"); }
+const QString kNom = QStringLiteral("NomAdher");
+const QString kPrenom = QStringLiteral("Prénomadher");
+const QString kType = QStringLiteral("Typadher");
 
 }  // namespace
 
+QVariant DateStockee(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
+
+ColonnesAdherent ColonnesFiche(const FicheAdherent& f) {
+  ColonnesAdherent colonnes;
+  for (const Colonne& c : kColonnes) colonnes.emplace_back(nomColonne(c), valeurStockee(c, f));
+  return colonnes;
+}
+
+QHash<QString, QVariant> LireColonnesAdherent(const Recordset& r) {
+  QHash<QString, QVariant> ligne;
+  for (const Colonne& c : kColonnes) ligne.insert(nomColonne(c), r.field(nomColonne(c)));
+  return ligne;
+}
+
+QVariant ValeurFiche(const FicheAdherent& f, const QString& colonne) {
+  for (const Colonne& c : kColonnes)
+    if (nomColonne(c) == colonne) return c.texte ? QVariant(f.*c.texte) : QVariant(f.*c.date);
+  return {};
+}
+
+void CopierChampFiche(const QString& colonne, const FicheAdherent& de, FicheAdherent& vers) {
+  for (const Colonne& c : kColonnes) {
+    if (nomColonne(c) != colonne) continue;
+    if (c.texte) vers.*c.texte = de.*c.texte;
+    else vers.*c.date = de.*c.date;
+  }
+}
+
 void EcrireChampsAdherent(Recordset& r, const FicheAdherent& f) {
-  r.setField(QStringLiteral("Typadher"), f.type);
-  r.setField(QStringLiteral("CodeBarre"), Pad(f.codeBarre, 20));
-  r.setField(QStringLiteral("NomAdher"), Pad(f.nom, 50));
-  r.setField(QStringLiteral("Prénomadher"), Pad(f.prenom, 30));
-  r.setField(QStringLiteral("Adresse1"), Pad(f.adresse1, 30));
-  r.setField(QStringLiteral("Adresse2"), Pad(f.adresse2, 30));
-  r.setField(QStringLiteral("CodePostal"), Pad(f.codePostal, 15));
-  r.setField(QStringLiteral("Ville"), Pad(f.ville, 30));
-  r.setField(QStringLiteral("Pays"), Pad(f.pays, 30));
-  r.setField(QStringLiteral("Téléphone"), Pad(f.telephone, 20));
-  r.setField(QStringLiteral("Fax"), Pad(f.fax, 20));
-  r.setField(QStringLiteral("NomRespon"), Pad(f.nomRespon, 30));
-  r.setField(QStringLiteral("FonctResp"), Pad(f.fonctResp, 30));
-  r.setField(QStringLiteral("Message"), Pad(f.message, 50));
-  // The school box has no length check of its own: the column takes 25 characters.
-  r.setField(QStringLiteral("Ecole_classe"), Pad(f.ecoleClasse, 25));
-  date(r, QStringLiteral("ValidCotis"), f.validCotis);
-  date(r, QStringLiteral("DateNaiss"), f.dateNaiss);
-  date(r, QStringLiteral("DateCréat"), f.dateCreat);
+  for (const auto& [colonne, valeur] : ColonnesFiche(f))
+    if (!valeur.isNull()) r.setField(colonne, valeur);
   r.setField(QStringLiteral("NomAdherComp"), core::CalculerComp(f.nom, 20, 0));
   r.setField(QStringLiteral("Prénom_Comp"), core::CalculerComp(f.prenom, 10, 0));
 }
 
 FicheAdherent LireFicheAdherent(const Recordset& r) {
   FicheAdherent f;
-  auto texte = [&](const char* champ) { return core::RTrim(r.str(QString::fromUtf8(champ))); };
-  f.type = r.str(QStringLiteral("Typadher"));
-  f.codeBarre = texte("CodeBarre");
-  f.nom = texte("NomAdher");
-  f.prenom = texte("Prénomadher");
-  f.adresse1 = texte("Adresse1");
-  f.adresse2 = texte("Adresse2");
-  f.codePostal = texte("CodePostal");
-  f.ville = texte("Ville");
-  f.pays = texte("Pays");
-  f.telephone = texte("Téléphone");
-  f.fax = texte("Fax");
-  f.nomRespon = texte("NomRespon");
-  f.fonctResp = texte("FonctResp");
-  f.message = texte("Message");
-  f.ecoleClasse = texte("Ecole_classe");
-  f.validCotis = r.date(QStringLiteral("ValidCotis"));
-  f.dateNaiss = r.date(QStringLiteral("DateNaiss"));
-  f.dateCreat = r.date(QStringLiteral("DateCréat"));
+  for (const Colonne& c : kColonnes) {
+    if (c.date) f.*c.date = r.date(nomColonne(c));
+    else f.*c.texte = core::RTrim(r.str(nomColonne(c)));
+  }
+  f.type = r.str(kType);
   return f;
 }
 
@@ -94,26 +128,38 @@ long long CreerAdherent(const FicheAdherent& fiche) {
   return n;
 }
 
+std::vector<platform::db::ChampEdite> ChampsModifies(const FicheAdherent& ouverte, const FicheAdherent& saisie,
+                                                     const QHash<QString, QVariant>& ligneOuverte) {
+  std::vector<platform::db::ChampEdite> champs;
+  for (const Colonne& c : kColonnes) {
+    const QVariant avant = valeurStockee(c, ouverte), maintenant = valeurStockee(c, saisie);
+    // A date box left blank writes nothing, whatever the row holds.
+    if (c.date && maintenant.isNull()) continue;
+    if (platform::db::MemeValeur(avant, maintenant)) continue;
+    champs.push_back({nomColonne(c), ligneOuverte.value(nomColonne(c)), maintenant});
+  }
+  return champs;
+}
+
 ResultatModificationAdherent ModifierAdherent(long long numero, const FicheAdherent& fiche,
-                                              const QDate& cotisationAffichee) {
+                                              const std::vector<platform::db::ChampEdite>& modifies) {
   using Issue = ResultatModificationAdherent::Issue;
   Transaction t(core::db());
   core::NoAdherentCourant = numero;
-  if (core::LireAdherent() == 0) return {Issue::Introuvable, {}};
+  if (core::LireAdherent() == 0) return {Issue::Supprime, {}, {}, {}};
   Recordset& r = core::TableAdher;
-  // The fee date is the form's to write only when the user changed it, over the date she saw.
-  FicheAdherent ecrite = fiche;
-  const QDate cotisation = r.date(QStringLiteral("ValidCotis"));
-  if (!fiche.validCotis.isValid() || fiche.validCotis == cotisationAffichee || fiche.validCotis == cotisation)
-    ecrite.validCotis = QDate();
-  else if (cotisation != cotisationAffichee)
-    return {Issue::CotisationChangee, cotisation};
-  // The members row of stat_fonds counts youth apart from the others: a change across that
-  // line moves the member, else deleting it later would take it from the wrong count.
-  const bool deplacer = jeune(r.str(QStringLiteral("Typadher"))) != jeune(fiche.type);
+  const platform::db::Fusion fusion = platform::db::Fusionner(modifies, r);
+  if (fusion.refuse()) return {Issue::Conflit, fusion.conflits, LireFicheAdherent(r), LireColonnesAdherent(r)};
+  if (fusion.aEcrire.isEmpty()) return {};
+  // The members row of stat_fonds counts youth apart from the others: a type written across
+  // that line moves the member, else deleting it later would take it from the wrong count.
+  const bool deplacer = fusion.aEcrire.contains(kType) && jeune(r.str(kType)) != jeune(fiche.type);
   if (deplacer) core::MajStatFondsAdherents(QStringLiteral("S"));
   r.edit();
-  EcrireChampsAdherent(r, ecrite);
+  for (const auto& [colonne, valeur] : ColonnesFiche(fiche))
+    if (fusion.aEcrire.contains(colonne)) r.setField(colonne, valeur);
+  if (fusion.aEcrire.contains(kNom)) r.setField(QStringLiteral("NomAdherComp"), core::CalculerComp(fiche.nom, 20, 0));
+  if (fusion.aEcrire.contains(kPrenom)) r.setField(QStringLiteral("Prénom_Comp"), core::CalculerComp(fiche.prenom, 10, 0));
   r.update();
   if (deplacer) {
     core::LireAdherent();
@@ -121,6 +167,10 @@ ResultatModificationAdherent ModifierAdherent(long long numero, const FicheAdher
   }
   t.commit();
   return {};
+}
+
+void SignalerAdherentSupprime() {
+  core::SignalerSupprimeAilleurs(QStringLiteral("Cet adhérent"), QStringLiteral("This member"));
 }
 
 RefusSuppressionAdherent VerifierSuppressionAdherent(long long numero) {

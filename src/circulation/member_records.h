@@ -4,8 +4,14 @@
 // order (day first in French, month first in English), never in the system's.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+#include <vector>
 
+#include "platform/db/field_merge.h"
 #include "platform/db/recordset.h"
 
 namespace circulation {
@@ -21,8 +27,23 @@ struct FicheAdherent {
   QDate validCotis, dateNaiss, dateCreat;
 };
 
-// Copies the form's values into the row being added or edited of `adher`: texts padded and
-// cut to their columns, dates only when set, both name keys.
+// The columns of a member row the form writes, each in its stored form: texts padded and
+// cut to their width, dates as their day (Null for a blank box, which writes nothing). The
+// name keys are not among them: each follows its name.
+using ColonnesAdherent = std::vector<std::pair<QString, QVariant>>;
+ColonnesAdherent ColonnesFiche(const FicheAdherent& fiche);
+// The same columns as `adher`'s current row holds them.
+QHash<QString, QVariant> LireColonnesAdherent(const platform::db::Recordset& adher);
+// A day in the stored form of a date column; Null when invalid.
+QVariant DateStockee(const QDate& d);
+// The form's value of column `colonne` as its box shows it: a text (the type's letter
+// included), or a QDate (invalid when blank).
+QVariant ValeurFiche(const FicheAdherent& fiche, const QString& colonne);
+// Copies into `vers` the form's value of column `colonne` from `de`.
+void CopierChampFiche(const QString& colonne, const FicheAdherent& de, FicheAdherent& vers);
+
+// Copies the form's values into the row being added: texts padded and cut to their columns,
+// dates only when set, both name keys.
 void EcrireChampsAdherent(platform::db::Recordset& adher, const FicheAdherent& fiche);
 // The form's values from a member row.
 FicheAdherent LireFicheAdherent(const platform::db::Recordset& adher);
@@ -31,21 +52,31 @@ FicheAdherent LireFicheAdherent(const platform::db::Recordset& adher);
 // counted in the members row of stat_fonds; all in one transaction. The new member becomes
 // current (read into TableAdher). Returns its number.
 long long CreerAdherent(const FicheAdherent& fiche);
-// What a member's modification did: written, nothing written because the member is gone, or
-// nothing written because the fee date was renewed elsewhere (`cotisation`, the file's date,
-// invalid when none) while the form changed it too.
+
+// The fields a member form's user changed: those whose stored form differs between the form
+// as it opened (`ouverte`) and as it is now (`saisie`); a date box emptied writes nothing.
+// Each carries the value the row held when the form opened (`ligneOuverte`, by column).
+std::vector<platform::db::ChampEdite> ChampsModifies(const FicheAdherent& ouverte, const FicheAdherent& saisie,
+                                                     const QHash<QString, QVariant>& ligneOuverte);
+// What a member's modification did: written; nothing written because the member is gone; or
+// nothing written because another desk changed meanwhile, to something else, fields the user
+// changed too (`conflits`, by column), the row then as the file holds it.
 struct ResultatModificationAdherent {
-  enum class Issue { Modifie, Introuvable, CotisationChangee };
+  enum class Issue { Modifie, Supprime, Conflit };
   Issue issue = Issue::Modifie;
-  QDate cotisation;
+  QStringList conflits;
+  FicheAdherent fichier;
+  QHash<QString, QVariant> ligne;
 };
-// Rewrites member `numero` from `fiche`, both keys recomputed, in one transaction. A change
-// between youth and the other types moves the member in stat_fonds. The counts the desk keeps
-// are not written; nor is the fee date, which the fee screen sets too, unless the form's date
-// differs from `cotisationAffichee` (the one the form showed, invalid when none) and the file
-// still holds that one.
+// Writes into member `numero`, in one transaction, the fields of `modifies` (ChampsModifies)
+// from `fiche`, once the row read again inside the transaction shows no other desk changed
+// them to something else. A name written writes its key; a type written across the youth
+// line moves the member in stat_fonds. The counts the desk keeps are never written.
 ResultatModificationAdherent ModifierAdherent(long long numero, const FicheAdherent& fiche,
-                                              const QDate& cotisationAffichee = QDate());
+                                              const std::vector<platform::db::ChampEdite>& modifies);
+// "This member was deleted at another desk: nothing was saved", in the edition's language.
+void SignalerAdherentSupprime();
+
 // Why a member cannot be deleted now: gone, or documents still out (their recalls and
 // returns rest on the member).
 struct RefusSuppressionAdherent {

@@ -94,7 +94,7 @@ bool RefuserCodeTropLong(const QString& code, int largeur, const QString& fr, co
 
 bool RefuserCodeBarreTropLong(const QString& code) {
   return RefuserCodeTropLong(code, core::kLargeurCodeBarre, QStringLiteral("Code barre trop long : 20 caractères maximum"),
-                             QStringLiteral("Bar code too long : 20 caractères maximum"));
+                             QStringLiteral("Bar code too long : 20 characters maximum"));
 }
 
 QString LigneComptesEtat() {

@@ -25,8 +25,9 @@ struct Pli {
   quint8 n;
 };
 
-// Letters that canonical decomposition leaves whole, folded the way library catalogues do,
-// and the degree sign, read as a small o ("n°").
+// Letters that canonical decomposition leaves whole, folded the way library catalogues do
+// (thorn and eth as they are romanized: "Þættir" files as "Thaettir"), and the degree sign,
+// read as a small o ("n°").
 constexpr struct {
   char16_t from;
   char16_t to[2];
@@ -34,8 +35,16 @@ constexpr struct {
     {u'Œ', {u'O', u'E'}}, {u'œ', {u'O', u'E'}}, {u'Æ', {u'A', u'E'}}, {u'æ', {u'A', u'E'}},
     {u'ß', {u'S', u'S'}}, {u'ẞ', {u'S', u'S'}}, {u'Ø', {u'O', 0}},    {u'ø', {u'O', 0}},
     {u'Đ', {u'D', 0}},    {u'đ', {u'D', 0}},    {u'Ł', {u'L', 0}},    {u'ł', {u'L', 0}},
+    {u'Þ', {u'T', u'H'}}, {u'þ', {u'T', u'H'}}, {u'Ð', {u'D', 0}},    {u'ð', {u'D', 0}},
     {u'°', {u'O', 0}},
 };
+
+// What becomes a blank in a key: the keyboard's apostrophe and the typographic ones (right and
+// left single quotation marks, the modifier letter apostrophe), so "L’écume" loses its article
+// as "L'écume" does, and every space of Unicode's (no-break, narrow no-break, thin ...).
+bool versBlanc(char16_t c) {
+  return c == u'\'' || c == 0x2019 || c == 0x2018 || c == 0x02BC || EspaceUnicode(c);
+}
 
 // The first character of c's full canonical decomposition, or c when it has none.
 char16_t baseCanonique(char16_t c) {
@@ -47,9 +56,11 @@ char16_t baseCanonique(char16_t c) {
   return c;
 }
 
-// The key characters of c; the apostrophe becomes a blank, an invisible character nothing.
+// The key characters of c; an apostrophe or a space becomes a blank, an invisible character
+// nothing.
 Pli plier(char16_t c) {
   if (CaractereInvisible(c)) return {{0, 0}, 0};
+  if (versBlanc(c)) return {{kBlank, 0}, 1};
   const auto entiere = [](char16_t x) -> const char16_t* {
     for (const auto& l : kLettresEntieres)
       if (l.from == x) return l.to;
@@ -65,7 +76,6 @@ Pli plier(char16_t c) {
         return {{char16_t(QChar::toUpper(char32_t(base))), 0}, 1};
     }
   }
-  if (c == u'\'') return {{kBlank, 0}, 1};
   return {{char16_t(QChar::toUpper(char32_t(c))), 0}, 1};
 }
 
@@ -125,6 +135,7 @@ qsizetype plierReste(const QChar* s, qsizetype i, qsizetype n, QVarLengthArray<c
       p = {{c, s[i + 1].unicode()}, 2};
       ++i;
     } else if (CaractereInvisible(c)) continue;
+    else if (versBlanc(c)) p = {{kBlank, 0}, 1};
     else p = {{s[i].toUpper().unicode(), 0}, 1};
     if (p.n == 0) continue;
     if (p.n == 2 && folded.size() < m + 2 + (n - i - 1)) {
@@ -333,7 +344,7 @@ QString LettresCote(const QString& source) {
   int n = 0;
   for (qsizetype i = 0; i < cle.size() && n < 3; ++i) {
     const QChar c = cle.at(i);
-    if (c == QLatin1Char(' ') || c == QLatin1Char('\'') || c == QChar(0x2019)) continue;
+    if (c == QLatin1Char(' ')) continue;
     lettres += c;
     // A character outside the basic plane stays whole.
     if (c.isHighSurrogate() && i + 1 < cle.size()) lettres += cle.at(++i);

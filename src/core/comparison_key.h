@@ -2,9 +2,12 @@
 // The comparison key of headings, titles and names: folded, upper-cased, leading article
 // dropped for titles, cut or padded, numbers zero-padded so 9 sorts before 14. Folding takes
 // every Latin letter to its base letter (É, À, á give E, A, A) and writes out the letters
-// that have none (Œ, Æ, ß give OE, AE, SS; Ø, Đ, Ł give O, D, L), so a title typed with plain
-// letters finds it and sorts among the plain letters. Invisible characters (direction marks,
-// zero-width spaces, the soft hyphen) count for nothing, so a pasted mark makes no second key.
+// that have none (Œ, Æ, ß, Þ give OE, AE, SS, TH; Ø, Đ, Ð, Ł give O, D, D, L), so a title typed
+// with plain letters finds it and sorts among the plain letters. The apostrophe, typed or
+// typographic (’ ‘ ʼ), and every Unicode space (no-break, narrow no-break, thin ...) are a blank,
+// so what a keyboard types finds what a publisher's record prints. Invisible characters
+// (direction marks, zero-width spaces, the soft hyphen) count for nothing, so a pasted mark
+// makes no second key.
 // A title beginning with À keeps its "A": the preposition is not the article.
 
 #include <QString>
@@ -15,7 +18,7 @@ namespace core {
 // The version of the keys this routine makes. A catalogue records the version of its stored
 // keys as the database's user_version (the empty database ships with this one); a catalogue
 // with an older version has its keys made again at its first open.
-inline constexpr int kVersionCles = 2;
+inline constexpr int kVersionCles = 3;
 
 // maxLen: 0 no padding and no cut; -1 no cut and no number padding; n > 0 exactly n
 // characters, blank-padded or cut. mode: 0 headings and names, 1 titles (leading article
@@ -35,8 +38,9 @@ QString CalculerComp(const QString& source, int maxLen, int mode);
 QStringList ClesDebutTitre(const QString& saisie, int maxLen);
 
 // The letters of the automatic call number: the first three characters of the text's
-// comparison key (the editor's proposal and the notices' call number alike), its blanks and apostrophes passed over ("La Fontaine" gives "LAF",
-// "D'Ormesson" "DOR"), blank-padded to 3.
+// comparison key (the editor's proposal and the notices' call number alike), its blanks (the
+// apostrophes among them) passed over ("La Fontaine" gives "LAF", "D'Ormesson" "DOR",
+// "Guðmundsson" "GUD"), blank-padded to 3.
 QString LettresCote(const QString& source);
 
 }  // namespace core

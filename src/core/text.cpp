@@ -74,12 +74,15 @@ bool isBlank(const QString& s) {
 
 bool CaractereInvisible(char32_t c) { return QChar::category(c) == QChar::Other_Format; }
 
+bool EspaceUnicode(char32_t c) { return QChar::category(c) == QChar::Separator_Space; }
+
 namespace {
 
 // What another system writes where a blank belongs: a tab, a line end (Unicode's line and
-// paragraph separators among them) or a no-break space.
+// paragraph separators among them) or one of Unicode's spaces (no-break, narrow no-break before
+// French punctuation, figure, thin ...).
 bool BlancImporte(char16_t c) {
-  return c == u'\t' || c == u'\n' || c == u'\r' || c == 0x00A0 || c == 0x2028 || c == 0x2029;
+  return c == u'\t' || c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || EspaceUnicode(c);
 }
 
 }  // namespace

@@ -32,9 +32,12 @@ bool isBlank(const QString& s);  // empty or blanks only
 // direction marks and embeddings, zero-width spaces and joiners, the byte-order mark, the soft
 // hyphen (Unicode's format characters).
 bool CaractereInvisible(char32_t c);
+// Whether `c` is one of Unicode's spaces (its category Zs): the blank, and the no-break, narrow
+// no-break, figure, thin, em ... spaces that another system or a paste writes where a blank is meant.
+bool EspaceUnicode(char32_t c);
 // Text read from an imported file as the catalogue keeps it: a NUL stands for the blank that
-// pads a fixed record; a tab, a line end or a no-break space, or a run of them with the
-// blanks around it, is one blank between two words and nothing at either end; the other
+// pads a fixed record; a tab, a line end or a space of Unicode's other than the blank, or a run
+// of them with the blanks around it, is one blank between two words and nothing at either end; the other
 // control characters and the invisible characters go. Two texts that look the same then file
 // under one heading.
 QString TexteImporte(const QString& s);

@@ -170,8 +170,10 @@ void Import::OK_Click() {
       Unimarc->isChecked() ? ImporterFichierUnimarc(chemin, o) : ImporterFichierEchange(chemin, CR->isChecked(), LF->isChecked(), o);
 
   Screens::unload<Import>();
-  QString texte = MessageFinImport();
-  for (const QString& l : r.lignes) texte += QLatin1Char('\n') + l;
+  // A run taken back imported nothing: it says why, with no count of documents before it.
+  QStringList lignes = r.lignes;
+  if (!r.annule) lignes.prepend(MessageFinImport());
+  const QString texte = lignes.join(QLatin1Char('\n'));
   d.message(texte, platform::ui::Icon::Information, platform::ui::Buttons::Ok, core::TitreMessages);
   RetournerGestion();
 }

@@ -371,8 +371,9 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   const core::CompteursEnMemoire memoire;
   Refus refus;
   BilanUnimarc bilan;
-  long long lusUtf8 = 0;         // documents made from records read as UTF-8
-  long long lusWindows1252 = 0;  // and from records declared Unicode, read as Windows-1252
+  long long lusUtf8 = 0;          // documents made from records read as UTF-8
+  long long lusWindows1252 = 0;   // and from records declared Unicode, read as Windows-1252
+  long long nonDeclares1252 = 0;  // and from records declaring no Unicode, read as Windows-1252
   {
     core::EcritureEnBloc run;
     run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
@@ -387,7 +388,8 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
                                    return ImporterDocumentEchange(ConvertirUnimarcFiche(notice, francais, maintenant), o);
                                  });
                                  if (ok && notice.jeu == JeuNotice::Utf8) ++lusUtf8;
-                                 if (ok && notice.jeu == JeuNotice::Windows1252) ++lusWindows1252;
+                                 if (ok && notice.jeu == JeuNotice::Windows1252)
+                                   ++(notice.declareUnicode ? lusWindows1252 : nonDeclares1252);
                                  dernierOctet = octet;
                                  progression.avancer(dernierOctet / 1000);
                                  return ok;
@@ -477,6 +479,10 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
       comptes << FrEn(QStringLiteral("Notices déclarées en Unicode, lues en Windows-1252 : %1"),
                       QStringLiteral("Records declared as Unicode, read as Windows-1252: %1"))
                      .arg(numero(lusWindows1252));
+    if (nonDeclares1252 > 0)
+      comptes << FrEn(QStringLiteral("Notices non déclarées en Unicode, lues en Windows-1252 : %1"),
+                      QStringLiteral("Records not declared as Unicode, read as Windows-1252: %1"))
+                     .arg(numero(nonDeclares1252));
     comptes << FrEn(QStringLiteral("Notices ignorées : %1"), QStringLiteral("Records skipped: %1"))
                    .arg(numero(qsizetype(bilan.sautes.size())));
     r.lignes = comptes + r.lignes;

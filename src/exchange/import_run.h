@@ -49,8 +49,9 @@ struct ResultatImport {
 // The exchange import of `chemin` with records of 1,170 bytes plus CR and/or LF.
 ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, const OptionsImport& o);
 // The UNIMARC import of `chemin`. Unless the run was taken back, its lines open with the
-// counts of records read as UTF-8, of records declared Unicode but read as Windows-1252 (when
-// there are any) and of records skipped.
+// counts of records read as UTF-8, of records declared Unicode but read as Windows-1252 and of
+// records declaring no Unicode read as Windows-1252 (each when there are any), and of records
+// skipped.
 ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport& o);
 
 // The end message: the count with its leading blank, the fixed text, the first number.

@@ -50,6 +50,15 @@ constexpr char16_t kSignes[96] = {
     0x0142, 0x00F8, 0x0153, 0x00DF, 0x00FE, 0,      0,      0,       // F8: ł ø œ ß þ
 };
 
+}  // namespace
+
+bool OctetHorsIso5426(unsigned char u) {
+  if (u >= 0xC0 && u < 0xE0) return kMarques[u - 0xC0] == 0;
+  return u > 0xA0 && kSignes[u - 0xA0] == 0;
+}
+
+namespace {
+
 // The composed letter of an ASCII letter and one mark, 0 where Unicode has none: worked out
 // once, so the common accented letters never go through normalisation.
 char16_t composeeAscii(char16_t lettre, int marque) {
@@ -236,7 +245,7 @@ bool estUtf8(QByteArrayView b) {
 }
 
 // Field 100 $a, positions 26-27: the record's character set, "50" for Unicode.
-bool declareUnicode(QByteArrayView champ100) {
+bool champ100Unicode(QByteArrayView champ100) {
   const QByteArray a = sousChamp(champ100, 'a').valeur;
   return a.size() >= 28 && a.mid(26, 2) == "50";
 }
@@ -266,13 +275,21 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
     if (base + e.debut + e.longueur > t.size()) return EtatNotice::RepertoireInvalide;
 
   // The character set is known before any field is read: whether the record has a title
-  // depends on it.
+  // depends on it. A record that declares no Unicode and holds a byte ISO 5426 cannot hold
+  // was written in another set: ISO 8859-1 or Windows-1252, read whole as Windows-1252, since
+  // read as ISO 5426 its é would be Ø and its à and ç gone.
   bool multiOctets = false;
   const bool utf8 = Utf8Valide(t, multiOctets);
   bool declare = false;
   for (const Entree& e : entrees)
-    if (e.tag == 100 && declareUnicode(t.sliced(base + e.debut, e.longueur))) declare = true;
-  n.jeu = utf8 && (declare || multiOctets) ? JeuNotice::Utf8 : declare ? JeuNotice::Windows1252 : JeuNotice::Iso5426;
+    if (e.tag == 100 && champ100Unicode(t.sliced(base + e.debut, e.longueur))) declare = true;
+  n.declareUnicode = declare;
+  const auto horsIso5426 = [&] {
+    return std::any_of(t.begin() + base, t.end(), [](char c) { return OctetHorsIso5426(static_cast<unsigned char>(c)); });
+  };
+  n.jeu = utf8 && (declare || multiOctets) ? JeuNotice::Utf8
+          : declare || horsIso5426()       ? JeuNotice::Windows1252
+                                           : JeuNotice::Iso5426;
 
   for (const Entree& e : entrees) {
     const QByteArrayView f = t.sliced(base + e.debut, e.longueur);
@@ -312,7 +329,7 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
   }
   // A record declared Unicode whose bytes that are no UTF-8 lie only in fields it does not keep
   // is read as UTF-8 whole.
-  if (n.jeu == JeuNotice::Windows1252) {
+  if (n.jeu == JeuNotice::Windows1252 && declare) {
     bool gardesUtf8 = true;
     const auto verifier = [&](const QByteArray& v) { gardesUtf8 = gardesUtf8 && estUtf8(v); };
     for (const QByteArray& v : n.titres) verifier(v);

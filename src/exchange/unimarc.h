@@ -36,13 +36,16 @@ enum class JeuNotice {
   // A field cut inside a character by its length loses that character, never shows U+FFFD.
   Utf8,
   // Declared Unicode, but a kept value is no UTF-8: the system that wrote it mislabelled its
-  // Windows-1252 text. Each value is read as UTF-8 when it is valid, else as Windows-1252.
+  // Windows-1252 text. Or declared nothing of Unicode, and holding a byte ISO 5426 leaves
+  // unassigned: ISO 8859-1 or Windows-1252 text from a system that did not say so (à, ç, ä are
+  // such bytes). Each value is read as UTF-8 when it is valid, else as Windows-1252.
   Windows1252,
 };
 
 // The fields one record keeps, raw (bytes of the record's character set).
 struct NoticeUnimarc {
   JeuNotice jeu = JeuNotice::Iso5426;
+  bool declareUnicode = false;  // field 100 says Unicode
   // No 200 $a, or one that reads as blanks only: the record would give a document no title
   // list or search shows.
   bool sansTitre = true;
@@ -82,6 +85,9 @@ QString ConvertirUtf8Unimarc(QByteArrayView texte);
 QString ConvertirWindows1252Unimarc(QByteArrayView texte);
 // One value of a record read in its character set, converted as above.
 QString ConvertirValeurUnimarc(JeuNotice jeu, QByteArrayView texte);
+// True when `octet` is a code of ISO 5426's right half the set leaves unassigned (0xB3-0xB5,
+// the mark 0xDC, and the gaps among the special letters of 0xE0-0xFF): no ISO 5426 text holds it.
+bool OctetHorsIso5426(unsigned char octet);
 // True when `texte` is well-formed UTF-8 (no overlong form, no surrogate, nothing past
 // U+10FFFF); `multiOctets` tells whether it holds a character of more than one byte.
 bool Utf8Valide(QByteArrayView texte, bool& multiOctets);

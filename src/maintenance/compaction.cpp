@@ -17,19 +17,24 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalogue_tables.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/schema_text.h"
 #include "core/settings.h"
 #include "core/temporary_text.h"
+#include "maintenance/lxrecons.h"
+#include "maintenance/rebuild.h"
 #include "maintenance/row_copy.h"
 #include "platform/clock/clock.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/engine_file.h"
 #include "platform/db/presence.h"
+#include "platform/db/raw_statement.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
+#include "shell/lexora40.h"
 
 namespace maintenance {
 
@@ -120,24 +125,9 @@ class Connexion {
 
   // Runs one statement; returns the first column of every row it gives.
   QStringList executer(const QString& sql, const std::optional<QString>& parametre = {}) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray texte = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, texte.constData(), int(texte.size()), &st, nullptr);
-    if (rc != SQLITE_OK) echouer(rc);
-    if (parametre) {
-      const QByteArray p = parametre->toUtf8();
-      rc = sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-      if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        echouer(rc);
-      }
-    }
-    QStringList lignes;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-      lignes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) echouer(rc);
-    return lignes;
+    platform::db::RawStatement st(db_, sql, chemin_);
+    if (parametre) st.bind(1, *parametre);
+    return st.texts();
   }
 
  private:
@@ -153,10 +143,7 @@ class Connexion {
     }
   }
 
-  RuntimeError erreur(int rc) const {
-    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return RuntimeError(platform::db::numberFor(rc, msg), msg, chemin_);
-  }
+  RuntimeError erreur(int rc) const { return platform::db::engineError(db_, rc, chemin_); }
   // A failed statement keeps the connection, and with it the lock it may hold.
   [[noreturn]] void echouer(int rc) const { throw erreur(rc); }
 
@@ -413,23 +400,15 @@ class Travail {
     for (const auto& dire : std::exchange(aDire_, {})) dire();
   }
 
-  // liberer(), then the database opened again. False when it could not be opened; the
-  // message says so.
+  // liberer(), then the database opened again as after a repair. False when it could not be
+  // opened; the message says so, and where the file as it was is when it was replaced.
   bool terminer() {
     liberer();
-    try {
-      etape_ = Etape::Reouverture;
-      core::OuvrirBase();
-    } catch (const RuntimeError& e) {
-      erreur(FrEn(QStringLiteral("La base ") + base_ + QStringLiteral(" n'a pas pu être rouverte :\n") +
-                      core::TexteErreur(e) +
-                      (remplacee_ ? QStringLiteral("\nLa base d'avant est dans ") + sauvegarde_ : QString()),
-                  QStringLiteral("The database ") + base_ + QStringLiteral(" could not be opened again:\n") +
-                      core::TexteErreur(e) +
-                      (remplacee_ ? QStringLiteral("\nThe database as it was before is in ") + sauvegarde_ : QString())));
-      return false;
-    }
-    return true;
+    etape_ = Etape::Reouverture;
+    return shell::RouvrirCatalogue(remplacee_ ? FrEn(QStringLiteral("\nLa base d'avant est dans "),
+                                                     QStringLiteral("\nThe database as it was before is in ")) +
+                                                    sauvegarde_
+                                              : QString());
   }
 
   void signalerEchec(const RuntimeError& e) {
@@ -525,15 +504,80 @@ QString deuxPoints() { return core::Francais() ? QStringLiteral(" : ") : QString
 // "loan history 2, members 1"
 QString parTable(const std::vector<LignesDeTable>& lignes) {
   QStringList r;
-  for (const LignesDeTable& l : lignes) r << NomDeTable(l.table) + QLatin1Char(' ') + QString::number(l.nombre);
+  for (const LignesDeTable& l : lignes) r << core::LibelleTable(l.table) + QLatin1Char(' ') + QString::number(l.nombre);
   return r.join(QStringLiteral(", "));
+}
+
+// The rebuild group of the current loans, as its box on the settings screen says it.
+QString groupePrets() {
+  const LegendeEtape& l = kLegendesReconstruction[int(EtapeReconstruction::Prets) - 1];
+  return FrEn(QStringLiteral("« ") + QString::fromUtf8(l.francais) + QStringLiteral(" »"),
+              QLatin1Char('"') + QString::fromUtf8(l.anglais) + QLatin1Char('"'));
+}
+
+// What lost members and documents leave behind that the copy keeps, and what the desk does
+// with it; empty when nothing. In the texts, %N is the count and %G the loans' rebuild group.
+QString resteNomme(const Recopie& r) {
+  const Orphelins& o = r.orphelins;
+  const struct {
+    long long nombre;
+    bool auMoins;
+    const char* francais;
+    const char* anglais;
+  } lignes[] = {
+      {o.prets, false,
+       "\n  prêts : %N. Le guichet reprend un document prêté à un adhérent disparu, en nommant l'emprunteur par son "
+       "numéro ; le prêt d'un document disparu n'apparaît nulle part et empêche de supprimer son adhérent jusqu'à la "
+       "reconstruction %G.",
+       "\n  loans: %N. The desk takes back a document lent to a member who is gone, naming the borrower by number; a "
+       "loan of a document that is gone shows nowhere and keeps its member from being deleted until the %G rebuild."},
+      {o.reservations, false,
+       "\n  réservations : %N. L'état de l'adhérent montre un document réservé disparu par son numéro, et peut "
+       "l'annuler.",
+       "\n  reservations: %N. The member's status shows a reserved document that is gone by its number, and can "
+       "cancel it."},
+      {o.files, false,
+       "\n  places dans les files de réservation des documents : %N. Tant qu'un adhérent disparu est en tête de sa "
+       "file, le guichet demande avant de prêter le document à un autre adhérent.",
+       "\n  places in documents' reservation queues: %N. While a member who is gone heads its queue, the desk asks "
+       "before it lends the document to another member."},
+      {o.historique, o.historiqueAuMoins,
+       "\n  historique des prêts : %N. Les historiques nomment par son numéro un adhérent ou un document disparu.",
+       "\n  loan history: %N. The histories name a member or a document that is gone by its number."},
+  };
+  const auto dire = [](long long nombre, bool auMoins, const char* francais, const char* anglais) {
+    return FrEn(QString::fromUtf8(francais), QString::fromUtf8(anglais))
+        .replace(QStringLiteral("%N"), (auMoins ? FrEn(QStringLiteral("au moins "), QStringLiteral("at least "))
+                                                : QString()) +
+                                           QString::number(nombre))
+        .replace(QStringLiteral("%G"), groupePrets());
+  };
+  QString texte;
+  if (!o.vide())
+    texte = FrEn(QStringLiteral("\nGardés, bien qu'ils nomment un adhérent ou un document que la réparation n'a pas pu "
+                                "retrouver (rien n'a été supprimé pour eux) :"),
+                 QStringLiteral("\nKept, though they name a member or a document the repair could not bring back "
+                                "(nothing was deleted for them):"));
+  for (const auto& l : lignes)
+    if (l.nombre > 0) texte += dire(l.nombre, l.auMoins, l.francais, l.anglais);
+  if (r.pretesSansPret > 0)
+    texte += dire(r.pretesSansPret, false,
+                  "\nDocuments marqués prêtés qu'aucun prêt en cours ne nomme : %N. Le guichet refuse de les prêter "
+                  "tant qu'ils ne sont pas rendus, et les reprend comme les autres ; ni les prêts de leurs emprunteurs "
+                  "ni les relances ne les montrent jusqu'à la reconstruction %G.",
+                  "\nDocuments marked on loan that no current loan names: %N. The desk refuses to lend them until they "
+                  "are returned, and takes them back as any other; neither their borrowers' loans nor the recalls show "
+                  "them until the %G rebuild.");
+  return texte;
 }
 
 // What the repair tells once the copy is in place: how many rows of which table could not
 // be read (at least how many, where it cannot know), the pages missing or unreadable, the
 // rows left out and why, which groups of the index rebuild to run, and where the file as it
-// was is: "Lexora.bak", or when rows were lost the copy no later run writes over.
-QString compteRendu(const Recopie& r, const QString& base, const QString& avant) {
+// was is: "Lexora.bak", or when rows were lost the copy no later run writes over. `vides`:
+// the tables that lost rows and of which the copy holds none, whose loss is then all their
+// rows, as the question before the copy said, however many that was.
+QString compteRendu(const Recopie& r, const QString& base, const QString& avant, const QStringList& vides) {
   const bool fr = core::Francais();
   QString texte;
   if (toutRecopie(r)) {
@@ -553,11 +597,13 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                                     "Rows that could not be read:"));
     for (const LignesPerdues& p : r.perdues) {
       const QString nombre =
-          p.compte == Compte::Inconnu ? FrEn(QStringLiteral("nombre inconnu"), QStringLiteral("unknown number"))
+          p.compte == Compte::Inconnu && vides.contains(p.table)
+              ? FrEn(QStringLiteral("toutes ses lignes"), QStringLiteral("all its rows"))
+          : p.compte == Compte::Inconnu ? FrEn(QStringLiteral("nombre inconnu"), QStringLiteral("unknown number"))
           : p.compte == Compte::AuMoins
               ? FrEn(QStringLiteral("au moins "), QStringLiteral("at least ")) + QString::number(p.nombre)
               : QString::number(p.nombre);
-      texte += QStringLiteral("\n  ") + NomDeTable(p.table) + deuxPoints() + nombre;
+      texte += QStringLiteral("\n  ") + core::LibelleTable(p.table) + deuxPoints() + nombre;
     }
     if (r.perdues.empty()) texte += QStringLiteral(" 0.");
     texte += pagesAbsentes(r);
@@ -571,7 +617,7 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                parTable(r.doublons);
     if (r.ambigues > 0) {
       QStringList tables;
-      for (const QString& t : r.tablesAmbigues) tables << NomDeTable(t);
+      for (const QString& t : r.tablesAmbigues) tables << core::LibelleTable(t);
       texte +=
           FrEn(QStringLiteral("\nLignes lues qui pourraient appartenir à plusieurs tables (%1), laissées de côté : "),
                QStringLiteral("\nRows read that could belong to more than one table (%1), left out: "))
@@ -584,6 +630,7 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                     QStringLiteral("\nSecond current loans of one document, not copied (the earliest is kept): ")) +
                QString::number(r.pretsEcartes);
   }
+  texte += resteNomme(r);
   if (!r.aReconstruire.empty()) {
     QStringList groupes;
     for (const GroupeAReconstruire& g : r.aReconstruire) groupes << (fr ? g.francais : g.anglais);
@@ -601,25 +648,35 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant)
                           QStringLiteral(", which no later compaction or repair writes over."));
 }
 
-// What the copy lacks that the user weighs before it takes the file's place, one line each:
-// markedly fewer documents, members or loans than the file's counters and indexes say (a
-// tenth or more gone), and the tables that lost rows and of which it holds none.
-QStringList manquesNotables(const Recopie& r, Connexion& copie) {
+// The tables that lost rows and of which the copy holds none.
+QStringList tablesVides(const Recopie& r, Connexion& copie) {
+  QStringList vides;
+  for (const LignesPerdues& p : r.perdues)
+    if (copie.executer(QStringLiteral("SELECT count(*) FROM %1").arg(platform::db::quoteIdent(p.table))).value(0) ==
+        QLatin1String("0"))
+      vides << p.table;
+  return vides;
+}
+
+// What the user weighs before the copy takes the file's place, one line each: the documents,
+// members and loans it holds against what the file's counters and indexes say, then the
+// tables that lost rows and of which it holds none. Empty when it lacks nothing notable: no
+// table emptied, and none of documents, members and loans a tenth or more short.
+QStringList manquesNotables(const Recopie& r, const QStringList& vides) {
+  const bool notable = !vides.isEmpty() || std::any_of(r.effectifs.begin(), r.effectifs.end(), [](const Effectif& e) {
+    return e.attendues > 0 && (e.copiees + e.ecartees) * 10 <= e.attendues * 9;
+  });
+  if (!notable) return {};
   QStringList lignes, nommees;
   for (const Effectif& e : r.effectifs) {
-    if (e.attendues <= 0 || (e.copiees + e.ecartees) * 10 > e.attendues * 9) continue;
-    lignes << QStringLiteral("\n  ") + NomDeTable(e.table) + deuxPoints() + QString::number(e.copiees) +
+    lignes << QStringLiteral("\n  ") + core::LibelleTable(e.table) + deuxPoints() + QString::number(e.copiees) +
                   FrEn(QStringLiteral(" sur "), QStringLiteral(" of ")) + QString::number(e.attendues);
     nommees << e.table;
   }
-  for (const LignesPerdues& p : r.perdues) {
-    if (nommees.contains(p.table)) continue;
-    const QStringList n =
-        copie.executer(QStringLiteral("SELECT count(*) FROM %1").arg(platform::db::quoteIdent(p.table)));
-    if (n.value(0) == QLatin1String("0"))
-      lignes << QStringLiteral("\n  ") + NomDeTable(p.table) + deuxPoints() +
+  for (const QString& t : vides)
+    if (!nommees.contains(t))
+      lignes << QStringLiteral("\n  ") + core::LibelleTable(t) + deuxPoints() +
                     FrEn(QStringLiteral("aucune ligne"), QStringLiteral("no row"));
-  }
   return lignes;
 }
 
@@ -665,13 +722,14 @@ bool reparer(Travail& t) {
       recopie = RecopierLignes(t.garde_->handle(), copie.handle());
     });
     QString reste;
-    QStringList manques;
+    QStringList manques, vides;
     long long documents = 0;
     t.etape(Etape::Verification, [&] {
       Connexion copie(t.copie_);
       reste = controler(copie);
       if (!reste.isEmpty()) return;
-      manques = manquesNotables(recopie, copie);
+      vides = tablesVides(recopie, copie);
+      manques = manquesNotables(recopie, vides);
       documents = copie.executer(QStringLiteral("SELECT count(*) FROM \"Livre\"")).value(0).toLongLong();
     });
     // Without its header nothing says the file was a catalogue but the rows found in it.
@@ -715,8 +773,10 @@ bool reparer(Travail& t) {
     const QString avant = toutRecopie(recopie) ? t.sauvegarde_ : t.conserver();
     t.remplacer();
     saine = true;
-    const QString texte = compteRendu(recopie, t.base_, avant);
-    if (toutRecopie(recopie) && recopie.aReconstruire.empty()) t.direEnsuite([texte] { information(texte); });
+    const QString texte = compteRendu(recopie, t.base_, avant, vides);
+    if (toutRecopie(recopie) && recopie.aReconstruire.empty() && recopie.orphelins.vide() &&
+        recopie.pretesSansPret == 0)
+      t.direEnsuite([texte] { information(texte); });
     else t.direEnsuite([texte] { avertissement(texte); });
   } catch (const RuntimeError& e) {
     t.signalerEchec(e);
@@ -729,11 +789,16 @@ bool reparer(Travail& t) {
 }  // namespace
 
 bool ReparerBase() {
-  Travail t(false, core::db().path());
-  if (!t.baseCourante() || !t.copieLibre()) return false;
-  core::FermerBase(true);  // a new document's free text, open in the editor, stays
-  const bool saine = reparer(t);
-  const bool rouverte = t.terminer();
+  const QString base = core::db().path();
+  {
+    const Travail t(false, base);
+    if (!t.baseCourante() || !t.copieLibre()) return false;
+  }
+  // Closed, repaired and opened again as a repair asked for anywhere else.
+  bool saine = false;
+  const bool rouverte = shell::ReparerCatalogue(base, [&saine](const QString& chemin) {
+    return saine = ReparerFichier(chemin);
+  });
   return saine && rouverte;
 }
 

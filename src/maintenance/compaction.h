@@ -39,8 +39,9 @@ inline const QString kPrefixeAvantReparation = QStringLiteral("Lexora-repair-");
 // again afterwards (BaseOuverte says whether the reopening worked).
 bool CompacterBase();
 
-// Repairs the open database through ReparerFichier, then opens it again (BaseOuverte says
-// whether the reopening worked). Returns true when the file is sound and open afterwards.
+// Repairs the open database through ReparerFichier, closed and opened again as any repair
+// the user asks for (shell::ReparerCatalogue; BaseOuverte says whether the reopening
+// worked). Returns true when the file is sound and open afterwards.
 bool ReparerBase();
 
 // Checks the database file at `chemin`, which the program does not have open; when damaged
@@ -48,10 +49,12 @@ bool ReparerBase();
 // database made from the schema, checks the copy's derived tables and then the whole copy,
 // and puts the copy in place once it is sound. The message says how many rows of which table
 // could not be read (at least how many, where only a floor is known), the pages missing or
-// unreadable, the rows left out and which derived tables to rebuild, and names the file as
-// it was, kept under a name of its own when rows were lost. A copy that holds markedly fewer
-// documents, members or loans than the file's counters and indexes say, or no row of a
-// table that lost rows, is put in place only when the user says so. A file the copy cannot
+// unreadable, the rows left out, the loans, reservations and history rows kept that name a
+// member or document it lost and what the desk does with them, which derived tables to
+// rebuild, and names the file as it was, kept under a name of its own when rows were lost. A
+// copy that holds markedly fewer documents, members or loans than the file's counters and
+// indexes say, or no row of a table that lost rows, is put in place only when the user says
+// so, asked with the documents, members and loans it holds. A file the copy cannot
 // mend is left untouched and the message says where the backup is. Returns true when the
 // file is sound afterwards.
 bool ReparerFichier(const QString& chemin);

@@ -16,10 +16,13 @@
 
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "maintenance/compaction.h"
+#include "platform/db/field_merge.h"
 #include "platform/db/presence.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/screens.h"
@@ -201,6 +204,7 @@ void Lxrecons::Form_Load() {
 
   French->setChecked(core::Francais());
   English->setChecked(!core::Francais());
+  retenirOptions();
 }
 
 // The edition changes at once, for every screen loaded from now on; only OK stores it.
@@ -238,6 +242,83 @@ bool Lxrecons::eventFilter(QObject* o, QEvent* e) {
   return QDialog::eventFilter(o, e);
 }
 
+namespace {
+
+// One option of the settings row as the screen shows it. Each value below is in the form the
+// screen stores: `lu` turns a stored value into it (a box ticked for "1" reads a blank as
+// unticked), `saisi` reads it from the controls, `montrer` puts it on them.
+struct OptionEcran {
+  const char* colonne;
+  const char* groupe;  // the two Dewey forms are one option: never both "1" in the row
+  QString (*nom)(const Lxrecons& w);
+  QString (*lu)(const QString& stocke);
+  QString (*saisi)(const Lxrecons& w);
+  void (*montrer)(Lxrecons& w, const QString& v);
+  QString* copie;                        // the copy in memory, or null
+  QString (*valeurCopie)(const QString& v);  // the copy's form of the value, when it differs
+};
+
+QString un(bool coche, const QString& sinon) { return coche ? kUn : sinon; }
+
+// The edition comes first: the OK reads there the edition the screen showed.
+const OptionEcran kOptions[] = {
+    {"Logiciel", "", [](const Lxrecons&) { return FrEn(QStringLiteral("Édition"), QStringLiteral("Edition")); },
+     [](const QString& v) { return core::Trim(v); }, [](const Lxrecons&) { return core::Langue; },
+     [](Lxrecons& w, const QString& v) {
+       core::Langue = v;
+       platform::ui::AppliquerLangueQt(core::Francais());
+       w.French->setChecked(core::Francais());
+       w.English->setChecked(!core::Francais());
+     },
+     nullptr, nullptr},
+    {"Modulbib1", "", [](const Lxrecons& w) { return w.MotPasse1->text(); },
+     [](const QString& v) { return un(v == kUn, QStringLiteral("0")); },
+     [](const Lxrecons& w) { return un(w.MotPasse1->isChecked(), QStringLiteral("0")); },
+     [](Lxrecons& w, const QString& v) { w.MotPasse1->setChecked(v == kUn); }, &core::Modulbib1, nullptr},
+    {"Modulbib2", "dewey",
+     [](const Lxrecons& w) { return w.Dewey_Tot->text() + QStringLiteral(" / ") + w.Dewey_point->text(); },
+     [](const QString& v) { return un(v == kUn, kBlanc); },
+     [](const Lxrecons& w) { return un(w.Dewey_Tot->isChecked(), kBlanc); },
+     [](Lxrecons& w, const QString& v) { w.Dewey_Tot->setChecked(v == kUn); }, &core::Modulbib2, nullptr},
+    {"Modulbib3", "dewey",
+     [](const Lxrecons& w) { return w.Dewey_Tot->text() + QStringLiteral(" / ") + w.Dewey_point->text(); },
+     [](const QString& v) { return un(v == kUn, kBlanc); },
+     [](const Lxrecons& w) { return un(w.Dewey_point->isChecked(), kBlanc); },
+     [](Lxrecons& w, const QString& v) { w.Dewey_point->setChecked(v == kUn); }, &core::Modulbib3, nullptr},
+    {"Réseau", "", [](const Lxrecons& w) { return w.Reseau->text(); },
+     [](const QString& v) { return core::TravailEnReseau(v) ? QStringLiteral("R") : QStringLiteral("M"); },
+     [](const Lxrecons& w) { return w.Reseau->isChecked() ? QStringLiteral("R") : QStringLiteral("M"); },
+     [](Lxrecons& w, const QString& v) { w.Reseau->setChecked(core::TravailEnReseau(v)); }, &core::Reseau, nullptr},
+    {"DuréePret1", "", [](const Lxrecons& w) { return w.Label2->text(); },
+     // Two blanks are the default duration, as the start-up reads them.
+     [](const QString& v) { return v == QLatin1String("  ") ? QStringLiteral("21") : core::Trim(v); },
+     [](const Lxrecons& w) { return core::Trim(w.Duree_Pret->text()); },
+     [](Lxrecons& w, const QString& v) { w.Duree_Pret->setText(v); }, &core::DureePret1, nullptr},
+    {"Nbzeraut", "", [](const Lxrecons& w) { return w.Label1->text(); },
+     [](const QString& v) { return core::Pad(core::Trim(v), 2); },
+     [](const Lxrecons& w) { return core::Pad(core::Trim(w.Nbzerauto->text()), 2); },
+     [](Lxrecons& w, const QString& v) { w.Nbzerauto->setText(v); }, &core::Nbzeraut, nullptr},
+    {"Cote_auto", "", [](const Lxrecons& w) { return w.Cote_automatique->text(); },
+     [](const QString& v) { return un(v == kUn, kBlanc); },
+     [](const Lxrecons& w) { return un(!w.Cote_automatique->isChecked(), kBlanc); },
+     [](Lxrecons& w, const QString& v) { w.Cote_automatique->setChecked(v != kUn); }, &core::Cote_auto,
+     // The copy says "0" for on.
+     [](const QString& v) { return v == kUn ? kUn : QStringLiteral("0"); }},
+    {"SuiviAdher", "", [](const Lxrecons& w) { return w.Adher_doc->text(); },
+     [](const QString& v) { return un(v == kUn, kBlanc); },
+     [](const Lxrecons& w) { return un(w.Adher_doc->isChecked(), kBlanc); },
+     [](Lxrecons& w, const QString& v) { w.Adher_doc->setChecked(v == kUn); }, nullptr, nullptr},
+};
+
+QString colonne(const OptionEcran& o) { return QString::fromUtf8(o.colonne); }
+
+}  // namespace
+
+void Lxrecons::retenirOptions() {
+  OptionsLues.clear();
+  for (const OptionEcran& o : kOptions) OptionsLues << o.saisi(*this);
+}
+
 bool EnregistrerOptions() {
   Lxrecons* w = Screens::get<Lxrecons>();
   if (!dureeValide(w->Duree_Pret->text())) {
@@ -248,19 +329,49 @@ bool EnregistrerOptions() {
     w->Duree_Pret->setFocus();
     return false;
   }
-  const QString logiciel = core::Langue;
-  const QString modulbib1 = w->MotPasse1->isChecked() ? kUn : QStringLiteral("0");
-  const QString modulbib2 = w->Dewey_Tot->isChecked() ? kUn : kBlanc;
-  const QString modulbib3 = w->Dewey_point->isChecked() ? kUn : kBlanc;
-  const QString reseau = w->Reseau->isChecked() ? QStringLiteral("R") : QStringLiteral("M");
-  const QString duree = core::Trim(w->Duree_Pret->text());
-  const QString nbzeraut = core::Pad(core::Trim(w->Nbzerauto->text()), 2);
-  const QString coteAuto = w->Cote_automatique->isChecked() ? kBlanc : kUn;
-  const QString suivi = w->Adher_doc->isChecked() ? kUn : kBlanc;
+
+  // The screen showed this copy's values; another copy may have saved its own options since.
+  // Only what the user changed here is written, and an option changed there to another value
+  // stops the save.
+  std::vector<platform::db::ChampEdite> champs;
+  QStringList saisis;
+  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    const OptionEcran& o = kOptions[i];
+    saisis << o.saisi(*w);
+    champs.push_back({colonne(o), w->OptionsLues.value(int(i)), saisis.last(), QString::fromUtf8(o.groupe),
+                      [lu = o.lu](const QVariant& v) { return QVariant(lu(v.toString())); }});
+  }
+  core::Recordset& t = core::TableParametres;
+  QStringList fichier;  // the row's values, as the screen reads them
+  const auto relire = [&] {
+    t.moveFirst();
+    fichier.clear();
+    for (const OptionEcran& o : kOptions) fichier << o.lu(t.str(colonne(o)));
+    return platform::db::Fusionner(champs, t);
+  };
+  // The other copy's values go on the screen and count as read: a second OK saves the rest.
+  const auto refuser = [&](const platform::db::Fusion& f) {
+    QStringList noms;
+    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+      const OptionEcran& o = kOptions[i];
+      const QString cle = *o.groupe ? QString::fromUtf8(o.groupe) : colonne(o);
+      if (!f.conflits.contains(cle)) continue;
+      o.montrer(*w, fichier.at(int(i)));
+      w->OptionsLues[int(i)] = fichier.at(int(i));
+      if (!noms.contains(o.nom(*w))) noms << o.nom(*w);
+    }
+    core::SignalerModifieAilleurs(noms);
+    return false;
+  };
+
+  // A change made elsewhere refuses the save before the journal is touched.
+  if (const platform::db::Fusion f = relire(); f.refuse()) return refuser(f);
 
   // Ticking or unticking "Work on network" changes the file's journal, which is done only
   // while no other copy of the program has the file open; otherwise nothing is saved.
-  if (core::TravailEnReseau(reseau) != core::TravailEnReseau(core::Reseau)) {
+  const QString reseau = w->Reseau->isChecked() ? QStringLiteral("R") : QStringLiteral("M");
+  const bool journalChange = core::TravailEnReseau(reseau) != core::TravailEnReseau(core::Reseau);
+  if (journalChange) {
     const platform::db::Journal voulu = core::JournalVoulu(reseau);
     const QString base = QFileInfo(core::db().path()).absoluteFilePath();
     QString refus;
@@ -288,40 +399,33 @@ bool EnregistrerOptions() {
     }
   }
 
-  // The screen showed this copy's values, read when it started; another copy may have saved
-  // its own options since. An option left as shown keeps the file's value, in the row and in
-  // this copy. The edition is the one this copy speaks, and the loan follow-up was read from
-  // the file at the load: both are written as they stand.
-  struct Option {
-    const char* champ;
-    QString valeur;
-    bool change;
-    QString* copie = nullptr;  // the copy in memory, and the value it takes
-    QString valeurCopie = {};
-  };
-  const bool coteAutomatique = w->Cote_automatique->isChecked();
-  const Option options[] = {
-      {"Logiciel", logiciel, true},
-      {"Modulbib1", modulbib1, w->MotPasse1->isChecked() != (core::Modulbib1 == kUn), &core::Modulbib1, modulbib1},
-      {"Modulbib2", modulbib2, w->Dewey_Tot->isChecked() != (core::Modulbib2 == kUn), &core::Modulbib2, modulbib2},
-      {"Modulbib3", modulbib3, w->Dewey_point->isChecked() != (core::Modulbib3 == kUn), &core::Modulbib3, modulbib3},
-      {"Réseau", reseau, w->Reseau->isChecked() != (core::Reseau == QLatin1String("R")), &core::Reseau, reseau},
-      {"DuréePret1", duree, duree != core::Trim(core::DureePret1), &core::DureePret1, duree},
-      {"Nbzeraut", nbzeraut, nbzeraut != core::Pad(core::Trim(core::Nbzeraut), 2), &core::Nbzeraut, nbzeraut},
-      {"Cote_auto", coteAuto, coteAutomatique != (core::Cote_auto != kUn), &core::Cote_auto,
-       coteAutomatique ? QStringLiteral("0") : kUn},
-      {"SuiviAdher", suivi, true},
-  };
-  core::Recordset& t = core::TableParametres;
-  t.moveFirst();
-  t.edit();
-  for (const Option& o : options)
-    if (o.change) t.setField(QString::fromUtf8(o.champ), o.valeur);
-  t.update();
+  // The decision is taken again with the write lock held; the options go in one update.
+  platform::db::Fusion f;
+  {
+    platform::db::Transaction ecriture(core::db());
+    f = relire();
+    if (!f.refuse()) {
+      if (!f.aEcrire.isEmpty()) {
+        t.edit();
+        for (std::size_t i = 0; i < std::size(kOptions); ++i)
+          if (f.aEcrire.contains(colonne(kOptions[i]))) t.setField(colonne(kOptions[i]), saisis.at(int(i)));
+        t.update();
+      }
+      ecriture.commit();
+    }
+  }
+  if (f.refuse()) {
+    // Changed elsewhere in the moment the journal took: this copy's journal goes back.
+    if (journalChange) core::runTrapped([] { core::AdapterJournal(); });
+    return refuser(f);
+  }
 
-  // The copies change only once the row holds the values.
-  for (const Option& o : options)
-    if (o.change && o.copie) *o.copie = o.valeurCopie;
+  // The copies hold what the screen showed, once the row holds what was changed.
+  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    const OptionEcran& o = kOptions[i];
+    if (o.copie) *o.copie = o.valeurCopie ? o.valeurCopie(saisis.at(int(i))) : saisis.at(int(i));
+  }
+  w->retenirOptions();
   return true;
 }
 
@@ -335,10 +439,13 @@ void Lxrecons::OK_Click() {
       core::TableParametres.moveFirst();
       editionEnregistree = core::Trim(core::TableParametres.str(QStringLiteral("Logiciel")));
     });
+    // An edition another desk stored is no change made here.
+    const QString editionMontree = core::Trim(OptionsLues.value(0));
     bool enregistre = false;
     core::runTrapped([&enregistre] { enregistre = EnregistrerOptions(); });
     if (!enregistre) return;  // the screen stays, nothing saved
-    nouvelleEdition = editionLue && editionEnregistree != core::Trim(core::Langue);
+    nouvelleEdition = editionLue && editionEnregistree != core::Trim(core::Langue) &&
+                      editionMontree != core::Trim(core::Langue);
     // "Work on network" takes effect at once when this copy is alone, else at the next open.
     core::runTrapped([] { core::AdapterJournal(); });
     if (const Reconstruction& r = reconstruction()) core::runTrapped([this, &r] { r(*this); });

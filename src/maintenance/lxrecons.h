@@ -3,6 +3,7 @@
 // rebuild, compaction, repair) that its OK runs after saving them.
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 class QCheckBox;
@@ -90,6 +91,11 @@ class Lxrecons : public QDialog {
   // Set when the screen stands in for the quit dialog: closing it then ends the program.
   bool DepuisQuitter = false;
 
+  // The options as the screen showed them at its load or after its last save, in the form
+  // they are stored: the save writes only those the user has changed since.
+  QStringList OptionsLues;
+  void retenirOptions();
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   // Closing through the window frame or Escape is Retour.
@@ -99,11 +105,12 @@ class Lxrecons : public QDialog {
   void fermer();
 };
 
-// Saves the options shown on the loaded settings screen: the nine fields of the settings
-// row in one update, then the in-memory copies. A change of "Work on network" first gives
-// the file the journal it calls for. False, with a message and nothing saved, when the loan
-// duration is not a whole number of days of at most two digits, or when that journal change
-// cannot be made because another copy of the program has the file open.
+// Saves the options shown on the loaded settings screen: those its user changed, in one
+// update of the settings row, then the in-memory copies. A change of "Work on network" first
+// gives the file the journal it calls for. False, with a message and nothing saved, when the
+// loan duration is not a whole number of days of at most two digits, when that journal change
+// cannot be made because another copy of the program has the file open, or when another copy
+// has meanwhile saved another value of an option changed here: that value is then shown.
 bool EnregistrerOptions();
 
 // The index rebuild runs the ticked steps of the screen and drives its gauges; it is

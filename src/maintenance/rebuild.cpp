@@ -16,6 +16,7 @@
 #include "authorities/see_reference_maintenance.h"
 #include "authorities/see_reference_requests.h"
 #include "core/bulk_writing.h"
+#include "core/catalogue_tables.h"
 #include "core/codes.h"
 #include "core/comparison_key.h"
 #include "core/database.h"
@@ -80,6 +81,12 @@ void vider(const char* table, const JaugesReconstruction& j) {
   a.fin(db().changes());
 }
 
+// Empties the tables the step makes again, in the catalogue's order of them.
+void viderEtape(E e, const JaugesReconstruction& j) {
+  for (const core::TableCatalogue& t : core::TablesCatalogue())
+    if (t.etape == int(e)) vider(t.nom, j);
+}
+
 // The columns of `Livre` each step's filing reads; the sort columns come from the title and
 // the first author.
 QString colonnesEtape(E e) {
@@ -113,21 +120,10 @@ struct TableRemplie {
 };
 
 TableRemplie tableRemplie(E e) {
-  switch (e) {
-    case E::Titres: return {"cllti", {}};
-    case E::Auteurs: return {"cllau", {"no_auteur", "no_livre"}};
-    case E::Editeurs: return {"clled", {}};
-    case E::Collections: return {"cllco", {}};
-    case E::Matieres: return {"cllma", {"no_mat", "no_livre"}};
-    case E::Genres: return {"cllcg", {}};
-    case E::DeweyLivre: return {"cllrf", {}};
-    case E::DeweyAudiovisuel: return {"cldrf", {}};
-    case E::Localisations: return {"cllst", {}};
-    case E::Origines: return {"cllor", {}};
-    case E::Prets: return {"Pret", {}};
-    case E::Reservations: return {"reservation", {}};
-  }
-  return {};
+  TableRemplie r{core::TableLiensEtape(int(e)).nom, {}};
+  if (e == E::Auteurs) r.sonde = {"no_auteur", "no_livre"};
+  if (e == E::Matieres) r.sonde = {"no_mat", "no_livre"};
+  return r;
 }
 
 // The indexes of the table a document pass refills, dropped for the pass and made again
@@ -493,7 +489,7 @@ QString executer(E e, const JaugesReconstruction& j) {
   using namespace core;
   switch (e) {
     case E::Titres:
-      vider("cllti", j);
+      viderEtape(e, j);
       parcourirDocuments(e, j, {}, [autres = documentsAvecAutresTitres()](const Recordset& l, long long no) {
         IndexerTitresLivre(l, no);
         if (!autres.contains(no)) return;
@@ -505,9 +501,7 @@ QString executer(E e, const JaugesReconstruction& j) {
       return etapeAvecRenvois(
           e, kAuteurs,
           [&j] {
-            vider("Auteur", j);
-            vider("cllau", j);
-            vider("cllar", j);
+            viderEtape(E::Auteurs, j);
           },
           [autres = documentsAvecAutresTitres()](const Recordset& l, long long no) {
             IndexerAuteursLivre(l, no, triLivre(l, no));
@@ -515,14 +509,12 @@ QString executer(E e, const JaugesReconstruction& j) {
           },
           j);
     case E::Editeurs:
-      vider("Editeur", j);
-      vider("clled", j);
+      viderEtape(e, j);
       EcrireParametre(QStringLiteral("No_editeur"), 0);
       parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerEditeursLivre(l, no, triLivre(l, no)); });
       return {};
     case E::Collections:
-      vider("Collection", j);
-      vider("cllco", j);
+      viderEtape(e, j);
       EcrireParametre(QStringLiteral("no_collection"), 0);
       parcourirDocuments(e, j, {},
                          [](const Recordset& l, long long no) { IndexerCollectionLivre(l, no, triLivre(l, no)); });
@@ -531,31 +523,28 @@ QString executer(E e, const JaugesReconstruction& j) {
       return etapeAvecRenvois(
           e, kMatieres,
           [&j] {
-            vider("Matière", j);
-            vider("cllma", j);
-            vider("cllmr", j);
+            viderEtape(E::Matieres, j);
           },
           [](const Recordset& l, long long no) { IndexerMatieresLivre(l, no, triLivre(l, no)); }, j);
     case E::Genres:
-      vider("cllcg", j);
+      viderEtape(e, j);
       parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerGenreLivre(l, no, triLivre(l, no)); });
       return {};
     case E::DeweyLivre:
-      vider("cllrf", j);
+      viderEtape(e, j);
       parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) {
         if (livreOuBrochure(l)) IndexerDeweyLivre(l, no, triLivre(l, no));
       });
       return {};
     case E::DeweyAudiovisuel:
-      vider("cldrf", j);
+      viderEtape(e, j);
       parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) {
         if (!livreOuBrochure(l)) IndexerDeweyLivre(l, no, triLivre(l, no));
       });
       return {};
     case E::Localisations: {
       const QHash<QString, QString> libelles = libellesLieux();
-      vider("Localisation", j);
-      vider("cllst", j);
+      viderEtape(e, j);
       EcrireParametre(QStringLiteral("No_localisation"), 0);
       parcourirDocuments(e, j, {},
                          [](const Recordset& l, long long no) { IndexerLocalisationLivre(l, no, triLivre(l, no)); });
@@ -563,11 +552,11 @@ QString executer(E e, const JaugesReconstruction& j) {
       return {};
     }
     case E::Origines:
-      vider("cllor", j);
+      viderEtape(e, j);
       parcourirDocuments(e, j, {}, [](const Recordset& l, long long no) { IndexerOrigineLivre(l, no, triLivre(l, no)); });
       return {};
     case E::Prets:
-      vider("Pret", j);
+      viderEtape(e, j);
       remettreAZero("NbDocEmprunt", j);
       parcourirDocuments(e, j, QStringLiteral("\"Emprunteur\" <> 0"), [](const Recordset& l, long long no) {
         const long long adherent = l.number(QStringLiteral("Emprunteur"));
@@ -580,7 +569,7 @@ QString executer(E e, const JaugesReconstruction& j) {
       });
       return {};
     case E::Reservations:
-      vider("reservation", j);
+      viderEtape(e, j);
       remettreAZero("NbDocReserv", j);
       parcourirDocuments(e, j,
                          QStringLiteral("\"AdhResa1\" <> 0 OR \"AdhResa2\" <> 0 OR \"AdhResa3\" <> 0 OR "

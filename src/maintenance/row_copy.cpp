@@ -7,12 +7,15 @@
 #include <memory>
 #include <optional>
 
+#include "core/catalogue_tables.h"
 #include "core/database.h"
 #include "core/schema_text.h"
 #include "core/settings.h"
 #include "maintenance/lxrecons.h"
+#include "maintenance/rebuild.h"
 #include "platform/db/database.h"
 #include "platform/db/engine_file.h"
+#include "platform/db/raw_statement.h"
 #include "platform/runtime_error.h"
 
 namespace maintenance {
@@ -22,53 +25,14 @@ namespace {
 using platform::RuntimeError;
 using platform::db::quoteIdent;
 
-[[noreturn]] void echec(sqlite3* db, int rc, const QString& contexte) {
-  const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-  throw RuntimeError(platform::db::numberFor(rc, msg), msg, contexte);
-}
-
-class Requete {
- public:
-  Requete(sqlite3* db, const QString& sql) : db_(db), sql_(sql) {
-    const QByteArray texte = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db, texte.constData(), int(texte.size()), &st_, nullptr);
-    if (rc != SQLITE_OK) echec(db, rc, sql);
-  }
-  ~Requete() { sqlite3_finalize(st_); }
-  Requete(const Requete&) = delete;
-  Requete& operator=(const Requete&) = delete;
-
-  sqlite3_stmt* st() const { return st_; }
-  Requete& lier(int i, long long v) {
-    sqlite3_bind_int64(st_, i, v);
-    return *this;
-  }
-  Requete& lier(int i, const QString& v) {
-    const QByteArray t = v.toUtf8();
-    sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  // Runs to the end; every failure is an error.
-  QVariantList lignes() {
-    QVariantList r;
-    int rc;
-    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) r << platform::db::columnValue(st_, 0);
-    sqlite3_reset(st_);
-    if (rc != SQLITE_DONE) echec(db_, rc, sql_);
-    return r;
-  }
-
- private:
-  sqlite3* db_;
-  QString sql_;
-  sqlite3_stmt* st_ = nullptr;
-};
+using platform::db::RawStatement;
 
 bool existe(sqlite3* db, const QString& table) {
-  Requete q(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-  q.lier(1, table);
-  return !q.lignes().isEmpty();
+  RawStatement q(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+  return q.bind(1, table).step();
 }
+
+long long nombre(sqlite3* db, const QString& sql) { return RawStatement(db, sql).firstColumn().value(0).toLongLong(); }
 
 void lierValeur(sqlite3_stmt* st, int i, const Valeur& v, int encodage) {
   switch (v.type) {
@@ -111,19 +75,15 @@ class CopieTable {
       ++invalides_;
       return;
     }
-    sqlite3_stmt* a = ajout().st();
-    sqlite3_bind_int64(a, 1, l.rowid);
+    RawStatement& a = ajout();
+    a.bind(1, static_cast<long long>(l.rowid));
     int p = 2;
     for (std::size_t i = 0; i < valeurs.size(); ++i)
-      if (!destination_[qsizetype(i)].isEmpty()) lierValeur(a, p++, valeurs[i], pages_.encodage());
-    const int rc = sqlite3_step(a);
-    sqlite3_reset(a);
-    if (rc == SQLITE_DONE)
+      if (!destination_[qsizetype(i)].isEmpty()) lierValeur(a.get(), p++, valeurs[i], pages_.encodage());
+    if (a.tryRun())
       ++copiees_;
-    else if ((rc & 0xff) == SQLITE_CONSTRAINT)
-      ++refusees_;
     else
-      echec(copie_, rc, table_);
+      ++refusees_;
   }
 
   void copier() {
@@ -144,15 +104,16 @@ class CopieTable {
   }
 
  private:
-  Requete& ajout() {
+  RawStatement& ajout() {
     if (!ajout_) {
       QStringList ecrits{alias_.isEmpty() ? QStringLiteral("rowid") : quoteIdent(alias_)};
       for (const QString& c : destination_)
         if (!c.isEmpty()) ecrits << quoteIdent(c);
-      ajout_ =
-          std::make_unique<Requete>(copie_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(quoteIdent(table_), ecrits.join(QLatin1Char(',')),
-                                                     QStringLiteral("?,").repeated(int(ecrits.size())).chopped(1)));
+      ajout_ = std::make_unique<RawStatement>(copie_,
+                                              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(quoteIdent(table_), ecrits.join(QLatin1Char(',')),
+                                                       QStringLiteral("?,").repeated(int(ecrits.size())).chopped(1)),
+                                              table_);
     }
     return *ajout_;
   }
@@ -163,7 +124,7 @@ class CopieTable {
   const TableTrouvee& trouvee_;
   QString alias_;
   QStringList destination_;  // per value of a row: the copy's column, empty when it has none
-  std::unique_ptr<Requete> ajout_;
+  std::unique_ptr<RawStatement> ajout_;
   long long copiees_ = 0, refusees_ = 0, invalides_ = 0;
 };
 
@@ -197,17 +158,16 @@ long long copierPrets(CopieTable& t, const TableTrouvee& trouvee, sqlite3* copie
     return 0;
   }
   const bool historique = existe(copie, QStringLiteral("AdherDoc"));
-  std::optional<Requete> date;
+  std::optional<RawStatement> date;
   if (historique)
     date.emplace(copie, QStringLiteral("SELECT max(\"Date_Pret\") FROM \"AdherDoc\" WHERE \"Adher\" = ?1 AND "
                                        "\"no_livre\" = ?2"));
   for (Pret& p : prets) {
     const Valeur* v = document(p);
     if (!v || parDocument[v->entier] < 2 || !date || adher < 0 || std::size_t(adher) >= p.valeurs.size()) continue;
-    sqlite3_stmt* st = date->st();
-    lierValeur(st, 1, p.valeurs[std::size_t(adher)], encodage);
-    lierValeur(st, 2, *v, encodage);
-    const QVariantList r = date->lignes();
+    lierValeur(date->get(), 1, p.valeurs[std::size_t(adher)], encodage);
+    lierValeur(date->get(), 2, *v, encodage);
+    const QVariantList r = date->firstColumn();
     if (!r.isEmpty() && !r.first().isNull()) {
       p.date = r.first().toString();
       p.dateConnue = true;
@@ -242,48 +202,24 @@ long long copierPrets(CopieTable& t, const TableTrouvee& trouvee, sqlite3* copie
   return ecartes;
 }
 
-// The steps of the index rebuild (by their place among the settings screen's check boxes),
-// their tables, and the column by which their rows name a document.
-struct Groupe {
-  int etape;
-  std::initializer_list<const char*> tables;
-  const char* table;
-  const char* colonneDocument;
-};
-
-const Groupe kGroupes[] = {
-    {0, {"cllti"}, "cllti", "Adrliv"},
-    {1, {"Auteur", "cllau", "cllar"}, "cllau", "no_livre"},
-    {2, {"Editeur", "clled"}, "clled", "no_livre"},
-    {3, {"Collection", "cllco"}, "cllco", "no_livre"},
-    {4, {"Matière", "cllma", "cllmr"}, "cllma", "no_livre"},
-    {5, {"cllcg"}, "cllcg", "no_livre"},
-    {6, {"cllrf"}, "cllrf", "no_livre"},
-    {7, {"cldrf"}, "cldrf", "no_livre"},
-    {8, {"Localisation", "cllst"}, "cllst", "no_livre"},
-    {9, {"cllor"}, "cllor", "no_livre"},
-    {10, {"Pret"}, "Pret", "no_livre"},
-    {11, {"reservation"}, "reservation", "no_livre"},
-};
-
-// A derived table of the copy is to be rebuilt when rows of its group were not copied, or
-// it names documents that are not in the copy.
+// A rebuild step is to be run when rows of its tables were not copied, or its link table in
+// the copy names documents that are not in the copy.
 void verifierDerivees(sqlite3* db, Recopie& r) {
   const auto nomme = [](const auto& liste, const char* t) {
     return std::any_of(liste.begin(), liste.end(), [&](const auto& p) { return p.table == QString::fromUtf8(t); });
   };
-  for (const Groupe& g : kGroupes) {
-    bool aRefaire = std::any_of(g.tables.begin(), g.tables.end(), [&](const char* t) {
-      return nomme(r.perdues, t) || nomme(r.invalides, t) || nomme(r.doublons, t);
-    });
-    const QString table = QString::fromUtf8(g.table);
-    if (table == QLatin1String("Pret") && r.pretsEcartes > 0) aRefaire = true;
-    if (!aRefaire && existe(db, table)) {
-      Requete q(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 NOT IN (SELECT \"No_int_livre\" FROM \"Livre\")")
-                        .arg(quoteIdent(table), quoteIdent(QString::fromUtf8(g.colonneDocument))));
-      aRefaire = q.lignes().value(0).toLongLong() > 0;
-    }
-    const LegendeEtape& l = kLegendesReconstruction[g.etape];
+  for (int etape = 1; etape <= kNbEtapesReconstruction; ++etape) {
+    bool aRefaire = false;
+    for (const core::TableCatalogue& t : core::TablesCatalogue())
+      if (t.etape == etape && (nomme(r.perdues, t.nom) || nomme(r.invalides, t.nom) || nomme(r.doublons, t.nom)))
+        aRefaire = true;
+    if (etape == int(EtapeReconstruction::Prets) && r.pretsEcartes > 0) aRefaire = true;
+    const core::TableCatalogue& liens = core::TableLiensEtape(etape);
+    const QString table = QString::fromUtf8(liens.nom);
+    if (!aRefaire && existe(db, table))
+      aRefaire = nombre(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 NOT IN (SELECT \"No_int_livre\" FROM \"Livre\")")
+                                .arg(quoteIdent(table), quoteIdent(QString::fromUtf8(liens.colonneDocument)))) > 0;
+    const LegendeEtape& l = kLegendesReconstruction[etape - 1];
     if (aRefaire) r.aReconstruire.push_back({QString::fromUtf8(l.francais), QString::fromUtf8(l.anglais)});
   }
 }
@@ -291,17 +227,13 @@ void verifierDerivees(sqlite3* db, Recopie& r) {
 // The copy's one transaction, rolled back unless it was committed.
 class TransactionCopie {
  public:
-  explicit TransactionCopie(sqlite3* db) : db_(db) { executer("BEGIN IMMEDIATE"); }
+  explicit TransactionCopie(sqlite3* db) : db_(db) { platform::db::execOn(db_, QStringLiteral("BEGIN IMMEDIATE")); }
   ~TransactionCopie() {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  void valider() { executer("COMMIT"); }
+  void valider() { platform::db::execOn(db_, QStringLiteral("COMMIT")); }
 
  private:
-  void executer(const char* sql) {
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) echec(db_, rc, QString::fromLatin1(sql));
-  }
   sqlite3* db_;
 };
 
@@ -310,8 +242,8 @@ class TransactionCopie {
 // Where the count of lost rows was not exact, the difference is a floor.
 void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
   const bool compteurs = existe(copie, QStringLiteral("stat_fonds")) && existe(copie, QStringLiteral("statistiques"));
-  const auto nombre = [&](const char* sql) {
-    return compteurs ? Requete(copie, QString::fromUtf8(sql)).lignes().value(0).toLongLong() : 0;
+  const auto selonCompteurs = [&](const char* sql) {
+    return compteurs ? nombre(copie, QString::fromUtf8(sql)) : 0;
   };
   const struct {
     const char* table;
@@ -334,8 +266,8 @@ void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
     if (!t || !existe(copie, table)) continue;
     Effectif f{
         table,
-        Requete(copie, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(table))).lignes().value(0).toLongLong(),
-        0, std::max(t->nommees, nombre(e.compteurs))};
+        nombre(copie, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(table))),
+        0, std::max(t->nommees, selonCompteurs(e.compteurs))};
     for (const LignesDeTable& l : r.doublons) f.ecartees += l.table == table ? l.nombre : 0;
     if (table == QLatin1String("Pret")) f.ecartees += r.pretsEcartes;
     r.effectifs.push_back(f);
@@ -350,51 +282,85 @@ void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
   }
 }
 
-}  // namespace
-
-QString NomDeTable(const QString& table) {
-  static const struct {
-    const char* table;
-    const char* francais;
-    const char* anglais;
-  } noms[] = {
-      {"Paramètres", "paramètres", "settings"},
-      {"Livre", "documents", "documents"},
-      {"cllti", "index des titres", "title index"},
-      {"Auteur", "auteurs", "authors"},
-      {"cllau", "liens des auteurs", "author links"},
-      {"Matière", "matières", "subjects"},
-      {"cllma", "liens des matières", "subject links"},
-      {"Collection", "collections", "series"},
-      {"cllco", "liens des collections", "series links"},
-      {"Editeur", "éditeurs", "publishers"},
-      {"clled", "liens des éditeurs", "publisher links"},
-      {"genre", "codes de classement", "class codes"},
-      {"cllcg", "liens des classements", "class links"},
-      {"classif", "Dewey des livres", "book Dewey numbers"},
-      {"cllrf", "liens Dewey des livres", "book Dewey links"},
-      {"classifd", "Dewey des audiovisuels", "audiovisual Dewey numbers"},
-      {"cldrf", "liens Dewey des audiovisuels", "audiovisual Dewey links"},
-      {"Autre_titre", "autres titres", "other titles"},
-      {"cllst", "liens des localisations", "storage place links"},
-      {"Localisation", "localisations", "storage places"},
-      {"adher", "adhérents", "members"},
-      {"Pret", "prêts", "loans"},
-      {"Support", "supports", "media"},
-      {"textes", "textes", "free texts"},
-      {"AdherDoc", "historique des prêts", "loan history"},
-      {"reservation", "réservations", "reservations"},
-      {"cllar", "renvois d'auteurs", "author see-references"},
-      {"cllmr", "renvois de matières", "subject see-references"},
-      {"cllor", "liens des appartenances", "owner links"},
-      {"statistiques", "statistiques", "statistics"},
-      {"stat_fonds", "statistiques du fonds", "holdings statistics"},
-  };
-  for (const auto& n : noms)
-    if (QString::fromUtf8(n.table).compare(table, Qt::CaseInsensitive) == 0)
-      return core::FrEn(QString::fromUtf8(n.francais), QString::fromUtf8(n.anglais));
-  return core::FrEn(QStringLiteral("autre table"), QStringLiteral("other table"));
+// The numbers the file's own unique index of `table` names, read through the engine from
+// the index alone (no page of the table is read); none when the engine cannot read it.
+std::optional<std::vector<long long>> numerosDuFichier(sqlite3* source, const char* table, const char* colonne,
+                                                       const char* index) {
+  try {
+    RawStatement q(source, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE %1 IS NOT NULL")
+                               .arg(quoteIdent(QString::fromUtf8(colonne)), quoteIdent(QString::fromUtf8(table)),
+                                    quoteIdent(QString::fromUtf8(index))));
+    std::vector<long long> r;
+    while (q.step()) r.push_back(q.integer(0));
+    return r;
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
 }
+
+// What the lost members and documents leave behind in the copy: current loans, reservations
+// and queue places that name a member or document it does not hold (the program never
+// leaves one when it deletes them), and history rows that name one the file held, by its
+// indexes, or that those name. Documents on loan without a current loan are counted too.
+void compterOrphelins(sqlite3* source, sqlite3* copie, Recopie& r) {
+  const auto perdue = [&r](const char* table) {
+    return std::any_of(r.perdues.begin(), r.perdues.end(), [&](const LignesPerdues& p) { return p.table == QLatin1String(table); });
+  };
+  const auto executer = [copie](const QString& sql) { RawStatement(copie, sql).firstColumn(); };
+  executer(QStringLiteral("CREATE TEMP TABLE \"perdus\" (\"sorte\" INTEGER, \"numero\" INTEGER, PRIMARY KEY "
+                          "(\"sorte\", \"numero\")) WITHOUT ROWID"));
+  const struct {
+    int sorte;
+    const char *table, *colonne, *index;
+  } sortes[] = {{1, "adher", "no_int_adher", "ix_adher_no_int_adher"}, {2, "Livre", "No_int_livre", "ix_Livre_No_int_livre"}};
+  for (const auto& s : sortes) {
+    const auto numeros = numerosDuFichier(source, s.table, s.colonne, s.index);
+    bool lus = bool(numeros);
+    if (lus) {
+      RawStatement ajout(copie, QStringLiteral("INSERT OR IGNORE INTO temp.\"perdus\" VALUES (?, ?)"));
+      for (const long long n : *numeros) ajout.bind(1, s.sorte).bind(2, n).tryRun();
+      // An index read at face value is believed only where it names every row the copy holds.
+      lus = nombre(copie, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %2 NOT IN (SELECT \"numero\" "
+                                         "FROM temp.\"perdus\" WHERE \"sorte\" = %3)")
+                              .arg(quoteIdent(QString::fromUtf8(s.table)), quoteIdent(QString::fromUtf8(s.colonne)))
+                              .arg(s.sorte)) == 0;
+      if (!lus) executer(QStringLiteral("DELETE FROM temp.\"perdus\" WHERE \"sorte\" = %1").arg(s.sorte));
+    }
+    if (!lus && perdue(s.table)) r.orphelins.historiqueAuMoins = true;
+  }
+  executer(QStringLiteral(
+      "INSERT OR IGNORE INTO temp.\"perdus\" SELECT 1, \"No_adher\" FROM \"Pret\" UNION SELECT 1, \"No_adher\" FROM "
+      "\"reservation\" UNION SELECT 1, \"Emprunteur\" FROM \"Livre\" UNION SELECT 1, \"AdhResa1\" FROM \"Livre\" "
+      "UNION SELECT 1, \"AdhResa2\" FROM \"Livre\" UNION SELECT 1, \"AdhResa3\" FROM \"Livre\" UNION SELECT 1, "
+      "\"AdhResa4\" FROM \"Livre\" UNION SELECT 1, \"AdhResa5\" FROM \"Livre\" UNION SELECT 2, \"no_livre\" FROM "
+      "\"Pret\" UNION SELECT 2, \"no_livre\" FROM \"reservation\""));
+  executer(QStringLiteral(
+      "DELETE FROM temp.\"perdus\" WHERE \"numero\" IS NULL OR \"numero\" <= 0 OR (\"sorte\" = 1 AND \"numero\" IN "
+      "(SELECT \"no_int_adher\" FROM \"adher\")) OR (\"sorte\" = 2 AND \"numero\" IN (SELECT \"No_int_livre\" FROM "
+      "\"Livre\"))"));
+  static const QString membres = QStringLiteral("(SELECT \"numero\" FROM temp.\"perdus\" WHERE \"sorte\" = 1)");
+  static const QString documents = QStringLiteral("(SELECT \"numero\" FROM temp.\"perdus\" WHERE \"sorte\" = 2)");
+  Orphelins& o = r.orphelins;
+  o.prets = nombre(copie, QStringLiteral("SELECT count(*) FROM \"Pret\" WHERE \"No_adher\" IN %1 OR \"no_livre\" IN %2")
+                              .arg(membres, documents));
+  o.reservations = nombre(copie, QStringLiteral("SELECT count(*) FROM \"reservation\" WHERE \"No_adher\" IN %1 OR "
+                                                "\"no_livre\" IN %2")
+                                     .arg(membres, documents));
+  o.files = nombre(copie, QStringLiteral("SELECT count(*) FROM (SELECT \"AdhResa1\" AS m FROM \"Livre\" UNION ALL "
+                                         "SELECT \"AdhResa2\" FROM \"Livre\" UNION ALL SELECT \"AdhResa3\" FROM "
+                                         "\"Livre\" UNION ALL SELECT \"AdhResa4\" FROM \"Livre\" UNION ALL SELECT "
+                                         "\"AdhResa5\" FROM \"Livre\") WHERE m IN %1")
+                              .arg(membres));
+  o.historique = nombre(copie, QStringLiteral("SELECT count(*) FROM \"AdherDoc\" WHERE \"Adher\" IN %1 OR "
+                                              "\"no_livre\" IN %2")
+                                   .arg(membres, documents));
+  executer(QStringLiteral("DROP TABLE temp.\"perdus\""));
+  r.pretesSansPret =
+      nombre(copie, QStringLiteral("SELECT count(*) FROM \"Livre\" WHERE \"dispo\" = '2' AND \"No_int_livre\" NOT IN "
+                                   "(SELECT \"no_livre\" FROM \"Pret\" WHERE \"no_livre\" IS NOT NULL)"));
+}
+
+}  // namespace
 
 Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
   Recopie r;
@@ -427,9 +393,10 @@ Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
   compterEffectifs(copie, pages, r);
   // The rows keep the keys they were written with: the copy says which version they are,
   // so that an older catalogue has its keys made again at its next open.
-  Requete(copie, QStringLiteral("PRAGMA user_version = %1").arg(pages.versionUtilisateur())).lignes();
+  RawStatement(copie, QStringLiteral("PRAGMA user_version = %1").arg(pages.versionUtilisateur())).firstColumn();
   transaction.valider();
   verifierDerivees(copie, r);
+  compterOrphelins(source, copie, r);
   return r;
 }
 

@@ -42,6 +42,19 @@ struct Effectif {
   long long copiees = 0, ecartees = 0, attendues = 0;
 };
 
+// Rows the copy keeps that name a member or a document it does not hold, where a page of
+// members or documents was lost: nothing is deleted for them, the desk works around them.
+struct Orphelins {
+  long long prets = 0;         // current loans
+  long long reservations = 0;  // reservation rows
+  long long files = 0;         // places in documents' reservation queues
+  long long historique = 0;    // loan history rows
+  // The members or documents the file held could not all be told from its indexes: the
+  // history rows are a floor.
+  bool historiqueAuMoins = false;
+  bool vide() const { return prets == 0 && reservations == 0 && files == 0 && historique == 0; }
+};
+
 struct Recopie {
   long long lignes = 0;                // rows copied
   std::vector<LignesPerdues> perdues;  // tables with rows that could not be read
@@ -63,11 +76,11 @@ struct Recopie {
   long long pagesIllisibles = 0;
   bool enteteDetruit = false;       // the file's header was gone: the schema is the program's
   std::vector<Effectif> effectifs;  // documents, members, loans
+  Orphelins orphelins;
+  // Documents marked on loan ("2") that no current loan names, as a lost loans page leaves
+  // them.
+  long long pretesSansPret = 0;
 };
-
-// The name a librarian knows a table of the program by ("documents", "loan history"), in
-// the edition's language.
-QString NomDeTable(const QString& table);
 
 // Copies the rows of the program's tables from the database open on `source` into the
 // fresh database made from the schema open on `copie`, in one transaction, with the key

@@ -7,8 +7,11 @@
 
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/db/field_merge.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screens.h"
 #include "printing/cards.h"
@@ -265,8 +268,10 @@ void Lexoj31B::OK_Click() {
     nbLarg = p.etiquettes;
   }
 
-  // The values change only once the fields are saved, so a failed save changes nothing.
-  if (!core::runTrapped([] { SauverFormatEtiquettes(); })) return;
+  // The values change only once the fields are saved, so a failed or refused save changes
+  // nothing.
+  bool enregistre = false;
+  if (!core::runTrapped([&enregistre] { enregistre = SauverFormatEtiquettes(); }) || !enregistre) return;
   LongueurFeuille = longueur;
   NbEtiquettesLong = nbLong;
   LargeurFeuille = largeur;
@@ -291,17 +296,50 @@ void ChargerFormatEtiquettes() {
   Lexoj31B* f = Screens::get<Lexoj31B>();
   core::Recordset& t = core::TableParametres;
   t.moveFirst();
-  for (const ChampFormat& c : kChamps) (f->*c.boite)->setText(t.text(QString::fromLatin1(c.champ)));
+  f->FeuilleLue.clear();
+  for (const ChampFormat& c : kChamps) {
+    (f->*c.boite)->setText(t.text(QString::fromLatin1(c.champ)));
+    f->FeuilleLue << (f->*c.boite)->text();
+  }
 }
 
-void SauverFormatEtiquettes() {
-  // One update of the settings row, whichever options are ticked.
+bool SauverFormatEtiquettes() {
   Lexoj31B* f = Screens::get<Lexoj31B>();
+  const QString feuille = QStringLiteral("feuille");
+  std::vector<platform::db::ChampEdite> champs;
+  for (qsizetype i = 0; i < qsizetype(std::size(kChamps)); ++i)
+    champs.push_back({QString::fromLatin1(kChamps[i].champ), f->FeuilleLue.value(i), (f->*kChamps[i].boite)->text(),
+                      feuille});
   core::Recordset& t = core::TableParametres;
-  t.moveFirst();
-  t.edit();
-  for (const ChampFormat& c : kChamps) t.setField(QString::fromLatin1(c.champ), (f->*c.boite)->text());
-  t.update();
+  QStringList fichier;  // the sheet the row holds
+  bool refuse = false;
+  {
+    platform::db::Transaction ecriture(core::db());
+    t.moveFirst();
+    const platform::db::Fusion fusion = platform::db::Fusionner(champs, t);
+    for (const ChampFormat& c : kChamps) fichier << t.str(QString::fromLatin1(c.champ));
+    refuse = fusion.refuse();
+    if (!refuse) {
+      if (!fusion.aEcrire.isEmpty()) {
+        // One update of the settings row, whichever options are ticked.
+        t.edit();
+        for (const ChampFormat& c : kChamps) t.setField(QString::fromLatin1(c.champ), (f->*c.boite)->text());
+        t.update();
+      }
+      ecriture.commit();
+    }
+  }
+  // The message waits for the user with no transaction open.
+  if (refuse) {
+    // The other desk's sheet goes into the boxes and counts as read: a second OK keeps it.
+    for (qsizetype i = 0; i < qsizetype(std::size(kChamps)); ++i) (f->*kChamps[i].boite)->setText(fichier.at(i));
+    f->FeuilleLue = fichier;
+    core::SignalerModifieAilleurs({FrEn(QStringLiteral("Format des étiquettes"), QStringLiteral("Labels format"))});
+    return false;
+  }
+  f->FeuilleLue.clear();
+  for (const ChampFormat& c : kChamps) f->FeuilleLue << (f->*c.boite)->text();
+  return true;
 }
 
 }  // namespace printing

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 
 #include "platform/ui/liste_deroulante.h"
 
@@ -46,10 +47,17 @@ class Lexoj31B : public QDialog {
   QLabel* Label1;
   platform::ui::ListeDeroulante* Taille_Police;
   QPushButton* OK;
+
+  // The eight sheet fields as the screen read them from the settings row (or last saved).
+  QStringList FeuilleLue;
 };
 
-// The eight custom sheet fields of the settings row, from and to the screen's boxes.
+// The eight custom sheet fields of the settings row, from and to the screen's boxes. They
+// describe one sheet, so they are saved together, and only when the user changed the sheet.
+// The save reads the row again in its write: when another desk saved another sheet since it
+// was read, nothing is written, that sheet goes into the boxes, the user is told, and the
+// result is false.
 void ChargerFormatEtiquettes();
-void SauverFormatEtiquettes();
+bool SauverFormatEtiquettes();
 
 }  // namespace printing

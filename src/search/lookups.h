@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/typed_headings.h"
+
 namespace search {
 
 // Title-index rows (cllti) whose key begins with one of `debuts` (trimmed keys, as
@@ -79,23 +81,12 @@ long long TrouverNoDewey(const QString& valeur, long long& resultat, int count);
 long long TrouverNoDewey2(const QString& valeur, long long& resultat, int count);      // classifd Dewey, 9
 QString TrouverCodeGenre(const QString& valeur, QString& resultat, int count);         // Genre Libelle, 30
 
-// The kinds of heading a search value may name by its text.
-enum class SorteVedette { Auteur, Matiere, Editeur, Collection };
-
 // The headings a value typed into a heading criterion, rather than picked from its
-// completion list, names. Values and headings are compared by their comparison keys (trailing
-// blanks, case and accents aside). The headings whose key is the value's come first, even
-// when the value begins others as well; when none has it, the headings whose key begins with
-// the value's, as the completion list offers them. A rejected form stands for the accepted
-// heading it leads to, and a heading reached twice counts once.
-struct VedettesTapees {
-  // The headings found, in key order: none, the one the value names, or (when they only
-  // begin with the value, at most two) more than one, for the user to pick among.
-  std::vector<long long> numeros;
-  // The one heading was reached only through rejected forms.
-  bool parRenvoi = false;
-};
-VedettesTapees ChercherVedettesTapees(SorteVedette sorte, const QString& valeur);
+// completion list, names (core/typed_headings.h): the headings whose key is the value's, or
+// when none has it, those whose key begins with it.
+using core::ChercherVedettesTapees;
+using core::SorteVedette;
+using core::VedettesTapees;
 
 // The Dewey key of a value picked from a Dewey completion list, by the Dewey format:
 // characters 1-9 (as typed), 1-3 and 5-10 (AAA.BBBCCC), or 1-3, 5-7 and 9-11 (AAA.BBB CCC).

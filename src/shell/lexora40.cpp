@@ -161,8 +161,8 @@ QString RaisonRefus(const platform::RuntimeError& e, const QString& repertoire) 
   }
 }
 
-void direRefus(const platform::RuntimeError& e) {
-  platform::ui::dialogs().message(RaisonRefus(e, QDir::currentPath()), platform::ui::Icon::Critical,
+void direRefus(const platform::RuntimeError& e, const QString& note = {}) {
+  platform::ui::dialogs().message(RaisonRefus(e, QDir::currentPath()) + note, platform::ui::Icon::Critical,
                                   platform::ui::Buttons::Ok, core::TitreMessages);
 }
 
@@ -205,27 +205,32 @@ bool proposerReparation(const platform::RuntimeError& e) {
   return true;
 }
 
-// Opens the database of the current directory; when it cannot be used, says where and why,
-// or offers to repair a damaged file (`reparable`: not once the repair has run).
-void ouvrirOuDire(bool reparable = true) {
+// Opens the database of the current directory; when it cannot be used, says where and why
+// (then `note`), or offers to repair a damaged file (`reparable`: not once the repair has run).
+void ouvrirOuDire(bool reparable = true, const QString& note = {}) {
   try {
     core::OuvrirBase();
   } catch (const platform::RuntimeError& e) {
-    if (!reparable || !proposerReparation(e)) direRefus(e);
+    if (!reparable || !proposerReparation(e)) direRefus(e, note);
   } catch (const std::exception& e) {
-    direRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what())));
+    direRefus(platform::RuntimeError(platform::err::DbGeneric, QString::fromUtf8(e.what())), note);
   }
 }
 
 }  // namespace
 
-bool ReparerCatalogue(const QString& chemin) {
+bool RouvrirCatalogue(const QString& note) {
+  ouvrirOuDire(false, note);
+  return core::BaseOuverte == QLatin1String("O");
+}
+
+bool ReparerCatalogue(const QString& chemin, const std::function<bool(const QString&)>& reparer) {
   const bool ouverte = bool(core::BaseDonnees);
   if (ouverte) core::FermerBase(true);
   // The repair said what it did. A file it could not mend stays refused at start-up; while
   // the program works, the file as it was is opened again.
-  const bool reparee = ReparationFichier && ReparationFichier(chemin);
-  if (reparee || ouverte) ouvrirOuDire(false);
+  const bool reparee = reparer && reparer(chemin);
+  if (reparee || ouverte) return RouvrirCatalogue();
   return core::BaseOuverte == QLatin1String("O");
 }
 

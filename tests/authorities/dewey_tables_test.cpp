@@ -212,6 +212,12 @@ TYPED_TEST(DeweyTableTest, DeletingAsksThenLowersTheInMemoryCounterOnly) {
   e->Suppression_Click();  // 300 is gone: nothing more
   EXPECT_EQ(this->dialogs.lastMessage(), "Do you really want to suppress the classifiation ?");
   EXPECT_EQ(this->rows().size(), 3);
+  // Modif. of the entry deleted here creates the new index, with no word of another desk.
+  this->dialogs.clear();
+  e->Dewey2->setText("500");
+  e->Modif_Click();
+  EXPECT_TRUE(this->dialogs.log.isEmpty());
+  EXPECT_EQ(this->rows().last(), "5|500      | ");
 }
 
 TYPED_TEST(DeweyTableTest, TheChosenEntryBelongsToItsScreen) {

@@ -573,6 +573,77 @@ TEST_F(FreeTextTest, UnreadableFileIsReportedAndReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
+// Two free-text windows on one document: the later save asks before it replaces the text
+// the other desk saved meanwhile, and No keeps the window open with the user's text.
+TEST_F(FreeTextTest, TextSavedAtAnotherDeskMeanwhileIsReplacedOnlyWhenTheUserSaysSo) {
+  modification(57);
+  const QString fichier = dataPath("LX000057.RTF");
+  ecrire(fichier, "{\\rtf1 texte d'origine\\par}");
+  const QByteArray autrePoste = "{\\rtf1 texte de l'autre poste\\par}";
+  ouvrir([&](frmEditor* e) {
+    taper(e, QStringLiteral(" et le mien"));
+    ecrire(fichier, autrePoste);  // the other desk's save
+
+    for (int item : {1, 0}) {
+      dialogs.answer(Answer::No);
+      e->mnuFileItem_Click(item);
+      EXPECT_TRUE(e->isVisible());
+      EXPECT_EQ(e->txtEdit->toPlainText(), "texte d'origine et le mien");
+      EXPECT_EQ(lire(fichier), autrePoste);
+      const auto& q = dialogs.log.last();
+      EXPECT_EQ(q.icon, Icon::Question);
+      EXPECT_EQ(q.buttons, platform::ui::Buttons::YesNo);
+      EXPECT_EQ(q.defaultAnswer, Answer::No);
+      EXPECT_TRUE(q.text.contains("Another desk")) << q.text.toStdString();
+    }
+    // Quit's Yes runs the same save: refused, the window stays.
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::No);
+    e->mnuFileItem_Click(3);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(lire(fichier), autrePoste);
+
+    dialogs.answer(Answer::Yes);
+    e->mnuFileItem_Click(0);
+    EXPECT_FALSE(e->isVisible());
+  });
+  EXPECT_TRUE(dialogs.allAnswered());
+  EXPECT_EQ(plainFile("LX000057.RTF"), "texte d'origine et le mien");
+
+  // Our own save is what the file held last: saving again asks nothing. Neither does a file
+  // the other desk saved with the very text this window saves.
+  dialogs.clear();
+  ouvrir([&](frmEditor* e) {
+    taper(e, QStringLiteral("!"));
+    e->mnuFileItem_Click(0);
+    EXPECT_FALSE(e->isVisible());
+  });
+  ouvrir([&](frmEditor* e) {
+    taper(e, QStringLiteral("?"));
+    ecrire(fichier, platform::rtf::toRtf(*e->txtEdit->document()));
+    e->mnuFileItem_Click(1);
+    EXPECT_FALSE(e->isVisible());
+  });
+  EXPECT_TRUE(dialogs.log.isEmpty());
+  EXPECT_EQ(plainFile("LX000057.RTF"), "texte d'origine et le mien!?");
+
+  // A document that had no text when the window opened, and one another desk gave it since.
+  modification(58);
+  dialogs.clear();
+  ouvrir([&](frmEditor* e) {
+    e->txtEdit->clear();
+    taper(e, QStringLiteral("premier"));
+    ecrire(dataPath("LX000058.RTF"), autrePoste);
+    dialogs.answer(Answer::No);
+    e->mnuFileItem_Click(1);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(lire(dataPath("LX000058.RTF")), autrePoste);
+    dialogs.answer(Answer::No);  // Quit: the text is dropped, the file's is shown next time
+    e->mnuFileItem_Click(3);
+  });
+  EXPECT_TRUE(dialogs.allAnswered());
+}
+
 TEST_F(FreeTextTest, FailedSaveIsReportedAndKeepsTheEditorOpen) {
   const struct {
     const char* cas;

@@ -124,7 +124,7 @@ class RestartTest : public SaveTest {
       c->Observations->setText(QStringLiteral("Remarques"));
       c->No_inventaire->setText(QStringLiteral("12345678"));
       c->CoteNo3->setText(QStringLiteral("3e"));
-      c->Etat->setTexte(QStringLiteral("Out"));
+      c->Etat->setTexte(QStringLiteral("No take out"));
     }
     a()->Dewey1_DropDown();
     a()->MentionEdition->setText(QStringLiteral("2"));
@@ -167,6 +167,11 @@ TEST_F(RestartTest, AfterANewDocumentThePagesAreAsAFirstLoadLeavesThem) {
     ASSERT_EQ(Screens::get<Lexoj11>(), principale);  // kept, not rebuilt
     ASSERT_EQ(Screens::get<Lexoj11A>(), livre);
     ASSERT_EQ(Screens::get<Lexoj11B>(), disque);
+    // The one thing a first load does not show: the number just saved.
+    EXPECT_EQ(principale->DernierEnregistre->text(),
+              QStringLiteral("Document N° %1 ").arg(compte(QStringLiteral("Livre"))) +
+                  (std::string(langue) == "1" ? QStringLiteral("enregistré") : QStringLiteral("saved")));
+    principale->DernierEnregistre->clear();
     const Instantane apres = instantane();
 
     FermerEcransEditeur();
@@ -236,6 +241,60 @@ TEST_F(RestartTest, SavesWithTheMouseSayNothingMore) {
     EXPECT_EQ(dialogs.messages(), QStringList{});
     EXPECT_TRUE(p()->isVisible());
     EXPECT_TRUE(p()->Titrepropre->text().isEmpty());
+  }
+}
+
+// After a save the emptied main page says which document was saved, from either page's OK,
+// and its OK does nothing until something is typed: a double click on OK saves once.
+TEST_F(RestartTest, TheEmptiedPageSaysWhichDocumentWasSavedAndItsOkDoesNothing) {
+  const struct {
+    const char* langue;
+    const char* enregistre;
+    const char* auteur;
+  } cas[] = {{"3", "saved", "At least 2 characters for the author Please !!"},
+             {"1", "enregistré", "2 caractères pour l'auteur SVP !!"}};
+  int code = 800;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.langue);
+    Lexoj11* principale = ouvrir(c.langue);
+    principale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principale));
+    const auto dit = [&](int n) {
+      return QStringLiteral("Document N° %1 ").arg(n) + QString::fromUtf8(c.enregistre);
+    };
+
+    dialogs.clear();
+    const int avant = compte(QStringLiteral("Livre"));
+    saisirLivre();
+    a()->CodeBarre->setText(QString::number(++code));
+    QTest::mouseClick(p()->Enregistrer, Qt::LeftButton);
+    QTest::mouseClick(p()->Enregistrer, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(compte(QStringLiteral("Livre")), avant + 1);
+    EXPECT_EQ(dialogs.messages(), QStringList{});
+    EXPECT_EQ(p()->DernierEnregistre->text(), dit(avant + 1));
+
+    // From the book page's OK.
+    saisirLivre();
+    a()->CodeBarre->setText(QString::number(++code));
+    p()->SuiteDoc_Click();
+    QTest::mouseClick(a()->OK, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(compte(QStringLiteral("Livre")), avant + 2);
+    EXPECT_TRUE(p()->isVisible());
+    EXPECT_FALSE(a()->isVisible());
+    EXPECT_EQ(p()->DernierEnregistre->text(), dit(avant + 2));
+    p()->Enregistrer_Click();
+    EXPECT_EQ(dialogs.messages(), QStringList{});
+    EXPECT_EQ(compte(QStringLiteral("Livre")), avant + 2);
+
+    // A page typed on is checked again.
+    p()->Titrepropre->setText(QStringLiteral("Armance"));
+    p()->Enregistrer_Click();
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.auteur)});
+    EXPECT_EQ(Rejet, 1);
+    FermerEcransEditeur();
+    Screens::flushUnloaded();
   }
 }
 

@@ -4,10 +4,16 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
+#include "core/comparison_key.h"
 #include "core/text.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
+#include "cataloguing/lexoj11c.h"
+#include "cataloguing/save_titles.h"
 #include "save_fixture.h"
+#include "statistics/batch_replacement.h"
 
 using namespace cataloguing;
 using namespace savetest;
@@ -15,6 +21,15 @@ using platform::db::Database;
 using platform::db::Journal;
 
 namespace {
+
+// The state box's texts in each edition.
+struct Etats {
+  const char* langue;
+  const char* dispo;
+  const char* interdit;
+  const char* sorti;
+};
+const Etats kEtats[] = {{"3", "Available", "No take out", "Out"}, {"1", "Dispo", "Interdit de sortie", "Sorti"}};
 
 const QString kColonnesGuichet = QStringLiteral(
     "SELECT \"dispo\", \"Emprunteur\", \"DatePret\", \"DuréePret\", \"TotalPret\", \"DernEmprunt\", \"DateDernPret\", "
@@ -122,40 +137,37 @@ TEST_F(SaveDeskTest, ALoanOrAReturnMadeAtAnotherDeskWhileTheEditorIsOpenIsKept) 
 // file's state, so that saving again keeps the desk's and the other changes.
 TEST_F(SaveDeskTest, AStateChosenInTheEditorIsRefusedWhenTheDeskChangedIt) {
   const struct {
-    const char* langue;
-    const char* dispo;
-    const char* interdit;
-    const char* sorti;
+    Etats e;
     const char* message;
   } cas[] = {
-      {"3", "Available", "No take out", "Out",
+      {kEtats[0],
        "This document's status was changed at another desk while it was being edited: \"Available\" became \"Out\".\n"
        "Nothing was saved. The form now shows the current status; save it again to keep your other changes."},
-      {"1", "Dispo", "Interdit de sortie", "Sorti",
+      {kEtats[1],
        "Ce document a changé d'état à un autre poste pendant sa modification : « Dispo » est devenu « Sorti ».\n"
        "Rien n'est enregistré. La fiche montre maintenant l'état actuel ; enregistrez-la de nouveau pour garder "
        "vos autres modifications."},
   };
   int code = 100;
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.langue);
+    SCOPED_TRACE(c.e.langue);
     dialogs.clear();
     const long long no = creerLivre(QString::number(++code));
     auto autre = autreCopie(core::db().journal());
 
     // Nothing changed meanwhile: the state chosen is stored.
-    modifier(no, c.langue);
-    a()->Etat->setTexte(QString::fromUtf8(c.interdit));
+    modifier(no, c.e.langue);
+    a()->Etat->setTexte(QString::fromUtf8(c.e.interdit));
     ASSERT_TRUE(enregistrer());
     EXPECT_EQ(livre(no, "dispo"), "3");
-    modifier(no, c.langue);
-    a()->Etat->setTexte(QString::fromUtf8(c.dispo));
+    modifier(no, c.e.langue);
+    a()->Etat->setTexte(QString::fromUtf8(c.e.dispo));
     ASSERT_TRUE(enregistrer());
     EXPECT_EQ(livre(no, "dispo"), "1");
 
     // Lent at the other desk while the user marks it as not to leave.
-    modifier(no, c.langue);
-    a()->Etat->setTexte(QString::fromUtf8(c.interdit));
+    modifier(no, c.e.langue);
+    a()->Etat->setTexte(QString::fromUtf8(c.e.interdit));
     p()->Stitre1->setText(QStringLiteral("Nouvelle édition"));
     preter(*autre, no);
     notices.clear();
@@ -168,8 +180,8 @@ TEST_F(SaveDeskTest, AStateChosenInTheEditorIsRefusedWhenTheDeskChangedIt) {
     EXPECT_EQ(p(), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Stitre1->text(), "Nouvelle édition");
-    EXPECT_EQ(a()->Etat->currentText(), c.sorti);
-    EXPECT_EQ(b()->Etat->currentText(), c.sorti);
+    EXPECT_EQ(a()->Etat->currentText(), c.e.sorti);
+    EXPECT_EQ(b()->Etat->currentText(), c.e.sorti);
     EXPECT_TRUE(notices.isEmpty());
 
     ASSERT_TRUE(enregistrer());
@@ -197,6 +209,322 @@ TEST_F(SaveDeskTest, ADuplicateOfALentAndReservedDocumentStartsAvailable) {
   EXPECT_EQ(guichet(no + 1), QStringList{"1|0||0|0|0||||"});
   EXPECT_EQ(guichet(no), original);
   EXPECT_EQ(compte(QStringLiteral("Pret")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two desks on one document: A's editor is open while B (another copy, another editor, the
+// batch replacement) writes the same row. A's OK writes only what A changed.
+class SaveMergeTest : public SaveDeskTest {
+ protected:
+  // A's editor as it was before `ailleurs` ran: `ailleurs` writes at another desk, then the
+  // editor shows again what it showed before, and keeps the values it opened with.
+  void ouvrirPuis(long long no, const std::function<void()>& ailleurs) {
+    modifier(no);
+    const ValeursNonAffichees ouvert = ValeursConservees;
+    ailleurs();
+    modifier(no);
+    AfficherLigneDocument(ouvert.ligne);
+    ValeursConservees = ouvert;
+  }
+  QString vedette(const char* table, const char* colonne, long long no) {
+    return lignes(QStringLiteral("SELECT TRIM(\"%1\") FROM \"%2\" WHERE \"%3\" = ? ORDER BY 1")
+                      .arg(QString::fromUtf8(colonne), QString::fromUtf8(table),
+                           QString::fromUtf8(std::string(table) == "Auteur" ? "No_int_auteur" : "No_int_mat")),
+                  {no})
+        .join(QLatin1Char(','));
+  }
+  QStringList auteurs() { return lignes(QStringLiteral("SELECT TRIM(\"auteur\") FROM \"Auteur\" ORDER BY 1")); }
+  QStringList matieres() { return lignes(QStringLiteral("SELECT TRIM(\"vedette\") FROM \"Matière\" ORDER BY 1")); }
+  QStringList liensAuteurs(long long no) {
+    return lignes(QStringLiteral("SELECT TRIM(a.\"auteur\") FROM \"cllau\" l JOIN \"Auteur\" a ON a.\"No_int_auteur\" = "
+                                 "l.\"no_auteur\" WHERE l.\"No_livre\" = ? ORDER BY 1"),
+                  {no});
+  }
+  QStringList liensMatieres(long long no) {
+    return lignes(QStringLiteral("SELECT TRIM(m.\"vedette\") FROM \"cllma\" l JOIN \"Matière\" m ON m.\"No_int_mat\" = "
+                                 "l.\"no_mat\" WHERE l.\"No_livre\" = ? ORDER BY 1"),
+                  {no});
+  }
+  // Every heading, link and title-index row, with its rowid.
+  QStringList vedettesEtLiens() {
+    QStringList l;
+    for (const char* t : {"Auteur", "Matière", "Editeur", "Collection", "Genre", "Localisation", "cllau", "cllma",
+                          "clled", "cllco", "cllcg", "cllst", "cllrf", "cllor", "cllti"})
+      l << lignes(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(QString::fromUtf8(t)));
+    return l;
+  }
+  QStringList sousTitres(long long no) {
+    return lignes(QStringLiteral("SELECT \"NoStit\", TRIM(\"titre\") FROM \"cllti\" WHERE \"Adrliv\" = ? AND "
+                                 "\"codetit\" = 'S' ORDER BY 1"),
+                  {no});
+  }
+};
+
+TEST_F(SaveMergeTest, SubtitlesSavedAtTwoDesksAreBothKept) {
+  int code = 200;
+  for (const Journal journal : {Journal::Wal, Journal::Rollback}) {
+    SCOPED_TRACE(journal == Journal::Wal ? "WAL" : "rollback journal");
+    ASSERT_EQ(core::db().useJournal(journal), journal);
+    const long long no = creerLivre(QString::number(++code));
+    auto autre = autreCopie(journal);
+
+    // B saves a new second sub-title, with its index entry, while A's editor is open.
+    modifier(no);
+    {
+      platform::db::Transaction t(*autre);
+      autre->exec(QStringLiteral("UPDATE \"Livre\" SET \"Stitre2\" = ? WHERE \"No_int_livre\" = ?"),
+                  {core::Pad(QStringLiteral("Roman historique"), 60), no});
+      autre->exec(QStringLiteral("UPDATE \"cllti\" SET \"titre\" = ? WHERE \"Adrliv\" = ? AND \"codetit\" = 'S' AND "
+                                 "\"NoStit\" = '2'"),
+                  {core::CalculerComp(QStringLiteral("Roman historique"), 60, 1), no});
+      t.commit();
+    }
+    p()->Stitre1->setText(QStringLiteral("Nouvelle édition"));
+    ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(livre(no, "Stitre1"), core::Pad(QStringLiteral("Nouvelle édition"), 60));
+    EXPECT_EQ(livre(no, "Stitre2"), core::Pad(QStringLiteral("Roman historique"), 60));
+    EXPECT_EQ(sousTitres(no), (QStringList{"1|NOUVELLE EDITION", "2|ROMAN HISTORIQUE"}));
+    EXPECT_EQ(dialogs.messages(), QStringList{});
+  }
+}
+
+TEST_F(SaveMergeTest, AuthorAndSubjectChangedAtAnotherDeskKeepTheirHeadings) {
+  const long long no = creerLivre(QStringLiteral("300"));
+  ouvrirPuis(no, [&] {
+    auteur(1, QStringLiteral("Beyle, Henri"), QStringLiteral("Author"));
+    p()->Matiere1->setTexte(QStringLiteral("Roman historique"));
+    a()->Localisation->setTexte(QStringLiteral("R2"));
+    a()->CodeGenre->setTexte(QStringLiteral("HISRoman historique"));
+    ASSERT_TRUE(enregistrer());
+  });
+  ASSERT_EQ(p()->Auteur1->currentText(), "Stendhal");  // what A's editor still shows
+  const QStringList avant = vedettesEtLiens();
+
+  a()->Notes->setText(QStringLiteral("Relié"));
+  ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(livre(no, "Notes"), core::Pad(QStringLiteral("Relié"), 100));
+  EXPECT_EQ(livre(no, "Auteur1"), core::Pad(QStringLiteral("Beyle, Henri"), 50));
+  EXPECT_EQ(livre(no, "Matière1"), core::Pad(QStringLiteral("Roman historique"), 70));
+  EXPECT_EQ(auteurs(), (QStringList{"Beyle, Henri", "Martineau, Henri"}));
+  EXPECT_EQ(liensAuteurs(no), (QStringList{"Beyle, Henri", "Martineau, Henri"}));
+  EXPECT_EQ(matieres(), (QStringList{"Restauration", "Roman historique"}));
+  EXPECT_EQ(liensMatieres(no), (QStringList{"Restauration", "Roman historique"}));
+  EXPECT_EQ(livre(no, "Lieustock"), core::Pad(QStringLiteral("R2"), 5));
+  EXPECT_EQ(livre(no, "codegenre"), "HIS");
+  // Nothing but the notes changed: no heading, link or index entry was filed again.
+  EXPECT_EQ(vedettesEtLiens(), avant);
+}
+
+TEST_F(SaveMergeTest, ABatchReplacementMadeWhileTheEditorIsOpenSurvivesItsOk) {
+  const long long no = creerLivre(QStringLiteral("400"));
+  const long long stendhal =
+      val(QStringLiteral("SELECT \"No_int_auteur\" FROM \"Auteur\" WHERE TRIM(\"auteur\") = 'Stendhal'")).toLongLong();
+  ouvrirPuis(no, [&] {
+    const statistics::IssueRemplacement issue =
+        statistics::ModifierAuteurEnSerie({QStringLiteral("Stendhal"), stendhal, QStringLiteral("Stendhal (Henri Beyle)")});
+    ASSERT_EQ(issue.etat, statistics::IssueRemplacement::Etat::Remplace);
+    core::NoLivreCourant = no;
+  });
+  ASSERT_EQ(p()->Auteur1->currentText(), "Stendhal");
+
+  p()->NumCollection->setText(QStringLiteral("3887"));
+  ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(livre(no, "numcollec"), core::Pad(QStringLiteral("3887"), 10));
+  EXPECT_EQ(livre(no, "Auteur1"), core::Pad(QStringLiteral("Stendhal (Henri Beyle)"), 50));
+  EXPECT_EQ(auteurs(), (QStringList{"Martineau, Henri", "Stendhal (Henri Beyle)"}));
+  EXPECT_EQ(vedette("Auteur", "auteur", stendhal), "Stendhal (Henri Beyle)");
+  EXPECT_EQ(liensAuteurs(no), (QStringList{"Martineau, Henri", "Stendhal (Henri Beyle)"}));
+}
+
+// The same field changed at both desks: nothing is saved, the user is told which field, the
+// pages show the file's value beside the user's other changes, and the next OK saves them;
+// typing the value again and saving then writes it deliberately.
+TEST_F(SaveMergeTest, AFieldChangedAtBothDesksIsRefusedThenSavedDeliberately) {
+  const struct {
+    Journal journal;
+    const char* langue;
+    const char* message;
+  } cas[] = {
+      {Journal::Wal, "3",
+       "Another desk changed meanwhile: Subtitle1, Author 2.\nNothing was saved. The values saved at the other desk are "
+       "now shown; confirm again to save your other changes."},
+      {Journal::Rollback, "1",
+       "Un autre poste a modifié entre-temps : Sous titre1, Auteur 2.\nRien n'a été enregistré. Les valeurs "
+       "enregistrées par l'autre poste sont maintenant affichées ; validez de nouveau pour enregistrer vos autres "
+       "modifications."},
+  };
+  int code = 500;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.langue);
+    ASSERT_EQ(core::db().useJournal(c.journal), c.journal);
+    dialogs.clear();
+    const long long no = creerLivre(QString::number(++code));
+    auto autre = autreCopie(c.journal);
+
+    modifier(no, c.langue);
+    autre->exec(QStringLiteral("UPDATE \"Livre\" SET \"Stitre1\" = ?, \"CodeAuteur2\" = 'T', \"Notes\" = ? WHERE "
+                               "\"No_int_livre\" = ?"),
+                {core::Pad(QStringLiteral("Version B"), 60), core::Pad(QStringLiteral("Notes B"), 100), no});
+    p()->Stitre1->setText(QStringLiteral("Version A"));
+    p()->CodeAuteur2->setTexte(p()->CodeAuteur1->currentText());
+    a()->Prix->setText(QStringLiteral("12"));
+    const QString avant = dump();
+    EXPECT_FALSE(enregistrer());
+    EXPECT_EQ(dump(), avant);
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_TRUE(p()->isVisible());
+    EXPECT_EQ(p()->Stitre1->text().trimmed(), "Version B");
+    EXPECT_EQ(a()->Notes->text(), "Notes B");  // another desk's change the user did not touch
+    EXPECT_EQ(a()->Prix->text(), "12");        // the user's own change is kept
+
+    dialogs.clear();
+    ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(dialogs.messages(), QStringList{});
+    EXPECT_EQ(livre(no, "Stitre1"), core::Pad(QStringLiteral("Version B"), 60));
+    EXPECT_EQ(livre(no, "CodeAuteur2"), "T");
+    EXPECT_EQ(livre(no, "Notes"), core::Pad(QStringLiteral("Notes B"), 100));
+    EXPECT_EQ(livre(no, "PrixLivre"), core::Pad(QStringLiteral("12"), 8));
+
+    modifier(no, c.langue);
+    p()->Stitre1->setText(QStringLiteral("Version A"));
+    ASSERT_TRUE(enregistrer());
+    EXPECT_EQ(livre(no, "Stitre1"), core::Pad(QStringLiteral("Version A"), 60));
+    EXPECT_EQ(sousTitres(no).value(0), "1|VERSION A");
+  }
+}
+
+TEST_F(SaveMergeTest, ADocumentDeletedAtAnotherDeskIsSaidAsSuch) {
+  const struct {
+    const char* langue;
+    const char* message;
+  } cas[] = {
+      {"3", "This document was deleted at another desk: nothing was saved."},
+      {"1", "Ce document a été supprimé sur un autre poste : rien n'a été enregistré."},
+  };
+  int code = 600;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.langue);
+    dialogs.clear();
+    const long long no = creerLivre(QString::number(++code));
+    auto autre = autreCopie(core::db().journal());
+    modifier(no, c.langue);
+    autre->exec(QStringLiteral("DELETE FROM \"Livre\" WHERE \"No_int_livre\" = ?"), {no});
+    p()->Stitre1->setText(QStringLiteral("Nouvelle édition"));
+    const QString avant = dump();
+    EXPECT_FALSE(enregistrer());
+    EXPECT_EQ(dump(), avant);
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_TRUE(p()->isVisible());
+    EXPECT_EQ(p()->Stitre1->text(), "Nouvelle édition");
+  }
+}
+
+// Only the desk lends and takes back: a document on loan stays out whatever the state box
+// says, and "Out" is refused for one that is not on loan, in creation as in modification.
+TEST_F(SaveMergeTest, TheStateBoxNeverContradictsTheDesk) {
+  const struct {
+    Etats e;
+    const char* prete;
+    const char* sansPret;
+  } cas[] = {
+      {kEtats[0],
+       "This document is on loan to Martin (member no. 5): it stays \"Out\". Its return is made at the desk.\n"
+       "Nothing was saved.",
+       "\"Out\" cannot be chosen: this document is not on loan. Loans are made at the desk.\nNothing was saved."},
+      {kEtats[1],
+       "Ce document est prêté à Martin (adhérent n° 5) : il reste « Sorti ». Son retour se fait au guichet.\n"
+       "Rien n'est enregistré.",
+       "« Sorti » ne peut pas être choisi : ce document n'est pas prêté. Le prêt se fait au guichet.\n"
+       "Rien n'est enregistré."},
+  };
+  int code = 700;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.e.langue);
+    const long long pret = creerLivre(QString::number(++code));
+    const long long libre = creerLivre(QString::number(++code));
+    preter(core::db(), pret);
+
+    for (const char* choix : {c.e.dispo, c.e.interdit}) {
+      dialogs.clear();
+      modifier(pret, c.e.langue);
+      ASSERT_EQ(a()->Etat->currentText(), c.e.sorti);
+      a()->Etat->setTexte(QString::fromUtf8(choix));
+      p()->Stitre1->setText(QStringLiteral("Nouvelle édition"));
+      const QString avant = dump();
+      EXPECT_FALSE(enregistrer());
+      EXPECT_EQ(dump(), avant);
+      EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.prete)});
+      EXPECT_EQ(a()->Etat->currentText(), c.e.sorti);
+      // The next OK saves the other changes, the loan as the desk left it.
+      ASSERT_TRUE(enregistrer());
+      EXPECT_EQ(livre(pret, "dispo"), "2");
+      EXPECT_EQ(compte(QStringLiteral("Pret"), QStringLiteral("\"no_livre\" = ?"), {pret}), 1);
+    }
+
+    dialogs.clear();
+    modifier(libre, c.e.langue);
+    a()->Etat->setTexte(QString::fromUtf8(c.e.sorti));
+    const QString avant = dump();
+    EXPECT_FALSE(enregistrer());
+    EXPECT_EQ(dump(), avant);
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.sansPret)});
+    EXPECT_EQ(a()->Etat->currentText(), c.e.dispo);
+
+    dialogs.clear();
+    FermerEcransEditeur();
+    shell::ModeDocument = QStringLiteral("C");
+    ouvrir(c.e.langue);
+    saisirLivre();
+    a()->CodeBarre->setText(QString::number(++code));
+    a()->Etat->setTexte(QString::fromUtf8(c.e.sorti));
+    EXPECT_FALSE(enregistrer());
+    EXPECT_EQ(dump(), avant);
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.sansPret)});
+    FermerEcransEditeur();
+  }
+}
+
+// A title of the other-titles list that another desk changed while the editor was open is not
+// overwritten: nothing is saved, and the list shows the file's titles with the user's other
+// actions, which the next OK saves.
+TEST_F(SaveMergeTest, AnOtherTitleChangedAtAnotherDeskIsNotOverwritten) {
+  const long long no = creerLivre(QStringLiteral("900"));
+  const QString s = QStringLiteral("Stendhal");
+  modifier(no);
+  NbAutresTitres = 2;
+  ListeNumerosChoisis[1] = EntreeAutreTitre(QLatin1Char('A'), QStringLiteral("Armance"), QStringLiteral("A"), s);
+  ListeNumerosChoisis[2] = EntreeAutreTitre(QLatin1Char('A'), QStringLiteral("Lucien Leuwen"), QStringLiteral("A"), s);
+  ASSERT_TRUE(enregistrer());
+
+  modifier(no);
+  ListerAutresTitresStockes();
+  ASSERT_EQ(NbAutresTitres, 2);
+  ListeNumerosChoisis[1] = EntreeAutreTitre(QLatin1Char('M'), QStringLiteral("Armance"), QStringLiteral("A"), s) +
+                           EntreeAutreTitre(QLatin1Char(' '), QStringLiteral("Armance (1827)"), QStringLiteral("A"), s).mid(1);
+  ListeNumerosChoisis[3] = EntreeAutreTitre(QLatin1Char('A'), QStringLiteral("Vanina Vanini"), QStringLiteral("A"), s);
+  NbAutresTitres = 3;
+  auto autre = autreCopie(core::db().journal());
+  autre->exec(QStringLiteral("UPDATE \"Autre_titre\" SET \"titre\" = ? WHERE \"no_livre\" = ? AND \"titre\" = ?"),
+              {core::Pad(QStringLiteral("Armance ou Quelques scènes"), 200), no, core::Pad(QStringLiteral("Armance"), 200)});
+  const QString avant = dump();
+  EXPECT_FALSE(enregistrer());
+  EXPECT_EQ(dump(), avant);
+  EXPECT_EQ(dialogs.messages(),
+            QStringList{QStringLiteral("Another desk changed meanwhile: Others Titles.\nNothing was saved. The values "
+                                       "saved at the other desk are now shown; confirm again to save your other "
+                                       "changes.")});
+  QStringList liste;
+  for (int k = 1; k <= NbAutresTitres; ++k) liste << ListeNumerosChoisis[k].left(1) + ListeNumerosChoisis[k].mid(1, 200).trimmed();
+  EXPECT_EQ(liste, (QStringList{" Armance ou Quelques scènes", " Lucien Leuwen", "AVanina Vanini"}));
+
+  ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(lignes(QStringLiteral("SELECT TRIM(\"titre\") FROM \"Autre_titre\" WHERE \"no_livre\" = ? ORDER BY "
+                                  "\"No_seq_titre\""),
+                   {no}),
+            (QStringList{"Armance ou Quelques scènes", "Lucien Leuwen", "Vanina Vanini"}));
 }
 
 }  // namespace

@@ -193,11 +193,11 @@ TEST_F(SaveDocTest, ChangingTheSecondSubtitleMovesOnlyItsIndexEntry) {
   EXPECT_EQ(index(1), (QStringList{entree(" ", "0", kTitre, QStringLiteral("Stendhal")),
                                    entree("S", "1", QStringLiteral("Chronique de 1830"), QStringLiteral("Stendhal")),
                                    entree("S", "2", QStringLiteral("Roman (nouvelle édition)"), QStringLiteral("Stendhal"))}));
-  // The first sub-title's entry was not touched; the main title's was replaced.
+  // The main title's and the first sub-title's entries were not touched.
   const QStringList indexApres = rowids(QStringLiteral("cllti"));
   EXPECT_EQ(indexApres.size(), 3);
+  EXPECT_TRUE(indexApres.contains(indexAvant[0]));
   EXPECT_TRUE(indexApres.contains(indexAvant[1]));
-  EXPECT_FALSE(indexApres.contains(indexAvant[2]));
   for (const QString& t : tablesLiens()) EXPECT_EQ(rowids(t), avant[t]) << t.toStdString();
   EXPECT_EQ(notices, QList<int>{2});
   EXPECT_FALSE(Screens::isLoaded<Lexoj11>());

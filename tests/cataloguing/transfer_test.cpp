@@ -318,10 +318,10 @@ TEST_F(TransferTest, ValuesTheEditorCannotShowSurviveASave) {
 
   // A value the user does choose is written.
   modifier(9);
-  a()->Etat->setTexte(QStringLiteral("Out"));
+  a()->Etat->setTexte(QStringLiteral("No take out"));
   a()->Illustrations_non->setChecked(true);
   ASSERT_TRUE(enregistrer());
-  EXPECT_EQ(livre(9, "dispo"), "2");
+  EXPECT_EQ(livre(9, "dispo"), "3");
   EXPECT_EQ(livre(9, "illustrat"), "N");
 }
 

@@ -264,17 +264,16 @@ TEST_F(Desk, TitlesTypedWithAnArticleAreFoundBothWays) {
 
 TEST_F(Desk, EntryRulesOfBothFields) {
   Lexoj21* d = guichet();
-  // Too long a code: critical box, the text stays.
+  // Too long a code: critical box, and the entry is used up like any other.
   const QString vingtEtUn(21, QLatin1Char('1'));
   saisir(d, vingtEtUn);
-  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : 20 caractères maximum");
+  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : 20 characters maximum");
   EXPECT_EQ(dialogs.log.last().icon, Icon::Critical);
-  EXPECT_EQ(d->Cb_Adher_Doc->text(), vingtEtUn);
+  EXPECT_TRUE(d->Cb_Adher_Doc->text().isEmpty());
   EXPECT_EQ(dialogs.beeps, 1);
-  d->Cb_Adher_Doc->clear();
   saisir(d, QStringLiteral("12345"));
   preter(d, QString(14, QLatin1Char('5')));
-  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : max 13 caractères");
+  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : max 13 characters");
 
   // A leading blank loses nothing; a pasted carriage return validates.
   preter(d, QStringLiteral(" 500"));
@@ -318,7 +317,7 @@ TEST_F(Desk, DurationBoxKeepsTwoCharactersAndSetsTheDefault) {
   Lexoj21* d = guichet();
   EXPECT_EQ(d->DureePret2->text(), "21");
   d->DureePret2->setText(QStringLiteral("145"));
-  EXPECT_EQ(dialogs.lastMessage(), "Max duration of loan : 99 jours");
+  EXPECT_EQ(dialogs.lastMessage(), "Max duration of loan : 99 days");
   EXPECT_EQ(d->DureePret2->text(), "14");
   d->DureePret2_LostFocus();
   EXPECT_EQ(core::DureePret1, "14");
@@ -414,6 +413,101 @@ TEST_F(Desk, ALongPastedValueNeverWidensTheWindow) {
     EXPECT_LE(d->sizeHint().width(), souhaitee);
     EXPECT_LE(d->minimumWidth(), minimum);
     EXPECT_LE(d->width(), avant);
+  }
+}
+
+}  // namespace
+}  // namespace desktest
+
+namespace desktest {
+namespace {
+
+// A scanner types its code and a carriage return into whichever field has the focus.
+void scanner(QLineEdit* champ, const QString& code) {
+  QTest::keyClicks(champ, code);
+  QTest::keyClick(champ, Qt::Key_Return);
+}
+
+// After a refused or failed entry, in either field, the desk waits for the next scan with
+// both fields empty and the field of its state focused: the next code scanned stands alone
+// instead of landing after the last one's text. Every line in the edition's language.
+TEST_F(Desk, AfterARefusedOrFailedEntryTheNextScanStandsAlone) {
+  const struct {
+    const char* langue;
+    const char* interdit;
+    const char* disponible;
+    const char* inconnu;
+    const char* tropLong;
+  } cas[] = {
+      {"1", "Document interdit de sortie", "Document disponible dans la médiathèque",
+       "Pas d'adhérent ou de document pour le code barre 999", "Code barre trop long : 20 caractères maximum"},
+      {"3", "Document forbidden to take out", "Document available in the Library",
+       "No member or document for that bar code 999", "Bar Code too long : 20 characters maximum"},
+  };
+  core::db().exec(QStringLiteral("UPDATE Livre SET dispo = '3' WHERE No_int_livre = 11"));
+  long long no = 20;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.langue);
+    // A document of its own for each round: the same member borrowing it again would be asked.
+    const QString code = QString::number(++no * 10);
+    document(no, QStringLiteral("Aurélien"), QStringLiteral("Aragon"), code);
+    Lexoj21* d = guichet(QString::fromLatin1(c.langue));
+    d->activateWindow();
+    const auto attendCarte = [&] {
+      EXPECT_EQ(circulation::NoAdherentOuvert, 0);
+      EXPECT_TRUE(d->Cb_Adher_Doc->isEnabled());
+      EXPECT_TRUE(d->Cb_Adher_Doc->text().isEmpty());
+      EXPECT_EQ(d->focusWidget(), d->Cb_Adher_Doc);
+    };
+    const auto attendDocument = [&] {
+      EXPECT_EQ(circulation::NoAdherentOuvert, 1);
+      EXPECT_TRUE(d->Cb_Doc->text().isEmpty());
+      EXPECT_EQ(d->focusWidget(), d->Cb_Doc);
+    };
+
+    // An engine error while the card opens its member: the error is shown, no line is left.
+    core::db().exec(QStringLiteral("ALTER TABLE Pret RENAME TO Pret_ailleurs"));
+    dialogs.clear();
+    scanner(d->Cb_Adher_Doc, QStringLiteral("12345"));
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(d->Information1->text().isEmpty());
+    attendCarte();
+    core::db().exec(QStringLiteral("ALTER TABLE Pret_ailleurs RENAME TO Pret"));
+    scanner(d->Cb_Adher_Doc, QStringLiteral("12345"));
+    attendDocument();
+
+    // A refused loan, then a loan the engine fails: the member stays open for the next one.
+    scanner(d->Cb_Doc, QStringLiteral("501"));
+    EXPECT_EQ(d->Message_erreur->text(), c.interdit);
+    attendDocument();
+    core::db().exec(QStringLiteral("CREATE TRIGGER panne BEFORE INSERT ON Pret BEGIN SELECT RAISE(ABORT, 'disk'); END"));
+    dialogs.clear();
+    scanner(d->Cb_Doc, code);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(livre(no, "dispo"), "1");
+    attendDocument();
+    core::db().exec(QStringLiteral("DROP TRIGGER panne"));
+    scanner(d->Cb_Doc, code);
+    EXPECT_EQ(livre(no, "dispo"), "2");
+    EXPECT_EQ(d->ListDocuments->count(), no - 20);
+    d->FinPret_Click();
+
+    // A refused return, an unknown code, a code too long: each time the next card opens.
+    scanner(d->Cb_Adher_Doc, QStringLiteral("501"));
+    EXPECT_EQ(d->Message_erreur->text(), c.disponible);
+    attendCarte();
+    scanner(d->Cb_Adher_Doc, QStringLiteral("999"));
+    EXPECT_EQ(d->Message_erreur->text(), c.inconnu);
+    attendCarte();
+    dialogs.clear();
+    scanner(d->Cb_Adher_Doc, QString(21, QLatin1Char('4')));
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.tropLong)});
+    attendCarte();
+    scanner(d->Cb_Adher_Doc, QStringLiteral("12345"));
+    attendDocument();
+
+    d->FinPret_Click();
+    Screens::unload<Lexoj21>();
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QLineEdit>
 
@@ -6,6 +7,7 @@
 #include "circulation/lexoj21h.h"
 #include "circulation/member_records.h"
 #include "desk_fixture.h"
+#include "platform/db/database.h"
 
 using namespace circulation;
 using desktest::DeskTest;
@@ -151,6 +153,60 @@ TEST_F(FeesTest, BackStoresNothing) {
   h->Back_Click();
   EXPECT_EQ(instantane(), avant);
   EXPECT_TRUE(d->isVisible());
+}
+
+// Another copy of the program on the same file, in either journal: a fee date it stores
+// while the screen shows the old one is not overwritten unasked. The screen says so, shows
+// the file's date, keeps the new date typed, and a second OK stores it. A member deleted
+// there is said to be deleted, and nothing is stored.
+TEST_F(FeesTest, ADateStoredOrAMemberDeletedAtAnotherDeskIsNotOverwritten) {
+  for (const platform::db::Journal journal : {platform::db::Journal::Wal, platform::db::Journal::Rollback}) {
+    SCOPED_TRACE(journal == platform::db::Journal::Wal ? "WAL" : "rollback journal");
+    ASSERT_EQ(core::db().useJournal(journal), journal);
+    core::db().exec("UPDATE adher SET ValidCotis = '2025-09-30' WHERE no_int_adher = 2");
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")), [journal](platform::db::Database&) {
+      return journal == platform::db::Journal::Rollback;
+    });
+    sqlite3_busy_timeout(autre->handle(), 0);
+
+    Lexoj21* d = guichet("1");
+    saisir(d, "222");
+    Lexoj21H* h = cotisation(d);
+    EXPECT_EQ(h->Valid_cotis->text(), "30/09/25");
+    autre->exec("UPDATE adher SET ValidCotis = '2026-06-30' WHERE no_int_adher = 2");
+    h->Nouvel_valid->setText("31/12/2026");
+    dialogs.clear();
+    h->OK_Click();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Un autre poste a modifié entre-temps : Cotisation valable jusqu'au.\n"
+                          "Rien n'a été enregistré. Les valeurs enregistrées par l'autre poste sont maintenant "
+                          "affichées ; validez de nouveau pour enregistrer vos autres modifications."});
+    EXPECT_EQ(validite(2), "2026-06-30");
+    ASSERT_EQ(Screens::get<Lexoj21H>(), h);
+    EXPECT_EQ(h->Valid_cotis->text(), "30/06/26");
+    EXPECT_EQ(h->Nouvel_valid->text(), "31/12/2026");
+    h->OK_Click();
+    EXPECT_EQ(validite(2), "2026-12-31");
+    EXPECT_FALSE(Screens::isLoaded<Lexoj21H>());
+
+    // A member picked from the list, deleted at the other desk before OK.
+    h = cotisation(d);
+    choisir(h, "Dupont, Anne");
+    ASSERT_EQ(h->choisi(), 1);
+    autre->exec("DELETE FROM adher WHERE no_int_adher = 1");
+    h->Nouvel_valid->setText("01/02/2027");
+    const QString avant = instantane();
+    dialogs.clear();
+    h->OK_Click();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Cet adhérent a été supprimé sur un autre poste : rien n'a été enregistré."});
+    EXPECT_EQ(instantane(), avant);
+    EXPECT_EQ(Screens::get<Lexoj21H>(), h);
+    h->Back_Click();
+    d->FinPret_Click();
+    Screens::unload<Lexoj21>();
+    autre.reset();
+    membre(1, "Dupont", "Anne", "111");
+  }
 }
 
 TEST(MemberDates, ReadInTheEditionsOrder) {

@@ -185,7 +185,7 @@ TEST_F(LoanTest, RefusedLoanKeepsTheHeadsPlace) {
   const QString avant = instantane();
   Lexoj21* d = preterA(QStringLiteral("1001"), QStringLiteral("500"));
   EXPECT_EQ(d->Message_erreur->text(), "Document already loaned");
-  EXPECT_EQ(d->Cb_Doc->text(), "500");
+  EXPECT_TRUE(d->Cb_Doc->text().isEmpty());
   EXPECT_EQ(instantane(), avant);
   EXPECT_EQ(dialogs.beeps, 0);
 }
@@ -284,12 +284,18 @@ TEST_F(LoanTest, LoanGoesToTheMemberTheDeskShows) {
   preter(d, QStringLiteral("500"));
   EXPECT_EQ(nombre(QStringLiteral("SELECT Emprunteur FROM Livre WHERE No_int_livre = 10")), 1);
 
-  // The member shown was deleted meanwhile: refused, nothing written.
+  // The member shown was deleted meanwhile: refused, nothing written, and the desk closes
+  // that member and waits for a card.
   core::db().exec(QStringLiteral("DELETE FROM adher WHERE no_int_adher = 1"));
   const QString avant = instantane();
   preter(d, QStringLiteral("501"));
   EXPECT_EQ(d->Message_erreur->text(), "Member not found : loan refused");
   EXPECT_EQ(instantane(), avant);
+  EXPECT_EQ(circulation::NoAdherentOuvert, 0);
+  EXPECT_TRUE(d->Cb_Adher_Doc->isEnabled());
+  EXPECT_FALSE(d->Cb_Doc->isEnabled());
+  EXPECT_TRUE(d->Information1->text().isEmpty());
+  EXPECT_EQ(d->ListDocuments->count(), 0);
 }
 
 // Dialogs that let another desk act on the same file while this one waits for an answer.
@@ -351,7 +357,7 @@ TEST_F(LoanTest, ChangeAtAnotherDeskWhileTheQuestionIsOpenRefusesTheLoan) {
     EXPECT_EQ(d->Message_erreur->text(), c.message);
     EXPECT_EQ(instantane(), apresAutrePoste);
     EXPECT_EQ(d->ListDocuments->count(), 0);
-    EXPECT_EQ(d->Cb_Doc->text(), "500");
+    EXPECT_TRUE(d->Cb_Doc->text().isEmpty());
     d->FinPret_Click();
     // Back as the case found it.
     core::db().exec(QStringLiteral("UPDATE Livre SET dispo = '1', Emprunteur = 0, DatePret = NULL, NbreResa = 0, "

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "circulation/lexoj21.h"
 #include "circulation/lexoj21a.h"
@@ -319,7 +320,7 @@ TEST_F(MemberScreensTest, ModificationKeepsTypeAndMovesTheHoldingsCount) {
 // The form stays open while other desks work: its save keeps the fee date renewed and the
 // counts the desk changed meanwhile; a fee date typed over one another desk changed since is
 // refused with nothing saved, the form then showing the file's date; a member deleted
-// meanwhile is said to be gone.
+// meanwhile is said to be deleted at another desk.
 TEST_F(MemberScreensTest, ModificationKeepsWhatAnotherDeskChangedMeanwhile) {
   const long long a = creer("Dupont", "Anne");
   Screens::unload<Lexoj21A>();
@@ -357,10 +358,9 @@ TEST_F(MemberScreensTest, ModificationKeepsWhatAnotherDeskChangedMeanwhile) {
   f->Valider_Click();
   EXPECT_EQ(ligne(), "2028-01-31|2|1|Lyon");
   EXPECT_EQ(dialogs.messages(),
-            QStringList{"La validité de la cotisation a été changée à un autre poste pendant la modification de "
-                        "l'adhérent : « 31/03/2027 » est devenu « 31/01/2028 ».\nRien n'est enregistré. La fiche "
-                        "montre maintenant la date actuelle ; enregistrez-la de nouveau pour garder vos autres "
-                        "modifications."});
+            QStringList{"Un autre poste a modifié entre-temps : Validation cotisation.\n"
+                        "Rien n'a été enregistré. Les valeurs enregistrées par l'autre poste sont maintenant "
+                        "affichées ; validez de nouveau pour enregistrer vos autres modifications."});
   ASSERT_TRUE(Screens::isLoaded<Lexoj21A>());
   EXPECT_EQ(f->Valid_cotis->text(), "31/01/2028");
   EXPECT_EQ(f->Ville->text(), "Paris");
@@ -368,13 +368,112 @@ TEST_F(MemberScreensTest, ModificationKeepsWhatAnotherDeskChangedMeanwhile) {
   EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
   EXPECT_EQ(ligne(), "2028-01-31|2|1|Paris");
 
-  f = modification(a);
-  autrePoste("DELETE FROM adher WHERE no_int_adher = ?");
-  dialogs.clear();
-  f->Valider_Click();
-  EXPECT_EQ(dialogs.messages(), QStringList{"Adhérent introuvable : rien n'est enregistré"});
-  EXPECT_TRUE(Screens::isLoaded<Lexoj21A>());
-  EXPECT_EQ(membres(), 0);
+  // Deleted at another desk while the form is open, or before it could read the member.
+  for (const bool avantLecture : {false, true}) {
+    SCOPED_TRACE(avantLecture);
+    if (avantLecture) autrePoste("DELETE FROM adher WHERE no_int_adher = ?");
+    f = modification(a);
+    if (!avantLecture) autrePoste("DELETE FROM adher WHERE no_int_adher = ?");
+    f->Ville->setText("Nantes");
+    dialogs.clear();
+    f->Valider_Click();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Cet adhérent a été supprimé sur un autre poste : rien n'a été enregistré."});
+    EXPECT_TRUE(Screens::isLoaded<Lexoj21A>());
+    EXPECT_EQ(membres(), 0);
+    Screens::unload<Lexoj21A>();
+  }
+}
+
+// Two copies of the program on one file, in either journal: desk B changes a member while
+// desk A's form is open on it. Each field either desk changed is in the file afterwards; a
+// field both changed, to different values, is refused at A with nothing saved, shown as the
+// file holds it beside A's other changes, and saved by a second OK.
+TEST_F(MemberScreensTest, TwoDesksEditingOneMemberKeepEachOthersFields) {
+  for (const platform::db::Journal journal : {platform::db::Journal::Wal, platform::db::Journal::Rollback}) {
+    SCOPED_TRACE(journal == platform::db::Journal::Wal ? "WAL" : "rollback journal");
+    ASSERT_EQ(db().useJournal(journal), journal);
+    const long long a = creer("Dupont", "Anne");
+    Screens::unload<Lexoj21A>();
+    const auto comptesAvant = comptes();
+    // Desk B: a second connection, which gives up at once on a lock desk A would hold.
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")), [journal](platform::db::Database&) {
+      return journal == platform::db::Journal::Rollback;
+    });
+    sqlite3_busy_timeout(autre->handle(), 0);
+    const auto champ = [&](const char* colonne) {
+      return valeur(QStringLiteral("SELECT \"%1\" FROM adher WHERE no_int_adher = ?").arg(QString::fromUtf8(colonne)), {a})
+          .toString();
+    };
+
+    // Different fields: B moves the member to a new address under a new name and makes it a
+    // youth member; A changes the first name. Both kept, each key with its name.
+    Lexoj21A* f = modification(a);
+    autre->exec(QStringLiteral("UPDATE adher SET Adresse1 = ?, NomAdher = ?, NomAdherComp = ?, Typadher = 'J' "
+                               "WHERE no_int_adher = ?"),
+                {core::Pad("2 rue Basse", 30), core::Pad("Durand", 50), core::CalculerComp("Durand", 20, 0), a});
+    f->Prenom_adherent->setText("Annie");
+    dialogs.clear();
+    f->Valider_Click();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
+    EXPECT_EQ(champ("Adresse1"), core::Pad("2 rue Basse", 30));
+    EXPECT_EQ(champ("NomAdher"), core::Pad("Durand", 50));
+    EXPECT_EQ(champ("NomAdherComp"), core::CalculerComp("Durand", 20, 0));
+    EXPECT_EQ(champ("Prénomadher"), core::Pad("Annie", 30));
+    EXPECT_EQ(champ("Prénom_Comp"), core::CalculerComp("Annie", 10, 0));
+    EXPECT_EQ(champ("Typadher"), "J");
+    EXPECT_EQ(comptes(), comptesAvant);  // the type was not A's to write, nor its count to move
+
+    // The same field: B's town stands, A is told, sees it, keeps her country, and saves again.
+    f = modification(a);
+    autre->exec(QStringLiteral("UPDATE adher SET Ville = ? WHERE no_int_adher = ?"), {core::Pad("Paris", 30), a});
+    f->Ville->setText("Grenoble");
+    f->Pays->setText("France");
+    dialogs.clear();
+    f->Valider_Click();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Un autre poste a modifié entre-temps : Ville.\n"
+                          "Rien n'a été enregistré. Les valeurs enregistrées par l'autre poste sont maintenant "
+                          "affichées ; validez de nouveau pour enregistrer vos autres modifications."});
+    EXPECT_EQ(dialogs.log.last().icon, Icon::Exclamation);
+    ASSERT_TRUE(Screens::isLoaded<Lexoj21A>());
+    EXPECT_EQ(champ("Ville"), core::Pad("Paris", 30));
+    EXPECT_EQ(champ("Pays").trimmed(), "");
+    EXPECT_EQ(f->Ville->text(), "Paris");
+    EXPECT_EQ(f->Pays->text(), "France");
+    // A second OK after typing the town again writes it deliberately.
+    f->Ville->setText("Grenoble");
+    dialogs.clear();
+    f->Valider_Click();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
+    EXPECT_EQ(champ("Ville"), core::Pad("Grenoble", 30));
+    EXPECT_EQ(champ("Pays"), core::Pad("France", 30));
+    EXPECT_EQ(champ("Adresse1"), core::Pad("2 rue Basse", 30));
+
+    // Several fields, named as the English form's labels name them.
+    core::Langue = QStringLiteral("3");
+    f = modification(a);
+    autre->exec(QStringLiteral("UPDATE adher SET Adresse2 = 'Bat. B', Téléphone = '0102030405', Typadher = 'C' "
+                               "WHERE no_int_adher = ?"),
+                {a});
+    f->adresse2->setText("Esc. 3");
+    f->Telephone->setText("0607080910");
+    f->Adulte->click();
+    dialogs.clear();
+    f->Valider_Click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith(
+        "Another desk changed meanwhile: Member type, Adress, Phone.\nNothing was saved."))
+        << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(f->Collectivite->isChecked());
+    EXPECT_TRUE(f->Nom_responsable->isEnabled());
+    EXPECT_EQ(f->adresse2->text(), "Bat. B");
+    core::Langue = QStringLiteral("1");
+    Screens::unload<Lexoj21A>();
+    autre.reset();
+    db().exec("DELETE FROM adher");
+  }
 }
 
 TEST_F(MemberScreensTest, FailedWritesLeaveEveryTableAsItWas) {

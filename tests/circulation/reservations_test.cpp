@@ -269,7 +269,7 @@ TEST_F(ReservationTest, TheScreenReservesForTheMemberItShowedAtLoad) {
   i->Codebarre->setText(QString(21, QLatin1Char('1')));
   i->OK_Click();
   EXPECT_EQ(dialogs.beeps, 1);
-  EXPECT_EQ(dialogs.lastMessage(), "Bar code too long : 20 caractères maximum");
+  EXPECT_EQ(dialogs.lastMessage(), "Bar code too long : 20 characters maximum");
   EXPECT_EQ(dialogs.log.last().icon, Icon::Critical);
   EXPECT_EQ(i->Codebarre->text(), QString(21, QLatin1Char('1')));
 

@@ -149,7 +149,7 @@ TEST_F(EtatTest, LookUpsOfTheStatusScreen) {
   f->CodeBarre->setText(QString(21, QLatin1Char('2')));
   f->Entree_Click();
   EXPECT_EQ(dialogs.beeps, 1);
-  EXPECT_EQ(dialogs.lastMessage(), "Bar code too long : 20 caractères maximum");
+  EXPECT_EQ(dialogs.lastMessage(), "Bar code too long : 20 characters maximum");
   EXPECT_EQ(dialogs.log.last().icon, Icon::Critical);
   EXPECT_EQ(f->document(), 1);
   // Stored text is shown as typed, with no code-page conversion.

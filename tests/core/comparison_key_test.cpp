@@ -50,11 +50,13 @@ INSTANTIATE_TEST_SUITE_P(FoldAndCase, KeyTest, testing::Values(
   KeyCase{u"ŒœÆæßẞØøĐđŁł"_s, 0, 0, u"OEOEAEAESSSSOODDLL"_s},
   // An accent written apart from its letter goes as well.
   KeyCase{u"Ele\u0301ment"_s, 0, 0, u"ELEMENT"_s},
-  // Other scripts and other Latin letters are only upper-cased, one for one.
-  KeyCase{u"άйþð"_s, 0, 0, u"ΆЙÞÐ"_s},
+  // Other scripts are only upper-cased, one for one.
+  KeyCase{u"άй"_s, 0, 0, u"ΆЙ"_s},
+  // Thorn and eth as libraries romanize them.
+  KeyCase{u"ÞþÐð"_s, 0, 0, u"THTHDD"_s},
   KeyCase{u"l'été"_s, 0, 0, u"L ETE"_s},
-  // Only the blank is trimmed.
-  KeyCase{u"  \tab\u00A0  "_s, 0, 0, u"\tAB\u00A0"_s},
+  // Only the blanks are trimmed, Unicode's other spaces being blanks.
+  KeyCase{u"  \tab\u00A0  "_s, 0, 0, u"\tAB"_s},
   KeyCase{u""_s, 20, 0, Pad({}, 20)},
   KeyCase{u""_s, 0, 1, u""_s},
   KeyCase{u""_s, -1, 0, u""_s}));
@@ -92,6 +94,29 @@ INSTANTIATE_TEST_SUITE_P(Articles, KeyTest, testing::Values(
   KeyCase{u" Le Rouge"_s, 0, 1, u"LE ROUGE"_s},
   KeyCase{u" LA"_s, 0, 1, u"LA"_s},
   KeyCase{u"Les 3 mousquetaires"_s, 60, 1, Pad(u"00003 MOUSQUETAIRES"_s, 60)}));
+
+// French typing: the typographic apostrophes are the keyboard's, the article rule included, and
+// every space of Unicode's (no-break, narrow no-break before ":" ";" "!" "?" and inside « », figure,
+// thin) is a blank.
+INSTANTIATE_TEST_SUITE_P(FrenchTyping, KeyTest, testing::Values(
+  KeyCase{u"Vent d’autan sur Toulouse"_s, 60, 1, Pad(u"VENT D AUTAN SUR TOULOUSE"_s, 60)},
+  KeyCase{u"Vent d'autan sur Toulouse"_s, 60, 1, Pad(u"VENT D AUTAN SUR TOULOUSE"_s, 60)},
+  KeyCase{u"L’écume des jours"_s, 60, 1, Pad(u"ECUME DES JOURS"_s, 60)},
+  KeyCase{u"L‘écume des jours"_s, 30, 1, Pad(u"ECUME DES JOURS"_s, 30)},
+  KeyCase{u"Lʼécume des jours"_s, 0, 1, u"ECUME DES JOURS"_s},
+  KeyCase{u"L’écume des jours"_s, 20, 0, Pad(u"L ECUME DES JOURS"_s, 20)},
+  KeyCase{u"L’"_s, 0, 1, u""_s},
+  KeyCase{u"O’Neill, Eugene"_s, 20, 0, Pad(u"O NEILL, EUGENE"_s, 20)},
+  KeyCase{u"Vents\u202Fdu\u202Fsud"_s, 20, 0, Pad(u"VENTS DU SUD"_s, 20)},
+  KeyCase{u"Deux ponctuations\u202F:"_s, 0, 0, u"DEUX PONCTUATIONS :"_s},
+  KeyCase{u"«\u00A0Le\u2009Rouge\u00A0»"_s, 0, 0, u"« LE ROUGE »"_s},
+  KeyCase{u"Le\u00A0Rouge"_s, 20, 1, Pad(u"ROUGE"_s, 20)},
+  KeyCase{u"La\u202Fplage\u202F"_s, 0, 1, u"PLAGE"_s},
+  KeyCase{u"Louis\u2007\u200914"_s, 20, 0, Pad(u"LOUIS  00014"_s, 20)},
+  KeyCase{u"a\u2003b\u3000c\u1680d\u205Fe\u2000f"_s, 0, 0, u"A B C D E F"_s},
+  KeyCase{u"Þættir úr sögu Íslands"_s, 60, 1, Pad(u"THAETTIR UR SOGU ISLANDS"_s, 60)},
+  KeyCase{u"Guðmundsson, Jón"_s, 20, 0, Pad(u"GUDMUNDSSON, JON"_s, 20)},
+  KeyCase{u"Þ"_s, 0, 1, u"TH"_s}));
 
 // À is a preposition, not the article "A": its letter stays in a title's key, however the
 // accent is written.
@@ -186,6 +211,7 @@ TEST(ClesDebutTitre, KeepsTheArticleAsASecondKey) {
       {u"The Hobbit"_s, 20, {u"HOBBIT"_s, u"THE HOBBIT"_s}},
       {u"the"_s, 20, {u""_s, u"THE"_s}},
       {u"L'an 2000"_s, 0, {u"AN 2000"_s, u"L AN 2000"_s}},
+      {u"L’écume"_s, 20, {u"ECUME"_s, u"L ECUME"_s}},
       {u"Les 3 mousquetaires"_s, 20, {u"00003 MOUSQUETAIRES"_s, u"LES 3 MOUSQUETAIRES"_s}},
       {u"  "_s, 20, {u""_s}},
   };
@@ -209,6 +235,8 @@ TEST(LettresCote, FirstThreeLettersOfTheKey) {
       {"D’Ormesson, Jean", "DOR"},     {"À la claire fontaine", "ALA"}, {"  Hugo, Victor", "HUG"},
       {"O' Neill", "ONE"},             {"Ré", "RE "},                  {"", "   "},
       {"2CV", "2CV"},                  {"Œdipe", "OED"},               {"Y", "Y  "},
+      {"Guðmundsson, Jón", "GUD"},     {"Þórðarson", "THO"},           {"Lʼ Herbier", "LHE"},
+      {"L\u202FHerbier", "LHE"},
   };
   for (const auto& c : cas)
     EXPECT_EQ(core::LettresCote(QString::fromUtf8(c.source)), QString::fromUtf8(c.attendu)) << c.source;

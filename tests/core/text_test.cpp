@@ -46,8 +46,8 @@ TEST(Text, CutsFallBetweenWholeCharacters) {
 
 namespace {
 
-// Imported text: a NUL is a padding blank; a tab, a line end or a no-break space between two
-// words is one blank, with the blanks beside it, and nothing at an end; the other controls and
+// Imported text: a NUL is a padding blank; a tab, a line end or any space of Unicode's (the
+// no-break, narrow no-break, figure and thin spaces among them) between two words is one blank, with the blanks beside it, and nothing at an end; the other controls and
 // the invisible characters go; every other character as it came.
 TEST(Text, ImportedTextKeepsOnlyWhatShows) {
   using namespace Qt::StringLiterals;
@@ -72,6 +72,13 @@ TEST(Text, ImportedTextKeepsOnlyWhatShows) {
       {u"a\U000E0001b\U0001F408"_s, u"ab\U0001F408"_s},
       {u"\u200E\u200E"_s, u""_s},
       {u"Œuvre – “x” €"_s, u"Œuvre – “x” €"_s},
+      // French typography: a narrow no-break space before the high signs and inside « »;
+      // figure, thin, em and ideographic spaces as other systems write them.
+      {u"Vents\u202Fdu sud\u202F: deux ponctuations\u202F!"_s, u"Vents du sud : deux ponctuations !"_s},
+      {u"«\u202FLes Misérables\u202F»"_s, u"« Les Misérables »"_s},
+      {u"10\u2007000 ex.\u2009; a\u2003b\u3000c\u1680d\u205Fe\u2000f\u200Ag"_s, u"10 000 ex. ; a b c d e f g"_s},
+      {u"\u202FTitre\u2009"_s, u"Titre"_s},
+      {u"Le \u202F petit"_s, u"Le petit"_s},
   };
   for (const auto& c : cas) EXPECT_EQ(core::TexteImporte(c.brut), c.propre) << c.brut.toStdString();
   // A lone half of a pair is no invisible character: it stays.

@@ -428,6 +428,32 @@ TEST_F(ImportScreenTest, RefusedInputsChangeNothing) {
   EXPECT_EQ(valeur("SELECT Don FROM Livre").trimmed(), "");
 }
 
+// A run the file's line ends refused imported nothing: its end message says why, and no count
+// of documents "imported" before it.
+TEST_F(ImportScreenTest, ARunRefusedForItsLineEndsSaysOnlyWhy) {
+  const QString fichier = ecrire({livre("Un"), livre("Deux")}, "\r\n");
+  const struct {
+    const char* langue;
+    QString message;
+  } cas[] = {
+      {"3", "Import stopped: the file's records end with CR LF. Tick \"CR\" and \"LF\", then run the import again. "
+            "No document was imported."},
+      {"1", QString::fromUtf8("Importation arrêtée : les enregistrements du fichier se terminent par CR LF. Cochez "
+                              "« CR » et « LF », puis relancez l'importation. Aucun document n'a été importé.")},
+  };
+  for (const auto& c : cas) {
+    core::Langue = c.langue;
+    Import* e = ecran();
+    NomFichierImport = fichier;
+    dialogs.answer(platform::ui::Answer::Ok);
+    e->OK_Click();
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    EXPECT_EQ(dialogs.log.back().text, c.message) << c.langue;
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 0);
+  }
+  EXPECT_EQ(menus, 2);
+}
+
 TEST_F(ImportScreenTest, FileChoiceThenRunEndsOnTheManagementMenu) {
   core::Langue = "1";
   const QString fichier = ecrire({livre("Un"), livre("Deux")}, "\n");

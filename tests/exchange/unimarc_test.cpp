@@ -102,6 +102,10 @@ TEST(Unimarc, Iso5426Conversion) {
       {"\xC1" "a \xC1u \xC6u \xD0" "C\xD0" "c \xC4N\xC4n", "à ù ŭ Çç Ññ"},
       {"Erd\xCD" "os, \xD3" "a, \xC5" "a, \xC7z, \xCAu, \xCF" "C", "Erdős, ą, ā, ż, ů, Č"},
       {"Vi\xD6\xC3" "et", "Việt"},  // two marks on one letter
+      // Two marks whose order Unicode keeps: circumflex then acute is ế, acute then circumflex
+      // is é with a circumflex over it.
+      {"\xC3\xC2" "e \xC3\xC2" "E", "ế Ế"},
+      {"\xC2\xC3" "e", "\xC3\xA9\xCC\x82"},
       {"\xC2\xE1", "Ǽ"},            // a mark on a special letter
       {"\xCFq", "q\xCC\x8C"},       // no composed letter: the combining mark stays
       {"1\xC2 2 \xC1-3\xC8", "1 2 -3"},  // a mark before no letter goes
@@ -154,9 +158,17 @@ TEST(Unimarc, CharacterSetOfARecord) {
       {"ASCII only, nothing declared", "", "Plain", J::Iso5426},
       {"a four-byte character", "", "Chat \xF0\x9F\x90\x88", J::Utf8},
       {"an overlong form is no UTF-8", "", "\xC0\xA9", J::Iso5426},
-      {"a surrogate written in UTF-8 is none either", "", "\xED\xA0\x80", J::Iso5426},
-      {"nor is a code past U+10FFFF", "", "\xF4\x90\x80\x80", J::Iso5426},
+      // Neither is UTF-8, and each holds a byte ISO 5426 leaves unassigned (ED, F4).
+      {"a surrogate written in UTF-8 is none either", "", "\xED\xA0\x80", J::Windows1252},
+      {"nor is a code past U+10FFFF", "", "\xF4\x90\x80\x80", J::Windows1252},
       {"a sequence cut short", "", "\xE2\x82", J::Iso5426},
+      // ISO 8859-1 written by a system that said so not: bytes ISO 5426 leaves unassigned
+      // (à ç ä Ü, and the others of its right half) make the record Windows-1252.
+      {"ISO 8859-1 declared basic Latin", "01", "M\xE9moires d'un \xE9" "clusier \xE0 Besan\xE7on", J::Windows1252},
+      {"ISO 8859-1, nothing declared", "", "Caf\xE9 \xE4 la \xDC", J::Windows1252},
+      {"an unassigned byte in a field not kept", "", "M\xE9moires", J::Windows1252, "Dupont\x1E\xE7"},
+      {"only bytes ISO 5426 assigns stay ISO 5426", "01", "\xC2" "ecole \xE9\xE8\xEC\xF3\xFC\xB9", J::Iso5426},
+      {"a no-break space is ISO 5426's too", "01", "a\xA0" "b", J::Iso5426},
   };
   for (const Cas& c : cas) {
     std::vector<std::pair<QByteArray, QByteArray>> champs;
@@ -168,6 +180,20 @@ TEST(Unimarc, CharacterSetOfARecord) {
     NoticeUnimarc n;
     ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(t).chopped(1), n), EtatNotice::Lue) << c.nom;
     EXPECT_EQ(n.jeu, c.lu) << c.nom;
+  }
+}
+
+// The bytes of ISO 5426's right half that the set leaves unassigned, and only those, make a
+// record that declares no Unicode a Windows-1252 one.
+TEST(Unimarc, UnassignedIso5426BytesMakeTheRecordWindows1252) {
+  const QByteArray libres = "\xB3\xB4\xB5\xDC\xE0\xE3\xE4\xE5\xE7\xEB\xED\xEE\xEF\xF0\xF4\xF7\xFD\xFE\xFF";
+  for (int octet = 0x80; octet <= 0xFF; ++octet) {
+    const char c = char(octet);
+    const QByteArray t = notice({{"200", "1 " + sf('a', QByteArray("Titre ") + c + "e")}});
+    NoticeUnimarc n;
+    ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(t).chopped(1), n), EtatNotice::Lue);
+    EXPECT_EQ(n.jeu, libres.contains(c) ? JeuNotice::Windows1252 : JeuNotice::Iso5426) << std::hex << octet;
+    EXPECT_FALSE(n.declareUnicode);
   }
 }
 
@@ -571,6 +597,41 @@ TEST_F(UnimarcImportTest, AMislabelledRecordIsReadAsWindows1252AndTheEndMessageS
   EXPECT_EQ(ImporterFichierUnimarc(chemin, {}).lignes,
             (QStringList{QString::fromUtf8("Notices lues en UTF-8 : 2"),
                          QString::fromUtf8("Notices déclarées en Unicode, lues en Windows-1252 : 1"),
+                         QString::fromUtf8("Notices ignorées : 0")}));
+}
+
+// A record in ISO 8859-1 from a system that declared basic Latin ("01") comes in as it was
+// written, beside an ISO 5426 record and a mislabelled Unicode one; the end message counts it
+// apart from the records declared Unicode.
+TEST_F(UnimarcImportTest, AnUndeclaredLatin1RecordIsReadAsWindows1252AndTheEndMessageCountsIt) {
+  const QByteArray latin1 = notice({{"100", champ100("01")},
+                                    {"200", "1 " + sf('a', "M\xE9moires d'un \xE9" "clusier \xE0 Besan\xE7on")},
+                                    {"700", " 1" + sf('a', "G\xE9rard") + sf('b', "H\xE9l\xE8ne")},
+                                    {"210", "  " + sf('a', "Besan\xE7on") + sf('c', "\xC9" "ditions du Doubs")},
+                                    {"606", "  " + sf('a', "Canaux") + sf('y', "Franche-Comt\xE9")}});
+  const QByteArray iso5426 = notice({{"100", champ100("01")},
+                                     {"200", "1 " + sf('a', "\xC2" "Ecluses et moulins")},
+                                     {"700", " 1" + sf('a', "\xEA" "hlenschl\xC8" "ager")}});
+  const QByteArray declare = notice({{"100", champ100("50")}, {"200", "1 " + sf('a', "Caf\xE9")}});
+  const QString chemin = ecrire(latin1 + iso5426 + declare);
+  const ResultatImport r = ImporterFichierUnimarc(chemin, {});
+  EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 0", "Records declared as Unicode, read as Windows-1252: 1",
+                                   "Records not declared as Unicode, read as Windows-1252: 1", "Records skipped: 0"}));
+  EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"),
+            (QStringList{QString::fromUtf8("Mémoires d'un éclusier à Besançon"), QString::fromUtf8("Écluses et moulins"),
+                         QString::fromUtf8("Café")}));
+  EXPECT_EQ(colonne("SELECT auteur FROM Auteur ORDER BY auteur"),
+            (QStringList{QString::fromUtf8("Gérard, Hélène"), QString::fromUtf8("Œhlenschläger")}));
+  EXPECT_EQ(colonne("SELECT editeur FROM Editeur"), QStringList{QString::fromUtf8("Éditions du Doubs")});
+  EXPECT_EQ(colonne("SELECT lieu FROM Livre WHERE No_int_livre = 1"), QStringList{QString::fromUtf8("Besançon")});
+  EXPECT_EQ(colonne("SELECT vedette FROM Matière"), QStringList{QString::fromUtf8("Canaux :Franche-Comté")});
+  EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti WHERE titre LIKE 'MEMOIRES D UN ECLUSIER A BESANCON%'"), 1);
+
+  core::Langue = "1";
+  EXPECT_EQ(ImporterFichierUnimarc(chemin, {}).lignes,
+            (QStringList{QString::fromUtf8("Notices lues en UTF-8 : 0"),
+                         QString::fromUtf8("Notices déclarées en Unicode, lues en Windows-1252 : 1"),
+                         QString::fromUtf8("Notices non déclarées en Unicode, lues en Windows-1252 : 1"),
                          QString::fromUtf8("Notices ignorées : 0")}));
 }
 

@@ -4,8 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
+#include "core/catalogue_tables.h"
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/temporary_text.h"
@@ -429,6 +434,162 @@ TEST_F(CompactionTest, RepairStepFailuresLeaveTheDamagedFileAsItWas) {
     EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
     EXPECT_EQ(empreinte(), octets);
   }
+}
+
+// A desk's worth of circulation: 600 members over many pages, 60 documents, 30 of them lent,
+// 20 reserved (reservation row and queue place), and a history row or two per member.
+struct Circulation {
+  struct Pret {
+    long long document, membre;
+  };
+  std::vector<Pret> prets, reservations, historique;
+};
+
+Circulation remplirCirculation() {
+  auto& d = core::db();
+  Circulation c;
+  platform::db::Transaction tx(d);
+  for (int m = 1; m <= 600; ++m)
+    d.exec(QStringLiteral("INSERT INTO \"adher\" (\"no_int_adher\", \"Typadher\", \"CodeBarre\", \"NomAdher\", "
+                          "\"Prénomadher\", \"NomAdherComp\", \"NbDocEmprunt\", \"NbDocReserv\") VALUES (?, 'A', ?, ?, ?, ?, 0, 0)"),
+           {m, QStringLiteral("%1").arg(m, 13, 10, QLatin1Char('0')), QStringLiteral("MEMBRE %1").arg(m).leftJustified(50),
+            QStringLiteral("PRENOM").leftJustified(30), QStringLiteral("MEMBRE %1").arg(m).leftJustified(20)});
+  for (int l = 1; l <= 60; ++l) {
+    const bool prete = l <= 30, reserve = l > 30 && l <= 50;
+    const long long emprunteur = prete ? l * 20 - 7 : 0, reservant = reserve ? (l * 23) % 600 + 1 : 0;
+    d.exec(QStringLiteral("INSERT INTO \"Livre\" (\"No_int_livre\", \"titre\", \"dispo\", \"Emprunteur\", \"DatePret\", "
+                          "\"DuréePret\", \"NbreResa\", \"AdhResa1\", \"DateResa1\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+           {l, QStringLiteral("TITRE %1").arg(l), prete ? QStringLiteral("2") : QStringLiteral("1"), emprunteur,
+            prete ? QVariant(QStringLiteral("2026-03-01 10:00:00")) : QVariant(), prete ? 21 : 0, reserve ? 1 : 0,
+            reservant, reserve ? QVariant(QStringLiteral("2026-03-02")) : QVariant()});
+    if (prete) {
+      d.exec(QStringLiteral("INSERT INTO \"Pret\" VALUES (?, ?, '2026-03-22 10:00:00')"), {l, emprunteur});
+      c.prets.push_back({l, emprunteur});
+    }
+    if (reserve) {
+      d.exec(QStringLiteral("INSERT INTO \"reservation\" VALUES (?, ?, '2026-03-02')"), {l, reservant});
+      c.reservations.push_back({l, reservant});
+    }
+  }
+  for (int m = 1; m <= 600; ++m)
+    for (int k = 0; k < (m % 3 == 0 ? 2 : 1); ++k) {
+      const long long l = (m + k * 17) % 60 + 1;
+      d.exec(QStringLiteral("INSERT INTO \"AdherDoc\" VALUES (?, ?, '2025-01-01 10:00:00')"), {m, l});
+      c.historique.push_back({l, m});
+    }
+  tx.commit();
+  return c;
+}
+
+// A page of members lost: the loans, reservations, queue places and history rows that name
+// them stay, counted, with what the desk does with them. A page of loans lost: the documents
+// marked on loan without a loan are counted, with the rebuild that gives them one again.
+TEST_F(CompactionTest, WhatLostMembersAndLoansLeaveBehindIsCountedAndKept) {
+  const Circulation avant = remplirCirculation();
+  const auto pages = pagesFeuilles(QStringLiteral("adher"));
+  ASSERT_GE(pages.size(), 12);
+  abimerPages({pages[pages.size() / 2].first});
+
+  EXPECT_TRUE(ReparerBase());
+
+  ASSERT_EQ(dialogs.messages().size(), 1);
+  const QString texte = dialogs.lastMessage();
+  QSet<long long> restants;
+  {
+    auto q = core::db().query(QStringLiteral("SELECT \"no_int_adher\" FROM \"adher\""));
+    for (int k = 0; k < q.count(); ++k) {
+      q.moveTo(k);
+      restants.insert(q.field(0).toLongLong());
+    }
+  }
+  ASSERT_LT(restants.size(), 600);
+  const auto nommant = [&](const std::vector<Circulation::Pret>& lignes) {
+    return std::count_if(lignes.begin(), lignes.end(), [&](const auto& p) { return !restants.contains(p.membre); });
+  };
+  const long long prets = nommant(avant.prets), reservations = nommant(avant.reservations),
+                  historique = nommant(avant.historique);
+  ASSERT_GT(prets, 0);
+  ASSERT_GT(reservations, 0);
+  EXPECT_TRUE(texte.contains(QStringLiteral("\nKept, though they name a member or a document the repair could not "
+                                            "bring back (nothing was deleted for them):")))
+      << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("\n  loans: %1. The desk takes back a document lent to a member who is "
+                                            "gone, naming the borrower by number;")
+                                 .arg(prets)))
+      << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("\n  reservations: %1. ").arg(reservations)));
+  EXPECT_TRUE(texte.contains(QStringLiteral("\n  places in documents' reservation queues: %1. ").arg(reservations)));
+  EXPECT_TRUE(texte.contains(QStringLiteral("\n  loan history: %1. The histories name a member or a document that is "
+                                            "gone by its number.")
+                                 .arg(historique)))
+      << texte.toStdString();
+  // Nothing was deleted for them.
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM \"AdherDoc\"")).toLongLong(),
+            qint64(avant.historique.size()));
+  EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM \"Pret\"")).toLongLong(), qint64(avant.prets.size()));
+
+  // The loans' only page.
+  const auto loans = pagesFeuilles(QStringLiteral("Pret"));
+  ASSERT_EQ(loans.size(), 1);
+  abimerPages({loans[0].first});
+  dialogs.clear();
+  dialogs.answer(platform::ui::Answer::Yes);  // every loan is gone: asked first
+
+  EXPECT_TRUE(ReparerBase());
+
+  EXPECT_TRUE(dialogs.lastMessage().contains(
+      QStringLiteral("\nDocuments marked on loan that no current loan names: 30. The desk refuses to lend them until "
+                     "they are returned, and takes them back as any other; neither their borrowers' loans nor the "
+                     "recalls show them until the \"Take out\" rebuild.")))
+      << dialogs.lastMessage().toStdString();
+}
+
+// Every table the schema makes, the engine's own tables for the word index included, has a
+// label in both languages (a repair names any of them), and each rebuild step one link table
+// that the schema has.
+TEST_F(CompactionTest, EveryTableOfTheCatalogueHasItsLabelInBothLanguages) {
+  auto q = core::db().query(
+      QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
+  ASSERT_GT(q.count(), 31);
+  for (int k = 0; k < q.count(); ++k) {
+    q.moveTo(k);
+    const QString nom = q.field(0).toString();
+    const core::TableCatalogue* t = core::TableDuCatalogue(nom);
+    ASSERT_NE(t, nullptr) << nom.toStdString();
+    EXPECT_GT(std::strlen(t->francais), 0u) << nom.toStdString();
+    EXPECT_GT(std::strlen(t->anglais), 0u) << nom.toStdString();
+    core::Langue = QStringLiteral("1");
+    EXPECT_EQ(core::LibelleTable(nom), QString::fromUtf8(t->francais));
+    core::Langue = QStringLiteral("3");
+    EXPECT_EQ(core::LibelleTable(nom), QString::fromUtf8(t->anglais));
+  }
+  for (int etape = 1; etape <= 12; ++etape) {
+    const core::TableCatalogue& liens = core::TableLiensEtape(etape);
+    ASSERT_NE(liens.colonneDocument, nullptr) << etape;
+    EXPECT_TRUE(core::db().hasTable(QString::fromUtf8(liens.nom))) << etape;
+  }
+}
+
+// The settings screen's repair opens the catalogue again as start-up does: a file that cannot
+// be opened afterwards is refused as start-up refuses it, and the repair is not offered again.
+TEST_F(CompactionTest, AFailedReopeningAfterTheRepairIsSaidAsStartUpSaysIt) {
+  CrochetEtape = [this](Etape e) {
+    if (e != Etape::Verification) return;
+    // Found sound, then its header is lost before it is opened again.
+    QFile f(base());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(16, 'x'));
+  };
+  EXPECT_FALSE(ReparerBase());
+  CrochetEtape = {};
+
+  ASSERT_EQ(dialogs.messages().size(), 2);
+  EXPECT_TRUE(dialogs.messages()[0].endsWith(QStringLiteral(" is sound: nothing was changed.")));
+  EXPECT_TRUE(dialogs.messages()[1].startsWith(QStringLiteral("The Lexora.mdb file in the directory ") +
+                                               QDir::toNativeSeparators(QDir::currentPath()) +
+                                               QStringLiteral(" is not a database the program can use.\nError ")))
+      << dialogs.messages()[1].toStdString();
+  EXPECT_EQ(core::BaseOuverte, "N");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <functional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -170,6 +171,97 @@ TEST_F(LxreconsTest, OkStoresOnlyTheOptionsChangedOnTheScreen) {
   EXPECT_EQ(champ("Nbzeraut"), "6 ");
   EXPECT_EQ(core::Nbzeraut, "6 ");
   EXPECT_EQ(core::DureePret1, "21");  // this copy goes on with what it read
+}
+
+// Another copy saves options while this one's screen is open, in either journal. An option
+// changed on both sides to different values is named, the other copy's value shown, and
+// nothing saved; the second OK saves the user's other changes. The two Dewey forms are one
+// option, so the row never gets both; a box is compared as it reads the row (a blank is an
+// unticked box), and an edition left alone here is not written over the other copy's.
+TEST_F(LxreconsTest, AnOptionChangedHereAndAtAnotherDeskIsNamedAndTheSecondOkSavesTheRest) {
+  using platform::db::Journal;
+  struct Cas {
+    const char* nom;
+    const char* ailleurs;                  // SQL of the other copy
+    std::function<void(Lxrecons*)> saisir;  // the user's changes
+    const char* conflit;                   // the options named, empty when the first OK saves
+    std::function<void(Lxrecons*)> montre;  // the screen after the refusal
+    std::vector<std::pair<const char*, const char*>> apres;  // the row after the last OK
+  };
+  const Cas cas[] = {
+      {"loan duration", "UPDATE \"Paramètres\" SET \"DuréePret1\" = '14'",
+       [](Lxrecons* w) {
+         w->Duree_Pret->setText(QStringLiteral("30"));
+         w->Nbzerauto->setText(QStringLiteral("6"));
+       },
+       "Duration of loan",
+       [](Lxrecons* w) {
+         EXPECT_EQ(w->Duree_Pret->text(), "14");
+         EXPECT_EQ(w->Nbzerauto->text(), "6");
+       },
+       {{"DuréePret1", "14"}, {"Nbzeraut", "6 "}}},
+      {"Dewey form", "UPDATE \"Paramètres\" SET \"Modulbib2\" = '1'",
+       [](Lxrecons* w) {
+         w->Dewey_point->click();
+         w->MotPasse1->setChecked(true);
+       },
+       "Dewey AAABBBCCC / Dewey AAA.BBBCCC",
+       [](Lxrecons* w) {
+         EXPECT_TRUE(w->Dewey_Tot->isChecked());
+         EXPECT_FALSE(w->Dewey_point->isChecked());
+         EXPECT_TRUE(w->MotPasse1->isChecked());
+       },
+       {{"Modulbib2", "1"}, {"Modulbib3", " "}, {"Modulbib1", "1"}}},
+      {"the same Dewey form on both sides", "UPDATE \"Paramètres\" SET \"Modulbib2\" = '1'",
+       [](Lxrecons* w) { w->Dewey_Tot->click(); }, "", {}, {{"Modulbib2", "1"}, {"Modulbib3", " "}}},
+      {"a box over a stored zero", "UPDATE \"Paramètres\" SET \"Modulbib1\" = '0', \"Cote_auto\" = '0'",
+       [](Lxrecons* w) {
+         w->MotPasse1->setChecked(true);
+         w->Cote_automatique->setChecked(false);
+       },
+       "", {}, {{"Modulbib1", "1"}, {"Cote_auto", "1"}}},
+      {"edition left alone here", "UPDATE \"Paramètres\" SET \"Logiciel\" = '1'",
+       [](Lxrecons* w) { w->Adher_doc->setChecked(true); }, "", {},
+       {{"Logiciel", "1"}, {"SuiviAdher", "1"}}},
+  };
+  for (const Journal journal : {Journal::Wal, Journal::Rollback}) {
+    SCOPED_TRACE(journal == Journal::Wal ? "WAL" : "rollback journal");
+    ASSERT_EQ(core::db().useJournal(journal), journal);
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.nom);
+      // "Work on network" as the journal calls for, so that the OK keeps the journal.
+      core::db().exec(QString::fromUtf8(
+                          "UPDATE \"Paramètres\" SET \"Logiciel\" = '3', \"Modulbib1\" = ' ', \"Modulbib2\" = ' ', "
+                          "\"Modulbib3\" = ' ', \"Réseau\" = ?, \"DuréePret1\" = '21', \"Nbzeraut\" = ' ', "
+                          "\"Cote_auto\" = ' ', \"SuiviAdher\" = ' '"),
+                      {journal == Journal::Wal ? QStringLiteral("M") : QStringLiteral("R")});
+      core::LireParametres();
+      dialogs.clear();
+      auto* w = Screens::show<Lxrecons>();
+      {
+        auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")),
+                                                  [journal](platform::db::Database&) { return journal == Journal::Rollback; });
+        autre->exec(QString::fromUtf8(c.ailleurs));
+      }
+      c.saisir(w);
+      w->OK_Click();
+      if (*c.conflit) {
+        ASSERT_TRUE(Screens::isLoaded<Lxrecons>());
+        EXPECT_EQ(dialogs.lastMessage().toStdString(),
+                  std::string("Another desk changed meanwhile: ") + c.conflit +
+                      ".\nNothing was saved. The values saved at the other desk are now shown; confirm again to save "
+                      "your other changes.");
+        c.montre(w);
+        dialogs.clear();
+        w->OK_Click();
+      }
+      EXPECT_FALSE(Screens::isLoaded<Lxrecons>());
+      EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+      for (const auto& [nom, valeur] : c.apres) EXPECT_EQ(champ(nom).toStdString(), valeur) << nom;
+      EXPECT_EQ(core::db().journal(), journal);
+      Screens::flushUnloaded();
+    }
+  }
 }
 
 // "Work on network" takes effect at OK when this copy is alone with the file; with another

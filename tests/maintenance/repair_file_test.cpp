@@ -264,6 +264,7 @@ TEST_F(RepairFileTest, ACopyWithoutAnyRowOfATableIsPutInPlaceOnlyOnYes) {
     EXPECT_EQ(question.buttons, platform::ui::Buttons::YesNo);
     EXPECT_EQ(question.text, QStringLiteral("The database ") + base() +
                                  QStringLiteral(" is damaged: its repaired copy holds less than the file counted:\n  "
+                                                "documents: 300 of 300\n  members: 0 of 0\n  loans: 0 of 0\n  "
                                                 "settings: no row\nPut this copy in place of the database? No leaves "
                                                 "the database as it is."));
     EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
@@ -276,6 +277,9 @@ TEST_F(RepairFileTest, ACopyWithoutAnyRowOfATableIsPutInPlaceOnlyOnYes) {
       EXPECT_NE(octetsDe(base()), abimee);
       ASSERT_EQ(gardees.size(), 1);
       EXPECT_EQ(octetsDe(dataPath(gardees.first())), abimee);
+      // The report says of the settings what the question said.
+      EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read:\n  settings: all its rows\n")))
+          << dialogs.lastMessage().toStdString();
     }
   }
 }

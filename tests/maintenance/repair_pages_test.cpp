@@ -299,6 +299,15 @@ TEST_F(RepairPagesTest, EveryRowOnAnIntactPageIsBack) {
   const long long feuille = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
   const QList<long long> surFeuille = numerosSurPage(QStringLiteral("Livre"), feuille);
   ASSERT_GT(surFeuille.size(), 0);
+  // The history rows of the documents lost are kept, and said.
+  QStringList numeros;
+  for (const long long n : surFeuille) numeros << QString::number(n);
+  const long long historique =
+      nombre(QStringLiteral("SELECT count(*) FROM AdherDoc WHERE no_livre IN (%1)").arg(numeros.join(QLatin1Char(','))));
+  ASSERT_EQ(nombre(QStringLiteral("SELECT count(*) FROM Pret WHERE no_livre IN (%1)").arg(numeros.join(QLatin1Char(',')))) +
+                nombre(QStringLiteral("SELECT count(*) FROM reservation WHERE no_livre IN (%1)")
+                           .arg(numeros.join(QLatin1Char(',')))),
+            0);
   const long long cllma = racine(QStringLiteral("cllma"));
   ASSERT_GT(nombre(QStringLiteral("SELECT count(*) FROM dbstat WHERE name = 'cllma' AND pagetype = 'leaf'")), 1);
 
@@ -317,10 +326,16 @@ TEST_F(RepairPagesTest, EveryRowOnAnIntactPageIsBack) {
        {racine(QStringLiteral("Livre")), feuille},
        {{QStringLiteral("Livre"), surFeuille}},
        QStringLiteral(" was repaired: every row that could be read was copied into a new database. Rows that could "
-                      "not be read:\n  documents: %1\nPages that could not be read: 2\nTick on the settings screen, "
+                      "not be read:\n  documents: %1\nPages that could not be read: 2%2\nTick on the settings screen, "
                       "to rebuild them: Title, Author, Publisher, Collection, Subject, Classification, Cln par Book "
                       "Dewey, Stock Place.")
-           .arg(surFeuille.size())},
+           .arg(surFeuille.size())
+           .arg(historique == 0 ? QString()
+                                : QStringLiteral("\nKept, though they name a member or a document the repair could "
+                                                 "not bring back (nothing was deleted for them):\n  loan history: "
+                                                 "%1. The histories name a member or a document that is gone by its "
+                                                 "number.")
+                                      .arg(historique))},
       // A link table's pages fit the columns of four other link tables: the trees of those,
       // read whole, own every page of theirs.
       {"the cllma root page", {cllma}, {}, toutes},
@@ -522,12 +537,17 @@ TEST_F(RepairPagesTest, ADamagedTableListIsReadWithTheProgramsSchema) {
     EXPECT_TRUE(ReparerFichier(base()));
 
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_TRUE(dialogs.lastMessage().contains(
-        table == std::string("Livre")
-            ? QStringLiteral(" was repaired: every row was copied into a new database, whose indexes were built again. "
-                             "Rows that could not be read: 0.")
-            : QStringLiteral("Rows that could not be read:\n  media: unknown number\n  free texts: unknown number\n")))
-        << dialogs.lastMessage().toStdString();
+    // Only the two empty tables are said to have lost rows.
+    const QString texte = dialogs.lastMessage();
+    if (table == std::string("Livre"))
+      EXPECT_TRUE(texte.contains(QStringLiteral(" was repaired: every row was copied into a new database, whose indexes "
+                                                "were built again. Rows that could not be read: 0.")))
+          << texte.toStdString();
+    else
+      EXPECT_EQ(texte.count(QRegularExpression(QStringLiteral("\n  [a-z ]+: "))), 2) << texte.toStdString();
+    for (const char* vide : {"media", "free texts"})
+      EXPECT_EQ(texte.contains(QStringLiteral("\n  %1: ").arg(QString::fromUtf8(vide))), table != std::string("Livre"))
+          << texte.toStdString();
     core::OuvrirBase();
     EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
     comparer(avant, lignesDe(core::db()), {});
@@ -609,7 +629,7 @@ TEST_F(RepairPagesTest, RowsThatFitTwoTablesGoWhereTheirIndexesNameThemOrAreLeft
     const QString table = QString::fromUtf8(t);
     EXPECT_GT(avant[table].size() - apres[table].size(), 0) << t;
   }
-  EXPECT_TRUE(texte.contains(QStringLiteral("\n  subject links: unknown number\n  publisher links: unknown number")))
+  EXPECT_TRUE(texte.contains(QStringLiteral("\n  subject links: all its rows\n  publisher links: all its rows")))
       << texte.toStdString();
   EXPECT_TRUE(
       texte.contains(QStringLiteral("Rows read that could belong to more than one table (publisher links, "

@@ -54,4 +54,40 @@ TEST(FieldMerge, WritesWhatTheUserChangedAndRefusesWhatAnotherDeskChangedToo) {
   EXPECT_TRUE(f.refuse());
 }
 
+// Columns judged together: a group is written whole when the row still holds either what the
+// form opened with or what it would write, and refused, by its name, when another desk left
+// it in a third state. A column shown through a rule is compared as the form reads it.
+TEST(FieldMerge, AGroupIsOneFieldAndARuleReadsTheRowAsTheFormShowsIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto db = Database::create(dir.filePath("t.db"), "CREATE TABLE p (A TEXT, B TEXT, C TEXT, D TEXT, E TEXT)");
+  const auto coche = [](const QVariant& v) { return QVariant(v.toString() == "1" ? "1" : "0"); };
+  struct Cas {
+    const char *a, *b, *c, *d, *e;  // the row now
+    QStringList aEcrire, conflits;
+  };
+  // The form opened on A = 1, B = " " (one group), C = 5, D = 7 (another group), E unticked,
+  // and would write A = " ", B = 1, C = 5, D = 7 and E ticked.
+  const Cas cas[] = {
+      {"1", " ", "5", "7", " ", {"A", "B", "E"}, {}},
+      {" ", "1", "9", "7", "0", {"A", "B", "E"}, {}},  // the same change, and a change to an untouched group
+      {" ", " ", "5", "7", "1", {"E"}, {"dewey"}},  // a third state, and E already ticked there
+      {"1", "1", "5", "7", "", {"E"}, {"dewey"}},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.a + std::string("|") + k.b + "|" + k.c + "|" + k.e);
+    db->exec("DELETE FROM p");
+    db->exec("INSERT INTO p VALUES (?, ?, ?, ?, ?)", {k.a, k.b, k.c, k.d, k.e});
+    const std::vector<ChampEdite> champs = {
+        {"A", "1", " ", "dewey"}, {"B", " ", "1", "dewey"}, {"C", "5", "5", "feuille"},
+        {"D", "7", "7", "feuille"}, {"E", "0", "1", {}, coche},
+    };
+    Recordset r = db->select("p", {}, {});
+    r.moveFirst();
+    const Fusion f = Fusionner(champs, r);
+    EXPECT_EQ(f.aEcrire, k.aEcrire);
+    EXPECT_EQ(f.conflits, k.conflits);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "print_fixture.h"
 #include "printing/cards.h"
 #include "printing/heading_lists.h"
+#include "platform/db/database.h"
 #include "printing/lexoj31b.h"
 
 namespace printtest {
@@ -476,6 +477,63 @@ TEST_F(CardTest, TickingLabelsOpensTheFormatAndOkSavesTheCustomFields) {
   EXPECT_EQ(EnteteEtiquette, QStringLiteral("0"));
   EXPECT_EQ(SautFinPage, QStringLiteral("O"));
   EXPECT_EQ(ImpressionMatieres, 1);
+}
+
+// The eight sheet fields describe one sheet: against another desk that saved a sheet while
+// this screen was open, they are one field. A sheet left alone here keeps the other desk's;
+// a sheet changed on both sides differently is named, shown as saved there, and nothing is
+// written or put in force until a second OK.
+TEST_F(CardTest, TheSheetIsOneFieldAgainstAnotherDesk) {
+  using platform::db::Journal;
+  const struct {
+    const char* nom;
+    const char* longueur;  // typed here, or null
+    const char* margeHaut;
+    bool conflit;
+    const char *longApres, *margeApres;  // the row after the last OK
+  } cas[] = {
+      {"sheet left alone here", nullptr, nullptr, false, " ", "2"},
+      {"another field of the sheet changed here", "25", nullptr, true, " ", "2"},
+      {"the same change on both sides", nullptr, "2", false, " ", "2"},
+  };
+  for (const Journal journal : {Journal::Wal, Journal::Rollback}) {
+    SCOPED_TRACE(journal == Journal::Wal ? "WAL" : "rollback journal");
+    ASSERT_EQ(core::db().useJournal(journal), journal);
+    for (const auto& c : cas) {
+      SCOPED_TRACE(c.nom);
+      core::db().exec(QStringLiteral("UPDATE \"Paramètres\" SET Long_feuil = ' ', Marge_haut = ' '"));
+      formatParDefaut();
+      dialogs.clear();
+      Lexoj31B* f = format();
+      {
+        auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")),
+                                                  [journal](platform::db::Database&) { return journal == Journal::Rollback; });
+        autre->exec(QStringLiteral("UPDATE \"Paramètres\" SET Marge_haut = '2'"));
+      }
+      if (c.longueur) f->Long_feuil->setText(QString::fromUtf8(c.longueur));
+      if (c.margeHaut) f->Marge_haute->setText(QString::fromUtf8(c.margeHaut));
+      f->Entete_Auteur->setChecked(true);
+      f->OK_Click();
+      if (c.conflit) {
+        ASSERT_TRUE(Screens::isLoaded<Lexoj31B>());
+        EXPECT_EQ(dialogs.lastMessage().toStdString(),
+                  "Another desk changed meanwhile: Labels format.\nNothing was saved. The values saved at the other "
+                  "desk are now shown; confirm again to save your other changes.");
+        EXPECT_EQ(f->Marge_haute->text(), QStringLiteral("2"));
+        EXPECT_EQ(f->Long_feuil->text(), QStringLiteral(" "));
+        EXPECT_TRUE(f->Entete_Auteur->isChecked());
+        EXPECT_EQ(EnteteEtiquette, QStringLiteral("0"));  // nothing put in force
+        dialogs.clear();
+        f->OK_Click();
+      }
+      EXPECT_EQ(EnteteEtiquette, QStringLiteral("1"));
+      EXPECT_FALSE(Screens::isLoaded<Lexoj31B>());
+      EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+      EXPECT_EQ(champParametre("Long_feuil").toStdString(), c.longApres);
+      EXPECT_EQ(champParametre("Marge_haut").toStdString(), c.margeApres);
+      Screens::flushUnloaded();
+    }
+  }
 }
 
 TEST_F(CardTest, PresetSheets) {

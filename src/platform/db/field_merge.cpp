@@ -40,13 +40,42 @@ bool MemeValeur(const QVariant& a, const QVariant& b) {
 
 Fusion Fusionner(const std::vector<ChampEdite>& champs, const Recordset& ligne) {
   Fusion f;
-  for (const ChampEdite& c : champs) {
-    if (MemeValeur(c.saisi, c.ouvert)) continue;  // the user left it as it was
-    const QVariant fichier = ligne.field(c.colonne);
-    if (MemeValeur(fichier, c.ouvert) || MemeValeur(fichier, c.saisi))
-      f.aEcrire << c.colonne;
+  const auto fichier = [&ligne](const ChampEdite& c) {
+    const QVariant v = ligne.field(c.colonne);
+    return c.lu ? c.lu(v) : v;
+  };
+  QStringList groupesVus;
+  for (std::size_t i = 0; i < champs.size(); ++i) {
+    const ChampEdite& c = champs[i];
+    if (c.groupe.isEmpty()) {
+      if (MemeValeur(c.saisi, c.ouvert)) continue;  // the user left it as it was
+      const QVariant v = fichier(c);
+      if (MemeValeur(v, c.ouvert) || MemeValeur(v, c.saisi))
+        f.aEcrire << c.colonne;
+      else
+        f.conflits << c.colonne;
+      continue;
+    }
+    // A group: changed when one of its columns is; refused when the row holds neither the
+    // whole of what the form opened with nor the whole of what it would write.
+    if (groupesVus.contains(c.groupe)) continue;
+    groupesVus << c.groupe;
+    bool change = false, commeOuvert = true, commeSaisi = true;
+    QStringList colonnes;
+    for (std::size_t j = i; j < champs.size(); ++j) {
+      const ChampEdite& m = champs[j];
+      if (m.groupe != c.groupe) continue;
+      colonnes << m.colonne;
+      change = change || !MemeValeur(m.saisi, m.ouvert);
+      const QVariant v = fichier(m);
+      commeOuvert = commeOuvert && MemeValeur(v, m.ouvert);
+      commeSaisi = commeSaisi && MemeValeur(v, m.saisi);
+    }
+    if (!change) continue;
+    if (commeOuvert || commeSaisi)
+      f.aEcrire << colonnes;
     else
-      f.conflits << c.colonne;
+      f.conflits << c.groupe;
   }
   return f;
 }

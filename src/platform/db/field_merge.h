@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace platform::db {
@@ -19,11 +20,20 @@ struct ChampEdite {
   QString colonne;   // the column's name in the row
   QVariant ouvert;   // the row's value when the form opened (or after its last save)
   QVariant saisi;    // what the form would write now, in the column's stored form
+  // Columns that only mean something together (the sizes of one label sheet, two options
+  // that exclude each other) carry one name here: they are judged as one field, written all
+  // together, and a conflict names the group once.
+  QString groupe = {};
+  // How the form reads the column when it shows it through a rule (a box ticked for "1", a
+  // default put in an empty box): the row's value goes through it before it is compared.
+  // `ouvert` and `saisi` are already in that form.
+  std::function<QVariant(const QVariant&)> lu = {};
 };
 
 struct Fusion {
   QStringList aEcrire;   // changed by the user and not changed to something else meanwhile
   QStringList conflits;  // changed by the user and meanwhile by another desk, to another value
+                         // (a group by its name)
   bool refuse() const { return !conflits.isEmpty(); }
 };
 

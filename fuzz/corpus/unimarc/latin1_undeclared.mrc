@@ -1,0 +1,1 @@
+00235nam0 2200085   450 100004100000200003800041700001900079210003200098606001900130  a20240115d2023    u  y0frey01      ba1 aMémoires d'un éclusier à Besançon 1aGérardbHélène  aBesançoncÉditions du Doubs  aVentsâ€¯du sud
