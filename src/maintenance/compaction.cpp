@@ -326,15 +326,25 @@ class Travail {
     });
   }
 
-  // Whether the file is the program's catalogue rather than another program's database.
-  // A schema that cannot be read is the damage itself: only a readable one without the
-  // documents' table says no.
+  // Whether the file is the program's catalogue rather than another program's database: its
+  // table list names the documents' table, or, where that list cannot be read or lacks it
+  // (a stray write over one of its pages), its pages hold documents. A file without its
+  // header is judged once its pages are copied.
   bool catalogue() {
     try {
-      return garde_->executer(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                                             "name = 'Livre' COLLATE NOCASE")) != QStringList{QStringLiteral("0")};
+      if (garde_->executer(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                          "name = 'Livre' COLLATE NOCASE")) != QStringList{QStringLiteral("0")})
+        return true;
     } catch (const RuntimeError&) {
-      return true;
+      if (enteteDetruit_) return true;
+    }
+    try {
+      const SourceMoteur fichier(garde_->handle());
+      const LecturePages pages(fichier, FormesDuSchema(core::TexteSchema()));
+      const TableTrouvee* documents = pages.table(QStringLiteral("Livre"));
+      return documents && !documents->lignes.empty();
+    } catch (const RuntimeError&) {
+      return false;  // neither a header nor pages the reader can tell
     }
   }
 

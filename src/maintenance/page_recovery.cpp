@@ -19,7 +19,8 @@ namespace {
 using platform::RuntimeError;
 namespace err = platform::err;
 
-constexpr std::uint8_t kFeuilleTable = 0x0D, kInterieurTable = 0x05, kFeuilleIndex = 0x0A, kInterieurIndex = 0x02;
+constexpr std::uint8_t kFeuilleTable = platform::db::kLeafTable, kInterieurTable = platform::db::kInteriorTable,
+                       kFeuilleIndex = platform::db::kLeafIndex, kInterieurIndex = platform::db::kInteriorIndex;
 
 std::uint32_t be32(const std::uint8_t* p) {
   return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
@@ -356,12 +357,7 @@ enum Role : std::uint8_t {
   Illisible = 16,  // could not be read from the file
 };
 
-struct EntetePage {
-  std::uint8_t type = 0;
-  int nbCellules = 0;
-  int tableau = 0;  // offset of the cell pointers
-  std::uint32_t droite = 0;
-};
+using EntetePage = platform::db::PageHeader;
 
 // One cell of a page, as far as it lies on the page.
 struct Cellule {
@@ -393,9 +389,15 @@ enum class Verdict : std::uint8_t {
   Bonne,
 };
 
+// How much the indexes that confirm a page say: nothing, only the row numbers (every key
+// the number a row is known by, which every table of headings numbers alike), or values
+// that tell one table's rows from another's.
+enum class Force { Aucune, Numeros, Valeurs };
+
 struct Jugement {
   bool forme = false;  // most rows fit the table's columns
   Accord accord = Accord::SansAvis;
+  Force force = Force::Aucune;
   long long lignes = 0;
   std::vector<Verdict> verdicts;  // one per row
 };
@@ -406,7 +408,13 @@ struct IndexInterne {
   const FormeIndex* forme = nullptr;  // the program's index of that name
   std::vector<std::uint32_t> pages;
   bool sansFaute = false;
+  bool numeros = true;  // every key read is its row's number
   std::vector<std::int64_t> nommees;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
+};
+
+struct ClesIndex {
+  const FormeIndex* forme = nullptr;
   std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
 };
 
@@ -420,9 +428,10 @@ struct TableInterne {
   bool entiere = false;               // both of the above: every page of its own is known
   std::vector<std::int64_t> nommees;  // row numbers its indexes name, sorted
   bool indexSain = false;             // its indexes read whole, and agreeing
-  // Row number -> fingerprint of the key of its entry in a sound index, sorted.
-  std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
-  const FormeIndex* indexEmpreintes = nullptr;
+  // Each of its indexes read whole whose key can be matched by values: row number ->
+  // fingerprint of the key of its entry, sorted. A row is the table's only where all name it.
+  std::vector<ClesIndex> parValeurs;
+  bool valeursParlantes = false;  // one of them holds more than row numbers
   std::vector<LigneTrouvee> parArbre, orphelines;
   std::vector<std::int64_t> lues, connuesPerdues;
 };
@@ -439,9 +448,12 @@ struct LecturePages::Impl {
   std::int32_t version = 0;
   bool enteteValide = false;
   long long manquantes = 0, illisibles = 0;
+  std::uint32_t compteEntete = 0;  // the header's page count, when its stamp says it is current
+  std::uint32_t plusLoin = 0;      // the farthest page a page of the file names
   // Per page: what its header says (Sorte), what the reader made of it (Role), and how many
   // overflow chains run over it.
   std::vector<std::uint8_t> sorte, role, usages;
+  std::vector<bool> enfant;  // per page: an inner page names it as a child
   // Per walk, chain or list: the pages already met, by the number of the walk.
   std::vector<std::uint32_t> passage, vuChaine;
   std::uint32_t parcours = 0, chaine = 0;
@@ -478,6 +490,8 @@ struct LecturePages::Impl {
   bool convient(const FormeTable& f, const LigneLue& l) const;
   bool valeursValides(const FormeTable& f, const LigneLue& l) const;
   bool nommee(const TableInterne& t, const LigneLue& l) const;
+  std::vector<int> confirmeesAilleurs(const std::vector<LigneLue>& lignes, const std::vector<int>& sauf,
+                                      Force auMoins) const;
   Jugement juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const;
   void donner(TableInterne& t, std::uint32_t p, const std::vector<LigneLue>& lignes, const Jugement& j, bool parArbre);
   bool ligneDeSchema(const Octets& local, std::int64_t total, std::vector<Champ>& champs) const;
@@ -493,22 +507,14 @@ struct LecturePages::Impl {
   bool parcourirIndex(std::uint32_t racine, std::vector<std::uint32_t>& pages);
   void lireSchema();
   void lireIndex();
+  void racinesPerdues();
   void attribuer();
   void conclure(TableInterne& t);
   void analyser(const std::vector<FormeTable>& programme);
 };
 
 bool LecturePages::Impl::entete(std::uint32_t p, const Octets& b, EntetePage& e) const {
-  const int debut = p == 1 ? 100 : 0;
-  if (debut + 12 > int(utile)) return false;
-  e.type = b[std::size_t(debut)];
-  const bool interieur = e.type == kInterieurTable || e.type == kInterieurIndex;
-  if (!interieur && e.type != kFeuilleTable && e.type != kFeuilleIndex) return false;
-  e.nbCellules = be16(&b[std::size_t(debut + 3)]);
-  e.tableau = debut + (interieur ? 12 : 8);
-  if (e.tableau + 2 * e.nbCellules > int(utile)) return false;
-  e.droite = interieur ? be32(&b[std::size_t(debut + 8)]) : 0;
-  return true;
+  return platform::db::readPageHeader(b.data(), p == 1 ? 100 : 0, utile, e);
 }
 
 // A page an overflow chain may run over: no tree's, not on the free list, not the first
@@ -540,8 +546,8 @@ int LecturePages::Impl::ajouterTable(const FormeTable& f) {
 // The one cell decoder: cell `i` of a page; false when it does not lie within the page.
 bool LecturePages::Impl::cellule(const Octets& b, const EntetePage& e, int i, Cellule& c) const {
   c = {};
-  const int off = be16(&b[std::size_t(e.tableau + 2 * i)]);
-  if (off < e.tableau + 2 * e.nbCellules || off >= int(utile)) return false;
+  const int off = be16(&b[std::size_t(e.pointers + 2 * i)]);
+  if (off < e.pointers + 2 * e.cells || off >= int(utile)) return false;
   const std::uint8_t* fin = b.data() + utile;
   int pos = off;
   if (e.type == kInterieurTable || e.type == kInterieurIndex) {
@@ -551,7 +557,9 @@ bool LecturePages::Impl::cellule(const Octets& b, const EntetePage& e, int i, Ce
   }
   if (e.type == kInterieurTable) return varint(b.data() + pos, fin, c.cle) != 0;
   int k = varint(b.data() + pos, fin, c.taille);
-  if (k == 0 || c.taille < 0) return false;
+  // A payload longer than the whole file is no cell's; within that bound no sum of lengths
+  // made from it (its overflow pages, its bytes gathered) can overflow.
+  if (k == 0 || c.taille < 0 || c.taille > std::int64_t(nbPages + 1) * utile) return false;
   pos += k;
   if (e.type == kFeuilleTable) {
     if ((k = varint(b.data() + pos, fin, c.cle)) == 0) return false;
@@ -595,7 +603,6 @@ void LecturePages::Impl::compterChaine(const Cellule& c) {
 // whole, or its chain is not one the reader can vouch for: each page its own, and as many
 // as the value needs, the last one ending the chain.
 bool LecturePages::Impl::charge(const Octets& b, const Cellule& c, Octets& out) {
-  if (c.taille > std::int64_t(nbPages + 1) * utile) return false;
   out.assign(b.begin() + c.debut, b.begin() + c.debut + c.local);
   if (c.local == c.taille) return true;
   const std::int64_t n = pagesDeChaine(c);
@@ -617,7 +624,7 @@ bool LecturePages::Impl::charge(const Octets& b, const Cellule& c, Octets& out) 
 // The rows of a table leaf page, read or not.
 void LecturePages::Impl::lignesDeFeuille(const Octets& b, const EntetePage& e, std::vector<LigneLue>& lignes) {
   lignes.clear();
-  for (int i = 0; i < e.nbCellules; ++i) {
+  for (int i = 0; i < e.cells; ++i) {
     Cellule c;
     if (!cellule(b, e, i, c)) continue;
     LigneLue l;
@@ -674,14 +681,16 @@ bool LecturePages::Impl::valeursValides(const FormeTable& f, const LigneLue& l) 
   return valeur || !colonne;
 }
 
-// What the table's sound indexes say of a row that fits its columns.
+// What the table's sound indexes say of a row that fits its columns: named only where every
+// index read whole that holds values names it with its own. The index on a number that
+// equals the row number names a row of any table of the same columns; the others tell.
 bool LecturePages::Impl::nommee(const TableInterne& t, const LigneLue& l) const {
-  if (t.indexEmpreintes) {
-    const auto it =
-        std::lower_bound(t.empreintes.begin(), t.empreintes.end(), std::make_pair(l.rowid, std::uint64_t(0)));
-    return it != t.empreintes.end() && it->first == l.rowid && it->second == empreinteLigne(*t.indexEmpreintes, l);
-  }
-  return std::binary_search(t.nommees.begin(), t.nommees.end(), l.rowid);
+  if (t.parValeurs.empty()) return std::binary_search(t.nommees.begin(), t.nommees.end(), l.rowid);
+  return std::all_of(t.parValeurs.begin(), t.parValeurs.end(), [&](const ClesIndex& ix) {
+    const std::uint64_t e = empreinteLigne(*ix.forme, l);
+    const auto [debut, fin] = std::equal_range(ix.empreintes.begin(), ix.empreintes.end(), std::make_pair(l.rowid, e));
+    return debut != fin;
+  });
 }
 
 Jugement LecturePages::Impl::juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const {
@@ -708,6 +717,7 @@ Jugement LecturePages::Impl::juger(const TableInterne& t, const std::vector<Lign
   // An empty page, or one of rows a torn write left, fits as well as it can.
   j.forme = pour > contre || (pour == 0 && contre == 0);
   j.accord = !t.indexSain ? Accord::SansAvis : confirmees > refutees ? Accord::Confirme : Accord::Refute;
+  if (j.accord == Accord::Confirme) j.force = t.valeursParlantes ? Force::Valeurs : Force::Numeros;
   return j;
 }
 
@@ -775,12 +785,15 @@ void LecturePages::Impl::geometrie() {
     if (selonEntete < 512 || selonEntete > 65536 || (selonEntete & (selonEntete - 1))) selonEntete = 0;
     reserve = h[20];
   }
-  // The header's page size unless the pages say otherwise.
+  // The header's page size and the one the pages give are both witnesses: the file's is the
+  // one at which more of it reads as b-tree pages, page for page. At twice the true size every
+  // page read still starts a real page, and the pages between are never read.
   taillePage = selonEntete;
-  if (!selonEntete || (tailleFichier / selonEntete >= 2 && plausibles(selonEntete) < 0.25)) {
-    const std::uint32_t selonPages = taillePageSelonPages();
-    if (selonPages) taillePage = selonPages;
-    if (taillePage != selonEntete) reserve = 0;
+  const std::uint32_t selonPages = taillePageSelonPages();
+  if (selonPages && selonPages != selonEntete &&
+      (!selonEntete || plausibles(selonPages) / selonPages > plausibles(selonEntete) / selonEntete)) {
+    taillePage = selonPages;
+    reserve = 0;
   }
   if (!taillePage || reserve > int(taillePage) - 480) {
     if (!enteteValide)
@@ -796,10 +809,11 @@ void LecturePages::Impl::geometrie() {
   // how many were expected.
   nbPages = std::uint32_t(std::min<std::int64_t>(tailleFichier / taillePage, 0xFFFFFFFE));
   if (nbPages == 0) throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("not one whole page"));
-  if (enteteValide && be32(h + 24) == be32(h + 92) && be32(h + 28) > nbPages) manquantes = be32(h + 28) - nbPages;
+  if (enteteValide && be32(h + 24) == be32(h + 92)) compteEntete = be32(h + 28);
   sorte.assign(std::size_t(nbPages) + 1, Aucune);
   role.assign(std::size_t(nbPages) + 1, 0);
   usages.assign(std::size_t(nbPages) + 1, 0);
+  enfant.assign(std::size_t(nbPages) + 1, false);
   passage.assign(std::size_t(nbPages) + 1, 0);
   vuChaine.assign(std::size_t(nbPages) + 1, 0);
   if (enteteValide) pagesSpeciales(h);
@@ -867,14 +881,25 @@ void LecturePages::Impl::recenser() {
                : e.type == kInterieurTable ? InterieurT
                : e.type == kFeuilleIndex   ? FeuilleI
                                            : InterieurI;
-    if ((role[p] & (Libre | Speciale)) || e.type == kInterieurTable) continue;
-    for (int i = 0; i < e.nbCellules; ++i) {
+    if (role[p] & (Libre | Speciale)) continue;
+    const auto nommer = [&](std::uint32_t q) {
+      plusLoin = std::max(plusLoin, q);
+      if (e.interior() && q >= 1 && q <= nbPages) enfant[q] = true;
+    };
+    nommer(e.rightChild);
+    for (int i = 0; i < e.cells; ++i) {
       Cellule c;
-      if (cellule(b, e, i, c)) compterChaine(c);
+      if (!cellule(b, e, i, c)) continue;
+      nommer(c.enfant);
+      plusLoin = std::max(plusLoin, c.debordement);
+      compterChaine(c);
     }
   }
   for (std::uint32_t p = 1; p <= nbPages; ++p)
     illisibles += (role[p] & Illisible) || (sorte[p] == Aucune && !(role[p] & (Libre | Speciale)) && usages[p] == 0);
+  // Pages are missing at the end only where the header counts more than the file holds and
+  // the file's own pages name one past its end: a damaged count alone misses nothing.
+  if (compteEntete > nbPages && plusLoin > nbPages) manquantes = compteEntete - nbPages;
 }
 
 // Walks a table tree from its root; every leaf page reached goes to `feuilles`. A page is
@@ -907,7 +932,7 @@ bool LecturePages::Impl::parcourirTable(std::uint32_t racine, bool schema, std::
     Cellule c;
     if (e.type == kInterieurTable) {
       std::int64_t bas = v.bas;
-      for (int i = 0; i < e.nbCellules; ++i) {
+      for (int i = 0; i < e.cells; ++i) {
         if (!cellule(b, e, i, c) || !dedans(c.cle) || (bas != kMin && c.cle <= bas)) {
           entiere = false;
           continue;
@@ -915,11 +940,11 @@ bool LecturePages::Impl::parcourirTable(std::uint32_t racine, bool schema, std::
         pile.push_back({c.enfant, bas, c.cle});
         bas = c.cle;
       }
-      pile.push_back({e.droite, bas, v.haut});
+      pile.push_back({e.rightChild, bas, v.haut});
       continue;
     }
     bool dansBornes = true;
-    for (int i = 0; i < e.nbCellules; ++i) {
+    for (int i = 0; i < e.cells; ++i) {
       if (!cellule(b, e, i, c))
         entiere = false;
       else if (!dedans(c.cle))
@@ -953,13 +978,13 @@ bool LecturePages::Impl::parcourirIndex(std::uint32_t racine, std::vector<std::u
     pages.push_back(p);
     if (e.type != kInterieurIndex) continue;
     Cellule c;
-    for (int i = 0; i < e.nbCellules; ++i) {
+    for (int i = 0; i < e.cells; ++i) {
       if (cellule(b, e, i, c))
         pile.push_back(c.enfant);
       else
         entier = false;
     }
-    pile.push_back(e.droite);
+    pile.push_back(e.rightChild);
   }
   return entier;
 }
@@ -968,7 +993,7 @@ bool LecturePages::Impl::parcourirIndex(std::uint32_t racine, std::vector<std::u
 // pages no tree reaches. Each table and index it names gets its root page.
 void LecturePages::Impl::lireSchema() {
   std::vector<std::uint32_t> feuilles;
-  const bool entier = sorte[1] != Aucune && parcourirTable(1, true, feuilles);
+  bool entier = sorte[1] != Aucune && parcourirTable(1, true, feuilles);
   if (!entier) {
     for (std::uint32_t p = 2; p <= nbPages; ++p)
       if (sorte[p] == FeuilleT && !(role[p] & (Libre | Speciale))) feuilles.push_back(p);
@@ -986,8 +1011,8 @@ void LecturePages::Impl::lireSchema() {
   for (const std::uint32_t p : feuilles) {
     if (!lirePage(p, b) || !entete(p, b, e)) continue;
     page.clear();
-    bool schema = e.nbCellules > 0 || p == 1;
-    for (int i = 0; i < e.nbCellules && schema; ++i) {
+    bool schema = e.cells > 0 || p == 1;
+    for (int i = 0; i < e.cells && schema; ++i) {
       Cellule c;
       if (!cellule(b, e, i, c)) continue;
       local.assign(b.begin() + c.debut, b.begin() + c.debut + c.local);
@@ -998,7 +1023,12 @@ void LecturePages::Impl::lireSchema() {
       page.push_back({texteDe(local, champs[0]), texteDe(local, champs[1]), texteDe(local, champs[2]),
                       champs[3].entier() ? entierDe(local, champs[3]) : 0});
     }
-    if (!schema) continue;
+    // A page of the list's tree that holds no rows of it (a stray write over it): the list
+    // is not whole, and lacks the tables that page named.
+    if (!schema) {
+      entier = false;
+      continue;
+    }
     role[p] |= Schema;
     lignes.insert(lignes.end(), page.begin(), page.end());
   }
@@ -1045,7 +1075,7 @@ void LecturePages::Impl::lireIndex() {
         ix.sansFaute = false;
         continue;
       }
-      for (int i = 0; i < e.nbCellules; ++i) {
+      for (int i = 0; i < e.cells; ++i) {
         Cellule x;
         if (!cellule(b, e, i, x) || !enregistrementDe(b, x, c, champs) || champs.empty() ||
             !champs.back().entier() || (attendus && champs.size() != attendus)) {
@@ -1054,6 +1084,8 @@ void LecturePages::Impl::lireIndex() {
         }
         const std::int64_t rowid = entierDe(c, champs.back());
         ix.nommees.push_back(rowid);
+        for (std::size_t k = 0; k + 1 < champs.size() && ix.numeros; ++k)
+          ix.numeros = champs[k].entier() && entierDe(c, champs[k]) == rowid;
         if (parValeurs)
           ix.empreintes.emplace_back(rowid, empreinteCle(*ix.forme, rowid, c, [&](std::size_t k) -> const Champ& {
                                        return champs[k];
@@ -1084,19 +1116,96 @@ void LecturePages::Impl::lireIndex() {
     if (!t.indexSain) continue;
     for (IndexInterne& ix : index) {
       // Only an index whose key can be matched by values has fingerprints.
-      if (ix.table != int(id) || !ix.sansFaute || ix.empreintes.empty() || t.indexEmpreintes) continue;
-      t.empreintes = std::move(ix.empreintes);
-      std::sort(t.empreintes.begin(), t.empreintes.end());
-      t.indexEmpreintes = ix.forme;
+      if (ix.table != int(id) || !ix.sansFaute || ix.empreintes.empty()) continue;
+      std::sort(ix.empreintes.begin(), ix.empreintes.end());
+      t.parValeurs.push_back({ix.forme, std::move(ix.empreintes)});
+      t.valeursParlantes = t.valeursParlantes || !ix.numeros;
     }
   }
   for (IndexInterne& ix : index) ix.empreintes = {}, ix.nommees = {};
 }
 
+// The tables other than `sauf` whose indexes, read whole, name the rows of a page with
+// their values.
+std::vector<int> LecturePages::Impl::confirmeesAilleurs(const std::vector<LigneLue>& lignes,
+                                                         const std::vector<int>& sauf, Force auMoins) const {
+  std::vector<int> r;
+  for (std::size_t id = 0; id < tables.size(); ++id) {
+    const TableInterne& t = tables[id];
+    if (!t.presente || !t.indexSain || t.t.forme.sansRowid || t.t.forme.colonnes.empty() ||
+        std::find(sauf.begin(), sauf.end(), int(id)) != sauf.end())
+      continue;
+    const Jugement j = juger(t, lignes);
+    if (j.forme && j.accord == Accord::Confirme && j.force >= auMoins) r.push_back(int(id));
+  }
+  return r;
+}
+
+namespace {
+
+// Of the tables a page's rows fit and their indexes do not deny, those whose indexes say the
+// most of them.
+std::vector<int> lesMieuxNommees(const std::vector<std::pair<int, Jugement>>& jugements) {
+  Force haut = Force::Aucune;
+  for (const auto& [id, j] : jugements) haut = std::max(haut, j.force);
+  std::vector<int> r;
+  for (const auto& [id, j] : jugements)
+    if (j.force == haut) r.push_back(id);
+  return r;
+}
+
+}  // namespace
+
+// The roots of the program's tables the table list no longer names (a stray write over one of
+// its pages): a table page no inner page and no table list names, whose tree reads whole and
+// holds rows that fit one of those tables alone, and the only such page that table fits, is
+// that table's root. An empty tree fits every table and tells nothing.
+void LecturePages::Impl::racinesPerdues() {
+  std::vector<int> sansRacine;
+  std::vector<bool> racine(std::size_t(nbPages) + 1, false);
+  for (std::size_t id = 0; id < tables.size(); ++id) {
+    const TableInterne& t = tables[id];
+    if (t.racine) racine[t.racine] = true;
+    else if (t.presente && t.programme && !t.t.forme.sansRowid && !t.t.forme.colonnes.empty())
+      sansRacine.push_back(int(id));
+  }
+  if (sansRacine.empty()) return;
+  std::vector<std::pair<std::uint32_t, int>> accords;  // candidate root, the one table it fits
+  Octets b;
+  EntetePage e;
+  std::vector<LigneLue> lignes;
+  for (std::uint32_t p = 2; p <= nbPages; ++p) {
+    if ((sorte[p] != FeuilleT && sorte[p] != InterieurT) || enfant[p] || racine[p] ||
+        (role[p] & (Schema | Libre | Speciale)))
+      continue;
+    std::vector<std::uint32_t> feuilles;
+    if (!parcourirTable(p, false, feuilles)) continue;
+    std::vector<int> conviennent = sansRacine;
+    bool lignesLues = false;
+    for (const std::uint32_t f : feuilles) {
+      if (!lirePage(f, b) || !entete(f, b, e)) {
+        conviennent.clear();
+        break;
+      }
+      lignesDeFeuille(b, e, lignes);
+      lignesLues = lignesLues || std::any_of(lignes.begin(), lignes.end(), [](const LigneLue& l) { return l.lue; });
+      std::erase_if(conviennent, [&](int id) {
+        const Jugement j = juger(tables[std::size_t(id)], lignes);
+        return !j.forme || j.accord == Accord::Refute;
+      });
+    }
+    if (lignesLues && conviennent.size() == 1) accords.emplace_back(p, conviennent.front());
+  }
+  for (const auto& accord : accords)
+    if (std::count_if(accords.begin(), accords.end(), [&](const auto& a) { return a.second == accord.second; }) == 1)
+      tables[std::size_t(accord.second)].racine = accord.first;
+}
+
 // Every table leaf page to the one table its rows belong to. First the pages a tree
-// reaches: the tree's when its rows fit the table and its sound indexes do not deny them.
-// Then the others, among the tables whose tree could not be read whole: the one whose
-// indexes name the rows, else the one table they fit; never guessed between two.
+// reaches: the tree's when its rows fit the table, its sound indexes do not deny them and no
+// other table's name them as surely. Then the others, among the tables whose tree could not
+// be read whole: the one whose indexes name the rows by their values, else by their numbers,
+// else the one table they fit; never guessed between two.
 void LecturePages::Impl::attribuer() {
   std::vector<std::pair<std::uint32_t, int>> atteintes;
   for (std::size_t id = 0; id < tables.size(); ++id) {
@@ -1136,18 +1245,22 @@ void LecturePages::Impl::attribuer() {
     int choisie = -1;
     if (!candidates.empty()) {
       lignesDeFeuille(b, e, lignes);
-      std::vector<int> retenues, confirmees;
       for (const int id : candidates) {
         Jugement jg = juger(tables[std::size_t(id)], lignes);
-        if (!jg.forme || jg.accord == Accord::Refute) continue;
-        retenues.push_back(id);
-        if (jg.accord == Accord::Confirme) confirmees.push_back(id);
-        jugements.emplace_back(id, std::move(jg));
+        if (jg.forme && jg.accord != Accord::Refute) jugements.emplace_back(id, std::move(jg));
       }
-      if (retenues.size() == 1)
+      if (const std::vector<int> retenues = lesMieuxNommees(jugements); retenues.size() == 1)
         choisie = retenues.front();
-      else if (confirmees.size() == 1)
-        choisie = confirmees.front();
+      // A tree damaged into the pages of another table of the same columns reaches rows
+      // that table's indexes name as surely as the tree's own: the page is judged with the
+      // pages no tree owns, where those indexes are heard too; where nothing tells whose
+      // the rows are, neither table has them.
+      if (choisie >= 0) {
+        const std::vector<int> autres =
+            confirmeesAilleurs(lignes, candidates, std::max(jugementDe(choisie).force, Force::Numeros));
+        for (const int id : autres) tables[std::size_t(id)].defaut = true;
+        if (!autres.empty()) choisie = -1;
+      }
     }
     for (const int id : candidates)
       if (id != choisie) tables[std::size_t(id)].defaut = true;
@@ -1164,7 +1277,6 @@ void LecturePages::Impl::attribuer() {
       continue;
     lignesDeFeuille(b, e, lignes);
     if (std::none_of(lignes.begin(), lignes.end(), [](const LigneLue& l) { return l.lue; })) continue;
-    std::vector<int> confirmees, sansAvis;
     jugements.clear();
     long long n = 0;
     for (std::size_t id = 0; id < tables.size(); ++id) {
@@ -1175,10 +1287,9 @@ void LecturePages::Impl::attribuer() {
       Jugement jg = juger(t, lignes);
       if (!jg.forme || jg.accord == Accord::Refute) continue;
       n = jg.lignes;
-      (jg.accord == Accord::Confirme ? confirmees : sansAvis).push_back(int(id));
       jugements.emplace_back(int(id), std::move(jg));
     }
-    const std::vector<int>& retenues = !confirmees.empty() ? confirmees : sansAvis;
+    const std::vector<int> retenues = lesMieuxNommees(jugements);
     if (retenues.size() == 1) {
       donner(tables[std::size_t(retenues.front())], p, lignes, jugementDe(retenues.front()), false);
     } else if (retenues.size() > 1) {
@@ -1239,7 +1350,7 @@ void LecturePages::Impl::conclure(TableInterne& t) {
   t.lues = {};
   t.connuesPerdues = {};
   t.nommees = {};
-  t.empreintes = {};
+  t.parValeurs = {};
 }
 
 void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
@@ -1248,6 +1359,7 @@ void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
   for (const FormeTable& f : programme) tables[std::size_t(ajouterTable(f))].programme = true;
   lireSchema();
   lireIndex();
+  racinesPerdues();
   attribuer();
   for (TableInterne& t : tables) conclure(t);
 }
@@ -1278,7 +1390,7 @@ bool LecturePages::lire(const LigneTrouvee& ligne, std::vector<Valeur>& valeurs)
   Cellule c;
   Octets o;
   std::vector<Champ> champs;
-  if (!d.entete(ligne.page, d.tampon, e) || e.type != kFeuilleTable || ligne.cellule >= e.nbCellules ||
+  if (!d.entete(ligne.page, d.tampon, e) || e.type != kFeuilleTable || ligne.cellule >= e.cells ||
       !d.cellule(d.tampon, e, ligne.cellule, c) || c.cle != ligne.rowid || !d.enregistrementDe(d.tampon, c, o, champs))
     return false;
   for (const Champ& f : champs) valeurs.push_back(valeurDe(o, f));

@@ -3,10 +3,11 @@
 // and finds the rows of every table leaf page that can be read, whether a table's tree still
 // reaches the page or not. Nothing in the file is trusted: every offset, page number and
 // length is checked against the page and the file's size; the header is a witness (its page
-// count, free list and pointer maps are believed only where the pages agree with it); a row
-// goes to a table only when it fits the table's columns, and its indexes, where they can
-// tell, name it with the same values; an overflow chain runs only over pages nothing else
-// claims.
+// size, page count, free list and pointer maps are believed only where the pages agree with
+// it), and so is the table list (a table it no longer names is read with the program's
+// columns, its tree found by its rows); a row goes to a table only when it fits the table's
+// columns, and every index of the table read whole names it with the same values; an
+// overflow chain runs only over pages nothing else claims.
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/db/engine_file.h"
 
 namespace maintenance {
 
@@ -58,6 +61,17 @@ class SourcePages {
   virtual std::int64_t taille() const = 0;
   // `n` bytes at `position`; false when they cannot be read.
   virtual bool lire(std::int64_t position, int n, void* out) const = 0;
+};
+
+// The file of an open connection, read through the engine's own file handle.
+class SourceMoteur : public SourcePages {
+ public:
+  explicit SourceMoteur(sqlite3* db) : fichier_(db) {}
+  std::int64_t taille() const override { return fichier_.size(); }
+  bool lire(std::int64_t position, int n, void* out) const override { return fichier_.read(position, n, out); }
+
+ private:
+  platform::db::EngineFile fichier_;
 };
 
 // A row found on a page: its number, and where it lies.
@@ -107,7 +121,7 @@ class LecturePages {
   // The file's first 100 bytes are no database header: the page size was taken from the
   // pages themselves and the schema from the program.
   bool enteteDetruit() const;
-  // Pages the header counts past the end of the file.
+  // Pages the header counts past the end of the file, where the file's pages name one there.
   long long pagesManquantes() const;
   // Pages of the file that could not be read, or that hold nothing the reader could tell.
   long long pagesIllisibles() const;

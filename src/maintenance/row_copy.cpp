@@ -34,17 +34,6 @@ bool existe(sqlite3* db, const QString& table) {
 
 long long nombre(sqlite3* db, const QString& sql) { return RawStatement(db, sql).firstColumn().value(0).toLongLong(); }
 
-// The damaged file, read through its connection's own file handle.
-class SourceMoteur : public SourcePages {
- public:
-  explicit SourceMoteur(sqlite3* db) : fichier_(db) {}
-  std::int64_t taille() const override { return fichier_.size(); }
-  bool lire(std::int64_t position, int n, void* out) const override { return fichier_.read(position, n, out); }
-
- private:
-  platform::db::EngineFile fichier_;
-};
-
 void lierValeur(sqlite3_stmt* st, int i, const Valeur& v, int encodage) {
   switch (v.type) {
     case Valeur::Nul: sqlite3_bind_null(st, i); break;

@@ -142,6 +142,17 @@ class RepairPagesTest : public testsupport::DbTest {
     return r;
   }
 
+  // The first column of every row of a query.
+  static QList<long long> nombres(const QString& sql) {
+    QList<long long> r;
+    auto q = core::db().query(sql);
+    for (int k = 0; k < q.count(); ++k) {
+      q.moveTo(k);
+      r << q.field(0).toLongLong();
+    }
+    return r;
+  }
+
   static long long taillePage() { return nombre(QStringLiteral("PRAGMA page_size")); }
   static long long racine(const QString& nom) {
     return nombre(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = ?"), {nom});
@@ -199,6 +210,12 @@ class RepairPagesTest : public testsupport::DbTest {
     ASSERT_EQ(f.write(octets), octets.size());
   }
   void ecrirePage(long long p, const QByteArray& octets) const { ecrire((p - 1) * 4096, octets); }
+  // Two pages of the closed file, each written where the other was.
+  void echanger(long long a, long long b) const {
+    const QByteArray pa = lirePage(a), pb = lirePage(b);
+    ecrirePage(a, pb);
+    ecrirePage(b, pa);
+  }
   static QByteArray be32(long long n) {
     const char o[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
     return QByteArray(o, 4);
@@ -390,11 +407,6 @@ TEST_F(RepairPagesTest, ARowGoesOnlyToTheTableItBelongsTo) {
   ASSERT_GT(numerosSurPage(QStringLiteral("AdherDoc"), historique).first(), kDocuments);
   ASSERT_GT(numerosSurPage(QStringLiteral("cllma"), sujets).first(),
             nombre(QStringLiteral("SELECT max(rowid) FROM clled")));
-  const auto echanger = [this](long long a, long long b) {
-    const QByteArray pa = lirePage(a), pb = lirePage(b);
-    ecrirePage(a, pb);
-    ecrirePage(b, pa);
-  };
 
   const struct {
     const char* nom;
@@ -458,6 +470,86 @@ TEST_F(RepairPagesTest, EveryPageTheFileHoldsIsRead) {
                                      "built again. Rows that could not be read: 0."))
                   .toStdString());
     core::OuvrirBase();
+    comparer(avant, lignesDe(core::db()), {});
+  }
+}
+
+// The header's page size and page count are witnesses too: a size doubled (every block of the
+// size it says still starts with a page) or a count no file could hold loses no row, says no
+// page missing, and asks nothing.
+TEST_F(RepairPagesTest, AHeaderLyingAboutThePageSizeOrThePageCountCostsNothing) {
+  const Lignes avant = lignesDe(core::db());
+  const struct {
+    const char* nom;
+    long long position;
+    QByteArray octets;
+    const char* illisibles;
+  } cas[] = {
+      {"a page size of 8192", 16, QByteArray::fromHex("2000"), ""},
+      {"a page size of 1024", 16, QByteArray::fromHex("0400"), ""},
+      {"a page count of 2250447550", 28, be32(2250447550), "\nPages that could not be read: 1"},
+  };
+  const long long racineLivre = racine(QStringLiteral("Livre"));
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    restaurer();
+    core::FermerBase();
+    ecrire(c.position, c.octets);
+    // The repair's connection takes a count past the end for the file's size; the count alone
+    // is not damage it sees, and the documents' root is damaged beside it.
+    if (c.position == 28) ecrirePage(racineLivre, QByteArray(4096, '\xA5'));
+
+    EXPECT_TRUE(ReparerFichier(base()));
+
+    EXPECT_EQ(dialogs.messages().join(QStringLiteral("\n--\n")).toStdString(),
+              message(QStringLiteral(" was repaired: every row was copied into a new database, whose indexes were "
+                                     "built again. Rows that could not be read: 0.") +
+                      QString::fromUtf8(c.illisibles))
+                  .toStdString());
+    core::OuvrirBase();
+    comparer(avant, lignesDe(core::db()), {});
+  }
+}
+
+// A document leaf written over the page of the table list that names the documents, or the
+// members: the file is still the program's, read with its own schema, each table the list no
+// longer names found by its tree, and every row of every table comes back. The page that
+// names the members names the media and the free texts too, which have no row: with their
+// table list's rows gone, an empty tree could be either's and nothing says they had none, so
+// the copy is put in place on Yes.
+TEST_F(RepairPagesTest, ADamagedTableListIsReadWithTheProgramsSchema) {
+  const Lignes avant = lignesDe(core::db());
+  const long long feuille = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
+  const QList<long long> listes =
+      nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf'"));
+  for (const char* table : {"Livre", "adher"}) {
+    SCOPED_TRACE(table);
+    restaurer();
+    core::FermerBase();
+    if (table == std::string("adher")) dialogs.answer(platform::ui::Answer::Yes);
+    const QByteArray nom = QByteArray("table") + table + table;
+    long long liste = 0;
+    for (long long p : listes)
+      if (lirePage(p).contains(nom)) liste = p;
+    ASSERT_GT(liste, 0);
+    ecrirePage(liste, lirePage(feuille));
+
+    EXPECT_TRUE(ReparerFichier(base()));
+
+    EXPECT_TRUE(dialogs.allAnswered());
+    // Only the two empty tables are said to have lost rows.
+    const QString texte = dialogs.lastMessage();
+    if (table == std::string("Livre"))
+      EXPECT_TRUE(texte.contains(QStringLiteral(" was repaired: every row was copied into a new database, whose indexes "
+                                                "were built again. Rows that could not be read: 0.")))
+          << texte.toStdString();
+    else
+      EXPECT_EQ(texte.count(QRegularExpression(QStringLiteral("\n  [a-z ]+: "))), 2) << texte.toStdString();
+    for (const char* vide : {"media", "free texts"})
+      EXPECT_EQ(texte.contains(QStringLiteral("\n  %1: ").arg(QString::fromUtf8(vide))), table != std::string("Livre"))
+          << texte.toStdString();
+    core::OuvrirBase();
+    EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
     comparer(avant, lignesDe(core::db()), {});
   }
 }
@@ -544,6 +636,97 @@ TEST_F(RepairPagesTest, RowsThatFitTwoTablesGoWhereTheirIndexesNameThemOrAreLeft
                                     "subject links), left out: ")))
       << texte.toStdString();
   comparer(avant, apres, {}, {QStringLiteral("cllma"), QStringLiteral("clled")});
+}
+
+// Publishers and series have the same columns, and so, for short labels, have the Dewey
+// entries; in each of them a heading's number is its row number, so the number's index of
+// one names the rows of the others. Their heading indexes tell them apart: the roots of
+// publishers and series swapped, a publisher leaf swapped with a series leaf, and Dewey
+// entries whose tree and indexes are gone beside publishers or series whose tree is gone
+// (as many series as Dewey entries, so that the series' numbers name them all), every row
+// comes back to its own table and to no other.
+TEST_F(RepairPagesTest, PublishersSeriesAndDeweyEntriesNeverTakeEachOthersRows) {
+  const long long editeur = racine(QStringLiteral("Editeur")), collection = racine(QStringLiteral("Collection"));
+  ASSERT_GT(page(QStringLiteral("Editeur"), QStringLiteral("leaf"), 1), 0) << "publishers fill several pages";
+  ASSERT_GT(page(QStringLiteral("Collection"), QStringLiteral("leaf"), 1), 0) << "series fill several pages";
+  ASSERT_EQ(nombre(QStringLiteral("SELECT count(*) FROM classif WHERE length(Libelle) > 20")), 0)
+      << "the Dewey entries fit the publishers' columns";
+  // A heading's number is its row number.
+  for (const char* numero : {"No_int_editeur AS n FROM Editeur", "No_int_collec AS n FROM Collection",
+                             "No_int_dewey AS n FROM classif"})
+    ASSERT_EQ(nombre(QStringLiteral("SELECT count(*) FROM (SELECT rowid AS r, %1) WHERE r <> n")
+                         .arg(QString::fromUtf8(numero))),
+              0)
+        << numero;
+  const long long feuilleEditeur = page(QStringLiteral("Editeur"), QStringLiteral("leaf")),
+                  feuilleCollection = page(QStringLiteral("Collection"), QStringLiteral("leaf"));
+  const QList<long long> dewey{racine(QStringLiteral("classif")), racine(QStringLiteral("ix_classif_Dewey")),
+                               racine(QStringLiteral("ix_classif_No_int_dewey"))};
+  const auto effacer = [this](const QList<long long>& pages) {
+    for (const long long p : pages) ecrirePage(p, QByteArray(4096, '\xA5'));
+  };
+  const auto autantDeSeries = [] {
+    core::db().exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT (SELECT max(rowid) FROM Collection) + 1 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < (SELECT max(rowid) FROM classif)) INSERT INTO Collection (rowid, No_int_collec, Collection, "
+        "collec_comp) SELECT i, i, printf('%-70s', 'Serie ' || i), printf('%-20s', 'SERIE ' || i) FROM n"));
+  };
+  const struct {
+    const char* nom;
+    std::function<void()> preparer;
+    std::function<void()> abimer;
+  } cas[] = {
+      {"the roots of Editeur and Collection swapped", {}, [&] { echanger(editeur, collection); }},
+      {"the first leaves of Editeur and Collection swapped", {},
+       [&] { echanger(feuilleEditeur, feuilleCollection); }},
+      {"the Editeur tree gone with the classif tree and indexes", {}, [&] { effacer(dewey + QList{editeur}); }},
+      {"the Collection tree gone with the classif tree and indexes", autantDeSeries,
+       [&] { effacer(dewey + QList{collection}); }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    restaurer();
+    if (c.preparer) c.preparer();
+    const Lignes avant = lignesDe(core::db());
+    core::FermerBase();
+    c.abimer();
+
+    const CopieDirecte r = recopierDirectement();
+
+    EXPECT_EQ(r.recopie.ambigues, 0);
+    EXPECT_EQ(r.copie->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    comparer(avant, lignesDe(*r.copie), {});
+  }
+}
+
+// The same roots swapped with the heading indexes of both gone: only the number's indexes
+// are left, and they name the rows of either table. Those rows are left out and counted as
+// lost for both, never given to one.
+TEST_F(RepairPagesTest, RowsNoIndexCanTellBetweenTwoTablesGoToNeither) {
+  const Lignes avant = lignesDe(core::db());
+  const long long editeur = racine(QStringLiteral("Editeur")), collection = racine(QStringLiteral("Collection"));
+  const long long titres = racine(QStringLiteral("ix_Editeur_editeurcomp_editeur")),
+                  series = racine(QStringLiteral("ix_Collection_collec_comp_Collection"));
+  core::FermerBase();
+  echanger(editeur, collection);
+  for (const long long p : {titres, series}) ecrirePage(p, QByteArray(4096, '\xA5'));
+
+  const CopieDirecte r = recopierDirectement();
+
+  const Lignes apres = lignesDe(*r.copie);
+  EXPECT_GT(r.recopie.ambigues, 0);
+  EXPECT_EQ(r.recopie.tablesAmbigues, (QStringList{QStringLiteral("Collection"), QStringLiteral("Editeur")}));
+  QMap<QString, long long> perdues;
+  for (const LignesPerdues& p : r.recopie.perdues) {
+    EXPECT_EQ(p.compte, Compte::Exact) << p.table.toStdString();
+    perdues[p.table] = p.nombre;
+  }
+  for (const char* t : {"Editeur", "Collection"}) {
+    const QString table = QString::fromUtf8(t);
+    EXPECT_GT(avant[table].size() - apres[table].size(), 0) << t;
+    EXPECT_EQ(perdues.value(table), avant[table].size() - apres[table].size()) << t;
+  }
+  comparer(avant, apres, {}, {QStringLiteral("Editeur"), QStringLiteral("Collection")});
 }
 
 // A file whose schema pages, settings page or end are gone cannot be opened by the program;
@@ -657,6 +840,40 @@ TEST_F(RepairPagesTest, OverflowChainsRunOnlyOverPagesNothingElseClaims) {
   comparer(avant, lignesDe(*r.copie), perdues);
 }
 
+// A cell whose payload claims 2^63-1 bytes, with an overflow page number where its first part
+// would end: its row alone is lost, counted by the indexes; no length made from it overflows.
+TEST_F(RepairPagesTest, ACellClaimingAPayloadNoFileCouldHoldLosesOnlyItsRow) {
+  const Lignes avant = lignesDe(core::db());
+  const long long feuille = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
+  core::FermerBase();
+  const QByteArray b = lirePage(feuille);
+  // The cell nearest the page's start, whose first part has room to lie on the page.
+  const int cellules = (uchar(b[3]) << 8) | uchar(b[4]);
+  int cellule = 4096;
+  for (int i = 0; i < cellules; ++i) cellule = std::min(cellule, (uchar(b[8 + 2 * i]) << 8) | uchar(b[9 + 2 * i]));
+  int k = 0;
+  while (uchar(b[cellule + k]) & 0x80) ++k;  // past the payload's length
+  const int numero = cellule + k + 1;
+  long long rowid = 0;
+  int n = 0;
+  do rowid = (rowid << 7) | (uchar(b[numero + n]) & 0x7f);
+  while (uchar(b[numero + n++]) & 0x80);
+  // The length on 9 bytes, the row number as it was; 2^63-1 bytes keep 489 of them on a page
+  // of 4096, followed by the first overflow page's number.
+  const int premierePartie = cellule + 9 + n;
+  ASSERT_LT(premierePartie + 489 + 4, 4096);
+  ecrire((feuille - 1) * 4096 + cellule, QByteArray::fromHex("bfffffffffffffffff") + b.mid(numero, n));
+  ecrire((feuille - 1) * 4096 + premierePartie + 489, be32(feuille));
+
+  const CopieDirecte r = recopierDirectement();
+
+  ASSERT_EQ(r.recopie.perdues.size(), 1u);
+  EXPECT_EQ(r.recopie.perdues[0].table, QStringLiteral("Livre"));
+  EXPECT_EQ(r.recopie.perdues[0].nombre, 1);
+  EXPECT_EQ(r.recopie.perdues[0].compte, Compte::Exact);
+  comparer(avant, lignesDe(*r.copie), {{QStringLiteral("Livre"), {rowid}}});
+}
+
 // A file cut to a tenth of its pages, indexes and counters' pages mostly gone with the rows:
 // the loss is said as at least what the file's counters and surviving indexes say, in words
 // a librarian knows, with the pages missing against the header's count, and the copy is put
@@ -710,6 +927,45 @@ TEST_F(RepairPagesTest, AFileCutToATenthSaysAtLeastWhatItLostAndAsks) {
         texte.contains(QStringLiteral("\nPages missing at the end of the file, by the count in its header: %1\n")
                            .arg(pages - pages / 10)))
         << texte.toStdString();
+  }
+}
+
+// The question before a copy that lost documents comes from a tenth of them lost on: a
+// twentieth lost is said in the message alone, a quarter is asked first (No leaves the file
+// as it is).
+TEST_F(RepairPagesTest, TheQuestionComesWhenATenthOfTheDocumentsOrMoreIsLost) {
+  const QList<long long> feuilles =
+      nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Livre' AND pagetype = 'leaf' ORDER BY path"));
+  ASSERT_EQ(feuilles.size(), kDocuments / 3) << "three documents a leaf";
+  const struct {
+    const char* nom;
+    int uneFeuilleSur;
+    bool question;
+  } cas[] = {{"a twentieth lost", 20, false}, {"a quarter lost", 4, true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    restaurer();
+    QList<long long> pages;
+    for (qsizetype k = 0; k < feuilles.size(); k += c.uneFeuilleSur) pages << feuilles[k];
+    ecraser(pages, 0, false);
+    const QByteArray abimee = lirePage(1);
+    if (c.question) dialogs.answer(platform::ui::Answer::No);
+
+    EXPECT_EQ(ReparerFichier(base()), !c.question);
+
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    const auto& premier = dialogs.log.first();
+    EXPECT_EQ(premier.buttons == platform::ui::Buttons::YesNo, c.question) << premier.text.toStdString();
+    if (c.question) {
+      EXPECT_TRUE(premier.text.contains(QStringLiteral("\n  documents: %1 of %2\n")
+                                            .arg(kDocuments - 3 * pages.size())
+                                            .arg(kDocuments)))
+          << premier.text.toStdString();
+      EXPECT_EQ(lirePage(1), abimee);
+    } else {
+      EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("\n  documents: %1\n").arg(3 * pages.size())))
+          << dialogs.lastMessage().toStdString();
+    }
   }
 }
 

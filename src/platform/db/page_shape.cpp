@@ -7,26 +7,43 @@ namespace platform::db {
 
 namespace {
 
-constexpr std::uint8_t kLeafTable = 0x0D, kInteriorTable = 0x05, kLeafIndex = 0x0A, kInteriorIndex = 0x02;
-
 int be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+std::uint32_t be32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// At the smallest size at which this share of the pages reads as b-tree pages, the file is
+// made of database pages of that size.
+constexpr double kShareOfBtreePages = 0.75;
 
 }  // namespace
 
+bool readPageHeader(const std::uint8_t* b, int offset, std::uint32_t usable, PageHeader& h) {
+  h = {};
+  if (offset + 12 > int(usable)) return false;
+  b += offset;
+  h.type = b[0];
+  if (!h.interior() && h.type != kLeafTable && h.type != kLeafIndex) return false;
+  h.firstFreeBlock = be16(b + 1);
+  h.cells = be16(b + 3);
+  h.contentStart = be16(b + 5);
+  if (h.contentStart == 0) h.contentStart = 65536;
+  h.fragmentedBytes = b[7];
+  h.pointers = offset + (h.interior() ? 12 : 8);
+  h.rightChild = h.interior() ? be32(b + 8) : 0;
+  return h.pointers + 2 * h.cells <= int(usable);
+}
+
 bool looksLikeBtreePage(const std::uint8_t* b, std::uint32_t size) {
-  const std::uint8_t type = b[0];
-  const bool interior = type == kInteriorTable || type == kInteriorIndex;
-  if (!interior && type != kLeafTable && type != kLeafIndex) return false;
-  const int n = be16(b + 3), pointers = interior ? 12 : 8;
-  int content = be16(b + 5);
-  if (content == 0) content = 65536;
-  const int freeBlock = be16(b + 1);
-  if (pointers + 2 * n > int(size) || content > int(size) || (n > 0 && content < pointers + 2 * n) || b[7] > 60 ||
-      (freeBlock != 0 && (freeBlock < pointers + 2 * n || freeBlock > int(size) - 4)))
+  PageHeader h;
+  if (!readPageHeader(b, 0, size, h)) return false;
+  const int pointersEnd = h.pointers + 2 * h.cells;
+  if (h.contentStart > int(size) || (h.cells > 0 && h.contentStart < pointersEnd) || h.fragmentedBytes > 60 ||
+      (h.firstFreeBlock != 0 && (h.firstFreeBlock < pointersEnd || h.firstFreeBlock > int(size) - 4)))
     return false;
-  for (int i = 0; i < n; ++i) {
-    const int cell = be16(b + pointers + 2 * i);
-    if (cell < content || cell >= int(size)) return false;
+  for (int i = 0; i < h.cells; ++i) {
+    const int cell = be16(b + h.pointers + 2 * i);
+    if (cell < h.contentStart || cell >= int(size)) return false;
   }
   return true;
 }
@@ -45,7 +62,8 @@ double shareOfBtreePages(std::int64_t fileSize, std::uint32_t size, const PageBy
 
 std::uint32_t pageSizeFromPages(std::int64_t fileSize, const PageBytesReader& read) {
   for (std::uint32_t t = 512; t <= 65536; t *= 2)
-    if (fileSize % t == 0 && fileSize / t >= 2 && shareOfBtreePages(fileSize, t, read) >= 0.75) return t;
+    if (fileSize % t == 0 && fileSize / t >= 2 && shareOfBtreePages(fileSize, t, read) >= kShareOfBtreePages)
+      return t;
   return 0;
 }
 

@@ -8,6 +8,27 @@ namespace platform::db {
 // Reads `n` bytes of a file at `position` into `out`; false when the file holds fewer.
 using PageBytesReader = std::function<bool(std::int64_t position, int n, std::uint8_t* out)>;
 
+// The engine's b-tree page types.
+constexpr std::uint8_t kLeafTable = 0x0D, kInteriorTable = 0x05, kLeafIndex = 0x0A, kInteriorIndex = 0x02;
+
+// The header of a b-tree page as the engine writes it, at the page's start (past the file's
+// 100-byte header on the first page).
+struct PageHeader {
+  std::uint8_t type = 0;
+  int cells = 0;
+  int pointers = 0;  // offset in the page of the cell pointers
+  int firstFreeBlock = 0;
+  int contentStart = 0;  // 65536 where the page says 0
+  int fragmentedBytes = 0;
+  std::uint32_t rightChild = 0;  // interior pages only
+  bool interior() const { return type == kInteriorTable || type == kInteriorIndex; }
+};
+
+// The one decoder of page headers: the header at `offset` of a page whose usable part is
+// `usable` bytes; false unless its type is a b-tree page's and its cell pointers lie within
+// the usable part.
+bool readPageHeader(const std::uint8_t* page, int offset, std::uint32_t usable, PageHeader& h);
+
 // Whether a page of `size` bytes reads as one of the engine's b-tree pages: its type, its
 // header, its free-block and fragment fields, its cell pointers within its content area.
 bool looksLikeBtreePage(const std::uint8_t* page, std::uint32_t size);
