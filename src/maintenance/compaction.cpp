@@ -697,8 +697,16 @@ bool reparer(Travail& t) {
     }
     t.reporterJournal();
     t.sauvegarder();
+    // The file is judged as the program's open judges it: writable_schema, which lets the
+    // lock and the copy read around damage, would also take a header counting pages past the
+    // end of the file, or a table list the engine refuses, for a sound file. RESET reloads
+    // the table list without it.
     QString constat;
-    t.etape(Etape::Verification, [&] { constat = controler(*t.garde_); });
+    t.etape(Etape::Verification, [&] {
+      t.garde_->executer(QStringLiteral("PRAGMA writable_schema=RESET"));
+      constat = controler(*t.garde_);
+      t.garde_->executer(QStringLiteral("PRAGMA writable_schema=ON"));
+    });
     if (constat.isEmpty()) {
       t.direEnsuite([texte = FrEn(QStringLiteral("La base ") + t.base_ +
                                       QStringLiteral(" est saine : rien n'a été modifié."),

@@ -10,6 +10,7 @@
 
 #include "platform/db/collation.h"
 #include "platform/db/page_shape.h"
+#include "platform/db/raw_statement.h"
 #include "platform/runtime_error.h"
 
 namespace maintenance {
@@ -251,36 +252,6 @@ int largeur(const QString& type) {
   return ok && n > 0 ? n : 0;
 }
 
-class Requete {
- public:
-  Requete(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) echec();
-  }
-  ~Requete() { sqlite3_finalize(st_); }
-  Requete(const Requete&) = delete;
-  Requete& operator=(const Requete&) = delete;
-  void lier(const QString& v) {
-    sqlite3_reset(st_);
-    const QByteArray t = v.toUtf8();
-    sqlite3_bind_text(st_, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-  }
-  bool ligne() {
-    const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) echec();
-    return false;
-  }
-  QString texte(int i) const { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i))); }
-  int entier(int i) const { return sqlite3_column_int(st_, i); }
-
- private:
-  [[noreturn]] void echec() const {
-    throw RuntimeError(err::DbGeneric, QString::fromUtf8(sqlite3_errmsg(db_)), QStringLiteral("schema"));
-  }
-  sqlite3* db_;
-  sqlite3_stmt* st_ = nullptr;
-};
-
 }  // namespace
 
 std::vector<FormeTable> FormesDuSchema(const QString& schema) {
@@ -291,50 +262,56 @@ std::vector<FormeTable> FormesDuSchema(const QString& schema) {
   }
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> garde(db, sqlite3_close);
   platform::db::registerCollation(db);
-  if (sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-    throw RuntimeError(err::DbGeneric, QString::fromUtf8(sqlite3_errmsg(db)), QStringLiteral("schema"));
+  const QString contexte = QStringLiteral("schema");
+  platform::db::execOn(db, schema, contexte);
   std::vector<FormeTable> r;
   {
-    Requete tables(db,
-                   "SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' AND "
-                   "name NOT LIKE 'sqlite!_%' ESCAPE '!' AND type <> 'view' ORDER BY name");
-    while (tables.ligne()) {
+    platform::db::RawStatement tables(db,
+                                      QStringLiteral("SELECT name, type, wr FROM pragma_table_list WHERE schema = "
+                                                     "'main' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' AND "
+                                                     "type <> 'view' ORDER BY name"),
+                                      contexte);
+    while (tables.step()) {
       FormeTable f;
-      f.nom = tables.texte(0);
-      f.sansRowid = tables.texte(1) == QLatin1String("virtual") || tables.entier(2) != 0;
+      f.nom = tables.text(0);
+      f.sansRowid = tables.text(1) == QLatin1String("virtual") || tables.integer(2) != 0;
       r.push_back(f);
     }
   }
-  Requete colonnes(db,
-                   "SELECT cid, name, type, pk, hidden, (SELECT count(*) FROM pragma_table_xinfo(?1) "
-                   "WHERE pk > 0) FROM pragma_table_xinfo(?1) ORDER BY cid");
-  Requete index(db, "SELECT name FROM pragma_index_list(?1) ORDER BY seq DESC");
-  Requete cles(db, "SELECT cid FROM pragma_index_info(?1) ORDER BY seqno");
+  platform::db::RawStatement colonnes(
+      db,
+      QStringLiteral("SELECT cid, name, type, pk, hidden, (SELECT count(*) FROM pragma_table_xinfo(?1) "
+                     "WHERE pk > 0) FROM pragma_table_xinfo(?1) ORDER BY cid"),
+      contexte);
+  platform::db::RawStatement index(db, QStringLiteral("SELECT name FROM pragma_index_list(?1) ORDER BY seq DESC"),
+                                   contexte);
+  platform::db::RawStatement cles(db, QStringLiteral("SELECT cid FROM pragma_index_info(?1) ORDER BY seqno"),
+                                  contexte);
   for (FormeTable& f : r) {
     // Column numbers as the index descriptions give them, to positions in the record.
     QHash<int, int> positions;
-    colonnes.lier(f.nom);
-    while (colonnes.ligne()) {
-      const int cache = colonnes.entier(4);
+    colonnes.bind(1, f.nom);
+    while (colonnes.step()) {
+      const int cache = int(colonnes.integer(4));
       if (cache == 1 || cache == 2) continue;  // not stored in the record
       ColonneDeclaree c;
-      c.nom = colonnes.texte(1);
-      const QString type = colonnes.texte(2);
+      c.nom = colonnes.text(1);
+      const QString type = colonnes.text(2);
       c.affinite = affinite(type);
       c.largeur = c.affinite == 'T' ? largeur(type) : 0;
-      c.aliasRowid = !f.sansRowid && colonnes.entier(3) == 1 && colonnes.entier(5) == 1 &&
+      c.aliasRowid = !f.sansRowid && colonnes.integer(3) == 1 && colonnes.integer(5) == 1 &&
                      type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-      positions.insert(colonnes.entier(0), c.aliasRowid ? -1 : int(f.colonnes.size()));
+      positions.insert(int(colonnes.integer(0)), c.aliasRowid ? -1 : int(f.colonnes.size()));
       f.colonnes.push_back(c);
     }
     if (f.sansRowid) continue;
-    index.lier(f.nom);
-    while (index.ligne()) {
+    index.bind(1, f.nom);
+    while (index.step()) {
       FormeIndex i;
-      i.nom = index.texte(0);
-      cles.lier(i.nom);
-      while (cles.ligne()) {
-        const int cid = cles.entier(0);
+      i.nom = index.text(0);
+      cles.bind(1, i.nom);
+      while (cles.step()) {
+        const int cid = int(cles.integer(0));
         i.colonnes.push_back(cid == -1 ? -1 : cid < 0 ? kSansColonne : positions.value(cid, kSansColonne));
       }
       f.index.push_back(i);

@@ -84,20 +84,34 @@ class RepairFileTest : public testsupport::DbTest {
 
 // Damage start-up cannot open: the repair works on the file alone, its lock, journal fold
 // and check taking the damaged file as it is, and brings back every row of the documents.
+// A header that counts pages past the end of an otherwise whole file is such damage: the
+// engine reads the pages there are, and only the program's open refuses the file.
 TEST_F(RepairFileTest, ACutOrDamagedFileIsRepairedFromItsPath) {
+  enum Degat { Coupe, PageParametres, NombreDePages };
   const struct {
     const char* quoi;
-    bool parametres;  // the settings page damaged rather than the file cut
-  } cas[] = {{"cut by one page", false}, {"settings page damaged", true}};
+    Degat degat;
+  } cas[] = {{"cut by one page", Coupe},
+             {"page count past the end", NombreDePages},
+             {"settings page damaged", PageParametres}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.quoi);
-    if (c.parametres) abimerPage(racine(QString::fromUtf8("Paramètres")));
-    else couperUnePage();
+    const bool parametres = c.degat == PageParametres;
+    if (parametres) abimerPage(racine(QString::fromUtf8("Paramètres")));
+    else if (c.degat == Coupe) couperUnePage();
+    else {
+      const quint32 pages = quint32(QFileInfo(base()).size() / taillePage_) + 10;
+      QFile f(base());
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.seek(28));
+      const char compte[4] = {char(pages >> 24), char(pages >> 16), char(pages >> 8), char(pages)};
+      ASSERT_EQ(f.write(compte, 4), 4);
+    }
     const QByteArray abimee = octetsDe(base());
     EXPECT_THROW(core::OuvrirBase(), platform::RuntimeError);
     dialogs.clear();
     // The lost settings row leaves a copy without a row of its table: asked first.
-    if (c.parametres) dialogs.answer(platform::ui::Answer::Yes);
+    if (parametres) dialogs.answer(platform::ui::Answer::Yes);
 
     EXPECT_TRUE(ReparerFichier(base()));
 
@@ -108,7 +122,7 @@ TEST_F(RepairFileTest, ACutOrDamagedFileIsRepairedFromItsPath) {
     ASSERT_NO_THROW(core::OuvrirBase());
     EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
     EXPECT_EQ(core::db().scalar(QStringLiteral("SELECT count(*) FROM \"Livre\"")).toInt(), 300);
-    if (!c.parametres) {
+    if (!parametres) {
       EXPECT_EQ(core::db().scalar(QString::fromUtf8("SELECT count(*) FROM \"Paramètres\"")).toInt(), 1);
     }
     core::FermerBase();
