@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -96,6 +97,10 @@ Catalogue& CatalogueGenere(int documents) {
     std::fprintf(stderr, "  done in %.1f s\n", double(chrono.elapsed()) / 1000.0);
     DecrireCatalogue();
     VerifierPlans(documents);
+    // The catalogues go, and the open one is closed, before the database layer's registries,
+    // which their first open made: a handler registered after those runs before they go.
+    static const bool fermeture = std::atexit([] { cache.clear(); }) == 0;
+    (void)fermeture;
   }
   c->activer();
   return *c;
