@@ -167,13 +167,16 @@ void Import::OK_Click() {
   o.don = Don->text();
   o.observation = Observation->text();
   const QString chemin = cheminImport();
+  const QString format = (Unimarc->isChecked() ? Unimarc : Lexora)->text();
   const ResultatImport r =
       Unimarc->isChecked() ? ImporterFichierUnimarc(chemin, o) : ImporterFichierEchange(chemin, CR->isChecked(), LF->isChecked(), o);
 
   Screens::unload<Import>();
   // A run taken back imported nothing: it says why, with no count of documents before it.
+  // Nor does a file with nothing to import: it says what the file lacks.
   QStringList lignes = r.lignes;
-  if (!r.annule) lignes.prepend(MessageFinImport());
+  if (r.aucuneNotice) lignes = QStringList{MessageAucuneNotice(format)};
+  else if (!r.annule) lignes.prepend(MessageFinImport());
   const QString texte = lignes.join(QLatin1Char('\n'));
   d.message(texte, platform::ui::Icon::Information, platform::ui::Buttons::Ok, core::TitreMessages);
   RetournerGestion();

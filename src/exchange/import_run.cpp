@@ -184,6 +184,55 @@ void terminer(core::EcritureEnBloc& run, const core::CompteursEnMemoire& memoire
   }
 }
 
+// A document made from a record, as the end message names it.
+struct DocumentNomme {
+  long long no;
+  std::int64_t enregistrement, octet;
+  QString titre;
+};
+
+QString nommer(const DocumentNomme& d) {
+  return FrEn(QStringLiteral("  document n° %1 (notice n° %2) : %3"), QStringLiteral("  document %1 (record %2): %3"))
+      .arg(numero(d.no), numero(d.enregistrement + 1), d.titre);
+}
+
+// The records read in `jeu` by their letters, their set not declared: counted, and the first
+// ones named so that a librarian can look at them.
+QStringList lignesSupposees(const std::vector<DocumentNomme>& docs, const QString& jeu) {
+  constexpr std::size_t kNommes = 20;
+  QStringList l;
+  if (docs.empty()) return l;
+  l << FrEn(QStringLiteral("Notices sans jeu de caractères déclaré, lues en %1 d'après leurs lettres : %2"),
+            QStringLiteral("Records with no character set declared, read as %1 by their letters: %2"))
+           .arg(jeu, numero(qsizetype(docs.size())));
+  for (std::size_t i = 0; i < docs.size() && i < kNommes; ++i) l << nommer(docs[i]);
+  if (docs.size() > kNommes)
+    l << FrEn(QStringLiteral("  et %1 autres"), QStringLiteral("  and %1 more")).arg(numero(qsizetype(docs.size() - kNommes)));
+  return l;
+}
+
+// What was mended in a record, or left out of it.
+QStringList lignesNotice(const NoticeUnimarc& n, const DocumentNomme& d) {
+  QStringList l;
+  const QString ou = numero(d.enregistrement + 1), octet = numero(d.octet), no = numero(d.no);
+  if (!n.champsRepares.empty()) {
+    QStringList tags;
+    for (int tag : n.champsRepares) tags << QString::number(tag).rightJustified(3, QLatin1Char('0'));
+    l << FrEn(QStringLiteral("Notice n° %1 (octet %2, document n° %3) réparée : son répertoire arrête le champ %4 avant "
+                             "sa fin ; il a été lu jusqu'à sa fin."),
+              QStringLiteral("Record %1 (byte %2, document %3) mended: its directory stops field %4 short of its end; "
+                             "it was read to its end."))
+             .arg(ou, octet, no, tags.join(QStringLiteral(", ")));
+  }
+  if (n.octetsHorsIso5426 > 0)
+    l << FrEn(QStringLiteral("Notice n° %1 (octet %2, document n° %3) : %4 octet(s) hors du jeu ISO 5426, illisible(s), "
+                             "omis."),
+              QStringLiteral("Record %1 (byte %2, document %3): %4 byte(s) outside the ISO 5426 set, unreadable, left "
+                             "out."))
+             .arg(ou, octet, no, numero(n.octetsHorsIso5426));
+  return l;
+}
+
 }  // namespace
 
 void RemplirFicheEchange(const ChampsEchange& c) {
@@ -314,6 +363,10 @@ ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, c
       terminer(run, memoire);
   }
 
+  // A file shorter than one record (empty, or another kind of file) holds none to import.
+  r.aucuneNotice = bilan.lus == 0 && ((bilan.arret == ArretEchange::Fin && bilan.enregistrement < 0) ||
+                                      (bilan.arret == ArretEchange::PartieFinale && bilan.enregistrement == 0));
+  if (r.aucuneNotice) return r;
   const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
   switch (bilan.arret) {
     case ArretEchange::Fin: break;
@@ -374,6 +427,9 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   long long lusUtf8 = 0;          // documents made from records read as UTF-8
   long long lusWindows1252 = 0;   // and from records declared Unicode, read as Windows-1252
   long long nonDeclares1252 = 0;  // and from records declaring no Unicode, read as Windows-1252
+  // The documents of records whose set was not declared, by the set their letters were read in.
+  std::vector<DocumentNomme> supposes1252, supposes5426;
+  QStringList remarques;  // the records mended, or holding bytes their set lacks
   {
     core::EcritureEnBloc run;
     run.differerIndexMots(core::EcritureEnBloc::Portee::Ajouts);
@@ -384,12 +440,21 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
     std::int64_t dernierOctet = 0;
     bilan = LireFichierUnimarc(taille, lecteur(anticipee),
                                [&](std::int64_t i, std::int64_t octet, const NoticeUnimarc& notice) {
+                                 ChampsEchange champs;
+                                 long long no = 0;
                                  const bool ok = enregistrer(i, octet, refus, [&] {
-                                   return ImporterDocumentEchange(ConvertirUnimarcFiche(notice, francais, maintenant), o);
+                                   champs = ConvertirUnimarcFiche(notice, francais, maintenant);
+                                   return no = ImporterDocumentEchange(champs, o);
                                  });
                                  if (ok && notice.jeu == JeuNotice::Utf8) ++lusUtf8;
                                  if (ok && notice.jeu == JeuNotice::Windows1252)
                                    ++(notice.declareUnicode ? lusWindows1252 : nonDeclares1252);
+                                 if (ok) {
+                                   const DocumentNomme d{no, i, octet, core::RTrim(champs.titre)};
+                                   if (notice.jeuSuppose)
+                                     (notice.jeu == JeuNotice::Windows1252 ? supposes1252 : supposes5426).push_back(d);
+                                   remarques << lignesNotice(notice, d);
+                                 }
                                  dernierOctet = octet;
                                  progression.avancer(dernierOctet / 1000);
                                  return ok;
@@ -415,6 +480,14 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
     }
     r.lignes << FrEn(fr, en).arg(numero(s.enregistrement + 1), numero(s.octet));
   }
+  // A file without a single record (empty, blanks, or another kind of file) holds none to import.
+  r.aucuneNotice = bilan.lus == 0 && bilan.sautes.empty() &&
+                   (bilan.arret == ArretUnimarc::Fin || (bilan.arret == ArretUnimarc::NonChiffre && bilan.enregistrement == 0));
+  if (r.aucuneNotice) {
+    r.lignes.clear();
+    return r;
+  }
+  r.lignes = remarques + r.lignes;
   const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
   switch (bilan.arret) {
     case ArretUnimarc::Fin: break;
@@ -483,11 +556,19 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
       comptes << FrEn(QStringLiteral("Notices non déclarées en Unicode, lues en Windows-1252 : %1"),
                       QStringLiteral("Records not declared as Unicode, read as Windows-1252: %1"))
                      .arg(numero(nonDeclares1252));
+    comptes << lignesSupposees(supposes1252, QStringLiteral("Windows-1252"));
+    comptes << lignesSupposees(supposes5426, QStringLiteral("ISO 5426"));
     comptes << FrEn(QStringLiteral("Notices ignorées : %1"), QStringLiteral("Records skipped: %1"))
                    .arg(numero(qsizetype(bilan.sautes.size())));
     r.lignes = comptes + r.lignes;
   }
   return r;
+}
+
+QString MessageAucuneNotice(const QString& format) {
+  return FrEn(QStringLiteral("Le fichier ne contient aucun enregistrement au format %1 : aucun document n'a été importé."),
+              QStringLiteral("The file holds no record in the %1 format: no document was imported."))
+      .arg(format);
 }
 
 QString MessageFinImport() {

@@ -42,19 +42,24 @@ long long ImporterDocumentEchange(const ChampsEchange& c, const OptionsImport& o
 void IndexerDocumentImporte();
 
 struct ResultatImport {
-  bool annule = false;  // the run was taken back: nothing of it stays
-  QStringList lignes;   // where and why the run stopped, what was skipped
+  bool annule = false;        // the run was taken back: nothing of it stays
+  bool aucuneNotice = false;  // the file holds no record of the format (empty, or another kind of file)
+  QStringList lignes;         // where and why the run stopped, what was skipped
 };
 
 // The exchange import of `chemin` with records of 1,170 bytes plus CR and/or LF.
 ResultatImport ImporterFichierEchange(const QString& chemin, bool cr, bool lf, const OptionsImport& o);
 // The UNIMARC import of `chemin`. Unless the run was taken back, its lines open with the
 // counts of records read as UTF-8, of records declared Unicode but read as Windows-1252 and of
-// records declaring no Unicode read as Windows-1252 (each when there are any), and of records
-// skipped.
+// records declaring no Unicode read as Windows-1252 (each when there are any); then the
+// records whose set was not declared, read as Windows-1252 and as ISO 5426 by their letters,
+// each named by its document's number and title; and the count of records skipped. The records
+// mended or holding bytes their declared set lacks follow, each on its own line.
 ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport& o);
 
 // The end message: the count with its leading blank, the fixed text, the first number.
 QString MessageFinImport();
+// The end message of a file that holds no record of the format named `format`.
+QString MessageAucuneNotice(const QString& format);
 
 }  // namespace exchange

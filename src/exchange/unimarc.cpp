@@ -53,6 +53,7 @@ constexpr char16_t kSignes[96] = {
 }  // namespace
 
 bool OctetHorsIso5426(unsigned char u) {
+  if (u >= 0x80 && u < 0xA0) return u != 0x88 && u != 0x89;
   if (u >= 0xC0 && u < 0xE0) return kMarques[u - 0xC0] == 0;
   return u > 0xA0 && kSignes[u - 0xA0] == 0;
 }
@@ -77,6 +78,24 @@ char16_t composeeAscii(char16_t lettre, int marque) {
   return table[std::size_t(marque)][lettre];
 }
 
+// The letter `c` with the marks written before it, composed (NFC): one character where Unicode
+// has the letter, the letter and its combining marks where it has not.
+QString lettreMarquee(char16_t c, const int* marques, int n) {
+  if (n == 1 && c < 0x80 && composeeAscii(c, marques[0]) != 0) return QString(QChar(composeeAscii(c, marques[0])));
+  QString lettre(QChar{c});
+  for (int i = 0; i < n; ++i) lettre += QChar(kMarques[marques[i]]);
+  return lettre.normalized(QString::NormalizationForm_C);
+}
+
+// The character of an ISO 5426 byte outside the marks; 0 for the codes the reading drops.
+char16_t signeIso5426(unsigned char u) {
+  if (u < 0x80) return u;
+  if (u < 0xA0 || (u >= 0xC0 && u < 0xE0)) return 0;
+  return kSignes[u - 0xA0];
+}
+
+bool nonTrie(unsigned char u) { return u == 0x88 || u == 0x89; }
+
 // ISO 5426 bytes as text, not yet cleaned; `sansCrochets` drops "[" and "]". A byte the
 // reading drops (a bracket, a C1 byte, an unused code) stands between nothing: the marks
 // before it wait for the letter after it.
@@ -93,20 +112,119 @@ QString lireIso5426(QByteArrayView b, bool sansCrochets) {
       if (kMarques[u - 0xC0] != 0 && n < 4) marques[n++] = u - 0xC0;
       continue;
     }
-    const char16_t c = u < 0x80 ? char16_t(u) : kSignes[u - 0xA0];
+    const char16_t c = signeIso5426(u);
     if (c == 0 && u != 0) continue;  // unused; a NUL goes on, to be read as a blank
-    if (n == 0 || !QChar::isLetter(c)) {
-      r += QChar(c);  // a mark before anything but a letter is dropped
-    } else if (n == 1 && c < 0x80 && composeeAscii(c, marques[0]) != 0) {
-      r += QChar(composeeAscii(c, marques[0]));
-    } else {
-      QString lettre(QChar{c});
-      for (int i = 0; i < n; ++i) lettre += QChar(kMarques[marques[i]]);
-      r += lettre.normalized(QString::NormalizationForm_C);
-    }
+    if (n == 0 || !QChar::isLetter(c)) r += QChar(c);  // a mark before anything but a letter is dropped
+    else r += lettreMarquee(c, marques, n);
     n = 0;
   }
   return r;
+}
+
+// ---- Telling ISO 5426 from ISO 8859-1 / Windows-1252 in a record that declares neither.
+// The two sets give different letters to the same bytes: ISO 8859-1's é è ê â are ISO 5426's
+// Ø Ł Œ Đ, its ù û ü are ø ß þ, its capitals are ISO 5426's marks. Each reading is judged as a
+// cataloguer reads a title: where one reading is no text anyone writes and the other is
+// ordinary letters, the record is in the other set.
+
+struct Vraisemblance {
+  bool differe = false;       // a byte the two sets read as different characters
+  bool rupture5426 = false;   // read as ISO 5426, something no ISO 5426 text writes
+  bool insolite1252 = false;  // read as Windows-1252, something no text writes
+};
+
+// A vowel, accented or not; `y` counts where asked.
+bool voyelle(QChar c, bool avecY) {
+  if (c.isNull()) return false;
+  const QString d = QString(c).normalized(QString::NormalizationForm_D);
+  const char16_t b = d[0].toLower().unicode();
+  return b == u'a' || b == u'e' || b == u'i' || b == u'o' || b == u'u' || (avecY && b == u'y');
+}
+
+// A digit after the blanks that follow position `i`.
+bool chiffreApres(QByteArrayView s, qsizetype i) {
+  for (++i; i < s.size() && s[i] == ' '; ++i) {}
+  return i < s.size() && chiffre(s[i]);
+}
+
+// One value (no field or subfield mark in it) read as ISO 5426. A mark must stand before a
+// letter it goes on. Ø Đ Œ Ł Æ Þ Ĳ, being capitals, never follow a small letter of their word;
+// ß follows a vowel; ø, œ, æ never follow one; ʻ and ʼ (the transliterated ayn and alif) stand
+// beside letters, never beside a number, where ISO 8859-1 has its ° and ±.
+void jugerIso5426(QByteArrayView s, Vraisemblance& v) {
+  QChar avant;  // the last character read
+  for (qsizetype i = 0; i < s.size() && !v.rupture5426; ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (nonTrie(u)) continue;
+    if (u >= 0xC0 && u < 0xE0) {
+      int marques[4];
+      int n = 0;
+      qsizetype j = i;
+      for (; j < s.size(); ++j) {
+        const auto m = static_cast<unsigned char>(s[j]);
+        if (nonTrie(m)) continue;
+        if (m < 0xC0 || m >= 0xE0) break;
+        if (kMarques[m - 0xC0] != 0 && n < 4) marques[n++] = m - 0xC0;
+      }
+      const char16_t c = j < s.size() ? signeIso5426(static_cast<unsigned char>(s[j])) : 0;
+      const QString lettre = QChar::isLetter(c) ? lettreMarquee(c, marques, n) : QString();
+      if (lettre.size() != 1) v.rupture5426 = true;
+      else avant = lettre[0];
+      i = j;
+      continue;
+    }
+    const QChar c(signeIso5426(u));
+    if (u >= 0xE0 && !c.isNull()) {
+      if (c.isUpper() && avant.isLower()) v.rupture5426 = true;
+      if (c == u'ß' && !voyelle(avant, true)) v.rupture5426 = true;
+      if ((c == u'ø' || c == u'œ' || c == u'æ') && voyelle(avant, false)) v.rupture5426 = true;
+    }
+    if ((u == 0xB0 || u == 0xB1) && (avant.isDigit() || chiffreApres(s, i))) v.rupture5426 = true;
+    avant = c;
+  }
+}
+
+// The same value read as Windows-1252: a capital never follows a small letter of its word, a
+// small letter never comes before a capital, and the signs of 0xA1-0xBF (¹ ² ª ¨ ´ ...) do
+// not stand between two letters, where ISO 5426 has its quotes and apostrophes. « », the soft
+// hyphen and the middle dot are the same in both sets, or do stand there.
+void jugerWindows1252(QByteArrayView s, Vraisemblance& v) {
+  QChar avant;
+  for (qsizetype i = 0; i < s.size() && !v.insolite1252; ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (nonTrie(u)) continue;
+    const QChar c = platform::files::cp1252Char(u);
+    qsizetype j = i + 1;
+    while (j < s.size() && nonTrie(static_cast<unsigned char>(s[j]))) ++j;
+    const QChar apres = j < s.size() ? platform::files::cp1252Char(static_cast<unsigned char>(s[j])) : QChar();
+    if (u >= 0xC0 && u != 0xD7 && u != 0xF7) {
+      if ((c.isUpper() && avant.isLower()) || (c.isLower() && apres.isUpper())) v.insolite1252 = true;
+    } else if (((u > 0xA0 && u < 0xC0) || u == 0xD7 || u == 0xF7) && u != 0xAB && u != 0xBB && u != 0xAD &&
+               u != 0xB7 && avant.isLetter() && apres.isLetter()) {
+      v.insolite1252 = true;
+    }
+    avant = c;
+  }
+}
+
+// Each value of a field judged on its own: a subfield's code is no letter of its text.
+void jugerChamp(QByteArrayView f, Vraisemblance& v) {
+  qsizetype debut = 0;
+  for (qsizetype i = 0; i <= f.size(); ++i) {
+    if (i < f.size() && f[i] != kSousChamp && f[i] != kFinChamp) continue;
+    const QByteArrayView valeur = f.sliced(debut, i - debut);
+    jugerIso5426(valeur, v);
+    jugerWindows1252(valeur, v);
+    if (i + 1 < f.size() && f[i] == kSousChamp) ++i;  // the code
+    debut = i + 1;
+  }
+}
+
+// Whether a byte reads as different characters in the two sets.
+bool lectureDiffere(unsigned char u) {
+  if (u < 0xA0) return false;
+  if (u < 0xE0 && u >= 0xC0) return true;
+  return kSignes[u - 0xA0] != platform::files::cp1252Char(u).unicode();
 }
 
 // Windows-1252 bytes of a record mislabelled as Unicode, not yet cleaned; the non-sorting marks
@@ -250,6 +368,12 @@ bool champ100Unicode(QByteArrayView champ100) {
   return a.size() >= 28 && a.mid(26, 2) == "50";
 }
 
+// Field 100 $a, positions 26-29: the record's two sets, "03" for ISO 5426 ("0103" with basic Latin).
+bool champ100Iso5426(QByteArrayView champ100) {
+  const QByteArray a = sousChamp(champ100, 'a').valeur;
+  return (a.size() >= 28 && a.mid(26, 2) == "03") || (a.size() >= 30 && a.mid(28, 2) == "03");
+}
+
 }  // namespace
 
 EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
@@ -274,25 +398,66 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
   for (const Entree& e : entrees)
     if (base + e.debut + e.longueur > t.size()) return EtatNotice::RepertoireInvalide;
 
+  // A field ends at its terminator. Where its directory length stops short of it, the field
+  // is read on to it, but never past the start of the field that follows nor the record's end.
+  std::vector<QByteArrayView> champs;
+  champs.reserve(entrees.size());
+  for (const Entree& e : entrees) {
+    const qsizetype debut = base + e.debut;
+    qsizetype fin = debut + e.longueur;
+    if (fin == debut || t[fin - 1] != kFinChamp) {
+      qsizetype limite = t.size();
+      for (const Entree& autre : entrees)
+        if (base + autre.debut > debut) limite = std::min(limite, base + autre.debut);
+      qsizetype terminateur = fin;
+      while (terminateur < limite && t[terminateur] != kFinChamp) ++terminateur;
+      const qsizetype etendue = terminateur < limite ? terminateur + 1 : limite;
+      if (etendue > fin) {
+        fin = etendue;
+        n.champsRepares.push_back(e.tag);
+      }
+    }
+    champs.push_back(t.sliced(debut, fin - debut));
+  }
+
   // The character set is known before any field is read: whether the record has a title
-  // depends on it. A record that declares no Unicode and holds a byte ISO 5426 cannot hold
-  // was written in another set: ISO 8859-1 or Windows-1252, read whole as Windows-1252, since
-  // read as ISO 5426 its é would be Ø and its à and ç gone.
+  // depends on it. A declared set is kept (UTF-8 aside, which no ISO 5426 text can be); a byte
+  // it leaves unassigned is counted, and left out. A record that declares no set and holds a
+  // byte ISO 5426 cannot hold was written in another set: ISO 8859-1 or Windows-1252, read whole
+  // as Windows-1252, since read as ISO 5426 its é would be Ø and its à, ç and ’ gone. Else its
+  // letters are read both ways (see jugerIso5426).
   bool multiOctets = false;
   const bool utf8 = Utf8Valide(t, multiOctets);
-  bool declare = false;
-  for (const Entree& e : entrees)
-    if (e.tag == 100 && champ100Unicode(t.sliced(base + e.debut, e.longueur))) declare = true;
-  n.declareUnicode = declare;
-  const auto horsIso5426 = [&] {
-    return std::any_of(t.begin() + base, t.end(), [](char c) { return OctetHorsIso5426(static_cast<unsigned char>(c)); });
-  };
-  n.jeu = utf8 && (declare || multiOctets) ? JeuNotice::Utf8
-          : declare || horsIso5426()       ? JeuNotice::Windows1252
-                                           : JeuNotice::Iso5426;
+  for (std::size_t i = 0; i < entrees.size(); ++i) {
+    if (entrees[i].tag != 100) continue;
+    n.declareUnicode = n.declareUnicode || champ100Unicode(champs[i]);
+    n.declareIso5426 = n.declareIso5426 || champ100Iso5426(champs[i]);
+  }
+  const bool declare = n.declareUnicode;
+  const QByteArrayView donnees = t.sliced(base);
+  const auto horsIso5426 = [](char c) { return OctetHorsIso5426(static_cast<unsigned char>(c)); };
+  if (utf8 && (declare || multiOctets)) {
+    n.jeu = JeuNotice::Utf8;
+  } else if (declare) {
+    n.jeu = JeuNotice::Windows1252;
+  } else if (n.declareIso5426) {
+    n.jeu = JeuNotice::Iso5426;
+  } else if (std::any_of(donnees.begin(), donnees.end(), horsIso5426)) {
+    n.jeu = JeuNotice::Windows1252;
+  } else {
+    Vraisemblance v;
+    v.differe = std::any_of(donnees.begin(), donnees.end(), [](char c) { return lectureDiffere(static_cast<unsigned char>(c)); });
+    if (v.differe) {
+      for (const QByteArrayView f : champs) jugerChamp(f, v);
+      n.jeuSuppose = true;
+    }
+    n.jeu = v.rupture5426 && !v.insolite1252 ? JeuNotice::Windows1252 : JeuNotice::Iso5426;
+  }
+  if (n.jeu == JeuNotice::Iso5426) n.octetsHorsIso5426 = int(std::count_if(donnees.begin(), donnees.end(), horsIso5426));
 
-  for (const Entree& e : entrees) {
-    const QByteArrayView f = t.sliced(base + e.debut, e.longueur);
+  for (std::size_t i = 0; i < entrees.size(); ++i) {
+    const Entree& e = entrees[i];
+    const QByteArrayView f = champs[i];
     EtatNotice etat = EtatNotice::Lue;
     switch (e.tag) {
       case 10:

@@ -36,9 +36,11 @@ enum class JeuNotice {
   // A field cut inside a character by its length loses that character, never shows U+FFFD.
   Utf8,
   // Declared Unicode, but a kept value is no UTF-8: the system that wrote it mislabelled its
-  // Windows-1252 text. Or declared nothing of Unicode, and holding a byte ISO 5426 leaves
-  // unassigned: ISO 8859-1 or Windows-1252 text from a system that did not say so (à, ç, ä are
-  // such bytes). Each value is read as UTF-8 when it is valid, else as Windows-1252.
+  // Windows-1252 text. Or declaring no set, and holding a byte ISO 5426 leaves unassigned (à,
+  // ç, ä, and Windows-1252's ’ œ … of 0x80-0x9F are such bytes), or letters that read as ISO
+  // 5426 make no sense where they read as Windows-1252 do: ISO 8859-1 or Windows-1252 text from
+  // a system that did not say so. Each value is read as UTF-8 when it is valid, else as
+  // Windows-1252.
   Windows1252,
 };
 
@@ -46,6 +48,15 @@ enum class JeuNotice {
 struct NoticeUnimarc {
   JeuNotice jeu = JeuNotice::Iso5426;
   bool declareUnicode = false;  // field 100 says Unicode
+  bool declareIso5426 = false;  // field 100 says ISO 5426 ("03" as one of its two sets)
+  // Declaring no set, the record holds bytes ISO 5426 and Windows-1252 read as different
+  // letters and none that only one of them has: `jeu` is the set its letters read best in.
+  bool jeuSuppose = false;
+  // Read as ISO 5426, the bytes of the record the set leaves unassigned: left out of the text.
+  int octetsHorsIso5426 = 0;
+  // The tags of the fields whose directory length stops short of their terminator: each was
+  // read to its terminator (or to where the next field starts, or the record ends).
+  std::vector<int> champsRepares;
   // No 200 $a, or one that reads as blanks only: the record would give a document no title
   // list or search shows.
   bool sansTitre = true;
@@ -64,7 +75,8 @@ enum class EtatNotice {
   TropMatieres,        // more than 50 subjects
 };
 
-// Fills `n` from one record's text (its terminator excluded). The leader is skipped.
+// Fills `n` from one record's text (its terminator excluded). The leader is skipped. A field
+// ends at its terminator: one whose directory length stops short of it is read to it.
 EtatNotice AnalyserNoticeUnimarc(QByteArrayView texte, NoticeUnimarc& n);
 
 // ISO 5426 bytes to text, as the standard defines the set: each non-spacing diacritic
@@ -85,8 +97,9 @@ QString ConvertirUtf8Unimarc(QByteArrayView texte);
 QString ConvertirWindows1252Unimarc(QByteArrayView texte);
 // One value of a record read in its character set, converted as above.
 QString ConvertirValeurUnimarc(JeuNotice jeu, QByteArrayView texte);
-// True when `octet` is a code of ISO 5426's right half the set leaves unassigned (0xB3-0xB5,
-// the mark 0xDC, and the gaps among the special letters of 0xE0-0xFF): no ISO 5426 text holds it.
+// True when no ISO 5426 text holds `octet`: a code of the set's right half it leaves unassigned
+// (0xB3-0xB5, the mark 0xDC, the gaps among the special letters of 0xE0-0xFF), or a byte of
+// 0x80-0x9F other than the non-sorting marks 0x88, 0x89 (where Windows-1252 has ’ “ ” – … œ).
 bool OctetHorsIso5426(unsigned char octet);
 // True when `texte` is well-formed UTF-8 (no overlong form, no surrogate, nothing past
 // U+10FFFF); `multiOctets` tells whether it holds a character of more than one byte.

@@ -133,10 +133,13 @@ class FrenchRecordsTest : public SearchTest {
 };
 
 TEST_F(FrenchRecordsTest, ImportedRecordsAreFoundByWhatTheKeyboardTypes) {
-  EXPECT_EQ(importer(), QStringLiteral(" 4 import documents successful from inside number 1\n"
-                                       "Records read as UTF-8: 1\n"
-                                       "Records not declared as Unicode, read as Windows-1252: 1\n"
-                                       "Records skipped: 0"));
+  EXPECT_EQ(importer(), QString::fromUtf16(u" 4 import documents successful from inside number 1\n"
+                                          u"Records read as UTF-8: 1\n"
+                                          u"Records not declared as Unicode, read as Windows-1252: 1\n"
+                                          u"Records with no character set declared, read as ISO 5426 by their letters: 2\n"
+                                          u"  document 1 (record 1): Vent d’autan sur Toulouse\n"
+                                          u"  document 4 (record 4): Þættir úr sögu Íslands\n"
+                                          u"Records skipped: 0"));
   EXPECT_EQ(valeur("SELECT rtrim(titre) FROM Livre WHERE No_int_livre = 1"), QString::fromUtf16(u"Vent d’autan sur Toulouse"));
   EXPECT_EQ(valeur("SELECT rtrim(titre) FROM Livre WHERE No_int_livre = 2"),
             QString::fromUtf16(u"Mémoires d'un éclusier à Besançon"));

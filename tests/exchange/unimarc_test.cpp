@@ -157,11 +157,12 @@ TEST(Unimarc, CharacterSetOfARecord) {
       {"ISO 5426 declared as such, a character sequence UTF-8 cannot hold", "01", "\xC2" "ecole", J::Iso5426},
       {"ASCII only, nothing declared", "", "Plain", J::Iso5426},
       {"a four-byte character", "", "Chat \xF0\x9F\x90\x88", J::Utf8},
-      {"an overlong form is no UTF-8", "", "\xC0\xA9", J::Iso5426},
+      // An overlong form is no UTF-8; read as ISO 5426 its mark stands before no letter.
+      {"an overlong form is no UTF-8", "", "\xC0\xA9", J::Windows1252},
       // Neither is UTF-8, and each holds a byte ISO 5426 leaves unassigned (ED, F4).
       {"a surrogate written in UTF-8 is none either", "", "\xED\xA0\x80", J::Windows1252},
       {"nor is a code past U+10FFFF", "", "\xF4\x90\x80\x80", J::Windows1252},
-      {"a sequence cut short", "", "\xE2\x82", J::Iso5426},
+      {"a sequence cut short, 0x82 being Windows-1252's", "", "\xE2\x82", J::Windows1252},
       // ISO 8859-1 written by a system that said so not: bytes ISO 5426 leaves unassigned
       // (à ç ä Ü, and the others of its right half) make the record Windows-1252.
       {"ISO 8859-1 declared basic Latin", "01", "M\xE9moires d'un \xE9" "clusier \xE0 Besan\xE7on", J::Windows1252},
@@ -183,17 +184,125 @@ TEST(Unimarc, CharacterSetOfARecord) {
   }
 }
 
-// The bytes of ISO 5426's right half that the set leaves unassigned, and only those, make a
-// record that declares no Unicode a Windows-1252 one.
-TEST(Unimarc, UnassignedIso5426BytesMakeTheRecordWindows1252) {
+// The bytes no ISO 5426 text holds: the codes of its right half the set leaves unassigned, and
+// 0x80-0x9F but for the non-sorting marks (Windows-1252's ’ “ ” … œ are there). Each makes a
+// record that declares no set a Windows-1252 one, without a guess; in a record that declares
+// ISO 5426 it is counted, and the record is read as ISO 5426 all the same.
+TEST(Unimarc, BytesIso5426LacksMakeAnUndeclaredRecordWindows1252) {
   const QByteArray libres = "\xB3\xB4\xB5\xDC\xE0\xE3\xE4\xE5\xE7\xEB\xED\xEE\xEF\xF0\xF4\xF7\xFD\xFE\xFF";
   for (int octet = 0x80; octet <= 0xFF; ++octet) {
     const char c = char(octet);
-    const QByteArray t = notice({{"200", "1 " + sf('a', QByteArray("Titre ") + c + "e")}});
+    const bool hors = libres.contains(c) || (octet < 0xA0 && octet != 0x88 && octet != 0x89);
+    EXPECT_EQ(OctetHorsIso5426(static_cast<unsigned char>(octet)), hors) << std::hex << octet;
+    if (!hors) continue;
+    const QByteArray titre = "1 " + sf('a', QByteArray("Titre ") + c + "e");
     NoticeUnimarc n;
+    const QByteArray t = notice({{"200", titre}});
     ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(t).chopped(1), n), EtatNotice::Lue);
-    EXPECT_EQ(n.jeu, libres.contains(c) ? JeuNotice::Windows1252 : JeuNotice::Iso5426) << std::hex << octet;
+    EXPECT_EQ(n.jeu, JeuNotice::Windows1252) << std::hex << octet;
+    EXPECT_FALSE(n.jeuSuppose);
     EXPECT_FALSE(n.declareUnicode);
+    const QByteArray declaree = notice({{"100", champ100("0103")}, {"200", titre}});
+    ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(declaree).chopped(1), n), EtatNotice::Lue);
+    EXPECT_EQ(n.jeu, JeuNotice::Iso5426) << std::hex << octet;
+    EXPECT_EQ(n.octetsHorsIso5426, 1) << std::hex << octet;
+  }
+}
+
+// A record that declares no set, its bytes all ones both ISO 5426 and ISO 8859-1 assign, is
+// read in the set its letters make sense in, as a cataloguer reads it: ISO 5426's marks stand
+// before a letter they go on, its capitals Ø Đ Œ Ł never follow a small letter, ß follows a
+// vowel, ø œ æ follow none, ʻ stands beside no number; and Windows-1252's capitals never
+// follow a small letter either. Where neither reading breaks a rule, ISO 5426 is kept.
+TEST(Unimarc, AnUndeclaredRecordIsReadInTheSetItsLettersFit) {
+  using J = JeuNotice;
+  struct Cas {
+    const char* nom;
+    QByteArray titre;
+    const char* lu;  // the title as read
+    J jeu;
+    bool suppose = true;
+  } cas[] = {
+      {"ISO 8859-1: ù û", "O\xF9 sont les m\xFBres", "Où sont les mûres", J::Windows1252},
+      {"ISO 8859-1: é â ê", "Th\xE9\xE2tre de la For\xEAt-Noire", "Théâtre de la Forêt-Noire", J::Windows1252},
+      {"ISO 8859-1: an accented capital", "\xC9" "COLE", "ÉCOLE", J::Windows1252},
+      {"ISO 8859-1: À before a blank", "\xC0 la une", "À la une", J::Windows1252},
+      {"ISO 8859-1: è", "Fr\xE8re Jacques", "Frère Jacques", J::Windows1252},
+      {"ISO 8859-1: « » and °", "\xAB Les brumes du matin \xBB, n\xB0 3", "« Les brumes du matin », n° 3", J::Windows1252},
+      {"ISO 5426: marks on their letters", "\xC2" "Ecole normale sup\xC2" "erieure", "École normale supérieure", J::Iso5426},
+      {"ISO 5426: its apostrophe", "Vent d\xB9" "autan", "Vent d’autan", J::Iso5426},
+      {"ISO 5426: Œ œ", "\xEA" "uvres du c\xFA" "ur", "Œuvres du cœur", J::Iso5426},
+      {"ISO 5426: ß", "Stra\xFB" "e", "Straße", J::Iso5426},
+      {"a byte ISO 5426 lacks (à) decides, no guess", "Gu\xF3mundsson \xE0 K\xF9" "benhavn",
+       "Guómundsson à Kùbenhavn", J::Windows1252, false},
+      {"ISO 5426: ð ø", "Gu\xF3mundsson, K\xF9" "benhavn", "Guðmundsson, København", J::Iso5426},
+      {"ISO 5426: Đ Ø as capitals", "\xE2" "akovo, \xE9" "resund", "Đakovo, Øresund", J::Iso5426},
+      // ISO 8859-1 whose letters also make an ISO 5426 text cannot be told: ISO 5426 is kept.
+      {"cannot be told: û after a vowel", "Le go\xFB" "t du pain", "Le goßt du pain", J::Iso5426},
+      {"ASCII only", "Plain", "Plain", J::Iso5426, false},
+      {"the same sign in both sets", "\xAB Plain \xBB", "« Plain »", J::Iso5426, false},
+  };
+  for (const Cas& c : cas) {
+    for (const bool avec100 : {false, true}) {
+      std::vector<std::pair<QByteArray, QByteArray>> champs;
+      if (avec100) champs.push_back({"100", champ100("01")});
+      champs.push_back({"200", "1 " + sf('a', c.titre)});
+      const QByteArray t = notice(champs);
+      NoticeUnimarc n;
+      ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(t).chopped(1), n), EtatNotice::Lue) << c.nom;
+      EXPECT_EQ(n.jeu, c.jeu) << c.nom;
+      EXPECT_EQ(n.jeuSuppose, c.suppose) << c.nom;
+      EXPECT_EQ(ConvertirUnimarcFiche(n, true, kAujourdhui).titre, QString::fromUtf8(c.lu)) << c.nom;
+    }
+  }
+  // The whole record is read: an ISO 8859-1 author beside an all-ASCII title, and an ISO 5426
+  // record whose one dangling mark, read as Windows-1252, would be a capital inside a word.
+  const auto jeu = [](const std::vector<std::pair<QByteArray, QByteArray>>& champs) {
+    NoticeUnimarc n;
+    const QByteArray t = notice(champs);
+    EXPECT_EQ(AnalyserNoticeUnimarc(QByteArrayView(t).chopped(1), n), EtatNotice::Lue);
+    return std::pair{n.jeu, ConvertirUnimarcFiche(n, true, kAujourdhui).auteurs[0]};
+  };
+  EXPECT_EQ(jeu({{"200", "1 " + sf('a', "Plain")}, {"700", " 1" + sf('a', "Ferr\xE9") + sf('b', "L\xE9o")}}),
+            std::pair(J::Windows1252, QString::fromUtf8("Ferré, Léo")));
+  EXPECT_EQ(jeu({{"200", "1 " + sf('a', "Ann\xC2" "ee \xC2")}, {"700", " 1" + sf('a', "Dupont")}}),
+            std::pair(J::Iso5426, QString("Dupont")));
+}
+
+// A field ends at its terminator: a directory length short of it is read on to it (and the tag
+// said), never past where the next field starts nor past the record.
+TEST(Unimarc, AFieldEndsAtItsTerminator) {
+  const QByteArray titre = "1 " + sf('a', "Les marais salants de Gu\xC2" "erande");
+  const auto raccourcir = [](QByteArray t, const QByteArray& tag, int de) {
+    const qsizetype entree = t.indexOf(tag, 24);
+    t.replace(entree + 3, 4, QByteArray::number(t.mid(entree + 3, 4).toInt() - de).rightJustified(4, '0'));
+    return t;
+  };
+  const QByteArray deux = notice({{"100", champ100("0103")}, {"200", titre}, {"210", "  " + sf('c', "Ouest")}});
+  const QByteArray dernier = notice({{"100", champ100("0103")}, {"200", titre}});
+  // Field 200's terminator overwritten: the field stops where field 210 starts.
+  QByteArray sansTerminateur = raccourcir(deux, "200", 6);
+  sansTerminateur[sansTerminateur.indexOf("\x1E\x1F" "c")] = ' ';
+  struct Cas {
+    const char* nom;
+    QByteArray notice;
+    std::vector<int> repares;
+    const char* editeur;
+  } cas[] = {
+      {"exact", deux, {}, "Ouest"},
+      {"six bytes short", raccourcir(deux, "200", 6), {200}, "Ouest"},
+      {"longer than the field", raccourcir(deux, "200", -3), {}, "Ouest"},
+      {"the last field short", raccourcir(dernier, "200", 6), {200}, ""},
+      {"the last field short, no terminator", raccourcir(dernier, "200", 6).chopped(2) + "\x1D", {200}, ""},
+      {"no terminator before the next field", sansTerminateur, {200}, "Ouest"},
+  };
+  for (const Cas& c : cas) {
+    NoticeUnimarc n;
+    ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(c.notice).chopped(1), n), EtatNotice::Lue) << c.nom;
+    EXPECT_EQ(n.champsRepares, c.repares) << c.nom;
+    const ChampsEchange f = ConvertirUnimarcFiche(n, true, kAujourdhui);
+    EXPECT_EQ(f.titre, QString::fromUtf8("Les marais salants de Guérande")) << c.nom;
+    EXPECT_EQ(f.editeur, c.editeur) << c.nom;
   }
 }
 
@@ -227,14 +336,6 @@ TEST(Unimarc, NoReplacementCharacter) {
     EXPECT_EQ(t, QString::fromUtf8(c.texte)) << c.nom;
     EXPECT_FALSE(t.contains(QChar::ReplacementCharacter)) << c.nom;
   }
-  // The length of field 200 stops one byte into the "é" of its title.
-  QByteArray coupee = notice({{"100", champ100("50")}, {"200", "1 " + sf('a', "Caf\xC3\xA9")}});
-  const qsizetype entree = coupee.indexOf("200", 24 + 12);
-  coupee.replace(entree + 3, 4, QByteArray::number(coupee.mid(entree + 3, 4).toInt() - 2).rightJustified(4, '0'));
-  NoticeUnimarc n;
-  ASSERT_EQ(AnalyserNoticeUnimarc(QByteArrayView(coupee).chopped(1), n), EtatNotice::Lue);
-  EXPECT_EQ(n.jeu, JeuNotice::Utf8);
-  EXPECT_EQ(ConvertirUnimarcFiche(n, true, kAujourdhui).titre, "Caf");
 }
 
 TEST(Unimarc, Utf8Conversion) {
@@ -332,7 +433,8 @@ TEST(Unimarc, SplittingTheFile) {
   const QByteArray bom = "\xEF\xBB\xBF";
   // No field 200; a field 200 without $a; a title of what the reading drops or a blank.
   const QByteArray sansTitre = notice({{"700", " 1" + sf('a', "Camus")}}),
-                   sansA = notice({{"200", "1 " + sf('e', "roman")}}), titreBlanc = titre("\x88[ ]\x89\xC2");
+                   sansA = notice({{"200", "1 " + sf('e', "roman")}}),
+                   titreBlanc = notice({{"100", champ100("0103")}, {"200", "1 " + sf('a', "\x88[ ]\x89\xC2")}});
   ASSERT_EQ(plusLongue.size(), kMaxNotice);
 
   struct Cas {
@@ -547,7 +649,12 @@ TEST_F(UnimarcImportTest, Iso5426RecordsComeInWithEveryAccent) {
                                     {"700", " 1" + sf('a', "Dvo\xCFr\xC2" "ak") + sf('b', "Anton\xC2" "in")},
                                     {"701", " 1" + sf('a', "M\xC9uller") + sf('b', "J\xCA" "Angstr\xC8om")}});
   const ResultatImport r = ImporterFichierUnimarc(ecrire(proust + hugo + dvorak), {});
-  EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 0", "Records skipped: 0"}));
+  // None declares its set: each is read by its letters, and named.
+  EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 0",
+                                   "Records with no character set declared, read as ISO 5426 by their letters: 3",
+                                   QString::fromUtf8("  document 1 (record 1): À la recherche du temps perdu"),
+                                   "  document 2 (record 2): Les Misérables",
+                                   QString::fromUtf8("  document 3 (record 3): Œuvres pour piano"), "Records skipped: 0"}));
   EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"),
             (QStringList{QString::fromUtf8("À la recherche du temps perdu"), QString::fromUtf8("Les Misérables"),
                          QString::fromUtf8("Œuvres pour piano")}));
@@ -571,16 +678,19 @@ TEST_F(UnimarcImportTest, AMislabelledRecordIsReadAsWindows1252AndTheEndMessageS
                                    {"700", " 1" + sf('a', "M\xFCller") + sf('b', "Hans")},
                                    {"606", "  " + sf('a', "P\xE2tisserie")}});
   const QByteArray utf8 = notice({{"100", champ100("50")}, {"200", "1 " + sf('a', "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e")}});
-  // Field 200's length ends inside the "é" of its title.
+  // Field 200's length ends inside the "é" of its title: the field is read to its terminator.
   QByteArray coupee = notice({{"100", champ100("50")}, {"200", "1 " + sf('a', "Caf\xC3\xA9")}});
   const qsizetype entree = coupee.indexOf("200", 24 + 12);
   coupee.replace(entree + 3, 4, QByteArray::number(coupee.mid(entree + 3, 4).toInt() - 2).rightJustified(4, '0'));
   const QString chemin = ecrire(latin + utf8 + coupee);
   const ResultatImport r = ImporterFichierUnimarc(chemin, {});
+  const QString octet = QString::number(latin.size() + utf8.size() + 1);
   EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 2", "Records declared as Unicode, read as Windows-1252: 1",
-                                   "Records skipped: 0"}));
+                                   "Records skipped: 0",
+                                   "Record 3 (byte " + octet + ", document 3) mended: its directory stops field 200 short "
+                                                               "of its end; it was read to its end."}));
   EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"),
-            (QStringList{QString::fromUtf8("Café crème"), QString::fromUtf8("Crème brûlée"), "Caf"}));
+            (QStringList{QString::fromUtf8("Café crème"), QString::fromUtf8("Crème brûlée"), QString::fromUtf8("Café")}));
   EXPECT_EQ(colonne("SELECT auteur FROM Auteur"), QStringList{QString::fromUtf8("Müller, Hans")});
   EXPECT_EQ(colonne("SELECT vedette FROM Matière"), QStringList{QString::fromUtf8("Pâtisserie")});
   EXPECT_EQ(compte("SELECT COUNT(*) FROM cllti WHERE titre LIKE 'CAFE CREME%'"), 1);
@@ -597,7 +707,10 @@ TEST_F(UnimarcImportTest, AMislabelledRecordIsReadAsWindows1252AndTheEndMessageS
   EXPECT_EQ(ImporterFichierUnimarc(chemin, {}).lignes,
             (QStringList{QString::fromUtf8("Notices lues en UTF-8 : 2"),
                          QString::fromUtf8("Notices déclarées en Unicode, lues en Windows-1252 : 1"),
-                         QString::fromUtf8("Notices ignorées : 0")}));
+                         QString::fromUtf8("Notices ignorées : 0"),
+                         QString::fromUtf8("Notice n° 3 (octet ") + octet +
+                             QString::fromUtf8(", document n° 6) réparée : son répertoire arrête le champ 200 avant sa "
+                                               "fin ; il a été lu jusqu'à sa fin.")}));
 }
 
 // A record in ISO 8859-1 from a system that declared basic Latin ("01") comes in as it was
@@ -616,7 +729,9 @@ TEST_F(UnimarcImportTest, AnUndeclaredLatin1RecordIsReadAsWindows1252AndTheEndMe
   const QString chemin = ecrire(latin1 + iso5426 + declare);
   const ResultatImport r = ImporterFichierUnimarc(chemin, {});
   EXPECT_EQ(r.lignes, (QStringList{"Records read as UTF-8: 0", "Records declared as Unicode, read as Windows-1252: 1",
-                                   "Records not declared as Unicode, read as Windows-1252: 1", "Records skipped: 0"}));
+                                   "Records not declared as Unicode, read as Windows-1252: 1",
+                                   "Records with no character set declared, read as ISO 5426 by their letters: 1",
+                                   QString::fromUtf8("  document 2 (record 2): Écluses et moulins"), "Records skipped: 0"}));
   EXPECT_EQ(colonne("SELECT titre FROM Livre ORDER BY No_int_livre"),
             (QStringList{QString::fromUtf8("Mémoires d'un éclusier à Besançon"), QString::fromUtf8("Écluses et moulins"),
                          QString::fromUtf8("Café")}));
@@ -632,6 +747,9 @@ TEST_F(UnimarcImportTest, AnUndeclaredLatin1RecordIsReadAsWindows1252AndTheEndMe
             (QStringList{QString::fromUtf8("Notices lues en UTF-8 : 0"),
                          QString::fromUtf8("Notices déclarées en Unicode, lues en Windows-1252 : 1"),
                          QString::fromUtf8("Notices non déclarées en Unicode, lues en Windows-1252 : 1"),
+                         QString::fromUtf8("Notices sans jeu de caractères déclaré, lues en ISO 5426 d'après leurs "
+                                           "lettres : 1"),
+                         QString::fromUtf8("  document n° 5 (notice n° 2) : Écluses et moulins"),
                          QString::fromUtf8("Notices ignorées : 0")}));
 }
 
