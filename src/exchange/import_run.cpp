@@ -480,9 +480,11 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
     }
     r.lignes << FrEn(fr, en).arg(numero(s.enregistrement + 1), numero(s.octet));
   }
-  // A file without a single record (empty, blanks, or another kind of file) holds none to import.
+  // A file without a single whole record (empty, blanks, or another kind of file) holds none to import.
   r.aucuneNotice = bilan.lus == 0 && bilan.sautes.empty() &&
-                   (bilan.arret == ArretUnimarc::Fin || (bilan.arret == ArretUnimarc::NonChiffre && bilan.enregistrement == 0));
+                   (bilan.arret == ArretUnimarc::Fin ||
+                    ((bilan.arret == ArretUnimarc::NonChiffre || bilan.arret == ArretUnimarc::SansTerminateur) &&
+                     bilan.enregistrement == 0));
   if (r.aucuneNotice) {
     r.lignes.clear();
     return r;

@@ -18,6 +18,7 @@
 #include "iso2709.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/screens.h"
+#include "shell/state.h"
 #include "shell/targets.h"
 
 using namespace exchange;
@@ -452,6 +453,48 @@ TEST_F(ImportScreenTest, ARunRefusedForItsLineEndsSaysOnlyWhy) {
     EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 0);
   }
   EXPECT_EQ(menus, 2);
+}
+
+// A file with nothing of the chosen format in it (empty, blanks, a text, the other format's
+// file) imports nothing, and the end message says so instead of a count of 0 "imported".
+TEST_F(ImportScreenTest, AFileWithNoRecordOfTheFormatSaysSo) {
+  shell::NomLogiciel = "Lexora Pro";
+  const QByteArray echange = CoderFicheEchange(livre("Un"));
+  const QString anglais = "The file holds no record in the %1 format: no document was imported.";
+  const QString francais = QString::fromUtf8("Le fichier ne contient aucun enregistrement au format %1 : aucun document "
+                                             "n'a été importé.");
+  const struct {
+    const char* nom;
+    QByteArray octets;
+    bool unimarc;
+    const char* langue;
+    QString message;
+  } cas[] = {
+      {"empty, exchange", "", false, "3", anglais.arg("Lexora Pro")},
+      {"a byte-order mark only, exchange", "\xEF\xBB\xBF", false, "3", anglais.arg("Lexora Pro")},
+      {"a short text, exchange", "Bonjour, monde\r\n", false, "1", francais.arg("Lexora Pro")},
+      {"empty, UNIMARC", "", true, "3", anglais.arg("Unimarc")},
+      {"blanks and line ends, UNIMARC", "  \r\n\r\n ", true, "3", anglais.arg("Unimarc")},
+      {"a text, UNIMARC", "Bonjour, monde\r\n", true, "1", francais.arg("Unimarc")},
+      {"an exchange file, UNIMARC", echange, true, "3", anglais.arg("Unimarc")},
+  };
+  for (const auto& c : cas) {
+    core::Langue = c.langue;
+    QFile f(dataPath("vide.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.octets);
+    f.close();
+    Import* e = ecran();
+    e->Unimarc->setChecked(c.unimarc);
+    NomFichierImport = dataPath("vide.dat");
+    dialogs.answer(platform::ui::Answer::Ok);
+    e->OK_Click();
+    ASSERT_FALSE(dialogs.log.isEmpty());
+    EXPECT_EQ(dialogs.log.back().text, c.message) << c.nom;
+    EXPECT_EQ(compte("SELECT COUNT(*) FROM Livre"), 0) << c.nom;
+  }
+  EXPECT_EQ(menus, 7);
+  shell::NomLogiciel.clear();
 }
 
 TEST_F(ImportScreenTest, FileChoiceThenRunEndsOnTheManagementMenu) {

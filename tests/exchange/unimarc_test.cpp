@@ -282,7 +282,9 @@ TEST(Unimarc, AFieldEndsAtItsTerminator) {
   const QByteArray dernier = notice({{"100", champ100("0103")}, {"200", titre}});
   // Field 200's terminator overwritten: the field stops where field 210 starts.
   QByteArray sansTerminateur = raccourcir(deux, "200", 6);
-  sansTerminateur[sansTerminateur.indexOf("\x1E\x1F" "c")] = ' ';
+  const qsizetype terminateur = sansTerminateur.indexOf("\x1E  \x1F" "c");
+  ASSERT_GT(terminateur, 0);
+  sansTerminateur[terminateur] = ' ';
   struct Cas {
     const char* nom;
     QByteArray notice;
