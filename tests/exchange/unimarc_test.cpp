@@ -239,6 +239,8 @@ TEST(Unimarc, AnUndeclaredRecordIsReadInTheSetItsLettersFit) {
       {"ISO 5426: Đ Ø as capitals", "\xE2" "akovo, \xE9" "resund", "Đakovo, Øresund", J::Iso5426},
       // ISO 8859-1 whose letters also make an ISO 5426 text cannot be told: ISO 5426 is kept.
       {"cannot be told: û after a vowel", "Le go\xFB" "t du pain", "Le goßt du pain", J::Iso5426},
+      {"cannot be told: ü", "M\xFCller", "Mþller", J::Iso5426},
+      {"cannot be told: É before a letter it can mark", "\xC9" "ole", "öle", J::Iso5426},
       {"ASCII only", "Plain", "Plain", J::Iso5426, false},
       {"the same sign in both sets", "\xAB Plain \xBB", "« Plain »", J::Iso5426, false},
   };
