@@ -1,0 +1,1 @@
+00130nam0 2200049   450 100004100000200003900041  a20240115d2023    u  y0frey01      ba1 aOù sont les mûrese« récit », n° 300072nam0 2200037   450 2000034000001 aÉCOLE ÂEcole supÂerieure À la

@@ -1,0 +1,1 @@
+00151nam0 2200061   450 100004300000200003000043210001000079  a20240115d2023    u  y0frey0103      ba1 aLes marais salants de GuÂerande  cOuest00151nam0 2200061   450 100004300000200003000043210001000079  a20240115d2023    u  y0frey0103      ba1 aLes marais salants de GuÂerande   cOuest
