@@ -136,8 +136,8 @@ struct Vraisemblance {
 // A vowel, accented or not; `y` counts where asked.
 bool voyelle(QChar c, bool avecY) {
   if (c.isNull()) return false;
-  const QString d = QString(c).normalized(QString::NormalizationForm_D);
-  const char16_t b = d[0].toLower().unicode();
+  const char16_t b =
+      c.unicode() < 0x80 ? c.toLower().unicode() : QString(c).normalized(QString::NormalizationForm_D)[0].toLower().unicode();
   return b == u'a' || b == u'e' || b == u'i' || b == u'o' || b == u'u' || (avecY && b == u'y');
 }
 
@@ -167,9 +167,12 @@ void jugerIso5426(QByteArrayView s, Vraisemblance& v) {
         if (kMarques[m - 0xC0] != 0 && n < 4) marques[n++] = m - 0xC0;
       }
       const char16_t c = j < s.size() ? signeIso5426(static_cast<unsigned char>(s[j])) : 0;
-      const QString lettre = QChar::isLetter(c) ? lettreMarquee(c, marques, n) : QString();
-      if (lettre.size() != 1) v.rupture5426 = true;
-      else avant = lettre[0];
+      // The common case, one mark on a plain letter, is looked up without building text.
+      const char16_t simple = n == 1 && c < 0x80 && QChar::isLetter(c) ? composeeAscii(c, marques[0]) : 0;
+      const QString lettre = simple == 0 && QChar::isLetter(c) ? lettreMarquee(c, marques, n) : QString();
+      if (simple != 0) avant = QChar(simple);
+      else if (lettre.size() == 1) avant = lettre[0];
+      else v.rupture5426 = true;
       i = j;
       continue;
     }
