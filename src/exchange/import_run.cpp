@@ -489,7 +489,6 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
     r.lignes.clear();
     return r;
   }
-  r.lignes = remarques + r.lignes;
   const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
   switch (bilan.arret) {
     case ArretUnimarc::Fin: break;
@@ -545,8 +544,9 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
       r.lignes << ligneRefus(refus);
       break;
   }
-  // What the run kept, before the details of where it passed records over or stopped. Records
-  // whose text was not what they declared are said when there are any.
+  // What the run kept, before the details of what was mended or left out of it, and of where it
+  // passed records over or stopped. Records whose text was not what they declared, or that did
+  // not declare it, are said when there are any.
   if (!r.annule) {
     QStringList comptes{FrEn(QStringLiteral("Notices lues en UTF-8 : %1"), QStringLiteral("Records read as UTF-8: %1"))
                             .arg(numero(lusUtf8))};
@@ -562,7 +562,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
     comptes << lignesSupposees(supposes5426, QStringLiteral("ISO 5426"));
     comptes << FrEn(QStringLiteral("Notices ignorées : %1"), QStringLiteral("Records skipped: %1"))
                    .arg(numero(qsizetype(bilan.sautes.size())));
-    r.lignes = comptes + r.lignes;
+    r.lignes = comptes + remarques + r.lignes;
   }
   return r;
 }

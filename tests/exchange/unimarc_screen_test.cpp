@@ -13,6 +13,7 @@
 #include "exchange/import_run.h"
 #include "fixture.h"
 #include "iso2709.h"
+#include "platform/runtime_error.h"
 #include "platform/ui/screens.h"
 
 using namespace exchange;
@@ -137,6 +138,23 @@ TEST_F(UnimarcScreenTest, RecordsOfEverySetComeInAsWrittenAndTheEndMessageSaysHo
   EXPECT_TRUE(francais.endsWith(QString::fromUtf8("Notice n° 1 (octet 1, document n° 9) : 1 octet(s) hors du jeu ISO "
                                                   "5426, illisible(s), omis.")))
       << francais.toStdString();
+}
+
+// A run taken back keeps nothing, and says nothing of the records it had mended or read by guess.
+TEST_F(UnimarcScreenTest, ARunTakenBackSaysOnlyWhy) {
+  QByteArray courte = notice({{"200", "1 " + sf('a', "Fr\xE8re Jacques")}});
+  const qsizetype entree = courte.indexOf("200", 24);
+  courte.replace(entree + 3, 4, QByteArray::number(courte.mid(entree + 3, 4).toInt() - 3).rightJustified(4, '0'));
+  CrochetEnregistrementImport = [](long long i, long long) {
+    if (i == 1) throw platform::RuntimeError(platform::err::DuplicateKey, "Duplicate value", "Livre");
+  };
+  dialogs.answer(platform::ui::Answer::Ok);  // the error routine's message
+  const QString message = importer(courte + courte);
+  CrochetEnregistrementImport = nullptr;
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Record 2 (byte %1) was refused").arg(courte.size() + 1)))
+      << message.toStdString();
+  EXPECT_EQ(message.count('\n'), 0) << message.toStdString();
+  EXPECT_EQ(valeur("SELECT COUNT(*) FROM Livre"), "0");
 }
 
 // The names of the records read by guess stop at twenty, and the message says how many more.
