@@ -133,13 +133,6 @@ struct Vraisemblance {
   bool insolite1252 = false;  // read as Windows-1252, something no text writes
 };
 
-// A vowel, accented or not; `y` counts where asked.
-bool voyelle(QChar c, bool avecY) {
-  if (c.isNull()) return false;
-  const char16_t b =
-      c.unicode() < 0x80 ? c.toLower().unicode() : QString(c).normalized(QString::NormalizationForm_D)[0].toLower().unicode();
-  return b == u'a' || b == u'e' || b == u'i' || b == u'o' || b == u'u' || (avecY && b == u'y');
-}
 
 // A digit after the blanks that follow position `i`.
 bool chiffreApres(QByteArrayView s, qsizetype i) {
@@ -147,43 +140,93 @@ bool chiffreApres(QByteArrayView s, qsizetype i) {
   return i < s.size() && chiffre(s[i]);
 }
 
+// The base letter, small, of a letter (ä a, Ø ø); 0 for no letter.
+char16_t base(QChar c) {
+  if (!c.isLetter()) return 0;
+  if (c.unicode() < 0x80) return c.toLower().unicode();
+  return QString(c).normalized(QString::NormalizationForm_D)[0].toLower().unicode();
+}
+
+// A vowel, accented or not; `y` counts where asked.
+bool voyelle(QChar c, bool avecY) {
+  const char16_t b = base(c);
+  return b == u'a' || b == u'e' || b == u'i' || b == u'o' || b == u'u' || (avecY && b == u'y');
+}
+
+// The letter the ISO 5426 reading gives after position `i`, its marks aside (a composed letter
+// has its base letter's case).
+QChar suivantIso5426(QByteArrayView s, qsizetype i) {
+  for (++i; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (!nonTrie(u) && (u < 0xC0 || u >= 0xE0)) return QChar(signeIso5426(u));
+  }
+  return {};
+}
+
+// Whether a special letter of ISO 5426 stands where no word of the languages that use it puts
+// it, `avant2` and `avant` being the two characters before it and `apres` the one after.
+bool specialeDeplacee(QChar c, QChar avant2, QChar avant, QChar apres) {
+  // Ø Đ Œ Ł Æ Þ Ĳ begin a word, or stand among capitals.
+  if (c.isUpper()) return avant.isLower() || (avant.isLetter() && apres.isLower());
+  if (c == u'ß') {
+    // After a vowel or a German diphthong (ai ei au eu äu ie), never after other vowel pairs.
+    if (!voyelle(avant, true)) return true;
+    if (!voyelle(avant2, true)) return false;
+    const char16_t a = base(avant2), b = base(avant);
+    return !((b == u'i' && (a == u'a' || a == u'e')) || (b == u'u' && (a == u'a' || a == u'e')) || (a == u'i' && b == u'e'));
+  }
+  if (c == u'ø' || c == u'œ' || c == u'æ') return voyelle(avant, false);
+  // ð and þ never follow a capital: Icelandic writes Ð and Þ among capitals, and no word begins
+  // with ð; þ comes before a vowel, or before r, v, j where no consonant comes before it.
+  if ((c == u'ð' || c == u'þ') && avant.isUpper()) return true;
+  if (c == u'þ' && apres.isLetter() && !voyelle(apres, true)) {
+    const char16_t b = base(apres);
+    return (b != u'r' && b != u'v' && b != u'j') || (avant.isLetter() && !voyelle(avant, true));
+  }
+  return false;
+}
+
 // One value (no field or subfield mark in it) read as ISO 5426. A mark must stand before a
-// letter it goes on. Ø Đ Œ Ł Æ Þ Ĳ, being capitals, never follow a small letter of their word;
-// ß follows a vowel; ø, œ, æ never follow one; ʻ and ʼ (the transliterated ayn and alif) stand
-// beside letters, never beside a number, where ISO 8859-1 has its ° and ±.
+// letter it goes on (the umlaut on a, o, u only); the special letters stand where words put
+// them (specialeDeplacee); ʻ and ʼ (the transliterated ayn and alif) stand beside letters,
+// never beside a number, where ISO 8859-1 has its ° and ±.
 void jugerIso5426(QByteArrayView s, Vraisemblance& v) {
-  QChar avant;  // the last character read
+  QChar avant2, avant;  // the last two characters read
+  const auto lire = [&](QChar c) {
+    avant2 = avant;
+    avant = c;
+  };
   for (qsizetype i = 0; i < s.size() && !v.rupture5426; ++i) {
     const auto u = static_cast<unsigned char>(s[i]);
     if (nonTrie(u)) continue;
     if (u >= 0xC0 && u < 0xE0) {
       int marques[4];
       int n = 0;
+      bool trema = false;  // the umlaut, 0xC9
       qsizetype j = i;
       for (; j < s.size(); ++j) {
         const auto m = static_cast<unsigned char>(s[j]);
         if (nonTrie(m)) continue;
         if (m < 0xC0 || m >= 0xE0) break;
+        trema = trema || m == 0xC9;
         if (kMarques[m - 0xC0] != 0 && n < 4) marques[n++] = m - 0xC0;
       }
       const char16_t c = j < s.size() ? signeIso5426(static_cast<unsigned char>(s[j])) : 0;
       // The common case, one mark on a plain letter, is looked up without building text.
       const char16_t simple = n == 1 && c < 0x80 && QChar::isLetter(c) ? composeeAscii(c, marques[0]) : 0;
       const QString lettre = simple == 0 && QChar::isLetter(c) ? lettreMarquee(c, marques, n) : QString();
-      if (simple != 0) avant = QChar(simple);
-      else if (lettre.size() == 1) avant = lettre[0];
+      const char16_t b = base(QChar(c));
+      if (trema && b != u'a' && b != u'o' && b != u'u') v.rupture5426 = true;
+      else if (simple != 0) lire(QChar(simple));
+      else if (lettre.size() == 1) lire(lettre[0]);
       else v.rupture5426 = true;
       i = j;
       continue;
     }
     const QChar c(signeIso5426(u));
-    if (u >= 0xE0 && !c.isNull()) {
-      if (c.isUpper() && avant.isLower()) v.rupture5426 = true;
-      if (c == u'ß' && !voyelle(avant, true)) v.rupture5426 = true;
-      if ((c == u'ø' || c == u'œ' || c == u'æ') && voyelle(avant, false)) v.rupture5426 = true;
-    }
+    if (u >= 0xE0 && !c.isNull() && specialeDeplacee(c, avant2, avant, suivantIso5426(s, i))) v.rupture5426 = true;
     if ((u == 0xB0 || u == 0xB1) && (avant.isDigit() || chiffreApres(s, i))) v.rupture5426 = true;
-    avant = c;
+    lire(c);
   }
 }
 

@@ -168,7 +168,8 @@ TEST(Unimarc, CharacterSetOfARecord) {
       {"ISO 8859-1 declared basic Latin", "01", "M\xE9moires d'un \xE9" "clusier \xE0 Besan\xE7on", J::Windows1252},
       {"ISO 8859-1, nothing declared", "", "Caf\xE9 \xE4 la \xDC", J::Windows1252},
       {"an unassigned byte in a field not kept", "", "M\xE9moires", J::Windows1252, "Dupont\x1E\xE7"},
-      {"only bytes ISO 5426 assigns stay ISO 5426", "01", "\xC2" "ecole \xE9\xE8\xEC\xF3\xFC\xB9", J::Iso5426},
+      {"only bytes ISO 5426 assigns, where it puts them, stay ISO 5426", "01", "\xC2" "ecole \xE9 \xE8 \xEC \xF3 \xFC\xB9",
+       J::Iso5426},
       {"a no-break space is ISO 5426's too", "01", "a\xA0" "b", J::Iso5426},
   };
   for (const Cas& c : cas) {
@@ -239,7 +240,16 @@ TEST(Unimarc, AnUndeclaredRecordIsReadInTheSetItsLettersFit) {
       {"ISO 5426: Đ Ø as capitals", "\xE2" "akovo, \xE9" "resund", "Đakovo, Øresund", J::Iso5426},
       // ISO 8859-1 whose letters also make an ISO 5426 text cannot be told: ISO 5426 is kept.
       {"cannot be told: û after a vowel", "Le go\xFB" "t du pain", "Le goßt du pain", J::Iso5426},
-      {"cannot be told: ü", "M\xFCller", "Mþller", J::Iso5426},
+      {"ISO 8859-1: ü after a capital", "M\xFCller", "Müller", J::Windows1252},
+      {"ISO 8859-1: ü between consonants", "Fr\xFChling", "Frühling", J::Windows1252},
+      {"ISO 8859-1: û after a vowel pair", "Lumi\xE8re d'ao\xFBt", "Lumière d'août", J::Windows1252},
+      {"ISO 8859-1: é after a capital, before a small letter", "M\xE9moires", "Mémoires", J::Windows1252},
+      {"ISO 8859-1: É before a letter the umlaut does not go on", "\xC9tat", "État", J::Windows1252},
+      {"ISO 5426: ß after a diphthong", "hei\xFB" "en drau\xFB" "en", "heißen draußen", J::Iso5426},
+      {"ISO 5426: þ", "Al\xFCingi, \xEC\xC2" "attur, nor\xFC", "Alþingi, Þáttur, norþ", J::Iso5426},
+      {"ISO 5426: ø æ after a capital", "B\xF9" "dker, C\xF1sar", "Bødker, Cæsar", J::Iso5426},
+      {"ISO 5426: the umlaut on o", "G\xC9ottingen", "Göttingen", J::Iso5426},
+      {"cannot be told: ö", "G\xF6ttingen", "Gĳttingen", J::Iso5426},
       {"cannot be told: É before a letter it can mark", "\xC9" "ole", "öle", J::Iso5426},
       {"ASCII only", "Plain", "Plain", J::Iso5426, false},
       {"the same sign in both sets", "\xAB Plain \xBB", "« Plain »", J::Iso5426, false},
