@@ -218,10 +218,15 @@ QStringList lignesNotice(const NoticeUnimarc& n, const DocumentNomme& d) {
   if (!n.champsRepares.empty()) {
     QStringList tags;
     for (int tag : n.champsRepares) tags << QString::number(tag).rightJustified(3, QLatin1Char('0'));
-    l << FrEn(QStringLiteral("Notice n° %1 (octet %2, document n° %3) réparée : son répertoire arrête le champ %4 avant "
-                             "sa fin ; il a été lu jusqu'à sa fin."),
-              QStringLiteral("Record %1 (byte %2, document %3) mended: its directory stops field %4 short of its end; "
-                             "it was read to its end."))
+    const bool un = tags.size() == 1;
+    l << FrEn(un ? QStringLiteral("Notice n° %1 (octet %2, document n° %3) réparée : son répertoire arrête le champ %4 "
+                                  "avant sa fin ; il a été lu jusqu'à sa fin.")
+                 : QStringLiteral("Notice n° %1 (octet %2, document n° %3) réparée : son répertoire arrête les champs %4 "
+                                  "avant leur fin ; ils ont été lus jusqu'à leur fin."),
+              un ? QStringLiteral("Record %1 (byte %2, document %3) mended: its directory stops field %4 short of its "
+                                  "end; it was read to its end.")
+                 : QStringLiteral("Record %1 (byte %2, document %3) mended: its directory stops fields %4 short of their "
+                                  "end; they were read to their end."))
              .arg(ou, octet, no, tags.join(QStringLiteral(", ")));
   }
   if (n.octetsHorsIso5426 > 0)

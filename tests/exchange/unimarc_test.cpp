@@ -309,6 +309,7 @@ TEST(Unimarc, AFieldEndsAtItsTerminator) {
       {"the last field short", raccourcir(dernier, "200", 6), {200}, ""},
       {"the last field short, no terminator", raccourcir(dernier, "200", 6).chopped(2) + "\x1D", {200}, ""},
       {"no terminator before the next field", sansTerminateur, {200}, "Ouest"},
+      {"two fields short", raccourcir(raccourcir(deux, "200", 6), "210", 2), {200, 210}, "Ouest"},
   };
   for (const Cas& c : cas) {
     NoticeUnimarc n;
