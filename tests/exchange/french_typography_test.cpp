@@ -1,6 +1,7 @@
-// Titles typed with French typography (narrow no-break spaces, the modifier letter apostrophe
-// of UTF-8 records) go out through both byte exports as Windows-1252 holds them, and come back
-// from the exchange file findable by what a keyboard types.
+// Titles typed with French typography: narrow no-break spaces and the modifier letter apostrophe
+// of UTF-8 records go out through both byte exports as Windows-1252 holds them and come back from
+// the exchange file findable by what a keyboard types; a title opening with « is found by its
+// first word once a catalogue keyed before is keyed again at its open.
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include "exchange/export.h"
 #include "exchange/export_rows.h"
 #include "exchange/import_run.h"
+#include "maintenance/rebuild.h"
 #include "search_fixture.h"
 
 using namespace searchtest;
@@ -16,7 +18,7 @@ using Portee = search::DemandeExport::Portee;
 
 namespace {
 
-class TypographyRoundTripTest : public SearchTest {
+class FrenchTypographyTest : public SearchTest {
  protected:
   void SetUp() override {
     SearchTest::SetUp();
@@ -43,7 +45,7 @@ class TypographyRoundTripTest : public SearchTest {
   }
 };
 
-TEST_F(TypographyRoundTripTest, NarrowSpacesAndModifierApostrophesSurviveTheExportAndAreFoundAgain) {
+TEST_F(FrenchTypographyTest, NarrowSpacesAndModifierApostrophesSurviveTheExportAndAreFoundAgain) {
   const long long vents = document({.titre = QString::fromUtf8("Vents\u202Fdu large\u202F!")});
   const long long hiver = document({.titre = QString::fromUtf8("Lʼhiver à Saint\u2011Flour")});
   ASSERT_EQ(core::CompteurLivres, 2);
@@ -76,7 +78,7 @@ TEST_F(TypographyRoundTripTest, NarrowSpacesAndModifierApostrophesSurviveTheExpo
 
 // What still has no Windows-1252 form is counted, and named by document and field, in the end
 // message of either export; past twenty documents the others are counted.
-TEST_F(TypographyRoundTripTest, WhatHasNoWindowsFormIsNamedInTheEndMessage) {
+TEST_F(FrenchTypographyTest, WhatHasNoWindowsFormIsNamedInTheEndMessage) {
   document({.titre = QString::fromUtf8("Война и мир"), .auteur = QString::fromUtf8("Толстой, Лев")});
   document({.titre = QStringLiteral("Sans souci")});
   exporter(&exchange::Export::Lexora, QStringLiteral("Lexorium.dat"));
@@ -98,6 +100,21 @@ TEST_F(TypographyRoundTripTest, WhatHasNoWindowsFormIsNamedInTheEndMessage) {
   const QStringList lignes = pertes.message().split('\n');
   ASSERT_EQ(lignes.size(), 2 + 20 + 1);
   EXPECT_EQ(lignes.back(), QStringLiteral("and 2 more documents."));
+}
+
+// A catalogue keyed by version 3 of the keys kept the opening mark in its title keys; its first
+// open keys them again, and the title is found by its first word.
+TEST_F(FrenchTypographyTest, ATitleOpeningWithAMarkIsKeyedAgainInACatalogueKeyedBefore) {
+  const long long brumes = document({.titre = QString::fromUtf8("«\u202FLes brumes du matin\u202F»")});
+  core::db().exec(QStringLiteral("UPDATE cllti SET titre = ? WHERE Adrliv = ?"),
+                  {core::Pad(QString::fromUtf8("«\u202FLES BRUMES DU MATIN\u202F»"), 60), brumes});
+  core::db().exec(QStringLiteral("PRAGMA user_version = 3"));
+  EXPECT_EQ(trouves(&Rechdoc::Titre, QStringLiteral("les brumes")), std::vector<long long>{});
+
+  maintenance::MettreAJourClesAuDemarrage();
+  EXPECT_EQ(core::RTrim(core::db().scalar("SELECT titre FROM cllti WHERE Adrliv = ?", {brumes}).toString()),
+            QString::fromUtf8("BRUMES DU MATIN »"));
+  EXPECT_EQ(trouves(&Rechdoc::Titre, QStringLiteral("les brumes")), std::vector<long long>{brumes});
 }
 
 }  // namespace
