@@ -192,6 +192,21 @@ qsizetype longueurAGrave(const QString& s) {
 
 bool commenceParAGrave(const QString& s) { return longueurAGrave(s) > 0; }
 
+// Where a title starts once the marks that open it are passed over (« “ ‘ ( [ ¿ ¡ … and the
+// blanks, spaces and invisible characters among them), so "« Les brumes »" files as "Brumes".
+// 0 when it opens with no mark (a leading blank keeps its article, as it always did) or when
+// nothing but marks follows, so a title of marks alone keeps them.
+qsizetype debutTitre(const QString& s) {
+  bool marque = false;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i].unicode();
+    if (c == kBlank || EspaceUnicode(c) || CaractereInvisible(c)) continue;
+    if (!QChar::isPunct(char32_t(c))) return marque ? i : 0;
+    marque = true;
+  }
+  return 0;
+}
+
 // What becomes of a title's leading article.
 enum class Article {
   Retire,       // the article goes; À stays
@@ -200,10 +215,15 @@ enum class Article {
 };
 
 // The key, the leading article of a title treated as `article` says.
-void calculer(const QString& source, QString& dest, int maxLen, int mode, Article article) {
+void calculer(const QString& titre, QString& dest, int maxLen, int mode, Article article) {
   // Only -1 means "no cut"; any other negative length is taken the same way rather than
   // cutting to a negative width.
   if (maxLen < 0) maxLen = -1;
+  // A title's opening marks go before anything else, so its article is found after them.
+  QString sansMarques;
+  const qsizetype debut = mode == 1 ? debutTitre(titre) : 0;
+  if (debut > 0) sansMarques = titre.sliced(debut);
+  const QString& source = debut > 0 ? sansMarques : titre;
 
   // Steps 1 and 2: fold and upper-case. Plain ASCII goes one for one through a table until
   // the first other character; from there a character may lengthen the text (ligatures) or
@@ -331,7 +351,7 @@ QStringList ClesDebutTitre(const QString& saisie, int maxLen) {
   ajouter(Article::Garde);
   // A typed "à" as its first word: also the titles whose capital lost its accent in print,
   // keyed without their article "A" ("A la belle étoile", keyed "LA BELLE ETOILE").
-  const QString debut = core::LTrim(saisie);
+  const QString debut = core::LTrim(saisie.sliced(debutTitre(saisie)));
   const qsizetype n = longueurAGrave(debut);
   if (n > 0 && (n == debut.size() || debut[n] == QLatin1Char(' '))) ajouter(Article::RetireAGrave);
   return cles;
@@ -344,7 +364,8 @@ QString LettresCote(const QString& source) {
   int n = 0;
   for (qsizetype i = 0; i < cle.size() && n < 3; ++i) {
     const QChar c = cle.at(i);
-    if (c == QLatin1Char(' ')) continue;
+    // Call letters are letters: "Py, Colette" is PYC, not PY,.
+    if (c == QLatin1Char(' ') || c.isPunct()) continue;
     lettres += c;
     // A character outside the basic plane stays whole.
     if (c.isHighSurrogate() && i + 1 < cle.size()) lettres += cle.at(++i);

@@ -8,7 +8,8 @@
 // so what a keyboard types finds what a publisher's record prints. Invisible characters
 // (direction marks, zero-width spaces, the soft hyphen) count for nothing, so a pasted mark
 // makes no second key.
-// A title beginning with À keeps its "A": the preposition is not the article.
+// A title beginning with À keeps its "A": the preposition is not the article. The marks that
+// open a title (« “ ‘ ( [ ¿ ¡ …) are no part of its key: it files by its first word.
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@ namespace core {
 // The version of the keys this routine makes. A catalogue records the version of its stored
 // keys as the database's user_version (the empty database ships with this one); a catalogue
 // with an older version has its keys made again at its first open.
-inline constexpr int kVersionCles = 3;
+inline constexpr int kVersionCles = 4;
 
 // maxLen: 0 no padding and no cut; -1 no cut and no number padding; n > 0 exactly n
 // characters, blank-padded or cut. mode: 0 headings and names, 1 titles (leading article
@@ -39,8 +40,8 @@ QStringList ClesDebutTitre(const QString& saisie, int maxLen);
 
 // The letters of the automatic call number: the first three characters of the text's
 // comparison key (the editor's proposal and the notices' call number alike), its blanks (the
-// apostrophes among them) passed over ("La Fontaine" gives "LAF", "D'Ormesson" "DOR",
-// "Guðmundsson" "GUD"), blank-padded to 3.
+// apostrophes among them) and punctuation passed over ("La Fontaine" gives "LAF", "D'Ormesson"
+// "DOR", "Py, Colette" "PYC", "Guðmundsson" "GUD"), blank-padded to 3.
 QString LettresCote(const QString& source);
 
 }  // namespace core

@@ -515,4 +515,4 @@ END;
 
 -- The version of the comparison keys stored here (core::kVersionCles): a catalogue with an
 -- older one has its keys made again when the program first opens it.
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;

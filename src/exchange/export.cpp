@@ -55,10 +55,10 @@ void signalerEcriture(const QString& chemin, const QString& cause) {
                                   Icon::Critical, Buttons::Ok, core::TitreMessages);
 }
 
-// The end of a byte export says how many characters the code page could not hold.
-void direRemplacements(const platform::files::Cp1252Replacements& r) {
-  const QString ligne = LigneRemplacements(r);
-  if (!ligne.isEmpty()) platform::ui::dialogs().message(ligne, Icon::Information, Buttons::Ok, core::TitreMessages);
+// The end of a byte export says what the code page could not hold, and where.
+void direRemplacements(const PertesExport& pertes) {
+  const QString texte = pertes.message();
+  if (!texte.isEmpty()) platform::ui::dialogs().message(texte, Icon::Information, Buttons::Ok, core::TitreMessages);
 }
 
 bool edition(std::initializer_list<const char*> codes) {
@@ -318,7 +318,13 @@ bool Export::ExporterFormatLexora() {
   if (!chemin) return false;
   shell::Patience patience(texteProgression());
 
-  platform::files::Cp1252Replacements remplaces;
+  PertesExport pertes;
+  const auto coder = [&pertes](const DocumentExporte& d) {
+    QStringList champs;
+    const QByteArray fiche = CoderFicheEchange(d.champs, &pertes.remplaces, &champs);
+    pertes.noter(d, champs);
+    return fiche;
+  };
   if (auDebut) {
     // A new file is written beside the old one and takes its place only when complete.
     QString erreur;
@@ -333,7 +339,7 @@ bool Export::ExporterFormatLexora() {
     erreur = f.error();
     try {
       if (ok) PourChaqueDocument([&](const DocumentExporte& d) {
-          if (!f.writeAt(n * kLongueurFiche, CoderFicheEchange(d.champs, &remplaces), kVerrou)) return false;
+          if (!f.writeAt(n * kLongueurFiche, coder(d), kVerrou)) return false;
           ++n;
           return true;
         });
@@ -357,7 +363,7 @@ bool Export::ExporterFormatLexora() {
     }
     NbExportes = n - 1;
     ExportConfirme = QStringLiteral("O");
-    direRemplacements(remplaces);
+    direRemplacements(pertes);
     return true;
   }
 
@@ -387,7 +393,7 @@ bool Export::ExporterFormatLexora() {
   };
   try {
     PourChaqueDocument([&](const DocumentExporte& d) {
-      if (!f.writeAt((premier + n) * kLongueurFiche, CoderFicheEchange(d.champs, &remplaces), kVerrou)) {
+      if (!f.writeAt((premier + n) * kLongueurFiche, coder(d), kVerrou)) {
         erreur = f.error();
         return false;
       }
@@ -406,7 +412,7 @@ bool Export::ExporterFormatLexora() {
   }
   f.close();
   NbExportes = premier + n - 1;
-  direRemplacements(remplaces);
+  direRemplacements(pertes);
   return true;
 }
 
@@ -470,16 +476,21 @@ bool Export::ExporterTexte() {
   shell::Patience patience(texteProgression());
 
   QByteArray octets;
-  platform::files::Cp1252Replacements remplaces;
+  PertesExport pertes;
+  const QStringList entetes = EnTetes(coches);
   // A new file starts with a line of the column headings.
-  if (auDebut) octets += LigneTexte(EnTetes(coches), separateur, false, false, &remplaces);
+  if (auDebut) octets += LigneTexte(entetes, separateur, false, false, &pertes.remplaces);
   PourChaqueDocument([&](const DocumentExporte& d) {
-    octets += LigneTexte(Valeurs(d, coches), separateur, cr, lf, &remplaces);
+    QList<qsizetype> perdues;
+    octets += LigneTexte(Valeurs(d, coches), separateur, cr, lf, &pertes.remplaces, &perdues);
+    QStringList champs;
+    for (qsizetype i : perdues) champs << entetes.value(i);
+    pertes.noter(d, champs);
     return true;
   });
   if (auDebut) {
     if (!exchange::EcrireFichierExport(*chemin, octets)) return false;
-    direRemplacements(remplaces);
+    direRemplacements(pertes);
     return true;
   }
 
@@ -498,7 +509,7 @@ bool Export::ExporterTexte() {
     return false;
   }
   f.close();
-  direRemplacements(remplaces);
+  direRemplacements(pertes);
   return true;
 }
 

@@ -215,38 +215,59 @@ QStringList Valeurs(const DocumentExporte& d, const Coches& coches) {
 }
 
 QByteArray LigneTexte(const QStringList& valeurs, const QString& separateur, bool cr, bool lf,
-                      platform::files::Cp1252Replacements* remplaces) {
-  QString ligne;
+                      platform::files::Cp1252Replacements* remplaces, QList<qsizetype>* valeursPerdues) {
+  platform::files::Cp1252Replacements r;
+  // Each value is written on its own, so a "?" is known by its column.
+  const auto octets = [&r](const QString& texte) { return platform::files::toCp1252BaseLetters(texte, r); };
+  QByteArray ligne;
   for (qsizetype i = 0; i < valeurs.size(); ++i) {
     const QString& v = valeurs[i];
-    if (i > 0) ligne += separateur;
+    if (i > 0) ligne += octets(separateur);
     const bool aCiter = !separateur.isEmpty() &&
                         (v.contains(separateur) || v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\r')) ||
                          v.contains(QLatin1Char('\n')));
+    const qsizetype avant = r.questionMarks;
     if (aCiter) {
       QString cite = v;
       cite.replace(QLatin1String("\""), QLatin1String("\"\""));
-      ligne += QLatin1Char('"') + cite + QLatin1Char('"');
+      ligne += octets(QLatin1Char('"') + cite + QLatin1Char('"'));
     } else {
-      ligne += v;
+      ligne += octets(v);
     }
+    if (valeursPerdues && r.questionMarks > avant) *valeursPerdues << i;
   }
-  if (cr) ligne += QLatin1Char('\r');
-  if (lf) ligne += QLatin1Char('\n');
-  ligne += QLatin1String("\r\n");
-  platform::files::Cp1252Replacements r;
-  const QByteArray octets = platform::files::toCp1252BaseLetters(ligne, r);
+  if (cr) ligne += '\r';
+  if (lf) ligne += '\n';
+  ligne += "\r\n";
   if (remplaces) *remplaces += r;
-  return octets;
+  return ligne;
 }
 
-QString LigneRemplacements(const platform::files::Cp1252Replacements& r) {
-  if (r.total() == 0) return {};
-  return core::FrEn(QStringLiteral("Caractères absents du jeu de caractères Windows remplacés : %1 (%2 par leur lettre "
-                                   "de base, %3 par « ? »)."),
-                    QStringLiteral("Characters missing from the Windows character set replaced: %1 (%2 by their base "
-                                   "letter, %3 by \"?\")."))
-      .arg(QString::number(r.total()), QString::number(r.baseLetters), QString::number(r.questionMarks));
+void PertesExport::noter(const DocumentExporte& d, const QStringList& champs) {
+  if (champs.isEmpty()) return;
+  if (documents_.size() < kDocumentsNommes) documents_.push_back({d.numero, core::Trim(d.champs.titre), champs});
+  else ++autres_;
+}
+
+QString PertesExport::message() const {
+  if (remplaces.total() == 0) return {};
+  const bool fr = core::Francais();
+  QStringList lignes{
+      core::FrEn(QStringLiteral("Caractères absents du jeu de caractères Windows remplacés : %1 (%2 par leur lettre "
+                                "de base, %3 par « ? »)."),
+                 QStringLiteral("Characters missing from the Windows character set replaced: %1 (%2 by their base "
+                                "letter, %3 by \"?\")."))
+          .arg(QString::number(remplaces.total()), QString::number(remplaces.baseLetters),
+               QString::number(remplaces.questionMarks))};
+  if (documents_.isEmpty()) return lignes.front();
+  lignes << (fr ? QStringLiteral("Sans équivalent, écrits « ? » :") : QStringLiteral("With no equivalent, written as \"?\":"));
+  for (const Document& d : documents_)
+    lignes << (fr ? QStringLiteral("n° %1 « %2 » : %3") : QStringLiteral("no. %1 \"%2\": %3"))
+                      .arg(QString::number(d.numero), d.titre, d.champs.join(QStringLiteral(", ")));
+  if (autres_ > 0)
+    lignes << (fr ? QStringLiteral("et %1 autres documents.") : QStringLiteral("and %1 more documents."))
+                      .arg(QString::number(autres_));
+  return lignes.join(QLatin1Char('\n'));
 }
 
 }  // namespace exchange

@@ -4,6 +4,7 @@
 // the line of the delimited text file. No screen here: the export screen calls these.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -75,12 +76,33 @@ QString MotSection(const QString& section);
 // separator, a double quote or a line end goes in double quotes with its quotes doubled),
 // then CR when `cr`, LF when `lf`, then CR LF. An empty separator joins the values as they are.
 // A letter the code page lacks is written as its base letter, "?" only when it has none
-// (platform::files::toCp1252BaseLetters); what was replaced is added to `remplaces`.
+// (platform::files::toCp1252BaseLetters); what was replaced is added to `remplaces`, and the
+// positions of the values where a character became "?" to `valeursPerdues`.
 QByteArray LigneTexte(const QStringList& valeurs, const QString& separateur, bool cr, bool lf,
-                      platform::files::Cp1252Replacements* remplaces = nullptr);
+                      platform::files::Cp1252Replacements* remplaces = nullptr,
+                      QList<qsizetype>* valeursPerdues = nullptr);
 
-// The line the end of an export adds when characters had no Windows-1252 code; empty when
-// none had to be replaced.
-QString LigneRemplacements(const platform::files::Cp1252Replacements& r);
+// What a byte export could not write as it stands in the catalogue, for the message that ends
+// it: how many characters were replaced, and the documents where one became "?" (number,
+// title, fields), so the user can mend them before the file goes elsewhere.
+class PertesExport {
+ public:
+  static constexpr qsizetype kDocumentsNommes = 20;  // the others are only counted
+
+  platform::files::Cp1252Replacements remplaces;
+  // Names document `d` with the fields where a character of it became "?"; nothing when none.
+  void noter(const DocumentExporte& d, const QStringList& champs);
+  // The end message; empty when nothing had to be replaced.
+  QString message() const;
+
+ private:
+  struct Document {
+    long long numero;
+    QString titre;
+    QStringList champs;
+  };
+  QList<Document> documents_;
+  qsizetype autres_ = 0;
+};
 
 }  // namespace exchange

@@ -36,42 +36,45 @@ struct Partie {
   QString ChampsEchange::*membre;
   int largeur;
 };
+// `nom`: the column of `Livre` the field is named by when the end of an export tells what it
+// could not write.
 struct ChampTexte {
   Champ champ;
+  const char* nom;
   std::array<Partie, 3> parties;
 };
-constexpr ChampTexte entier(Champ c, QString ChampsEchange::*m) { return {c, {{{m, c.largeur}}}}; }
+constexpr ChampTexte entier(Champ c, const char* nom, QString ChampsEchange::*m) { return {c, nom, {{{m, c.largeur}}}}; }
 using CE = ChampsEchange;
 constexpr ChampTexte kChampsTexte[] = {
-    entier(kCodbarre, &CE::codbarre),
-    entier(kIsbn, &CE::ISBN),
-    {kTitre, {{{&CE::titre, 60}, {&CE::ExtTitre, 60}, {&CE::Ext2_Titre, 60}}}},
-    entier(kStitre1, &CE::Stitre1),
-    entier(kStitre2, &CE::Stitre2),
-    {kMention, {{{&CE::Mention, 1}, {&CE::Mention_2, 1}}}},
-    {kAnnee, {{{&CE::annee, 4}, {&CE::Ext_annee, 5}}}},
-    entier(kLieu, &CE::lieu),
-    entier(kEditeur, &CE::editeur),
-    entier(kLieu2, &CE::Lieu2),
-    entier(kEditeur2, &CE::Editeur2),
-    {kCote, {{{&CE::Cote, 3}, {&CE::Ext_Cote2, 5}}}},
-    entier(kCoteNo3, &CE::CoteNo3),
-    entier(kNumcollec, &CE::numcollec),
-    entier(kCollection, &CE::Collection),
-    entier(kDewey, &CE::Dewey),
-    entier(kCodegenre, &CE::codegenre),
-    entier(kIllustrat, &CE::illustrat),
-    entier(kNotes, &CE::Notes),
-    entier(kPrix, &CE::PrixLivre),
-    {kPagination, {{{&CE::NBREPAGES, 4}, {&CE::Ext_Nbpage, 10}}}},
-    entier(kFormat, &CE::frmat),
-    entier(kLieustock, &CE::Lieustock),
-    entier(kDureeMax, &CE::DureeMaxPret),
-    entier(kObservation, &CE::Observation),
-    entier(kVitesse, &CE::Vitesse),
-    entier(kSupport, &CE::support),
-    entier(kSection, &CE::Section),
-    entier(kInventaire, &CE::Inventaire),
+    entier(kCodbarre, "codbarre", &CE::codbarre),
+    entier(kIsbn, "ISBN", &CE::ISBN),
+    {kTitre, "titre", {{{&CE::titre, 60}, {&CE::ExtTitre, 60}, {&CE::Ext2_Titre, 60}}}},
+    entier(kStitre1, "Stitre1", &CE::Stitre1),
+    entier(kStitre2, "Stitre2", &CE::Stitre2),
+    {kMention, "Mention", {{{&CE::Mention, 1}, {&CE::Mention_2, 1}}}},
+    {kAnnee, "année", {{{&CE::annee, 4}, {&CE::Ext_annee, 5}}}},
+    entier(kLieu, "lieu", &CE::lieu),
+    entier(kEditeur, "editeur", &CE::editeur),
+    entier(kLieu2, "Lieu2", &CE::Lieu2),
+    entier(kEditeur2, "Editeur2", &CE::Editeur2),
+    {kCote, "Cote", {{{&CE::Cote, 3}, {&CE::Ext_Cote2, 5}}}},
+    entier(kCoteNo3, "CoteNo3", &CE::CoteNo3),
+    entier(kNumcollec, "numcollec", &CE::numcollec),
+    entier(kCollection, "Collection", &CE::Collection),
+    entier(kDewey, "Dewey", &CE::Dewey),
+    entier(kCodegenre, "codegenre", &CE::codegenre),
+    entier(kIllustrat, "illustrat", &CE::illustrat),
+    entier(kNotes, "Notes", &CE::Notes),
+    entier(kPrix, "PrixLivre", &CE::PrixLivre),
+    {kPagination, "NBREPAGES", {{{&CE::NBREPAGES, 4}, {&CE::Ext_Nbpage, 10}}}},
+    entier(kFormat, "frmat", &CE::frmat),
+    entier(kLieustock, "Lieustock", &CE::Lieustock),
+    entier(kDureeMax, "DuréeMaxPret", &CE::DureeMaxPret),
+    entier(kObservation, "Observation", &CE::Observation),
+    entier(kVitesse, "Vitesse", &CE::Vitesse),
+    entier(kSupport, "support", &CE::support),
+    entier(kSection, "Section", &CE::Section),
+    entier(kInventaire, "Inventaire", &CE::Inventaire),
 };
 
 // Writes the fields of one record, counting the characters it had to replace.
@@ -79,18 +82,28 @@ class Ecrivain {
  public:
   explicit Ecrivain(QByteArray& fiche) : fiche_(fiche) {}
 
-  void ecrire(Champ c, const QString& texte) { fiche_.replace(c.offset, c.largeur, octets(texte, c.largeur)); }
+  void ecrire(Champ c, const QString& nom, const QString& texte) {
+    const qsizetype avant = remplaces.questionMarks;
+    fiche_.replace(c.offset, c.largeur, octets(texte, c.largeur));
+    noter(avant, nom);
+  }
   // Parts padded to their widths in bytes before they are joined, so the reader's fixed cuts
   // find them.
   void ecrire(const ChampTexte& t, const ChampsEchange& c) {
+    const qsizetype avant = remplaces.questionMarks;
     QByteArray r;
     for (const Partie& p : t.parties)
       if (p.membre) r += octets(c.*p.membre, p.largeur);
     fiche_.replace(t.champ.offset, t.champ.largeur, ajuster(r, t.champ.largeur));
+    noter(avant, QString::fromUtf8(t.nom));
   }
   platform::files::Cp1252Replacements remplaces;
+  QStringList perdus;  // the fields where a character became "?"
 
  private:
+  void noter(qsizetype avant, const QString& nom) {
+    if (remplaces.questionMarks > avant) perdus << nom;
+  }
   QByteArray octets(const QString& texte, int largeur) {
     return ajuster(platform::files::toCp1252BaseLetters(texte, remplaces, largeur), largeur);
   }
@@ -129,15 +142,17 @@ QString deweyLu(const QString& brut) {
 
 }  // namespace
 
-QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Replacements* remplaces) {
+QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Replacements* remplaces,
+                             QStringList* champsPerdus) {
+  static const char* const kNomsMatieres[4] = {"Matière1", "matière2", "Matière3", "Matière4"};
   QByteArray f(kLongueurFiche, ' ');
   Ecrivain e(f);
   for (const ChampTexte& t : kChampsTexte) e.ecrire(t, c);
   for (int i = 0; i < 5; ++i) {
-    e.ecrire(kAuteurs[i], c.auteurs[std::size_t(i)]);
-    e.ecrire({kAuteurs[i].offset + 50, 1}, c.roles[std::size_t(i)]);
+    e.ecrire(kAuteurs[i], QStringLiteral("Auteur%1").arg(i + 1), c.auteurs[std::size_t(i)]);
+    e.ecrire({kAuteurs[i].offset + 50, 1}, QStringLiteral("CodeAuteur%1").arg(i + 1), c.roles[std::size_t(i)]);
   }
-  for (int i = 0; i < 4; ++i) e.ecrire(kMatieres[i], c.matieres[std::size_t(i)]);
+  for (int i = 0; i < 4; ++i) e.ecrire(kMatieres[i], QString::fromUtf8(kNomsMatieres[i]), c.matieres[std::size_t(i)]);
   if (c.DateAcquis.isValid()) {
     const QDate d = c.DateAcquis.date();
     f[kDate.offset] = char(d.day());
@@ -146,6 +161,7 @@ QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Repl
   }
   f.replace(kQueue, kLongueurFiche - kQueue, QByteArray(kLongueurFiche - kQueue, '\0'));
   if (remplaces) *remplaces += e.remplaces;
+  if (champsPerdus) *champsPerdus += e.perdus;
   return f;
 }
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -43,8 +44,10 @@ struct ChampsEchange {
 // bytes, split fields part by part, the date as three raw codes (day, month, two-digit year;
 // blanks when Null), and NUL bytes in the reserved tail. A letter the code page lacks is
 // written as its base letter, "?" only when it has none
-// (platform::files::toCp1252BaseLetters); what was replaced is added to `remplaces`.
-QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Replacements* remplaces = nullptr);
+// (platform::files::toCp1252BaseLetters); what was replaced is added to `remplaces`, and the
+// fields where a character became "?" (named by their `Livre` column) to `champsPerdus`.
+QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Replacements* remplaces = nullptr,
+                             QStringList* champsPerdus = nullptr);
 
 // The field values of a record (at most 1,170 bytes are read; a shorter one reads as if
 // padded with blanks), as imported text: a NUL reads as a blank, the other control

@@ -134,6 +134,27 @@ INSTANTIATE_TEST_SUITE_P(GraveA, KeyTest, testing::Values(
   KeyCase{u"Á rebours"_s, 0, 1, u"REBOURS"_s},
   KeyCase{u" À rebours"_s, 0, 1, u"A REBOURS"_s}));
 
+// The marks that open a title are no part of its key, so it files by its first word, its
+// article dropped after them; only a title's key loses them, and a title of marks alone keeps
+// them.
+INSTANTIATE_TEST_SUITE_P(OpeningMarks, KeyTest, testing::Values(
+  KeyCase{u"« Les brumes du matin »"_s, 60, 1, Pad(u"BRUMES DU MATIN »"_s, 60)},
+  KeyCase{u"«\u202FLes brumes du matin\u202F»"_s, 0, 1, u"BRUMES DU MATIN »"_s},
+  KeyCase{u"“Le Rouge”"_s, 0, 1, u"ROUGE”"_s},
+  KeyCase{u"‘L’écume’"_s, 0, 1, u"ECUME"_s},
+  KeyCase{u"[Sans titre]"_s, 0, 1, u"SANS TITRE]"_s},
+  KeyCase{u"¿Quién sabe?"_s, 20, 1, Pad(u"QUIEN SABE?"_s, 20)},
+  KeyCase{u"¡Viva!"_s, 0, 1, u"VIVA!"_s},
+  KeyCase{u"… et la lumière fut"_s, 0, 1, u"ET LA LUMIERE FUT"_s},
+  KeyCase{u"(Les) Contes"_s, 0, 1, u"LES) CONTES"_s},
+  KeyCase{u" \u200E« Le Rouge"_s, 0, 1, u"ROUGE"_s},
+  KeyCase{u"« À rebours »"_s, 0, 1, u"A REBOURS »"_s},
+  KeyCase{u"« 1984 »"_s, 20, 1, Pad(u"01984 »"_s, 20)},
+  KeyCase{u"« Les brumes"_s, 3, 1, u"BRU"_s},
+  KeyCase{u"?"_s, 0, 1, u"?"_s},
+  KeyCase{u"« »"_s, 0, 1, u"« »"_s},
+  KeyCase{u"« Le Rouge »"_s, 0, 0, u"« LE ROUGE »"_s}));
+
 // Invisible characters count for nothing, wherever they stand.
 INSTANTIATE_TEST_SUITE_P(Invisible, KeyTest, testing::Values(
   KeyCase{u"Paris\u200E"_s, 20, 0, Pad(u"PARIS"_s, 20)},
@@ -214,6 +235,9 @@ TEST(ClesDebutTitre, KeepsTheArticleAsASecondKey) {
       {u"L’écume"_s, 20, {u"ECUME"_s, u"L ECUME"_s}},
       {u"Les 3 mousquetaires"_s, 20, {u"00003 MOUSQUETAIRES"_s, u"LES 3 MOUSQUETAIRES"_s}},
       {u"  "_s, 20, {u""_s}},
+      // Opening marks go before the article is looked for.
+      {u"« les brumes"_s, 20, {u"BRUMES"_s, u"LES BRUMES"_s}},
+      {u"“à la belle"_s, 20, {u"A LA BELLE"_s, u"LA BELLE"_s}},
   };
   for (const auto& c : cas) EXPECT_EQ(core::ClesDebutTitre(c.saisie, c.longueur), c.cles) << c.saisie.toStdString();
 }
@@ -226,7 +250,8 @@ TEST(CalculerComp, SourceAndKeyMayBeTheSameVariable) {
 
 }  // namespace
 
-// The call number's letters are the key's first three, blanks and apostrophes passed over.
+// The call number's letters are the key's first three, blanks, apostrophes and punctuation
+// passed over.
 TEST(LettresCote, FirstThreeLettersOfTheKey) {
   struct Cas {
     const char *source, *attendu;
@@ -237,6 +262,9 @@ TEST(LettresCote, FirstThreeLettersOfTheKey) {
       {"2CV", "2CV"},                  {"Œdipe", "OED"},               {"Y", "Y  "},
       {"Guðmundsson, Jón", "GUD"},     {"Þórðarson", "THO"},           {"Lʼ Herbier", "LHE"},
       {"L\u202FHerbier", "LHE"},
+      // Punctuation is passed over as blanks are.
+      {"Py, Colette", "PYC"},          {"Oi, Anne", "OIA"},             {"Lu, Xun", "LUX"},
+      {"« Les brumes »", "LES"},       {"O.N.U.", "ONU"},               {"?!", "   "},
   };
   for (const auto& c : cas)
     EXPECT_EQ(core::LettresCote(QString::fromUtf8(c.source)), QString::fromUtf8(c.attendu)) << c.source;

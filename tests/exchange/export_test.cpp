@@ -276,7 +276,8 @@ TEST_F(ExportTest, AWriteFailingMidwayLeavesTheFileAsItWas) {
 }
 
 // The exchange file and the text file are Windows-1252: a letter the page lacks goes out as its
-// base letter, "?" only when it has none, and the end of the export says how many there were.
+// base letter, "?" only when it has none, and the end of the export says how many there were
+// and names the documents and fields that hold a "?".
 TEST_F(ExportTest, LettersWithoutAWindowsCodeGoOutAsTheirBaseLetter) {
   document(1, QString::fromUtf8("Etnografičeskoe obozrenie"));
   core::db().exec(QStringLiteral("UPDATE Livre SET Auteur1 = ?, editeur = ?, Collection = ? WHERE No_int_livre = 1"),
@@ -289,9 +290,12 @@ TEST_F(ExportTest, LettersWithoutAWindowsCodeGoOutAsTheirBaseLetter) {
   } cas[] = {
       {"1", &Export::Lexora,
        QString::fromUtf8("Caractères absents du jeu de caractères Windows remplacés : 6 (3 par leur lettre de base, 3 "
-                         "par « ? »).")},
+                         "par « ? »).\nSans équivalent, écrits « ? » :\nn° 1 « Etnografičeskoe obozrenie » : "
+                         "Collection")},
       {"3", &Export::Works3,
-       "Characters missing from the Windows character set replaced: 6 (3 by their base letter, 3 by \"?\")."},
+       QString::fromUtf8("Characters missing from the Windows character set replaced: 6 (3 by their base letter, 3 by "
+                         "\"?\").\nWith no equivalent, written as \"?\":\nno. 1 \"Etnografičeskoe obozrenie\": "
+                         "COLLECTION")},
   };
   for (const auto& c : cas) {
     core::Langue = c.langue;

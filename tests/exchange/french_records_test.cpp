@@ -78,24 +78,8 @@ class FrenchRecordsTest : public SearchTest {
     return dialogs.log.isEmpty() ? QString() : dialogs.log.back().text;
   }
 
-  // The documents a search typed in the simple search finds: the notice it opens, or its list.
   std::vector<long long> trouves(QRadioButton* Rechdoc::*critere, const char16_t* tape) {
-    notices.clear();
-    dialogs.clear();
-    auto* r = Screens::show<Rechdoc>();
-    r->ISBD->setChecked(true);
-    (r->*critere)->setChecked(true);
-    r->Critere_Click();
-    r->ValRecherche->setEditText(QString::fromUtf16(tape));
-    r->Valider_Click();
-    std::vector<long long> docs;
-    for (const QString& n : notices) docs.push_back(n.section(' ', 1).toLongLong());
-    if (listeAffichee()) {
-      docs = listes();
-      Screens::get<search::ListeHomonymes>()->Retour_Click();
-    }
-    if (Screens::isLoaded<Rechdoc>()) Screens::unload<Rechdoc>();
-    return docs;
+    return SearchTest::trouves(critere, QString::fromUtf16(tape));
   }
 
   // Title, word, author, subject and publisher searches typed with a keyboard: each finds its

@@ -167,7 +167,9 @@ TEST_F(AllerRetourTest, ACatalogueExportedAndImportedAgainKeepsItsLetters) {
   ASSERT_EQ(dialogs.messages().size(), 1);
   EXPECT_TRUE(dialogs.lastMessage().startsWith("Characters missing from the Windows character set replaced: "))
       << dialogs.lastMessage().toStdString();
-  EXPECT_TRUE(dialogs.lastMessage().endsWith(", 9 by \"?\").")) << "the nine letters of Война и мир";
+  EXPECT_TRUE(dialogs.lastMessage().endsWith(QString::fromUtf8(", 9 by \"?\").\nWith no equivalent, written as "
+                                                               "\"?\":\nno. 9 \"Война и мир\": titre")))
+      << "the nine letters of Война и мир";
   const QByteArray fichier = [&] {
     QFile f(dataPath("Lexorium.dat"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -36,6 +36,9 @@ TEST(Cp1252, WritesOneBytePerCharacterAndQuestionMarkWithoutCode) {
   EXPECT_EQ(toCp1252(u"Ā中\u0080x😀y"_s + QChar(0xD800) + u"z"_s), QByteArray("???x?y?z"));
   EXPECT_EQ(toCp1252(QString()), QByteArray());
   EXPECT_EQ(fromCp1252(QByteArray()), QString());
+  // What the page holds in another form: Unicode's spaces, ʼ and the hyphens, one byte each.
+  EXPECT_EQ(toCp1252(u"Vents\u202Fdu\u2009large\u2007: Lʼhiver à Saint\u2011Flour\u2010"_s),
+            QByteArray("Vents\xA0" "du large\xA0: L\x92hiver \xE0 Saint-Flour-"));
 }
 
 // A file another catalogue reads: a letter the page lacks goes as its base letter, "?" only for
@@ -59,6 +62,13 @@ TEST(Cp1252, BaseLettersForLettersWithoutCode) {
       {u"\u212B \u212A"_s, "\xC5 K", 0, 0},             // the ångström and kelvin signs are Å and K
       {QString(u"a"_s) + QChar(0xD800) + u"b"_s, "a?b", 0, 1},
       {u"Noël € “ok”"_s, "No\xEBl \x80 \x93ok\x94", 0, 0},
+      // Typed or pasted French: the narrow and figure no-break spaces are the page's no-break
+      // space, the other spaces blanks, ʼ the apostrophe ’ (‘ has its own code), the Unicode
+      // hyphens "-", and an invisible character nothing; none of it is a replacement.
+      {u"Vents\u202Fdu\u2007large\u2003!\u3000x"_s, "Vents\xA0" "du\xA0large ! x", 0, 0},
+      {u"Lʼhiver ‘x’ Saint\u2011Flour"_s, "L\x92hiver \x91x\x92 Saint-Flour", 0, 0},
+      {u"a\u200Eb\u200B\uFEFFc\u00AD"_s, "abc\xAD", 0, 0},
+      {u"Lʼété\u202Fč"_s, "L\x92\xE9t\xE9\xA0" "c", 1, 0},
   };
   for (const auto& c : cases) {
     Cp1252Replacements r;

@@ -172,6 +172,19 @@ TEST_F(PrintTest, TitleListShowsSubTitlesAndOtherTitlesAndPassesOverWhatIsGone) 
                          "L  A   Second titre   By Dupont, Jean", "<end>"}));
 }
 
+// A title that opens with a quotation mark files by its first word, its article dropped: under
+// B, not after Z.
+TEST_F(PrintTest, TitleListFilesATitleOpeningWithAMarkByItsFirstWord) {
+  document({.titre = QStringLiteral("Zadig")});
+  document({.titre = QString::fromUtf8("« Les brumes du matin »")});
+  document({.titre = QStringLiteral("Azur")});
+  dialogue()->Liste_autorite->setChecked(true);
+  ImprimerListeTitres({}, {});
+  EXPECT_EQ(sans(trace(*papier), QStringLiteral("   ")),
+            (QStringList{"L  A   Azur   By Dupont, Jean", QString::fromUtf8("L  A   « Les brumes du matin »   By Dupont, Jean"),
+                         "L  A   Zadig   By Dupont, Jean", "<end>"}));
+}
+
 TEST_F(PrintTest, TitleListOnThePreviewLeavesTheDialogAndAddsToThePreview) {
   document({.titre = QStringLiteral("Unique")});
   versEcran();

@@ -300,6 +300,39 @@ TEST_F(RechdocTest, ATitleBeginningWithAGraveSortsAmongTheAsAndATypedArticleFind
   }
 }
 
+// A title that opens with a quotation mark, a bracket or an inverted question mark is found by
+// its first word, article or not, and sorts by it.
+TEST_F(RechdocTest, ATitleOpeningWithAMarkIsFoundAndSortedByItsFirstWord) {
+  const long long cendres = document({.titre = QStringLiteral("Cendres du matin")});
+  const long long brumes = document({.titre = QString::fromUtf8("«\u202FLes brumes du matin\u202F»")});
+  const long long zephyr = document({.titre = QString::fromUtf8("“Zéphyr” du matin")});
+  const long long azur = document({.titre = QStringLiteral("Azur du matin")});
+  const long long quien = document({.titre = QString::fromUtf8("¿Quién sabe? Un matin")});
+  using V = std::vector<long long>;
+  struct Cas {
+    QRadioButton* Rechdoc::*critere;
+    const char* valeur;
+    V attendu;
+  } cas[] = {
+      {&Rechdoc::Titre, "les brumes", {brumes}},
+      {&Rechdoc::Titre, "brumes du", {brumes}},
+      {&Rechdoc::Titre, "« Les brumes", {brumes}},
+      {&Rechdoc::Titre, "zephyr", {zephyr}},
+      {&Rechdoc::Titre, "quien sabe", {quien}},
+      {&Rechdoc::Mot_titre, "les brumes", {brumes}},
+      {&Rechdoc::Mot_titre, "matin", {azur, brumes, cendres, quien, zephyr}},
+  };
+  for (const auto& c : cas) {
+    notices.clear();
+    Screens::unload<ListeHomonymes>();
+    Rechdoc* r = ouvrir();
+    r->ISBD->setChecked(true);
+    chercher(r, r->*c.critere, QString::fromUtf8(c.valeur));
+    if (c.attendu.size() == 1) EXPECT_EQ(notices, QStringList{QStringLiteral("ISBD %1").arg(c.attendu[0])}) << c.valeur;
+    else EXPECT_EQ(listes(), c.attendu) << c.valeur;
+  }
+}
+
 TEST_F(RechdocTest, PlainLettersFindHeadingsWithDiacriticsAndLigatures) {
   const long long a = document({.titre = QStringLiteral("Aladdin"), .auteur = QStringLiteral("Œhlenschläger, Adam"),
                                 .matiere = QStringLiteral("Łódź (Pologne)")});

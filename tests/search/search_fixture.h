@@ -23,6 +23,7 @@
 #include "platform/ui/screens.h"
 #include "search/install.h"
 #include "search/listehomonymes.h"
+#include "search/rechdoc.h"
 #include "search/state.h"
 #include "shell/state.h"
 
@@ -196,6 +197,26 @@ class SearchTest : public testsupport::DbTest {
   }
   static bool listeAffichee() {
     return Screens::isLoaded<search::ListeHomonymes>() && Screens::get<search::ListeHomonymes>()->isVisible();
+  }
+
+  // The documents a search typed in the simple search finds: the notice it opens, or its list.
+  std::vector<long long> trouves(QRadioButton* search::Rechdoc::*critere, const QString& tape) {
+    notices.clear();
+    dialogs.clear();
+    auto* r = Screens::show<search::Rechdoc>();
+    r->ISBD->setChecked(true);
+    (r->*critere)->setChecked(true);
+    r->Critere_Click();
+    r->ValRecherche->setEditText(tape);
+    r->Valider_Click();
+    std::vector<long long> docs;
+    for (const QString& n : notices) docs.push_back(n.section(' ', 1).toLongLong());
+    if (listeAffichee()) {
+      docs = listes();
+      Screens::get<search::ListeHomonymes>()->Retour_Click();
+    }
+    if (Screens::isLoaded<search::Rechdoc>()) Screens::unload<search::Rechdoc>();
+    return docs;
   }
 
   QStringList notices;

@@ -65,6 +65,22 @@ QByteArray baseLetter(char32_t c) {
   return {};
 }
 
+// A character the code page holds in another form: a no-break space of Unicode's (figure,
+// narrow) is the code page's no-break space, any other of its spaces the blank; the modifier
+// letter apostrophe of UTF-8 records is the typographic apostrophe; the two Unicode hyphens
+// are the hyphen. -1 for any other character.
+int equivalentCode(char32_t c) {
+  switch (c) {
+    case 0x2007:
+    case 0x202F: return 0xA0;
+    case 0x02BC: return 0x92;
+    case 0x2010:
+    case 0x2011: return '-';
+    default: break;
+  }
+  return QChar::category(c) == QChar::Separator_Space ? ' ' : -1;
+}
+
 bool isMark(char32_t c) {
   const QChar::Category k = QChar::category(c);
   return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
@@ -82,7 +98,8 @@ QByteArray toCp1252(QStringView text) {
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = text[i].unicode();
-    const int code = codeOf(c);
+    int code = codeOf(c);
+    if (code < 0) code = equivalentCode(c);
     *o++ = code < 0 ? '?' : char(code);
     // A character beyond the BMP is one character, so one "?".
     if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) ++i;
@@ -119,6 +136,13 @@ QByteArray toCp1252BaseLetters(QStringView text, Cp1252Replacements& replaced, q
       afterLetter = QChar::isLetter(c);
       continue;
     }
+    if (const int code = equivalentCode(c); code >= 0) {
+      out += char(code);
+      afterLetter = false;
+      continue;
+    }
+    // An invisible character (a direction mark, a zero-width space) is nothing on the page.
+    if (QChar::category(c) == QChar::Other_Format) continue;
     if (isMark(c) && afterLetter) {
       ++replaced.baseLetters;
       continue;

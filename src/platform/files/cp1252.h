@@ -16,8 +16,11 @@ QChar cp1252Char(std::uint8_t code);
 // The Windows-1252 code of a character, -1 when the code page has none.
 int cp1252Code(QChar c);
 
-// The text as Windows-1252 bytes, one byte per character; a character with no code (a
-// character outside the code page, or a lone half of a surrogate pair) is written as "?".
+// The text as Windows-1252 bytes, one byte per character. A character the code page holds in
+// another form is written in that form: Unicode's spaces as the blank, its no-break ones (figure,
+// narrow) as the no-break space 0xA0, the modifier letter apostrophe ʼ as ’, the hyphens U+2010
+// and U+2011 as "-". Any other character with no code (outside the code page, or a lone half of
+// a surrogate pair) is written as "?".
 QByteArray toCp1252(QStringView text);
 
 // What toCp1252BaseLetters could not write as the character itself.
@@ -34,7 +37,9 @@ struct Cp1252Replacements {
 
 // The text as Windows-1252 bytes for a file another catalogue or program reads, where a "?"
 // would lose a letter and file it under a heading of its own. The text is composed first
-// (e + combining acute is é); a letter the code page lacks is written as its base letter:
+// (e + combining acute is é); a space, ʼ or a hyphen goes out as toCp1252 writes it, an invisible
+// character (direction mark, zero-width space) not at all; a letter the code page lacks is
+// written as its base letter:
 // the first character of its canonical decomposition, followed down until the code page has
 // it (č c, ş s, ǘ ü), or for the letters with a stroke or bar that have no decomposition their
 // letter (đ d, ł l, ħ h, ŧ t, ı i, ĳ ij...); a combining mark that stays after a letter is
