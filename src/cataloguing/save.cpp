@@ -302,11 +302,17 @@ EtatRefuse sortiSansPret(const QString& fichier) {
           fichier};
 }
 
+// The document was deleted at another desk while the editor or its notice had it open.
+struct DocumentSupprimeAilleurs {};
+
 // ---- Creation
 
 long long creer() {
   const bool duplication = Duplication == QLatin1String("O");
   if (duplication) {
+    // The document copied is read inside the save's write: one deleted meanwhile leaves
+    // nothing to copy.
+    if (core::LireFicheLivre() == 0) throw DocumentSupprimeAilleurs{};
     // The current document goes through the editor pages, loaded but not shown.
     shell::ModeDocument = QStringLiteral("M");
     AfficherDocumentEcran();
@@ -379,9 +385,6 @@ long long creer() {
 struct EtatChangeAilleurs {
   QString ouvert, fichier;
 };
-
-// The document was deleted at another desk while the editor had it open.
-struct DocumentSupprimeAilleurs {};
 
 // Fields the user changed while another desk changed them to something else: the columns
 // refused, the row as the file holds it, the values the pages gave and the columns the user
@@ -945,8 +948,13 @@ bool EnregistrerDocument() {
       signaler(e.message);
       return false;
     } catch (const DocumentSupprimeAilleurs&) {
-      // The editor keeps what was typed; there is no row left to write it to.
+      // The editor keeps what was typed; there is no row left to write it to. A duplication
+      // had loaded the pages unseen: they go.
       avant.restaurer();
+      if (duplication) {
+        FermerEcransEditeur();
+        fermerDialoguesDewey();
+      }
       platform::ui::dialogs().beep();
       core::SignalerSupprimeAilleurs(QStringLiteral("Ce document"), QStringLiteral("This document"));
       return false;
