@@ -61,6 +61,15 @@ class MemberScreensTest : public testsupport::DbTest {
     return {valeur("SELECT nb_livre_jeune FROM stat_fonds WHERE support = '0'").toInt(),
             valeur("SELECT nb_livre_adulte FROM stat_fonds WHERE support = '0'").toInt()};
   }
+  // Another copy of the program: a second connection in `journal`, which gives up at once on a
+  // lock this copy would hold.
+  std::unique_ptr<platform::db::Database> autreCopie(platform::db::Journal journal) {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")), [journal](platform::db::Database&) {
+      return journal == platform::db::Journal::Rollback;
+    });
+    sqlite3_busy_timeout(autre->handle(), 0);
+    return autre;
+  }
   Lexoj21B* recherche(const QString& ligne, QRadioButton* Lexoj21B::*option) {
     Lexoj21B* b = Screens::show<Lexoj21B>();
     (b->*option)->setChecked(true);
@@ -318,10 +327,7 @@ TEST_F(MemberScreensTest, TwoDesksNeverGiveOneCardToTwoMembers) {
     ASSERT_EQ(db().useJournal(journal), journal);
     const long long b = creer("Martin", "Paul", "777");
     Screens::unload<Lexoj21A>();
-    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")), [journal](platform::db::Database&) {
-      return journal == platform::db::Journal::Rollback;
-    });
-    sqlite3_busy_timeout(autre->handle(), 0);
+    auto autre = autreCopie(journal);
     const auto donnerCarte = [&](const QString& c) {
       autre->exec(QStringLiteral("INSERT INTO adher (no_int_adher, NomAdher, \"Prénomadher\", CodeBarre) VALUES "
                                  "((SELECT MAX(no_int_adher) + 100 FROM adher), 'Bernard', 'Luc', ?)"),
@@ -491,11 +497,7 @@ TEST_F(MemberScreensTest, TwoDesksEditingOneMemberKeepEachOthersFields) {
     const long long a = creer("Dupont", "Anne");
     Screens::unload<Lexoj21A>();
     const auto comptesAvant = comptes();
-    // Desk B: a second connection, which gives up at once on a lock desk A would hold.
-    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")), [journal](platform::db::Database&) {
-      return journal == platform::db::Journal::Rollback;
-    });
-    sqlite3_busy_timeout(autre->handle(), 0);
+    auto autre = autreCopie(journal);
     const auto champ = [&](const char* colonne) {
       return valeur(QStringLiteral("SELECT \"%1\" FROM adher WHERE no_int_adher = ?").arg(QString::fromUtf8(colonne)), {a})
           .toString();
