@@ -145,7 +145,7 @@ PageComplement::PageComplement(Page page) : page_(page) {
   platform::ui::relier(Localisation, &ListeDeroulante::lostFocus, this, [this] { Localisation_LostFocus(); });
 
   // Limits both pages share; each page adds its own.
-  limiter(CodeBarre, core::kLargeurCodeBarre, QStringLiteral("Longueur maximum du code barre atteinte"),
+  limiter(CodeBarre, core::kLargeurCodeBarreDocument, QStringLiteral("Longueur maximum du code barre atteinte"),
           QStringLiteral("Max length of bar code reach"));
   limiter(ISBN, 13, QStringLiteral("Longueur maximum de l'ISBN atteinte"), QStringLiteral("Max length of ISBN reach"));
   limiter(Cote, 8, QStringLiteral("Longueur maximum de la cote atteinte"), QStringLiteral("Max length of mark reach"));
@@ -241,7 +241,7 @@ void PageComplement::closeEvent(QCloseEvent* e) try {
 void PageComplement::Command3D1_Click() { Screens::showModal<authorities::Lexoj11Z>(); }
 
 void PageComplement::CodeBarre_LostFocus() {
-  const QString complete = core::CompleterCodeBarre(CodeBarre->text(), core::Nbzeraut);
+  const QString complete = core::CompleterCodeBarre(CodeBarre->text(), core::Nbzeraut, core::kLargeurCodeBarreDocument);
   if (complete != CodeBarre->text()) CodeBarre->setText(complete);
 
   const QString code = core::Pad(core::Trim(CodeBarre->text()), core::kLargeurCodeBarre);

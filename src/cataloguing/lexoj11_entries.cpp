@@ -127,13 +127,20 @@ bool JoindreVedetteTapee(ListeDeroulante* box, core::SorteVedette sorte, const Q
   const QString texte = box->currentText();
   if (core::isBlank(texte)) return true;
   const core::VedettesTapees v = core::ChercherVedettesTapees(sorte, texte, {.debuts = false, .role = role});
-  if (v.texteExistant || v.numeros.empty()) return true;
+  if (v.texteExistant) return true;
+  // As picking the heading's line would put it.
+  const auto prendreForme = [&](const std::optional<QString>& forme) {
+    if (!forme) return;
+    const QString f = core::RTrim(*forme);
+    if (f != core::RTrim(texte)) box->setTexte(f.size() < largeur ? core::Pad(f, largeur) : f);
+  };
+  // A name new in this role is still spelled as the headings of its key spell it.
+  if (v.numeros.empty()) {
+    if (!role.isEmpty()) prendreForme(core::FormeEcriteVedette(sorte, texte));
+    return true;
+  }
   if (v.numeros.size() == 1) {
-    // As picking the heading's line would put it.
-    if (const std::optional<QString> forme = TexteVedette(sorte, v.numeros.front())) {
-      const QString f = core::RTrim(*forme);
-      if (f != core::RTrim(texte)) box->setTexte(f.size() < largeur ? core::Pad(f, largeur) : f);
-    }
+    prendreForme(TexteVedette(sorte, v.numeros.front()));
     return true;
   }
   charger(core::CalculerComp(texte, 20, 0));

@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/filing.h"
 #include "core/headings.h"
+#include "core/members.h"
 #include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/statistics.h"
@@ -301,11 +302,17 @@ EtatRefuse sortiSansPret(const QString& fichier) {
           fichier};
 }
 
+// The document was deleted at another desk while the editor or its notice had it open.
+struct DocumentSupprimeAilleurs {};
+
 // ---- Creation
 
 long long creer() {
   const bool duplication = Duplication == QLatin1String("O");
   if (duplication) {
+    // The document copied is read inside the save's write: one deleted meanwhile leaves
+    // nothing to copy.
+    if (core::LireFicheLivre() == 0) throw DocumentSupprimeAilleurs{};
     // The current document goes through the editor pages, loaded but not shown.
     shell::ModeDocument = QStringLiteral("M");
     AfficherDocumentEcran();
@@ -379,9 +386,6 @@ struct EtatChangeAilleurs {
   QString ouvert, fichier;
 };
 
-// The document was deleted at another desk while the editor had it open.
-struct DocumentSupprimeAilleurs {};
-
 // Fields the user changed while another desk changed them to something else: the columns
 // refused, the row as the file holds it, the values the pages gave and the columns the user
 // changed.
@@ -398,15 +402,7 @@ std::optional<QString> emprunteur(long long no) {
   const QVariant adherent =
       core::db().scalar(QStringLiteral("SELECT \"No_adher\" FROM \"Pret\" WHERE \"no_livre\" = ? LIMIT 1"), {no});
   if (!adherent.isValid()) return std::nullopt;
-  Recordset m = core::db().query(
-      QStringLiteral("SELECT \"NomAdher\", \"Prénomadher\" FROM \"adher\" WHERE \"no_int_adher\" = ?"), {adherent});
-  QString nom;
-  if (m.count() > 0) {
-    m.moveFirst();
-    nom = Trim(Trim(m.str(QStringLiteral("NomAdher"))) + QLatin1Char(' ') + Trim(m.str(QStringLiteral("Prénomadher"))));
-  }
-  const QString numero = FrEn(QStringLiteral("adhérent n° "), QStringLiteral("member no. ")) + adherent.toString();
-  return nom.isEmpty() ? numero : nom + QStringLiteral(" (") + numero + QLatin1Char(')');
+  return core::NommerAdherent(adherent.toLongLong());
 }
 
 // The availability a modification writes: none, so the file keeps the desk's, unless the user
@@ -490,13 +486,16 @@ bool documentUtiliseMatiere(const QString& texte70) {
   return false;
 }
 
-// How a librarian knows the field of a column: the captions of the editor's pages.
-QString nomChamp(const QString& colonne) {
-  static const struct {
-    const char* colonnes;  // the field's columns, separated by "|"
-    const char* fr;
-    const char* en;
-  } kNoms[] = {
+// The editor's fields: the columns each box (or an author's name with its role) is stored in,
+// and how a librarian knows it, by the captions of the editor's pages.
+struct ChampDocument {
+  const char* colonnes;  // the field's columns, separated by "|"
+  const char* fr;
+  const char* en;
+};
+
+const ChampDocument* champDocument(const QString& colonne) {
+  static const ChampDocument kNoms[] = {
       {"titre|ExtTitre|Ext2_Titre", "Titre Principal", "Principal Title"},
       {"Stitre1", "Sous titre1", "Subtitle1"},
       {"Stitre2", "Sous titre 2", "Subtitle 2"},
@@ -542,9 +541,25 @@ QString nomChamp(const QString& colonne) {
       {"Autre_titre", "Autres Titres", "Others Titles"},
   };
   for (const auto& n : kNoms)
-    if (QString::fromUtf8(n.colonnes).split(QLatin1Char('|')).contains(colonne, Qt::CaseInsensitive))
-      return FrEn(QString::fromUtf8(n.fr), QString::fromUtf8(n.en));
-  return colonne;
+    if (QString::fromUtf8(n.colonnes).split(QLatin1Char('|')).contains(colonne, Qt::CaseInsensitive)) return &n;
+  return nullptr;
+}
+
+QString nomChamp(const QString& colonne) {
+  const ChampDocument* c = champDocument(colonne);
+  return c ? FrEn(QString::fromUtf8(c->fr), QString::fromUtf8(c->en)) : colonne;
+}
+
+// Every column of the field `colonne` belongs to, itself alone when it is one column.
+QStringList colonnesDuChamp(const QString& colonne) {
+  const ChampDocument* c = champDocument(colonne);
+  return c ? QString::fromUtf8(c->colonnes).split(QLatin1Char('|')) : QStringList{colonne};
+}
+
+// The merge's group of a field stored in several columns: its first column; none for one.
+QString groupeChamp(const QString& colonne) {
+  const QStringList l = colonnesDuChamp(colonne);
+  return l.size() > 1 ? l.first() : QString();
 }
 
 // The values of the pages, as the editor would write them, read into core::FicheLivre.
@@ -572,15 +587,23 @@ long long modifier(VedettesAReviser& v) {
   // document, unless another desk changed it meanwhile to something else. Without what the
   // pages showed, every column is the user's.
   const bool ouvert = ValeursConservees.numero == no && !ValeursConservees.forme.vide();
+  // A box stored in several columns is one field: one column of it changed brings the others,
+  // so that the file's row never ends up with pieces from both desks.
   QStringList changes;
+  for (const QString& c : saisi.colonnes())
+    if (!ouvert || !platform::db::MemeValeur(saisi.valeur(c), ValeursConservees.forme.valeur(c)))
+      for (const QString& m : colonnesDuChamp(c))
+        if (saisi.contient(m) && !changes.contains(m)) changes << m;
   std::vector<platform::db::ChampEdite> champs;
-  for (const QString& c : saisi.colonnes()) {
-    if (ouvert && platform::db::MemeValeur(saisi.valeur(c), ValeursConservees.forme.valeur(c))) continue;
-    changes << c;
-    champs.push_back({c, ouvert ? ValeursConservees.ligne.valeur(c) : fichier.valeur(c), saisi.valeur(c)});
-  }
+  for (const QString& c : changes)
+    champs.push_back({c, ouvert ? ValeursConservees.ligne.valeur(c) : fichier.valeur(c), saisi.valeur(c),
+                      groupeChamp(c)});
   const platform::db::Fusion fusion = platform::db::Fusionner(champs, core::LivreCourant);
-  if (fusion.refuse()) throw ChampsChangesAilleurs{fusion.conflits, fichier, saisi, changes, f.dispo.str()};
+  if (fusion.refuse()) {
+    QStringList conflits;
+    for (const QString& g : fusion.conflits) conflits << colonnesDuChamp(g);
+    throw ChampsChangesAilleurs{conflits, fichier, saisi, changes, f.dispo.str()};
+  }
 
   // The record becomes the row as it will be: the file's values where the user changed
   // nothing, so that the headings below move only with the fields written.
@@ -925,8 +948,13 @@ bool EnregistrerDocument() {
       signaler(e.message);
       return false;
     } catch (const DocumentSupprimeAilleurs&) {
-      // The editor keeps what was typed; there is no row left to write it to.
+      // The editor keeps what was typed; there is no row left to write it to. A duplication
+      // had loaded the pages unseen: they go.
       avant.restaurer();
+      if (duplication) {
+        FermerEcransEditeur();
+        fermerDialoguesDewey();
+      }
       platform::ui::dialogs().beep();
       core::SignalerSupprimeAilleurs(QStringLiteral("Ce document"), QStringLiteral("This document"));
       return false;

@@ -156,7 +156,7 @@ std::vector<Largeur> largeurs() {
   const auto page = [&](QWidget* box, const QString& texte, int largeur, const char* fr, const char* en) {
     l.push_back({c, box, texte, largeur, fr, en});
   };
-  page(c->CodeBarre, c->CodeBarre->text(), core::kLargeurCodeBarre, "du code barre", "bar code");
+  page(c->CodeBarre, c->CodeBarre->text(), core::kLargeurCodeBarreDocument, "du code barre", "bar code");
   page(c->ISBN, c->ISBN->text(), 13, "de l'ISBN", "ISBN");
   page(c->Cote, c->Cote->text(), 8, "de la cote", "mark");
   page(c->CoteNo3, c->CoteNo3->text(), 10, "de la 3ème cote", "3rd mark");

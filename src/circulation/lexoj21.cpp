@@ -220,6 +220,8 @@ void Lexoj21::validerPremierChamp(const QString& saisie) {
   const QString texte = Trim(saisie);
   if (texte.isEmpty()) return;
   if (EntreeEstCodeBarre(texte)) {
+    // The line answers for this entry only: the previous entry's result goes first.
+    Message_erreur->clear();
     if (RefuserCodeTropLong(texte, core::kLargeurCodeBarre, QStringLiteral("Code barre trop long : 20 caractères maximum"),
                             QStringLiteral("Bar Code too long : 20 characters maximum")))
       return;
@@ -244,7 +246,9 @@ void Lexoj21::validerChampDocument(const QString& saisie) {
   const QString texte = Trim(saisie);
   if (texte.isEmpty()) return;
   if (EntreeEstCodeBarre(texte)) {
-    if (RefuserCodeTropLong(texte, 13, QStringLiteral("Code barre trop long : 13 caractères maximum"),
+    Message_erreur->clear();
+    if (RefuserCodeTropLong(texte, core::kLargeurCodeBarreDocument,
+                            QStringLiteral("Code barre trop long : 13 caractères maximum"),
                             QStringLiteral("Bar Code too long : max 13 characters")))
       return;
     CodeBarreSaisi = core::Pad(texte, core::kLargeurCodeBarre);
@@ -263,7 +267,7 @@ void Lexoj21::Cb_Adher_Doc_LostFocus() {
 }
 
 void Lexoj21::Cb_Doc_LostFocus() {
-  const QString t = core::CompleterCodeBarre(Cb_Doc->text(), core::Nbzeraut);
+  const QString t = core::CompleterCodeBarre(Cb_Doc->text(), core::Nbzeraut, core::kLargeurCodeBarreDocument);
   if (t != Cb_Doc->text()) Cb_Doc->setText(t);
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "circulation/lexoj21.h"
 #include "circulation/members_lookup.h"
@@ -15,6 +16,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/clock/clock.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/piege.h"
 #include "platform/ui/screens.h"
@@ -400,17 +402,46 @@ void RemplirNomsAdherentCreation(int count) {
 bool ValiderFicheAdherent() {
   Lexoj21A* f = Screens::get<Lexoj21A>();
   const FicheAdherent fiche = f->EcrireChampsAdherent();
+  // A card the save writes is read again inside its write: another member holding it, at
+  // this desk or another, refuses the save.
+  std::optional<QString> detenteur;
+  const auto carteLibre = [&](bool ecrite) {
+    if (ecrite) detenteur = AutreDetenteurCarte(fiche.codeBarre, f->noFiche());
+    return !detenteur;
+  };
+  const auto refuserCarte = [&] {
+    SignalerCarteAttribuee(fiche.codeBarre, *detenteur);
+    f->CodeBarre->setFocus();
+    return false;
+  };
   if (ModeAdherent == QLatin1String("C")) {
-    const shell::Patience patience(
-        FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
-    return core::runTrapped([&] { CreerAdherent(fiche); });
+    bool ok = false;
+    {
+      const shell::Patience patience(
+          FrEn(QStringLiteral("    Enregistrement en cours"), QStringLiteral("    Writing data in files")));
+      ok = core::runTrapped([&] {
+        platform::db::Transaction t(core::db());
+        if (!carteLibre(true)) return;
+        CreerAdherent(fiche);
+        t.commit();
+      });
+    }
+    return detenteur ? refuserCarte() : ok;
   }
   using Issue = ResultatModificationAdherent::Issue;
   ResultatModificationAdherent r;
-  if (!core::runTrapped([&] {
-        r = ModifierAdherent(f->noFiche(), fiche, ChampsModifies(f->ficheOuverte(), fiche, f->ligneOuverte()));
-      }))
-    return false;
+  const std::vector<platform::db::ChampEdite> modifies = ChampsModifies(f->ficheOuverte(), fiche, f->ligneOuverte());
+  const bool carteEcrite = std::any_of(modifies.begin(), modifies.end(), [](const platform::db::ChampEdite& c) {
+    return c.colonne == QLatin1String("CodeBarre");
+  });
+  const bool ok = core::runTrapped([&] {
+    platform::db::Transaction t(core::db());
+    if (!carteLibre(carteEcrite)) return;
+    r = ModifierAdherent(f->noFiche(), fiche, modifies);
+    t.commit();
+  });
+  if (detenteur) return refuserCarte();
+  if (!ok) return false;
   if (r.issue == Issue::Supprime) {
     SignalerAdherentSupprime();
     return false;

@@ -173,6 +173,26 @@ void SignalerAdherentSupprime() {
   core::SignalerSupprimeAilleurs(QStringLiteral("Cet adhérent"), QStringLiteral("This member"));
 }
 
+std::optional<QString> AutreDetenteurCarte(const QString& carte, long long sauf) {
+  if (core::isBlank(carte)) return std::nullopt;
+  // Stored padded to 20: the collation ignores the trailing blanks.
+  const QVariant autre = core::db().scalar(
+      QStringLiteral("SELECT \"no_int_adher\" FROM \"adher\" WHERE \"CodeBarre\" = ? AND \"no_int_adher\" <> ? "
+                     "ORDER BY \"no_int_adher\" LIMIT 1"),
+      {Pad(carte, 20), sauf});
+  if (!autre.isValid() || autre.isNull()) return std::nullopt;
+  return core::NommerAdherent(autre.toLongLong());
+}
+
+void SignalerCarteAttribuee(const QString& carte, const QString& detenteur) {
+  const QString c = core::RTrim(carte);
+  platform::ui::dialogs().beep();
+  platform::ui::dialogs().message(
+      core::FrEn(QStringLiteral("La carte %1 est déjà celle de %2 : rien n'a été enregistré.").arg(c, detenteur),
+                 QStringLiteral("Card %1 already belongs to %2: nothing was saved.").arg(c, detenteur)),
+      platform::ui::Icon::Critical, platform::ui::Buttons::Ok, core::TitreMessages);
+}
+
 RefusSuppressionAdherent VerifierSuppressionAdherent(long long numero) {
   RefusSuppressionAdherent r;
   r.introuvable =

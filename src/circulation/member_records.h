@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,13 @@ ResultatModificationAdherent ModifierAdherent(long long numero, const FicheAdher
                                               const std::vector<platform::db::ChampEdite>& modifies);
 // "This member was deleted at another desk: nothing was saved", in the edition's language.
 void SignalerAdherentSupprime();
+
+// The member other than `sauf` who holds card `carte`, as the messages name one; nullopt for
+// a blank card or one no other member holds. A save that writes a card reads it inside its
+// write transaction: one card opens one member at the desk.
+std::optional<QString> AutreDetenteurCarte(const QString& carte, long long sauf);
+// Beep and the refusal of card `carte`, which `detenteur` holds.
+void SignalerCarteAttribuee(const QString& carte, const QString& detenteur);
 
 // Why a member cannot be deleted now: gone, or documents still out (their recalls and
 // returns rest on the member).

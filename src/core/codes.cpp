@@ -13,8 +13,8 @@ bool EstLivre(const QString& support) { return support == kSupportLivreFr || sup
 
 bool EstJeunesse(const QString& section) { return section == QLatin1String("J") || section == QLatin1String("C"); }
 
-QString CompleterCodeBarre(const QString& code, const QString& nbzeraut) {
-  const int largeur = int(qMin<long long>(Val(nbzeraut), kLargeurCodeBarre));
+QString CompleterCodeBarre(const QString& code, const QString& nbzeraut, int largeurMax) {
+  const int largeur = int(qMin<long long>(Val(nbzeraut), largeurMax));
   const QString chiffres = Trim(code);
   if (chiffres.isEmpty() || chiffres.size() >= largeur) return code;
   for (QChar c : chiffres)

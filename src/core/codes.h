@@ -33,12 +33,15 @@ QString CalculerFonds(const QString& support, const QString& section);
 
 // Widest bar code a document, a box or a look-up takes.
 inline constexpr int kLargeurCodeBarre = 20;
+// Widest bar code typed for a document, in the editor and at the desk's document field: a
+// longer one could be stored but never lent by scan.
+inline constexpr int kLargeurCodeBarreDocument = 13;
 
 // A typed bar code as the setting Nbzeraut fills it: a code of ASCII digits (blanks around
 // it ignored) shorter than the setting's number gets zeros on its left up to that width,
-// at most kLargeurCodeBarre. Nothing is ever cut: an empty text, a text with anything but
+// at most `largeurMax`. Nothing is ever cut: an empty text, a text with anything but
 // digits (a name), a code already as long, or a width of 0 or blank gives `code` unchanged.
-QString CompleterCodeBarre(const QString& code, const QString& nbzeraut);
+QString CompleterCodeBarre(const QString& code, const QString& nbzeraut, int largeurMax = kLargeurCodeBarre);
 
 // Filter state, set by the searches and the print dialog before they build a list.
 inline int FiltreSupport = 0;  // 0 all, 1 books, 2 discs, 3 videos, 4 CD-ROMs, 5 CodeSupportFiltre

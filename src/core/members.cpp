@@ -1,5 +1,6 @@
 #include "core/members.h"
 
+#include "core/settings.h"
 #include "core/text.h"
 
 namespace core {
@@ -34,6 +35,18 @@ int RechercherCodeBarre(const QString& code, long long& numero, QString& titre, 
     auteur = LivreCourant.str(QStringLiteral("Auteur1"));
   }
   return count;
+}
+
+QString NommerAdherent(long long numero) {
+  platform::db::Recordset m = db().query(
+      QStringLiteral("SELECT \"NomAdher\", \"Prénomadher\" FROM \"adher\" WHERE \"no_int_adher\" = ?"), {numero});
+  QString nom;
+  if (m.count() > 0) {
+    m.moveFirst();
+    nom = Trim(Trim(m.str(QStringLiteral("NomAdher"))) + QLatin1Char(' ') + Trim(m.str(QStringLiteral("Prénomadher"))));
+  }
+  const QString no = FrEn(QStringLiteral("adhérent n° "), QStringLiteral("member no. ")) + QString::number(numero);
+  return nom.isEmpty() ? no : nom + QStringLiteral(" (") + no + QLatin1Char(')');
 }
 
 }  // namespace core

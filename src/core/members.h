@@ -22,4 +22,8 @@ int LireAdherent();
 // nothing and changes nothing. Returns the count (also in `count`).
 int RechercherCodeBarre(const QString& code, long long& numero, QString& titre, QString& auteur, int& count);
 
+// Member `numero` as the messages name one: "name first name (member no. N)", the number
+// alone when the row has no name or is gone.
+QString NommerAdherent(long long numero);
+
 }  // namespace core

@@ -118,4 +118,30 @@ VedettesTapees ChercherVedettesTapees(SorteVedette sorte, const QString& valeur,
   return r;
 }
 
+std::optional<QString> FormeEcriteVedette(SorteVedette sorte, const QString& valeur) {
+  const QString cle = Trim(CalculerComp(valeur, 20, 0));
+  if (cle.isEmpty()) return std::nullopt;
+  const TableVedettes& t = tableVedettes(sorte);
+  QString condition = QStringLiteral("h.%1 = ?").arg(nom(t.cle));
+  QVariantList params{cle};
+  if (t.code) {
+    condition += QStringLiteral(" AND h.%1 = ?").arg(nom(t.code));
+    params << QString::fromUtf8(t.accepte);
+  }
+  platform::db::StatementUse q(db(),
+                               QStringLiteral("SELECT h.%1 FROM %2 h WHERE %3 ORDER BY h.%4, h.rowid")
+                                   .arg(nom(t.texte), nom(t.table), condition, nom(t.cle)),
+                               params);
+  // The stored key stops at 20 characters: the whole keys tell longer names apart.
+  const QString entiere = CalculerComp(valeur, -1, 0);
+  std::optional<QString> premiere;
+  while (q.step()) {
+    const QString s = texte(q.get(), 0);
+    if (CalculerComp(s, -1, 0) != entiere) continue;
+    if (MemeTexte(s, valeur)) return valeur;
+    if (!premiere) premiere = s;
+  }
+  return premiere;
+}
+
 }  // namespace core

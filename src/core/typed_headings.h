@@ -5,6 +5,7 @@
 // making a second heading of the same key.
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -36,5 +37,11 @@ struct VedettesTapees {
 // key is the value's come first, even when the value begins others as well. A rejected form
 // stands for the accepted heading it leads to, and a heading reached twice counts once.
 VedettesTapees ChercherVedettesTapees(SorteVedette sorte, const QString& valeur, const PorteeTapee& portee = {});
+
+// How the accepted headings of kind `sorte` write the value's whole comparison key, whatever
+// their role: the value itself when one of them has its very text, else the first in key
+// order; nullopt when none has that key. A new heading of another role takes this form, so
+// that one name is spelled one way.
+std::optional<QString> FormeEcriteVedette(SorteVedette sorte, const QString& valeur);
 
 }  // namespace core

@@ -22,6 +22,7 @@
 #include "core/errors.h"
 #include "core/due_date.h"
 #include "core/headings.h"
+#include "core/other_desk.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "notice/delete.h"
@@ -267,9 +268,17 @@ void Notice::changerPresentation() {
 }
 
 void Notice::modifier() {
+  core::NoLivreCourant = noAffiche_;
+  // A document deleted at another desk has nothing to edit: said as the editor's save says it.
+  int trouve = 0;
+  if (!core::runTrapped([&] { trouve = core::LireFicheLivre(); })) return;
+  if (trouve == 0) {
+    dialogs().beep();
+    core::SignalerSupprimeAilleurs(QStringLiteral("Ce document"), QStringLiteral("This document"));
+    return;
+  }
   WaitCursor sablier;
   hide();
-  core::NoLivreCourant = noAffiche_;
   shell::ModeDocument = QStringLiteral("M");
   cataloguing::ContexteChoix = d_.contexteEditeur;
   cataloguing::FermerEcransEditeur();

@@ -147,10 +147,12 @@ std::variant<Vedette, Etat> trouverAncienne(TypeVedette type, const Remplacement
   return *h;
 }
 
-// An accepted heading other than the old one that already has the new text (and role).
-std::optional<long long> vedetteExistante(TypeVedette type, const Vedette& ancienne, const QString& nouveau) {
+// The accepted heading other than the old one that the new text names: the one of the same
+// whole comparison key (and role), the one with the very text when several have that key.
+std::optional<Vedette> vedetteExistante(TypeVedette type, const Vedette& ancienne, const QString& nouveau) {
   const Genre& g = genre(type);
   const QString cle = core::CalculerComp(nouveau, 20, 0);
+  const QString entiere = core::CalculerComp(nouveau, -1, 0);
   int count = 0;
   switch (type) {
     case TypeVedette::Auteur: core::RechercherAuteurs(cle, ancienne.role, 21, count); break;
@@ -158,14 +160,14 @@ std::optional<long long> vedetteExistante(TypeVedette type, const Vedette& ancie
     case TypeVedette::Editeur: core::RechercherEditeurs(cle, 20, count); break;
     case TypeVedette::Collection: core::RechercherCollections(cle, 20, count); break;
   }
-  const auto h = premier(g, count, [&] {
+  const auto memeCle = [&] {
     if (core::ResultatA.number(s(g.colNumero)) == ancienne.numero) return false;
     if (g.colForme && champ(g.colForme) == QLatin1String("R")) return false;
     if (type == TypeVedette::Auteur && !MemeTexte(champ("Codauteur"), ancienne.role)) return false;
-    return MemeTexte(champ(g.colTexte), nouveau);
-  });
-  if (!h) return std::nullopt;
-  return h->numero;
+    return core::CalculerComp(champ(g.colTexte), -1, 0) == entiere;
+  };
+  if (auto h = premier(g, count, [&] { return memeCle() && MemeTexte(champ(g.colTexte), nouveau); })) return h;
+  return premier(g, count, memeCle);
 }
 
 // The documents filed under a heading, each once, in the order of its links.
@@ -315,14 +317,20 @@ IssueRemplacement remplacer(TypeVedette type, const Remplacement& r, const Progr
   core::IndiceTravail = 0;
   const auto valeur = nouvelleValeur(type, r.nouveau);
   if (const auto* refus = std::get_if<IssueRemplacement>(&valeur)) return *refus;
-  const QString nouveau = std::get<QString>(valeur);
+  QString nouveau = std::get<QString>(valeur);
   const Genre& g = genre(type);
 
   Transaction t(db());
   const auto trouve = trouverAncienne(type, r);
   if (const auto* etat = std::get_if<Etat>(&trouve)) return {*etat, 0, 0};
   const Vedette ancienne = std::get<Vedette>(trouve);
-  const std::optional<long long> cible = vedetteExistante(type, ancienne, nouveau);
+  const std::optional<Vedette> cible = vedetteExistante(type, ancienne, nouveau);
+  // Merged into a heading, the documents carry that heading's text.
+  if (cible) {
+    const auto texte = nouvelleValeur(type, core::RTrim(cible->texte));
+    if (const auto* refus = std::get_if<IssueRemplacement>(&texte)) return *refus;
+    nouveau = std::get<QString>(texte);
+  }
 
   if (!cible) {
     Recordset v = db().select(s(g.table), q(g.colNumero) + QStringLiteral(" = ?"), {ancienne.numero});
@@ -346,8 +354,8 @@ IssueRemplacement remplacer(TypeVedette type, const Remplacement& r, const Progr
   }
 
   if (cible) {
-    deplacerLiens(g.lienTable, g.lienCol, "no_livre", ancienne.numero, *cible);
-    if (g.renvoiTable) deplacerLiens(g.renvoiTable, g.renvoiDest, g.renvoiSource, ancienne.numero, *cible);
+    deplacerLiens(g.lienTable, g.lienCol, "no_livre", ancienne.numero, cible->numero);
+    if (g.renvoiTable) deplacerLiens(g.renvoiTable, g.renvoiDest, g.renvoiSource, ancienne.numero, cible->numero);
     supprimerVedette(type, ancienne.numero);
   }
   t.commit();
@@ -357,6 +365,18 @@ IssueRemplacement remplacer(TypeVedette type, const Remplacement& r, const Progr
 }
 
 }  // namespace
+
+std::optional<QString> VedetteRejointe(TypeVedette type, const Remplacement& r) {
+  const auto valeur = nouvelleValeur(type, r.nouveau);
+  const QString* nouveau = std::get_if<QString>(&valeur);
+  if (!nouveau) return std::nullopt;
+  const auto trouve = trouverAncienne(type, r);
+  const Vedette* ancienne = std::get_if<Vedette>(&trouve);
+  if (!ancienne) return std::nullopt;
+  const std::optional<Vedette> cible = vedetteExistante(type, *ancienne, *nouveau);
+  if (!cible) return std::nullopt;
+  return core::RTrim(cible->texte);
+}
 
 QString RoleLigneAuteur(const QString& ligne) { return core::CodeFonctionAuteur(core::Trim(ligne.mid(53))); }
 

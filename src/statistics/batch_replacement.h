@@ -2,12 +2,13 @@
 // Replacing the text of one author, subject, publisher or series heading in its authority
 // row and in every document filed under it. One replacement is one transaction: it is
 // written whole or not at all. The link rows stay as they are (with their sort columns),
-// except when the new text already is a heading of that kind: the old heading's documents
-// and see-references then move to that heading and the old row goes, as a rebuild of the
-// indexes would leave it.
+// except when a heading of that kind (and role) already has the new text's comparison key:
+// the old heading's documents and see-references then move to that heading, taking its
+// text, and the old row goes, as a rebuild of the indexes would leave it.
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "search/state.h"
 
@@ -61,6 +62,12 @@ IssueRemplacement ModifierMatiereEnSerie(const Remplacement& r, const Progressio
 IssueRemplacement ModifierEditeurEnSerie(const Remplacement& r, const Progression& progression = {});
 IssueRemplacement ModifierCollectionEnSerie(const Remplacement& r, const Progression& progression = {});
 IssueRemplacement ModifierEnSerie(TypeVedette type, const Remplacement& r, const Progression& progression = {});
+
+// The text of the heading the replacement would merge the old heading into (the accepted
+// heading of the new text's comparison key and, for authors, the old heading's role), for the
+// confirmation to name; nullopt when the old heading would be renamed, or is not found. The
+// replacement reads it again inside its transaction.
+std::optional<QString> VedetteRejointe(TypeVedette type, const Remplacement& r);
 
 // The role code of an author list line or typed text: the label from its 54th character to
 // the end, trimmed.

@@ -306,16 +306,21 @@ void Lexoj41F::OK_Click() {
     AncienneValeur = core::Pad(ancien, kLargeurLigne);
     NouvelleValeur = core::Pad(nouveau, kLargeurLigne);
   }
+  const Remplacement r{ancien, vedetteChoisie(ValRecherche), nouveau};
+  // A new text of an existing heading's key joins that heading: the question names it as
+  // the documents will carry it.
+  std::optional<QString> rejointe;
+  if (!core::runTrapped([&] { rejointe = VedetteRejointe(t, r); })) return;
+  const QString par = rejointe ? *rejointe : Trim(NouvelleValeur);
   const QString question =
-      FrEn(QStringLiteral("Voulez-vous réellement remplacer ") + Trim(AncienneValeur) + QStringLiteral(" par ") +
-               Trim(NouvelleValeur) + QStringLiteral(" dans tous les documents"),
-           QStringLiteral("Do you really want to replace ") + Trim(AncienneValeur) + QStringLiteral(" by ") +
-               Trim(NouvelleValeur) + QStringLiteral(" in all documents"));
+      FrEn(QStringLiteral("Voulez-vous réellement remplacer ") + Trim(AncienneValeur) + QStringLiteral(" par ") + par +
+               QStringLiteral(" dans tous les documents"),
+           QStringLiteral("Do you really want to replace ") + Trim(AncienneValeur) + QStringLiteral(" by ") + par +
+               QStringLiteral(" in all documents"));
   if (d.message(question, platform::ui::Icon::Question, platform::ui::Buttons::OkCancel, core::TitreMessages) !=
       platform::ui::Answer::Ok)
     return;
 
-  const Remplacement r{ancien, vedetteChoisie(ValRecherche), nouveau};
   IssueRemplacement issue;
   bool fait = false;
   {

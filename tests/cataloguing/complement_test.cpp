@@ -135,7 +135,9 @@ TEST_F(ComplementTest, LengthLimitsOfEachPage) {
       {b->NbrePages, "12345", "1234", "Max length of number of pages reach"},
       {a->CoteNo3, QString(11, 'C'), QString(10, 'C'), "Max length of 3rd mark reach"},
       {b->CoteNo3, QString(11, 'C'), QString(10, 'C'), "Max length of mark reach"},
-      {a->CodeBarre, QString(21, '1'), QString(20, '1'), "Max length of bar code reach"},
+      // As the desk's document field: a longer code could never be lent by scan.
+      {a->CodeBarre, QString(14, '1'), QString(13, '1'), "Max length of bar code reach"},
+      {b->CodeBarre, QString(20, '1'), QString(13, '1'), "Max length of bar code reach"},
       {b->ISBN, QString(14, '1'), QString(13, '1'), "Max length of ISBN reach"},
       {a->Cote, "ABCDEFGHI", "ABCDEFGH", "Max length of mark reach"},
       // The places take what the row keeps: 20 and 30 characters.
@@ -243,7 +245,7 @@ TEST_F(ComplementTest, BarCodeIsPaddedWithZerosByTheSetting) {
       {"8", "", ""},
       {" ", "1234", "1234"},
       {"0", "1234", "1234"},
-      {"20", "1234", "00000000000000001234"},
+      {"20", "1234", "0000000001234"},  // no wider than the box
   };
   for (const auto& c : cas) {
     core::Nbzeraut = c.nbzeraut;
@@ -283,7 +285,7 @@ TEST_F(ComplementTest, DuplicateWarningComparesTheWholeCode) {
   exec("INSERT INTO Livre (No_int_livre, codbarre, titre) VALUES (1, '1234567890123', 'Treize')");
   core::Nbzeraut.clear();
   auto* a = Screens::get<Lexoj11A>();
-  a->CodeBarre->setText("12345678901234567890");  // shares only its first 13 characters
+  a->CodeBarre->setText("123456789012");  // only the beginning of the stored code
   a->CodeBarre_LostFocus();
   EXPECT_TRUE(dialogs.log.isEmpty());
   a->CodeBarre->setText("1234567890123");

@@ -396,6 +396,74 @@ TEST_F(SaveMergeTest, AFieldChangedAtBothDesksIsRefusedThenSavedDeliberately) {
   }
 }
 
+// A box stored in several columns, and an author's name with its role, are one field each: a
+// change at each desk to a different piece of it is a conflict, never a value neither typed.
+TEST_F(SaveMergeTest, APieceOfOneBoxChangedAtAnotherDeskIsRefusedAsThatBox) {
+  using Boite = std::function<QString(SaveMergeTest&)>;
+  const struct {
+    const char* nom;
+    const char* colonne;  // the piece the other desk changes
+    QString valeurAilleurs;
+    const char* colonnes;  // the box's columns joined
+    std::function<void(SaveMergeTest&)> saisir;  // this desk's change to another piece
+    Boite boite;
+    const char* champ;
+    QString montre;  // the box after the refusal: the other desk's whole value
+  } cas[] = {
+      {"call number", "Ext_Cote2", QStringLiteral("HUGO "), "\"Cote\" || \"Ext_Cote2\"",
+       [](SaveMergeTest& t) { t.a()->Cote->setText(QStringLiteral("BD ZOLA")); },
+       [](SaveMergeTest& t) { return t.a()->Cote->text(); }, "Mark",
+       QStringLiteral("ROMHUGO")},
+      {"author and role", "CodeAuteur1", QStringLiteral("T"), "\"Auteur1\" || \"CodeAuteur1\"",
+       [](SaveMergeTest& t) { t.p()->Auteur1->setTexte(QStringLiteral("Beyle, Henri")); },
+       [](SaveMergeTest& t) { return t.p()->Auteur1->currentText() + '|' + t.p()->CodeAuteur1->currentText(); },
+       "Author 1", QStringLiteral("Stendhal|Translator")},
+      {"title", "ExtTitre", QStringLiteral("Deuxième partie"), "\"titre\" || \"ExtTitre\" || \"Ext2_Titre\"",
+       [](SaveMergeTest& t) { t.p()->Titrepropre->setText(QStringLiteral("Le Rouge")); },
+       [](SaveMergeTest& t) { return t.p()->Titrepropre->text(); }, "Principal Title",
+       core::Pad(QStringLiteral("Le Rouge et le Noir"), 60) + QStringLiteral("Deuxième partie")},
+      {"year", "Ext_année", QStringLiteral("-1831"), "\"année\" || \"Ext_année\"",
+       [](SaveMergeTest& t) { t.a()->DatePublication->setText(QStringLiteral("1854")); },
+       [](SaveMergeTest& t) { return t.a()->DatePublication->text(); }, "Date of publication",
+       QStringLiteral("1830-1831")},
+  };
+  int code = 550;
+  for (const Journal journal : {Journal::Wal, Journal::Rollback}) {
+    ASSERT_EQ(core::db().useJournal(journal), journal);
+    for (const auto& c : cas) {
+      SCOPED_TRACE(std::string(c.nom) + (journal == Journal::Wal ? " WAL" : " rollback journal"));
+      dialogs.clear();
+      const long long no = creerLivre(QString::number(++code));
+      modifier(no);
+      a()->Cote->setText(QStringLiteral("ROMZOLA"));
+      a()->DatePublication->setText(QStringLiteral("1830"));
+      ASSERT_TRUE(enregistrer());
+      auto autre = autreCopie(journal);
+      const QString sql =
+          QStringLiteral("SELECT %1 FROM \"Livre\" WHERE \"No_int_livre\" = ?").arg(QString::fromUtf8(c.colonnes));
+
+      modifier(no);
+      autre->exec(QStringLiteral("UPDATE \"Livre\" SET \"%1\" = ? WHERE \"No_int_livre\" = ?")
+                      .arg(QString::fromUtf8(c.colonne)),
+                  {c.valeurAilleurs, no});
+      const QStringList ailleurs = lignes(sql, {no});
+      c.saisir(*this);
+      const QString avant = dump();
+      EXPECT_FALSE(enregistrer());
+      EXPECT_EQ(dump(), avant);
+      EXPECT_EQ(dialogs.messages(),
+                QStringList{QStringLiteral("Another desk changed meanwhile: %1.\nNothing was saved. The values saved at "
+                                           "the other desk are now shown; confirm again to save your other changes.")
+                                .arg(QString::fromUtf8(c.champ))});
+      EXPECT_EQ(c.boite(*this), c.montre);
+
+      // The next OK keeps the other desk's whole box.
+      ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+      EXPECT_EQ(lignes(sql, {no}), ailleurs);
+    }
+  }
+}
+
 TEST_F(SaveMergeTest, ADocumentDeletedAtAnotherDeskIsSaidAsSuch) {
   const struct {
     const char* langue;

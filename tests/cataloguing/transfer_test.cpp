@@ -371,8 +371,8 @@ TEST_F(TransferTest, ChecksRefuseInOrderWithTheirMessageIconAndFocus) {
        "Max length of place of publication: 20 characters !!", Icon::Critical, Livre,
        [](TransferTest& t) -> QWidget* { return t.a()->LieuPublication; }},
       {"bar code longer than the row keeps",
-       [](TransferTest& t) { sansLimite(t.a()->CodeBarre, QStringLiteral("123456789012345678901")); },
-       "Max length of bar code: 20 characters !!", Icon::Critical, Livre,
+       [](TransferTest& t) { sansLimite(t.a()->CodeBarre, QStringLiteral("12345678901234")); },
+       "Max length of bar code: 13 characters !!", Icon::Critical, Livre,
        [](TransferTest& t) -> QWidget* { return t.a()->CodeBarre; }},
       {"acquisition date that does not exist",
        [](TransferTest& t) { t.a()->Date_acquis->setText(QStringLiteral("31/02/2026")); }, "Invalid purchase date !!",
@@ -439,30 +439,30 @@ TEST_F(TransferTest, BarCodeMayNotBelongToAnotherDocumentInEitherMode) {
   EXPECT_TRUE(enregistrer());
 }
 
-TEST_F(TransferTest, BarCodesOfTwentyCharactersAreSavedWholeAndFound) {
+// A document's bar code takes 13 characters, as the desk's document field reads them: saved
+// whole, found, and a zero padding wider than that stops at 13.
+TEST_F(TransferTest, BarCodesOfThirteenCharactersAreSavedWholeAndFound) {
   document(1, QStringLiteral("\"codbarre\""), {QStringLiteral("1234567890123")});
   core::EcrireParametre(QStringLiteral("live"), 1);
   ouvrir();
   saisirLivre();
-  // Shares only its first 13 characters with document 1: another code.
-  a()->CodeBarre->setText(QStringLiteral("12345678901234567890"));
+  a()->CodeBarre->setText(QStringLiteral("9876543210987"));
   ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
-  EXPECT_EQ(livre(2, "codbarre"), "12345678901234567890");
+  EXPECT_EQ(livre(2, "codbarre"), core::Pad(QStringLiteral("9876543210987"), 20));
 
-  // A zero padding of 20 gives codes the save takes.
   core::Nbzeraut = QStringLiteral("20");
   ouvrir();
   saisirLivre();
   a()->CodeBarre->setText(QStringLiteral("77"));
   a()->CodeBarre_LostFocus();
-  EXPECT_EQ(a()->CodeBarre->text(), "00000000000000000077");
+  EXPECT_EQ(a()->CodeBarre->text(), "0000000000077");
   ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
   core::Nbzeraut.clear();
 
   long long no = 0;
   QString titre, auteur;
   int n = 0;
-  core::RechercherCodeBarre(QStringLiteral("00000000000000000077"), no, titre, auteur, n);
+  core::RechercherCodeBarre(QStringLiteral("0000000000077"), no, titre, auteur, n);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(no, 3);
   core::RechercherCodeBarre(QStringLiteral("1234567890123"), no, titre, auteur, n);

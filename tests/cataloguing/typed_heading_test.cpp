@@ -131,7 +131,7 @@ TEST_F(TypedHeadingTest, LeavingTheBoxGivesItTheHeadingsForm) {
   } cas[] = {
       {"ELUARD, paul", "Author", "Éluard, Paul"},
       {"grindel, eugene", "Author", "Éluard, Paul"},
-      {"eluard, paul", "Translator", nullptr},  // another role: a heading of its own
+      {"eluard, paul", "Translator", "Éluard, Paul"},  // a heading of its own, spelled as the key's
       {"Eluard", "Author", nullptr},            // begins the heading's key only
   };
   for (const auto& c : cas) {
@@ -155,6 +155,71 @@ TEST_F(TypedHeadingTest, LeavingTheBoxGivesItTheHeadingsForm) {
   p()->Editeur2->setTexte(QStringLiteral("STOCK"));
   emit p()->Editeur2->lostFocus();
   EXPECT_EQ(p()->Editeur2->currentText(), Pad(QStringLiteral("Stock"), 70));
+  EXPECT_TRUE(dialogs.log.isEmpty());
+}
+
+// A name typed in a role its key has no heading of becomes a new heading of that role, spelled
+// as the key's heading of another role is, in either edition.
+TEST_F(TypedHeadingTest, ANewRoleOfAKnownNameTakesTheHeadingsSpelling) {
+  const struct {
+    const char *langue, *forme, *role, *tape, *autreRole;
+    char code;
+  } cas[] = {
+      {"3", "Gounnez, Gaëlle", "Author", "gounnez, gaelle", "Translator", 'T'},
+      {"1", "Éluard, Paul", "Auteur", "eluard, paul", "Préfacier", 'P'},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.forme);
+    const QString forme = QString::fromUtf8(c.forme);
+    ouvrir(c.langue);
+    p()->Titrepropre->setText(QStringLiteral("Premier"));
+    auteur(1, forme, QString::fromUtf8(c.role));
+    ASSERT_TRUE(enregistrer());
+    p()->Titrepropre->setText(QStringLiteral("Second"));
+    auteur(1, QStringLiteral("Stendhal"), QString::fromUtf8(c.role));
+    auteur(2, QString::fromUtf8(c.tape), QString::fromUtf8(c.autreRole));
+    ASSERT_TRUE(enregistrer());
+    EXPECT_EQ(colonne(core::NoLivreCourant, kAuteur), "Stendhal");
+    EXPECT_EQ(core::Trim(livre(core::NoLivreCourant, "Auteur2")), forme);
+    EXPECT_EQ(lignes(QStringLiteral("SELECT TRIM(\"auteur\"), \"Codauteur\" FROM \"Auteur\" WHERE \"auteurcomp\" = ? "
+                                    "ORDER BY rowid"),
+                     {CalculerComp(forme, 20, 0)}),
+              (QStringList{forme + QStringLiteral("|A"), forme + QLatin1Char('|') + QLatin1Char(c.code)}));
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    FermerEcransEditeur();
+  }
+}
+
+// Names whose keys agree on their first 20 characters are told apart by the rest of the key:
+// a name typed joins only the heading of its whole key, in its role or another.
+TEST_F(TypedHeadingTest, NamesAlikeOnTwentyCharactersAreDifferentHeadings) {
+  const QString claude = QStringLiteral("Dupont-Martinez, Jean-Claude");
+  const QString pierre = QStringLiteral("Dupont-Martinez, Jean-Pierre");
+  ASSERT_EQ(CalculerComp(claude, 20, 0), CalculerComp(pierre, 20, 0));
+  ajouterVedette(kAuteur, 1, claude);
+  ouvrir();
+  const struct {
+    const char *tape, *role;
+    QString attendu;
+  } cas[] = {
+      {"dupont-martinez, jean-pierre", "Author", QStringLiteral("dupont-martinez, jean-pierre")},
+      {"dupont-martinez, jean-pierre", "Translator", QStringLiteral("dupont-martinez, jean-pierre")},
+      {"DUPONT-MARTINEZ, JEAN-CLAUDE", "Author", Pad(claude, kLargeurAuteur)},
+      {"DUPONT-MARTINEZ, JEAN-CLAUDE", "Translator", Pad(claude, kLargeurAuteur)},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.tape) + " " + c.role);
+    p()->Auteur2->setTexte(QString::fromUtf8(c.tape));
+    p()->CodeAuteur2->setTexte(QString::fromUtf8(c.role));
+    emit p()->Auteur2->lostFocus();
+    EXPECT_EQ(p()->Auteur2->currentText(), c.attendu);
+  }
+  // With both headings there, the typed name names one of them: no list to pick from.
+  ajouterVedette(kAuteur, 2, pierre);
+  p()->Auteur2->setTexte(QStringLiteral("dupont-martinez, JEAN-PIERRE"));
+  p()->CodeAuteur2->setTexte(QStringLiteral("Author"));
+  emit p()->Auteur2->lostFocus();
+  EXPECT_EQ(p()->Auteur2->currentText(), Pad(pierre, kLargeurAuteur));
   EXPECT_TRUE(dialogs.log.isEmpty());
 }
 

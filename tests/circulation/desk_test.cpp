@@ -286,6 +286,24 @@ TEST_F(Desk, EntryRulesOfBothFields) {
   EXPECT_EQ(d->Message_erreur->text(), "No document with this name 50 1");
 }
 
+// A code refused as too long leaves no earlier result on the line, where it would read as the
+// answer for the code just scanned.
+TEST_F(Desk, ATooLongCodeLeavesNoEarlierResultOnTheLine) {
+  Lexoj21* d = guichet();
+  saisir(d, QStringLiteral("999"));
+  ASSERT_EQ(d->Message_erreur->text(), "No member or document for that bar code 999");
+  saisir(d, QString(21, QLatin1Char('1')));
+  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : 20 characters maximum");
+  EXPECT_EQ(d->Message_erreur->text(), "");
+
+  saisir(d, QStringLiteral("12345"));
+  preter(d, QStringLiteral("999"));
+  ASSERT_EQ(d->Message_erreur->text(), "No document for that bar code 999");
+  preter(d, QString(14, QLatin1Char('5')));
+  EXPECT_EQ(dialogs.lastMessage(), "Bar Code too long : max 13 characters");
+  EXPECT_EQ(d->Message_erreur->text(), "");
+}
+
 TEST_F(Desk, ZeroPaddingOnLeavingAFieldTouchesOnlyShortCodes) {
   core::Nbzeraut = QStringLiteral("8");
   Lexoj21* d = guichet();

@@ -61,6 +61,15 @@ class MemberScreensTest : public testsupport::DbTest {
     return {valeur("SELECT nb_livre_jeune FROM stat_fonds WHERE support = '0'").toInt(),
             valeur("SELECT nb_livre_adulte FROM stat_fonds WHERE support = '0'").toInt()};
   }
+  // Another copy of the program: a second connection in `journal`, which gives up at once on a
+  // lock this copy would hold.
+  std::unique_ptr<platform::db::Database> autreCopie(platform::db::Journal journal) {
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")), [journal](platform::db::Database&) {
+      return journal == platform::db::Journal::Rollback;
+    });
+    sqlite3_busy_timeout(autre->handle(), 0);
+    return autre;
+  }
   Lexoj21B* recherche(const QString& ligne, QRadioButton* Lexoj21B::*option) {
     Lexoj21B* b = Screens::show<Lexoj21B>();
     (b->*option)->setChecked(true);
@@ -246,15 +255,21 @@ TEST_F(MemberScreensTest, NameListRemindsOfExistingNames) {
   EXPECT_EQ(membres(), 4);
 }
 
-TEST_F(MemberScreensTest, CardInUseOnlyWarns) {
+// Leaving the card box warns of a card another member holds; OK refuses it, naming that
+// member, in a creation as in a modification. A member's own card, and a blank one, are free.
+TEST_F(MemberScreensTest, ACardAnotherMemberHoldsWarnsThenIsRefusedAtOk) {
   const long long a = creer("Durand", "Anne", "O'12");
   const long long b = creer("Martin", "Paul", "777");
+  creer("Sans", "Carte");
   Screens::unload<Lexoj21A>();
   core::Langue = QStringLiteral("3");
+  const int avant = membres();
+  const QString refus = QStringLiteral("Card O'12 already belongs to Durand Anne (member no. %1): nothing was saved.").arg(a);
 
-  // Creation: another member's card warns and blocks nothing.
+  // Creation: the warning on leaving the box, then the refusal at OK.
   core::NoAdherentCourant = 99;
   Lexoj21A* f = creation();
+  f->Nom_adherent->setTexte("Petit");
   f->CodeBarre->setText("O'12");
   f->CodeBarre_LostFocus();
   EXPECT_EQ(dialogs.messages(), QStringList{"Another member has already the same number !"});
@@ -263,22 +278,109 @@ TEST_F(MemberScreensTest, CardInUseOnlyWarns) {
   f->CodeBarre->setText("O'1");
   f->CodeBarre_LostFocus();
   EXPECT_EQ(dialogs.messages().size(), 1);
+  f->CodeBarre->setText("O'12");
+  dialogs.clear();
+  f->Valider_Click();
+  ASSERT_EQ(dialogs.messages(), QStringList{refus});
+  EXPECT_EQ(dialogs.log.last().icon, Icon::Critical);
+  EXPECT_EQ(membres(), avant);
+  ASSERT_TRUE(Screens::isLoaded<Lexoj21A>());
+  EXPECT_EQ(f->CodeBarre->text(), "O'12");
   Screens::unload<Lexoj21A>();
 
-  // Modification: the member's own card is no warning; another's is, and the form still
-  // saves the member it edits.
+  // Modification: the member's own card is no warning and saves; another's is refused.
   dialogs.clear();
   f = modification(b);
   f->CodeBarre_LostFocus();
   EXPECT_TRUE(dialogs.messages().isEmpty());
+  f->Ville->setText("Lyon");
+  f->Valider_Click();
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
+  f = modification(b);
   f->CodeBarre->setText("O'12");
+  f->Ville->setText("Paris");
   f->CodeBarre_LostFocus();
   EXPECT_EQ(dialogs.messages().size(), 1);
   EXPECT_EQ(core::NoAdherentCourant, b);
+  dialogs.clear();
   f->Valider_Click();
-  EXPECT_EQ(valeur("SELECT NomAdher FROM adher WHERE CodeBarre = 'O''12' AND no_int_adher = ?", {b}).toString(),
-            core::Pad("Martin", 50));
-  EXPECT_EQ(valeur("SELECT COUNT(*) FROM adher WHERE no_int_adher = ?", {a}).toInt(), 1);
+  EXPECT_EQ(dialogs.messages(), QStringList{refus});
+  EXPECT_TRUE(Screens::isLoaded<Lexoj21A>());
+  EXPECT_EQ(valeur("SELECT trim(CodeBarre) || '|' || trim(Ville) FROM adher WHERE no_int_adher = ?", {b}).toString(),
+            "777|Lyon");
+  Screens::unload<Lexoj21A>();
+
+  // A blank card is no card: members without one are saved.
+  dialogs.clear();
+  creer("Autre", "Sans carte");
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_EQ(membres(), avant + 1);
+}
+
+// Two copies of the program, in either journal: a card the other desk gave a member while
+// this form was open is refused at this form's OK, in a creation as in a modification.
+TEST_F(MemberScreensTest, TwoDesksNeverGiveOneCardToTwoMembers) {
+  int carte = 500;
+  for (const platform::db::Journal journal : {platform::db::Journal::Wal, platform::db::Journal::Rollback}) {
+    SCOPED_TRACE(journal == platform::db::Journal::Wal ? "WAL" : "rollback journal");
+    ASSERT_EQ(db().useJournal(journal), journal);
+    const long long b = creer("Martin", "Paul", "777");
+    Screens::unload<Lexoj21A>();
+    auto autre = autreCopie(journal);
+    const auto donnerCarte = [&](const QString& c) {
+      autre->exec(QStringLiteral("INSERT INTO adher (no_int_adher, NomAdher, \"Prénomadher\", CodeBarre) VALUES "
+                                 "((SELECT MAX(no_int_adher) + 100 FROM adher), 'Bernard', 'Luc', ?)"),
+                  {core::Pad(c, 20)});
+      return valeur("SELECT MAX(no_int_adher) FROM adher").toLongLong();
+    };
+
+    for (const bool enCreation : {true, false}) {
+      SCOPED_TRACE(enCreation ? "creation" : "modification");
+      const QString c = QString::number(++carte);
+      Lexoj21A* f = enCreation ? creation() : modification(b);
+      if (enCreation) f->Nom_adherent->setTexte("Petit");
+      f->CodeBarre->setText(c);
+      f->CodeBarre_LostFocus();
+      const long long bernard = donnerCarte(c);
+      const int avant = membres();
+      dialogs.clear();
+      f->Valider_Click();
+      EXPECT_EQ(dialogs.messages(),
+                QStringList{QStringLiteral("La carte %1 est déjà celle de Bernard Luc (adhérent n° %2) : rien n'a été "
+                                           "enregistré.")
+                                .arg(c)
+                                .arg(bernard)});
+      EXPECT_EQ(membres(), avant);
+      EXPECT_EQ(valeur("SELECT COUNT(*) FROM adher WHERE CodeBarre = ?", {c}).toInt(), 1);
+      Screens::unload<Lexoj21A>();
+    }
+    autre.reset();
+    db().exec("DELETE FROM adher");
+  }
+}
+
+// A blank date box writes no date: neither one the user emptied, nor one left blank while
+// another desk stored a date meanwhile.
+TEST_F(MemberScreensTest, ABlankDateBoxKeepsTheStoredDate) {
+  const long long a = creer("Dupont", "Anne");
+  Screens::unload<Lexoj21A>();
+  db().exec("UPDATE adher SET DateNaiss = '1990-05-12', ValidCotis = NULL WHERE no_int_adher = ?", {a});
+  const auto dates = [&] {
+    return valeur("SELECT DateNaiss || '|' || ValidCotis || '|' || trim(Ville) FROM adher WHERE no_int_adher = ?", {a})
+        .toString();
+  };
+
+  Lexoj21A* f = modification(a);
+  ASSERT_EQ(f->Date_naissance->text(), "12/05/1990");
+  f->Date_naissance->clear();
+  f->Ville->setText("Lyon");
+  auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+  autre->exec("UPDATE adher SET ValidCotis = '2027-01-31' WHERE no_int_adher = ?", {a});
+  f->Valider_Click();
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  EXPECT_FALSE(Screens::isLoaded<Lexoj21A>());
+  EXPECT_EQ(dates(), "1990-05-12|2027-01-31|Lyon");
 }
 
 TEST_F(MemberScreensTest, ModificationKeepsTypeAndMovesTheHoldingsCount) {
@@ -395,11 +497,7 @@ TEST_F(MemberScreensTest, TwoDesksEditingOneMemberKeepEachOthersFields) {
     const long long a = creer("Dupont", "Anne");
     Screens::unload<Lexoj21A>();
     const auto comptesAvant = comptes();
-    // Desk B: a second connection, which gives up at once on a lock desk A would hold.
-    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")), [journal](platform::db::Database&) {
-      return journal == platform::db::Journal::Rollback;
-    });
-    sqlite3_busy_timeout(autre->handle(), 0);
+    auto autre = autreCopie(journal);
     const auto champ = [&](const char* colonne) {
       return valeur(QStringLiteral("SELECT \"%1\" FROM adher WHERE no_int_adher = ?").arg(QString::fromUtf8(colonne)), {a})
           .toString();

@@ -21,6 +21,7 @@
 #include "notice/lexoj21k.h"
 #include "notice/notice.h"
 #include "notice/viewers.h"
+#include "platform/db/database.h"
 #include "platform/runtime_error.h"
 #include "search/state.h"
 #include "search/listehomonymes.h"
@@ -287,6 +288,43 @@ TEST_F(NoticeTest, DuplicationToldOnlyWhenTheCopyIsSaved) {
   EXPECT_EQ(copie->No_doc->text(), " 2");
   EXPECT_EQ(copie->Compteurs->text(), " 1  /  1");
   EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+}
+
+// "Edit" and "Dupl." on the notice of a document another desk deleted meanwhile say so in
+// the editors' words, open no editor and copy nothing.
+TEST_F(NoticeTest, EditAndCopyOfADocumentDeletedAtAnotherDeskSaySo) {
+  const struct {
+    const char *langue, *message;
+  } cas[] = {
+      {"3", "This document was deleted at another desk: nothing was saved."},
+      {"1", "Ce document a été supprimé sur un autre poste : rien n'a été enregistré."},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.langue);
+    const long long no = creer(QStringLiteral("Alpha"), QStringLiteral("Stendhal"), c.langue);
+    NoticeUtilisateur* u = ouvrirNotice<NoticeUtilisateur>({no}, 1);
+    auto autre = platform::db::Database::open(dataPath(QStringLiteral("Lexora.mdb")));
+    autre->exec(QStringLiteral("DELETE FROM \"Livre\" WHERE \"No_int_livre\" = ?"), {no});
+    const int documents = compte(QStringLiteral("Livre"));
+
+    dialogs.clear();
+    u->Modif_Click();
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_TRUE(u->isVisible());
+    EXPECT_FALSE(Screens::isLoaded<cataloguing::Lexoj11>() && p()->isVisible());
+
+    dialogs.clear();
+    dialogs.answer(Answer::Ok);
+    u->Duplic_Click();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages()[1], QString::fromUtf8(c.message));
+    EXPECT_EQ(compte(QStringLiteral("Livre")), documents);
+    EXPECT_EQ(Screens::get<NoticeUtilisateur>(), u);
+    EXPECT_TRUE(u->isVisible());
+    EXPECT_FALSE(Screens::isLoaded<cataloguing::Lexoj11A>());
+    EXPECT_FALSE(Screens::isLoaded<shell::PatienceFrm>());
+    Screens::unload<NoticeUtilisateur>();
+  }
 }
 
 TEST_F(NoticeTest, PictureViewerAndItsMissingFile) {

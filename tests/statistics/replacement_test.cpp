@@ -330,6 +330,58 @@ TEST_F(ReplacementTest, NewTextOfAnExistingHeadingMergesLinksAndSeeReferences) {
             QStringList{QStringLiteral("%1|%2").arg(renvoi).arg(victor)});
 }
 
+// A new text typed in another spelling of an existing heading's key (and role) merges into
+// that heading, whose text the documents then carry; the question names it. A heading of the
+// key in another role is not merged into.
+TEST_F(ReplacementTest, ANewTextOfAnExistingKeyMergesIntoThatHeadingAndTheQuestionNamesIt) {
+  const struct {
+    TypeVedette type;
+    const char *colonne, *ancien, *existant, *tape, *table, *colNumero, *colTexte;
+  } cas[] = {
+      {TypeVedette::Auteur, "Auteur1", "Camus, Albert", "éluard, Paul", "ELUARD, PAUL", "Auteur", "No_int_auteur",
+       "auteur"},
+      {TypeVedette::Matiere, "Matière1", "Poésie", "Poésie française", "POESIE FRANCAISE", "Matière", "No_int_mat",
+       "vedette"},
+      {TypeVedette::Editeur, "editeur", "Seuil", "Éditions du Seuil", "editions du seuil", "Editeur", "No_int_editeur",
+       "editeur"},
+  };
+  long long no = 0;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.ancien);
+    const bool auteur = c.type == TypeVedette::Auteur;
+    const QString existant = QString::fromUtf8(c.existant);
+    const long long premier = ++no, second = ++no;
+    document(premier, {{c.colonne, QString::fromUtf8(c.ancien)}, {"CodeAuteur1", "A"}});
+    document(second, {{c.colonne, existant}, {"CodeAuteur1", "A"}});
+    if (auteur) {
+      // The same name as translator: another heading, not to be merged into.
+      document(++no, {{"Auteur1", "Stendhal"}, {"CodeAuteur1", "A"}, {"Auteur2", "ELUARD, Paul"}, {"CodeAuteur2", "T"}});
+    }
+    const long long cible = numero(c.table, c.colNumero, c.colTexte, existant);
+
+    dialogs.clear();
+    auto* f = ecran(c.type);
+    f->ValRecherche->setEditText(QString::fromUtf8(c.ancien));
+    f->ValModification->setEditText(QString::fromUtf8(c.tape));
+    if (auteur) choisir(f->ValRecherche, "Camus", Pad("Camus, Albert", 50));
+    ok(f);
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().front(),
+              QStringLiteral("Do you really want to replace %1 by %2 in all documents").arg(c.ancien, existant));
+    EXPECT_EQ(f->Message->text(), " 1 document");
+    EXPECT_EQ(core::Trim(champ(premier, c.colonne)), existant);
+    // One heading of the key in that role, holding both documents.
+    const auto compte = [](const QString& sql, const QVariantList& p) { return core::db().scalar(sql, p).toInt(); };
+    const char* colCle = auteur ? "auteurcomp" : c.type == TypeVedette::Matiere ? "MATCOMP" : "editeurcomp";
+    EXPECT_EQ(compte(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(c.table, colCle),
+                     {core::CalculerComp(existant, 20, 0)}),
+              auteur ? 2 : 1);
+    const char* liens = auteur ? "cllau" : c.type == TypeVedette::Matiere ? "cllma" : "clled";
+    const char* lien = auteur ? "no_auteur" : c.type == TypeVedette::Matiere ? "no_mat" : "No_editeur";
+    EXPECT_EQ(compte(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(liens, lien), {cible}), 2);
+  }
+}
+
 // The headings are read inside the replacement's transaction: what another copy did while
 // the question was up decides, a heading of the new text made meanwhile is merged into, a
 // heading deleted meanwhile is not found and nothing is written.
