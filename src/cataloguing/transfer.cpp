@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSignalBlocker>
 #include <array>
 #include <optional>
 #include <vector>
@@ -156,7 +157,13 @@ std::vector<Largeur> largeurs() {
   const auto page = [&](QWidget* box, const QString& texte, int largeur, const char* fr, const char* en) {
     l.push_back({c, box, texte, largeur, fr, en});
   };
-  page(c->CodeBarre, c->CodeBarre->text(), core::kLargeurCodeBarreDocument, "du code barre", "bar code");
+  // An older code of more than 13 characters, left as the document was opened with it, is kept.
+  const QString code = c->CodeBarre->text();
+  const bool commeOuvert = shell::ModeDocument == QLatin1String("M") &&
+                           ValeursConservees.numero == core::NoLivreCourant && !ValeursConservees.forme.vide() &&
+                           RTrim(code) == RTrim(ValeursConservees.forme.str(QStringLiteral("codbarre")));
+  if (!commeOuvert)
+    page(c->CodeBarre, code, core::kLargeurCodeBarreDocument, "du code barre", "bar code");
   page(c->ISBN, c->ISBN->text(), 13, "de l'ISBN", "ISBN");
   page(c->Cote, c->Cote->text(), 8, "de la cote", "mark");
   page(c->CoteNo3, c->CoteNo3->text(), 10, "de la 3ème cote", "3rd mark");
@@ -511,7 +518,12 @@ void afficherLigne(const LigneDocument& l, bool remplacer) {
     c->Localisation->setTexte(t("Lieustock"));
     c->Observations->setText(t("Observation"));
     c->CoteNo3->setText(t("CoteNo3"));
-    c->CodeBarre->setText(t("codbarre"));
+    {
+      // A code stored before the box took 13 characters is shown whole: the limit is for
+      // what the user types, and a cut here would be saved as a change of code.
+      const QSignalBlocker telQuel(c->CodeBarre);
+      c->CodeBarre->setText(t("codbarre"));
+    }
     c->Cote->setText(Trim(s("Cote") + s("Ext_Cote2")));
     c->No_inventaire->setText(s("Inventaire"));
     c->Date_acquis->setText(acquis.isValid() ? acquis.toString(QStringLiteral("dd/MM/yyyy")) : QString());

@@ -470,6 +470,24 @@ TEST_F(TransferTest, BarCodesOfThirteenCharactersAreSavedWholeAndFound) {
   EXPECT_EQ(n, 1);
 }
 
+// A code of 14 to 20 characters stored before the box took 13 is shown and kept whole when
+// another field is saved; typed again, it must fit the box.
+TEST_F(TransferTest, AnOlderLongBarCodeIsShownAndKeptWhole) {
+  const QString ancien = QStringLiteral("12345678901234567");
+  document(1, QStringLiteral("\"codbarre\""), {ancien});
+  modifier(1);
+  EXPECT_EQ(PageEnUsage()->CodeBarre->text(), ancien);
+  EXPECT_TRUE(dialogs.messages().isEmpty());
+  p()->Stitre1->setText(QStringLiteral("Autre sous-titre"));
+  ASSERT_TRUE(enregistrer()) << dialogs.lastMessage().toStdString();
+  EXPECT_EQ(core::Trim(livre(1, "codbarre")), ancien);
+
+  modifier(1);
+  sansLimite(PageEnUsage()->CodeBarre, QStringLiteral("98765432109876"));
+  EXPECT_FALSE(enregistrer());
+  EXPECT_EQ(core::Trim(livre(1, "codbarre")), ancien);
+}
+
 TEST_F(TransferTest, PictureNameIsKeptRelativeToTheDataDirectoryOrWhole) {
   const QString donnees = QDir::cleanPath(dir.path());
   const struct {
