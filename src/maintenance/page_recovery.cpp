@@ -755,33 +755,31 @@ void LecturePages::Impl::geometrie() {
   std::uint8_t h[100] = {};
   enteteValide = tailleFichier >= 100 && source.lire(0, 100, h) && std::memcmp(h, "SQLite format 3", 16) == 0;
   std::uint32_t selonEntete = 0;
-  int reserve = 0;
   if (enteteValide) {
     selonEntete = std::uint32_t(be16(h + 16));
     if (selonEntete == 1) selonEntete = 65536;
     if (selonEntete < 512 || selonEntete > 65536 || (selonEntete & (selonEntete - 1))) selonEntete = 0;
-    reserve = h[20];
   }
-  // The header's page size and the one the pages give are both witnesses: the file's is the
-  // one at which more of it reads as b-tree pages, page for page. At twice the true size every
-  // page read still starts a real page, and the pages between are never read.
+  // The header's page size and the one the pages give are both witnesses. The header's is
+  // kept unless the pages have a smaller one (it is a multiple of theirs), or a larger one at
+  // which markedly more of them start a page (it is a fraction of theirs); where the pages
+  // give none, it is all there is.
   taillePage = selonEntete;
   const std::uint32_t selonPages = taillePageSelonPages();
   if (selonPages && selonPages != selonEntete &&
-      (!selonEntete || plausibles(selonPages) / selonPages > plausibles(selonEntete) / selonEntete)) {
+      (!selonEntete || selonPages < selonEntete ||
+       platform::db::fractionOf(plausibles(selonEntete), plausibles(selonPages))))
     taillePage = selonPages;
-    reserve = 0;
-  }
-  if (!taillePage || reserve > int(taillePage) - 480) {
+  if (!taillePage) {
     if (!enteteValide)
       throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("neither a database header nor database pages"));
     throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("page size unreadable"));
   }
-  utile = taillePage - std::uint32_t(reserve);
-  if (enteteValide) {
-    encodage = be32(h + 56) >= 1 && be32(h + 56) <= 3 ? int(be32(h + 56)) : 1;
-    version = std::int32_t(be32(h + 60));
-  }
+  // The program writes its files with no bytes reserved at the end of a page, and its texts
+  // in UTF-8: a header that says otherwise is damaged there.
+  utile = taillePage;
+  encodage = 1;
+  if (enteteValide) version = std::int32_t(be32(h + 60));
   // Every whole page the file holds is read; the header's count, when current, only says
   // how many were expected.
   nbPages = std::uint32_t(std::min<std::int64_t>(tailleFichier / taillePage, 0xFFFFFFFE));

@@ -511,6 +511,119 @@ TEST_F(RepairPagesTest, AHeaderLyingAboutThePageSizeOrThePageCountCostsNothing) 
   }
 }
 
+// The program writes its files with no bytes reserved at the end of a page and its texts in
+// UTF-8: a header that says otherwise (32 bytes reserved, text in UTF-16) is damaged there,
+// and the pages are read as the program wrote them, with nothing to ask.
+TEST_F(RepairPagesTest, TheHeaderValuesTheProgramAlwaysWritesAreReadAsItWritesThem) {
+  const Lignes avant = lignesDe(core::db());
+  const struct {
+    const char* nom;
+    long long position;
+    QByteArray octets;
+  } cas[] = {
+      {"32 bytes reserved per page", 20, QByteArray(1, '\x20')},
+      {"texts in UTF-16le", 56, be32(2)},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    restaurer();
+    core::FermerBase();
+    ecrire(c.position, c.octets);
+
+    EXPECT_TRUE(ReparerFichier(base()));
+
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.messages().join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral(" was repaired: every row was copied into a new "
+                                                              "database, whose indexes were built again. Rows that "
+                                                              "could not be read: 0.")))
+        << dialogs.lastMessage().toStdString();
+    core::OuvrirBase();
+    comparer(avant, lignesDe(core::db()), {});
+  }
+}
+
+// A copy cut short in its last page leaves a file no page size divides: the pages still give
+// their size, whatever the header says of it (a multiple, a fraction, nothing) or with the
+// header gone. Only the torn page's rows are lost, and the one page missing is said where the
+// header counts it.
+TEST_F(RepairPagesTest, ATornLastPageDoesNotHideThePageSize) {
+  const Lignes avant = lignesDe(core::db());
+  const long long pages = nombre(QStringLiteral("PRAGMA page_count"));
+  const QString derniere =
+      core::db().scalar(QStringLiteral("SELECT name FROM dbstat WHERE pageno = ?"), {pages}).toString();
+  QMap<QString, QList<long long>> surLaDerniere;
+  if (core::db().scalar(QStringLiteral("SELECT pagetype FROM dbstat WHERE pageno = ?"), {pages}).toString() ==
+          QLatin1String("leaf") &&
+      avant.contains(derniere))
+    surLaDerniere[derniere] = numerosSurPage(derniere, pages);
+  QMap<QString, long long> compte;
+  for (auto t = surLaDerniere.begin(); t != surLaDerniere.end(); ++t) compte[t.key()] = t.value().size();
+  const struct {
+    const char* nom;
+    std::function<void()> abimer;
+    long long manquantes;
+  } cas[] = {
+      {"a page size of 8192", [&] { ecrire(16, QByteArray::fromHex("2000")); }, 1},
+      {"a page size of 2048", [&] { ecrire(16, QByteArray::fromHex("0800")); }, 1},
+      {"a page size of 1024", [&] { ecrire(16, QByteArray::fromHex("0400")); }, 1},
+      {"a page size of 0", [&] { ecrire(16, QByteArray::fromHex("0000")); }, 1},
+      {"the first page zeroed", [&] { ecrirePage(1, QByteArray(4096, '\0')); }, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.nom) + " (last page: " + derniere.toStdString() + ")");
+    restaurer();
+    core::FermerBase();
+    c.abimer();
+    ASSERT_TRUE(QFile::resize(base(), pages * 4096 - 2048));
+
+    const CopieDirecte r = recopierDirectement();
+
+    EXPECT_EQ(r.recopie.pagesManquantes, c.manquantes);
+    QMap<QString, long long> dit;
+    for (const LignesPerdues& p : r.recopie.perdues) dit[p.table] = p.nombre;
+    EXPECT_EQ(dit, compte);
+    EXPECT_EQ(r.copie->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    comparer(avant, lignesDe(*r.copie), surLaDerniere);
+  }
+}
+
+// With the header gone, the pages give their size where three in four of those the rule reads
+// (pages 2 to 65) are tree pages: index pages zeroed, which hold no row, a quarter of them
+// still leaves a file read at its own size, every row back; one more, and nothing says the
+// file is made of database pages: the repair refuses it and leaves it as it was.
+TEST_F(RepairPagesTest, WithoutItsHeaderAFileIsReadWhereThreeInFourOfItsPagesAreTreePages) {
+  const Lignes avant = lignesDe(core::db());
+  ASSERT_EQ(nombre(QStringLiteral("SELECT count(DISTINCT pageno) FROM dbstat WHERE pageno BETWEEN 2 AND 65 AND "
+                                  "pagetype IN ('internal', 'leaf')")),
+            64)
+      << "every page the rule reads is a tree page";
+  const QList<long long> index = nombres(
+      QStringLiteral("SELECT DISTINCT pageno FROM dbstat WHERE pageno BETWEEN 2 AND 65 AND name IN (SELECT name "
+                     "FROM sqlite_schema WHERE type = 'index') ORDER BY pageno DESC LIMIT 17"));
+  ASSERT_EQ(index.size(), 17) << "seventeen index pages among the pages the rule reads";
+  for (const int zeroes : {16, 17}) {
+    SCOPED_TRACE(std::to_string(zeroes) + " index pages zeroed");
+    restaurer();
+    core::FermerBase();
+    ecrirePage(1, QByteArray(4096, '\0'));
+    for (const long long p : index.mid(0, zeroes)) ecrirePage(p, QByteArray(4096, '\0'));
+    const QByteArray abimee = lirePage(1) + lirePage(index.first());
+
+    const bool reparee = ReparerFichier(base());
+
+    if (zeroes == 16) {
+      EXPECT_TRUE(reparee);
+      core::OuvrirBase();
+      comparer(avant, lignesDe(core::db()), {});
+      continue;
+    }
+    EXPECT_FALSE(reparee);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith(QStringLiteral("Repair failed (the header of the file is destroyed")))
+        << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(lirePage(1) + lirePage(index.first()), abimee);
+  }
+}
+
 // A document leaf written over the page of the table list that names the documents, or the
 // members: the file is still the program's, read with its own schema, each table the list no
 // longer names found by its tree, and every row of every table comes back. The page that
