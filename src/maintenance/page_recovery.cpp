@@ -480,6 +480,9 @@ struct LecturePages::Impl {
   void geometrie();
   void pagesSpeciales(const std::uint8_t* h);
   void recenser();
+  void recenserCellules(const Octets& b, const EntetePage& e);
+  void libresVivantes();
+  void compterPages();
   bool parcourirTable(std::uint32_t racine, bool schema, std::vector<std::uint32_t>& feuilles);
   bool parcourirIndex(std::uint32_t racine, std::vector<std::uint32_t>& pages);
   void lireSchema();
@@ -841,8 +844,8 @@ void LecturePages::Impl::pagesSpeciales(const std::uint8_t* h) {
     for (const std::uint32_t p : libres) role[p] |= Libre;
 }
 
-// Every page once: what its header says it is, and the pages of every overflow chain its
-// cells start.
+// Every page once: what its header says it is, and what the cells of a page not set aside
+// name.
 void LecturePages::Impl::recenser() {
   Octets b;
   EntetePage e;
@@ -856,20 +859,77 @@ void LecturePages::Impl::recenser() {
                : e.type == kInterieurTable ? InterieurT
                : e.type == kFeuilleIndex   ? FeuilleI
                                            : InterieurI;
-    if (role[p] & (Libre | Speciale)) continue;
-    const auto nommer = [&](std::uint32_t q) {
-      plusLoin = std::max(plusLoin, q);
-      if (e.interior() && q >= 1 && q <= nbPages) enfant[q] = true;
-    };
-    nommer(e.rightChild);
-    for (int i = 0; i < e.cells; ++i) {
-      Cellule c;
-      if (!cellule(b, e, i, c)) continue;
-      nommer(c.enfant);
-      plusLoin = std::max(plusLoin, c.debordement);
-      compterChaine(c);
+    if (!(role[p] & (Libre | Speciale))) recenserCellules(b, e);
+  }
+}
+
+// What the cells of a page name: the children of an inner page, the farthest page named, and
+// the pages of every overflow chain they start.
+void LecturePages::Impl::recenserCellules(const Octets& b, const EntetePage& e) {
+  const auto nommer = [&](std::uint32_t q) {
+    plusLoin = std::max(plusLoin, q);
+    if (e.interior() && q >= 1 && q <= nbPages) enfant[q] = true;
+  };
+  nommer(e.rightChild);
+  for (int i = 0; i < e.cells; ++i) {
+    Cellule c;
+    if (!cellule(b, e, i, c)) continue;
+    nommer(c.enfant);
+    plusLoin = std::max(plusLoin, c.debordement);
+    compterChaine(c);
+  }
+}
+
+// A page the free list names that a table's tree reaches, and whose rows (those of the leaves
+// below it, for an inner page) the table's sound indexes name, is the table's: a damaged
+// free-list entry does not drop live rows. A truly free page that a damaged child number
+// leads to holds rows deleted from its table, which its indexes no longer name.
+void LecturePages::Impl::libresVivantes() {
+  std::vector<std::uint32_t> libres;
+  for (std::uint32_t p = 2; p <= nbPages; ++p)
+    if (role[p] & Libre) libres.push_back(p);
+  if (libres.empty()) return;
+  // The trees are walked through the free list's pages, set aside meanwhile.
+  for (const std::uint32_t p : libres) role[p] = std::uint8_t(role[p] & ~Libre);
+  std::vector<std::pair<std::uint32_t, int>> atteintes;
+  for (std::size_t id = 0; id < tables.size(); ++id) {
+    const TableInterne& t = tables[id];
+    if (!t.presente || !t.racine || !t.indexSain || t.t.forme.sansRowid || t.t.forme.colonnes.empty()) continue;
+    std::vector<std::uint32_t> feuilles;
+    parcourirTable(t.racine, false, feuilles);
+    std::sort(feuilles.begin(), feuilles.end());
+    for (const std::uint32_t p : libres)
+      if (sorte[p] == FeuilleT ? std::binary_search(feuilles.begin(), feuilles.end(), p)
+                               : sorte[p] == InterieurT && passage[p] == parcours)
+        atteintes.emplace_back(p, int(id));
+  }
+  std::vector<bool> vivante(std::size_t(nbPages) + 1, false);
+  Octets b;
+  EntetePage e;
+  std::vector<LigneLue> lignes, feuille;
+  for (const auto& [p, id] : atteintes) {
+    std::vector<std::uint32_t> dessous;
+    parcourirTable(p, false, dessous);
+    lignes.clear();
+    for (const std::uint32_t f : dessous) {
+      if (!lirePage(f, b) || !entete(f, b, e)) continue;
+      lignesDeFeuille(b, e, feuille);
+      std::move(feuille.begin(), feuille.end(), std::back_inserter(lignes));
+    }
+    const Jugement j = juger(tables[std::size_t(id)], lignes);
+    vivante[p] = vivante[p] || (j.forme && j.accord == Accord::Confirme);
+  }
+  for (const std::uint32_t p : libres) {
+    if (!vivante[p]) {
+      role[p] |= Libre;
+    } else if (lirePage(p, b) && entete(p, b, e)) {
+      recenserCellules(b, e);
     }
   }
+}
+
+// The pages that hold nothing the reader could tell, and those missing at the end.
+void LecturePages::Impl::compterPages() {
   for (std::uint32_t p = 1; p <= nbPages; ++p)
     illisibles += (role[p] & Illisible) || (sorte[p] == Aucune && !(role[p] & (Libre | Speciale)) && usages[p] == 0);
   // Pages are missing at the end only where the header counts more than the file holds and
@@ -1334,6 +1394,8 @@ void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
   for (const FormeTable& f : programme) tables[std::size_t(ajouterTable(f))].programme = true;
   lireSchema();
   lireIndex();
+  libresVivantes();
+  compterPages();
   racinesPerdues();
   attribuer();
   for (TableInterne& t : tables) conclure(t);

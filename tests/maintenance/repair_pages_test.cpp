@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -506,37 +507,6 @@ TEST_F(RepairPagesTest, AHeaderLyingAboutThePageSizeOrThePageCountCostsNothing) 
                                      "built again. Rows that could not be read: 0.") +
                       QString::fromUtf8(c.illisibles))
                   .toStdString());
-    core::OuvrirBase();
-    comparer(avant, lignesDe(core::db()), {});
-  }
-}
-
-// The program writes its files with no bytes reserved at the end of a page and its texts in
-// UTF-8: a header that says otherwise (32 bytes reserved, text in UTF-16) is damaged there,
-// and the pages are read as the program wrote them, with nothing to ask.
-TEST_F(RepairPagesTest, TheHeaderValuesTheProgramAlwaysWritesAreReadAsItWritesThem) {
-  const Lignes avant = lignesDe(core::db());
-  const struct {
-    const char* nom;
-    long long position;
-    QByteArray octets;
-  } cas[] = {
-      {"32 bytes reserved per page", 20, QByteArray(1, '\x20')},
-      {"texts in UTF-16le", 56, be32(2)},
-  };
-  for (const auto& c : cas) {
-    SCOPED_TRACE(c.nom);
-    restaurer();
-    core::FermerBase();
-    ecrire(c.position, c.octets);
-
-    EXPECT_TRUE(ReparerFichier(base()));
-
-    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.messages().join(QStringLiteral("\n--\n")).toStdString();
-    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral(" was repaired: every row was copied into a new "
-                                                              "database, whose indexes were built again. Rows that "
-                                                              "could not be read: 0.")))
-        << dialogs.lastMessage().toStdString();
     core::OuvrirBase();
     comparer(avant, lignesDe(core::db()), {});
   }
@@ -1119,10 +1089,13 @@ TEST_F(RepairPagesTest, RowsWhoseValuesCannotBeTheirColumnsAreCountedAndNamed) {
             {QStringLiteral("AdherDoc"), {historique}}});
 }
 
-// The free-list trunk and the pointer maps the header names are believed only where their
-// own pages agree with it: a damaged free-list field naming a document leaf, or pointer-map
-// bytes on a file that has none, drop no row.
-TEST_F(RepairPagesTest, TheHeadersFreeListAndPointerMapsAreBelievedOnlyWhereThePagesAgree) {
+// Header fields are witnesses. The free-list trunk and the pointer maps it names are believed
+// only where their own pages agree with it: a damaged free-list field naming a document leaf,
+// or pointer-map bytes on a file that has none, drop no row. The program writes its files with
+// no bytes reserved at the end of a page and its texts in UTF-8: a header that says otherwise
+// (32 bytes reserved, text in UTF-16) is damaged there, and the pages are read as the program
+// wrote them. Nothing is asked, and every row is copied.
+TEST_F(RepairPagesTest, HeaderFieldsAreBelievedOnlyAsTheProgramWritesThemAndWhereThePagesAgree) {
   const Lignes avant = lignesDe(core::db());
   const long long feuille = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
   ASSERT_EQ(nombre(QStringLiteral("PRAGMA freelist_count")), 0);
@@ -1133,12 +1106,84 @@ TEST_F(RepairPagesTest, TheHeadersFreeListAndPointerMapsAreBelievedOnlyWhereTheP
   } cas[] = {
       {"a free-list trunk that is a document leaf", 32, be32(feuille) + be32(1)},
       {"pointer maps named on a file without any", 52, be32(3)},
+      {"32 bytes reserved per page", 20, QByteArray(1, '\x20')},
+      {"texts in UTF-16le", 56, be32(2)},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     restaurer();
     core::FermerBase();
     ecrire(c.position, c.octets);
+
+    EXPECT_TRUE(ReparerFichier(base()));
+
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.messages().join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral(" was repaired: every row was copied into a new "
+                                                              "database, whose indexes were built again. Rows that "
+                                                              "could not be read: 0.")))
+        << dialogs.lastMessage().toStdString();
+    core::OuvrirBase();
+    comparer(avant, lignesDe(core::db()), {});
+  }
+}
+
+// Free-list entries damaged into the numbers of live pages (one document leaf, ten of them,
+// an inner page of the documents): a page the documents' tree reaches and whose rows their
+// indexes name is theirs, whatever the free list says. A child number damaged into a page
+// truly free does not bring back the documents deleted from it.
+TEST_F(RepairPagesTest, AFreeListEntryNeverFreesALivePage) {
+  const auto preparer = [&] {
+    auto& d = core::db();
+    // The deleted rows' bytes stay where they were, as on an engine built without secure delete.
+    d.exec(QStringLiteral("PRAGMA secure_delete = OFF"));
+    d.exec(QStringLiteral("DELETE FROM Livre WHERE No_int_livre > ?"), {kDocuments - 90});
+    // The holdings counters follow, as the deletion of documents keeps them.
+    d.exec(QStringLiteral("DELETE FROM stat_fonds WHERE support <> '0'"));
+    d.exec(
+        QStringLiteral("INSERT INTO stat_fonds SELECT support, sum(coalesce(Section, '') = 'J'), "
+                       "sum(coalesce(Section, '') <> 'J') FROM Livre GROUP BY support"));
+  };
+  preparer();
+  const Lignes avant = lignesDe(core::db());
+  const QList<long long> feuilles =
+      nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Livre' AND pagetype = 'leaf' ORDER BY path"));
+  const long long interieure = page(QStringLiteral("Livre"), QStringLiteral("internal"));
+  ASSERT_GT(interieure, 0);
+  QList<long long> dixFeuilles;
+  for (int k = 0; k < 10; ++k) dixFeuilles << feuilles[40 + 50 * k];
+  core::FermerBase();
+  const QByteArray entete = lirePage(1);
+  const long long tronc = qFromBigEndian<quint32>(entete.constData() + 32);
+  ASSERT_GT(tronc, 0);
+  const QByteArray b = lirePage(tronc);
+  ASSERT_EQ(qFromBigEndian<quint32>(b.constData()), 0u) << "one trunk";
+  const long long entrees = qFromBigEndian<quint32>(b.constData() + 4);
+  ASSERT_GE(entrees, 10);
+  // A free leaf that held deleted documents.
+  long long libre = 0;
+  for (long long k = 0; k < entrees && !libre; ++k) {
+    const long long p = qFromBigEndian<quint32>(b.constData() + 8 + 4 * k);
+    if (lirePage(p).at(0) == '\x0d') libre = p;
+  }
+  ASSERT_GT(libre, 0);
+  const struct {
+    const char* nom;
+    std::function<void()> abimer;
+  } cas[] = {
+      {"an entry naming a document leaf", [&] { ecrire((tronc - 1) * 4096 + 8, be32(feuilles[40])); }},
+      {"ten entries naming document leaves",
+       [&] {
+         for (int k = 0; k < 10; ++k) ecrire((tronc - 1) * 4096 + 8 + 4 * k, be32(dixFeuilles[k]));
+       }},
+      {"an entry naming an inner page of the documents", [&] { ecrire((tronc - 1) * 4096 + 8, be32(interieure)); }},
+      {"a child number of the documents naming a free leaf", [&] { rediriger(interieure, 0, libre); }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    restaurer();
+    preparer();
+    core::FermerBase();
+    c.abimer();
 
     EXPECT_TRUE(ReparerFichier(base()));
 
