@@ -883,41 +883,60 @@ void LecturePages::Impl::recenserCellules(const Octets& b, const EntetePage& e) 
 // A page the free list names that a table's tree reaches, and whose rows (those of the leaves
 // below it, for an inner page) the table's sound indexes name, is the table's: a damaged
 // free-list entry does not drop live rows. A truly free page that a damaged child number
-// leads to holds rows deleted from its table, which its indexes no longer name.
+// leads to holds rows deleted from its table, which its indexes no longer name, or an older
+// copy of rows whose page the child number named before, left where no tree reaches it: it
+// stays free.
 void LecturePages::Impl::libresVivantes() {
   std::vector<std::uint32_t> libres;
+  std::vector<bool> libre(std::size_t(nbPages) + 1, false), atteinte(std::size_t(nbPages) + 1, false);
   for (std::uint32_t p = 2; p <= nbPages; ++p)
-    if (role[p] & Libre) libres.push_back(p);
+    if (role[p] & Libre) libres.push_back(p), libre[p] = true;
   if (libres.empty()) return;
   // The trees are walked through the free list's pages, set aside meanwhile.
   for (const std::uint32_t p : libres) role[p] = std::uint8_t(role[p] & ~Libre);
-  std::vector<std::pair<std::uint32_t, int>> atteintes;
+  std::vector<std::pair<std::uint32_t, int>> candidates;
   for (std::size_t id = 0; id < tables.size(); ++id) {
     const TableInterne& t = tables[id];
-    if (!t.presente || !t.racine || !t.indexSain || t.t.forme.sansRowid || t.t.forme.colonnes.empty()) continue;
+    if (!t.presente || !t.racine || t.t.forme.sansRowid) continue;
     std::vector<std::uint32_t> feuilles;
     parcourirTable(t.racine, false, feuilles);
+    for (std::uint32_t p = 1; p <= nbPages; ++p) atteinte[p] = atteinte[p] || passage[p] == parcours;
+    if (!t.indexSain || t.t.forme.colonnes.empty()) continue;
     std::sort(feuilles.begin(), feuilles.end());
     for (const std::uint32_t p : libres)
       if (sorte[p] == FeuilleT ? std::binary_search(feuilles.begin(), feuilles.end(), p)
                                : sorte[p] == InterieurT && passage[p] == parcours)
-        atteintes.emplace_back(p, int(id));
+        candidates.emplace_back(p, int(id));
   }
-  std::vector<bool> vivante(std::size_t(nbPages) + 1, false);
   Octets b;
   EntetePage e;
-  std::vector<LigneLue> lignes, feuille;
-  for (const auto& [p, id] : atteintes) {
+  std::vector<LigneLue> orphelines, lignes, feuille;
+  const auto lignesDe = [&](std::uint32_t f, std::vector<LigneLue>& dans) {
+    if (!lirePage(f, b) || !entete(f, b, e)) return;
+    lignesDeFeuille(b, e, feuille);
+    for (LigneLue& l : feuille)
+      if (l.lue) dans.push_back(std::move(l));
+  };
+  if (!candidates.empty())
+    for (std::uint32_t p = 2; p <= nbPages; ++p)
+      if (sorte[p] == FeuilleT && !atteinte[p] && !libre[p] && !(role[p] & (Speciale | Schema))) lignesDe(p, orphelines);
+  std::vector<bool> vivante(std::size_t(nbPages) + 1, false);
+  for (const auto& [p, id] : candidates) {
+    const TableInterne& t = tables[std::size_t(id)];
     std::vector<std::uint32_t> dessous;
     parcourirTable(p, false, dessous);
     lignes.clear();
-    for (const std::uint32_t f : dessous) {
-      if (!lirePage(f, b) || !entete(f, b, e)) continue;
-      lignesDeFeuille(b, e, feuille);
-      std::move(feuille.begin(), feuille.end(), std::back_inserter(lignes));
-    }
-    const Jugement j = juger(tables[std::size_t(id)], lignes);
-    vivante[p] = vivante[p] || (j.forme && j.accord == Accord::Confirme);
+    for (const std::uint32_t f : dessous) lignesDe(f, lignes);
+    const Jugement j = juger(t, lignes);
+    if (!j.forme || j.accord != Accord::Confirme) continue;
+    std::vector<std::int64_t> numeros;
+    for (const LigneLue& l : lignes) numeros.push_back(l.rowid);
+    std::sort(numeros.begin(), numeros.end());
+    const bool ailleurs = std::any_of(orphelines.begin(), orphelines.end(), [&](const LigneLue& l) {
+      return std::binary_search(numeros.begin(), numeros.end(), l.rowid) && convient(t.t.forme, l) &&
+             valeursValides(t.t.forme, l) && nommee(t, l);
+    });
+    vivante[p] = vivante[p] || !ailleurs;
   }
   for (const std::uint32_t p : libres) {
     if (!vivante[p]) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/catalogue_tables.h"
 #include "core/database.h"
 #include "core/schema_text.h"
 #include "core/settings.h"
@@ -514,8 +515,8 @@ TEST_F(RepairPagesTest, AHeaderLyingAboutThePageSizeOrThePageCountCostsNothing) 
 
 // A copy cut short in its last page leaves a file no page size divides: the pages still give
 // their size, whatever the header says of it (a multiple, a fraction, nothing) or with the
-// header gone. Only the torn page's rows are lost, and the one page missing is said where the
-// header counts it.
+// header gone, and the repair runs through. Only the torn page's rows are lost, counted, and
+// the one page missing is said where the header counts it.
 TEST_F(RepairPagesTest, ATornLastPageDoesNotHideThePageSize) {
   const Lignes avant = lignesDe(core::db());
   const long long pages = nombre(QStringLiteral("PRAGMA page_count"));
@@ -526,18 +527,20 @@ TEST_F(RepairPagesTest, ATornLastPageDoesNotHideThePageSize) {
           QLatin1String("leaf") &&
       avant.contains(derniere))
     surLaDerniere[derniere] = numerosSurPage(derniere, pages);
-  QMap<QString, long long> compte;
-  for (auto t = surLaDerniere.begin(); t != surLaDerniere.end(); ++t) compte[t.key()] = t.value().size();
+  QString perdues;
+  for (auto t = surLaDerniere.begin(); t != surLaDerniere.end(); ++t)
+    perdues += QStringLiteral("\n  %1: %2").arg(core::LibelleTable(t.key())).arg(t.value().size());
+  const QString manquante = QStringLiteral("\nPages missing at the end of the file, by the count in its header: 1");
   const struct {
     const char* nom;
     std::function<void()> abimer;
-    long long manquantes;
+    bool compteeParLEntete;
   } cas[] = {
-      {"a page size of 8192", [&] { ecrire(16, QByteArray::fromHex("2000")); }, 1},
-      {"a page size of 2048", [&] { ecrire(16, QByteArray::fromHex("0800")); }, 1},
-      {"a page size of 1024", [&] { ecrire(16, QByteArray::fromHex("0400")); }, 1},
-      {"a page size of 0", [&] { ecrire(16, QByteArray::fromHex("0000")); }, 1},
-      {"the first page zeroed", [&] { ecrirePage(1, QByteArray(4096, '\0')); }, 0},
+      {"a page size of 8192", [&] { ecrire(16, QByteArray::fromHex("2000")); }, true},
+      {"a page size of 2048", [&] { ecrire(16, QByteArray::fromHex("0800")); }, true},
+      {"a page size of 1024", [&] { ecrire(16, QByteArray::fromHex("0400")); }, true},
+      {"a page size of 0", [&] { ecrire(16, QByteArray::fromHex("0000")); }, true},
+      {"the first page zeroed", [&] { ecrirePage(1, QByteArray(4096, '\0')); }, false},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.nom) + " (last page: " + derniere.toStdString() + ")");
@@ -546,14 +549,15 @@ TEST_F(RepairPagesTest, ATornLastPageDoesNotHideThePageSize) {
     c.abimer();
     ASSERT_TRUE(QFile::resize(base(), pages * 4096 - 2048));
 
-    const CopieDirecte r = recopierDirectement();
+    EXPECT_TRUE(ReparerFichier(base()));
 
-    EXPECT_EQ(r.recopie.pagesManquantes, c.manquantes);
-    QMap<QString, long long> dit;
-    for (const LignesPerdues& p : r.recopie.perdues) dit[p.table] = p.nombre;
-    EXPECT_EQ(dit, compte);
-    EXPECT_EQ(r.copie->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
-    comparer(avant, lignesDe(*r.copie), surLaDerniere);
+    const QString texte = dialogs.lastMessage();
+    EXPECT_TRUE(texte.contains(QStringLiteral(" was repaired: ")) && texte.contains(perdues + QLatin1Char('\n')))
+        << texte.toStdString();
+    EXPECT_EQ(texte.contains(manquante), c.compteeParLEntete) << texte.toStdString();
+    core::OuvrirBase();
+    EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    comparer(avant, lignesDe(core::db()), surLaDerniere);
   }
 }
 
@@ -1130,7 +1134,8 @@ TEST_F(RepairPagesTest, HeaderFieldsAreBelievedOnlyAsTheProgramWritesThemAndWher
 // Free-list entries damaged into the numbers of live pages (one document leaf, ten of them,
 // an inner page of the documents): a page the documents' tree reaches and whose rows their
 // indexes name is theirs, whatever the free list says. A child number damaged into a page
-// truly free does not bring back the documents deleted from it.
+// truly free brings back neither the documents deleted from it nor an older copy of the
+// documents of the leaf it named.
 TEST_F(RepairPagesTest, AFreeListEntryNeverFreesALivePage) {
   const auto preparer = [&] {
     auto& d = core::db();
@@ -1166,6 +1171,22 @@ TEST_F(RepairPagesTest, AFreeListEntryNeverFreesALivePage) {
     if (lirePage(p).at(0) == '\x0d') libre = p;
   }
   ASSERT_GT(libre, 0);
+  // The leaf the inner page's first child number names, and an older copy of it, one title as
+  // it was before it was corrected.
+  const QByteArray interne = lirePage(interieure);
+  const long long premiere =
+      qFromBigEndian<quint32>(interne.constData() + ((uchar(interne[12]) << 8) | uchar(interne[13])));
+  core::OuvrirBase();
+  const QByteArray titre = core::db()
+                               .scalar(QStringLiteral("SELECT titre FROM Livre WHERE rowid = ?"),
+                                       {numerosSurPage(QStringLiteral("Livre"), premiere).first()})
+                               .toString()
+                               .toUtf8();
+  core::FermerBase();
+  QByteArray ancienne = lirePage(premiere);
+  const qsizetype k = ancienne.indexOf(titre);
+  ASSERT_GT(k, 0);
+  ancienne[k] = ancienne[k] == 'Z' ? 'Y' : 'Z';
   const struct {
     const char* nom;
     std::function<void()> abimer;
@@ -1177,6 +1198,11 @@ TEST_F(RepairPagesTest, AFreeListEntryNeverFreesALivePage) {
        }},
       {"an entry naming an inner page of the documents", [&] { ecrire((tronc - 1) * 4096 + 8, be32(interieure)); }},
       {"a child number of the documents naming a free leaf", [&] { rediriger(interieure, 0, libre); }},
+      {"a child number naming a free page that holds an older copy of the leaf it named",
+       [&] {
+         ecrirePage(libre, ancienne);
+         rediriger(interieure, 0, libre);
+       }},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
