@@ -23,7 +23,6 @@
 #include "core/schema_text.h"
 #include "core/settings.h"
 #include "core/temporary_text.h"
-#include "maintenance/lxrecons.h"
 #include "maintenance/rebuild.h"
 #include "maintenance/row_copy.h"
 #include "platform/clock/clock.h"
@@ -34,7 +33,7 @@
 #include "platform/db/raw_statement.h"
 #include "platform/runtime_error.h"
 #include "platform/ui/dialogs.h"
-#include "shell/lexora40.h"
+#include "shell/catalogue_repair.h"
 
 namespace maintenance {
 

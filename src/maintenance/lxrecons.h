@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "maintenance/rebuild.h"
 #include "platform/ui/piege.h"
 
 class QCheckBox;
@@ -16,27 +17,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace maintenance {
-
-// The captions of the rebuild's twelve check boxes, in their order (Ch_Titre ... Ch_Résa),
-// French then English (UTF-8): the repair names the steps it asks for by them.
-struct LegendeEtape {
-  const char* francais;
-  const char* anglais;
-};
-inline constexpr LegendeEtape kLegendesReconstruction[12] = {
-    {"Titre", "Title"},
-    {"Auteur", "Author"},
-    {"Editeur", "Publisher"},
-    {"Collection", "Collection"},
-    {"Matière - Sujet", "Subject"},
-    {"Classement", "Classification"},
-    {"Clt par Dewey Livre", "Cln par Book Dewey"},
-    {"Clt par Dewey Audio.", "Cln par Audiov. Dewey"},
-    {"Localisation", "Stock Place"},
-    {"Appartenance", "Owner"},
-    {"Prêts", "Take out"},
-    {"Réservation", "Reservation"},
-};
 
 class Lxrecons : public QDialog {
   Q_OBJECT

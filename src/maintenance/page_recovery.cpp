@@ -480,6 +480,9 @@ struct LecturePages::Impl {
   void geometrie();
   void pagesSpeciales(const std::uint8_t* h);
   void recenser();
+  void recenserCellules(const Octets& b, const EntetePage& e);
+  void libresVivantes();
+  void compterPages();
   bool parcourirTable(std::uint32_t racine, bool schema, std::vector<std::uint32_t>& feuilles);
   bool parcourirIndex(std::uint32_t racine, std::vector<std::uint32_t>& pages);
   void lireSchema();
@@ -755,33 +758,31 @@ void LecturePages::Impl::geometrie() {
   std::uint8_t h[100] = {};
   enteteValide = tailleFichier >= 100 && source.lire(0, 100, h) && std::memcmp(h, "SQLite format 3", 16) == 0;
   std::uint32_t selonEntete = 0;
-  int reserve = 0;
   if (enteteValide) {
     selonEntete = std::uint32_t(be16(h + 16));
     if (selonEntete == 1) selonEntete = 65536;
     if (selonEntete < 512 || selonEntete > 65536 || (selonEntete & (selonEntete - 1))) selonEntete = 0;
-    reserve = h[20];
   }
-  // The header's page size and the one the pages give are both witnesses: the file's is the
-  // one at which more of it reads as b-tree pages, page for page. At twice the true size every
-  // page read still starts a real page, and the pages between are never read.
+  // The header's page size and the one the pages give are both witnesses. The header's is
+  // kept unless the pages have a smaller one (it is a multiple of theirs), or a larger one at
+  // which markedly more of them start a page (it is a fraction of theirs); where the pages
+  // give none, it is all there is.
   taillePage = selonEntete;
   const std::uint32_t selonPages = taillePageSelonPages();
   if (selonPages && selonPages != selonEntete &&
-      (!selonEntete || plausibles(selonPages) / selonPages > plausibles(selonEntete) / selonEntete)) {
+      (!selonEntete || selonPages < selonEntete ||
+       platform::db::fractionOf(plausibles(selonEntete), plausibles(selonPages))))
     taillePage = selonPages;
-    reserve = 0;
-  }
-  if (!taillePage || reserve > int(taillePage) - 480) {
+  if (!taillePage) {
     if (!enteteValide)
       throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("neither a database header nor database pages"));
     throw RuntimeError(err::UnrecognizedFormat, QStringLiteral("page size unreadable"));
   }
-  utile = taillePage - std::uint32_t(reserve);
-  if (enteteValide) {
-    encodage = be32(h + 56) >= 1 && be32(h + 56) <= 3 ? int(be32(h + 56)) : 1;
-    version = std::int32_t(be32(h + 60));
-  }
+  // The program writes its files with no bytes reserved at the end of a page, and its texts
+  // in UTF-8: a header that says otherwise is damaged there.
+  utile = taillePage;
+  encodage = 1;
+  if (enteteValide) version = std::int32_t(be32(h + 60));
   // Every whole page the file holds is read; the header's count, when current, only says
   // how many were expected.
   nbPages = std::uint32_t(std::min<std::int64_t>(tailleFichier / taillePage, 0xFFFFFFFE));
@@ -843,8 +844,8 @@ void LecturePages::Impl::pagesSpeciales(const std::uint8_t* h) {
     for (const std::uint32_t p : libres) role[p] |= Libre;
 }
 
-// Every page once: what its header says it is, and the pages of every overflow chain its
-// cells start.
+// Every page once: what its header says it is, and what the cells of a page not set aside
+// name.
 void LecturePages::Impl::recenser() {
   Octets b;
   EntetePage e;
@@ -858,20 +859,96 @@ void LecturePages::Impl::recenser() {
                : e.type == kInterieurTable ? InterieurT
                : e.type == kFeuilleIndex   ? FeuilleI
                                            : InterieurI;
-    if (role[p] & (Libre | Speciale)) continue;
-    const auto nommer = [&](std::uint32_t q) {
-      plusLoin = std::max(plusLoin, q);
-      if (e.interior() && q >= 1 && q <= nbPages) enfant[q] = true;
-    };
-    nommer(e.rightChild);
-    for (int i = 0; i < e.cells; ++i) {
-      Cellule c;
-      if (!cellule(b, e, i, c)) continue;
-      nommer(c.enfant);
-      plusLoin = std::max(plusLoin, c.debordement);
-      compterChaine(c);
+    if (!(role[p] & (Libre | Speciale))) recenserCellules(b, e);
+  }
+}
+
+// What the cells of a page name: the children of an inner page, the farthest page named, and
+// the pages of every overflow chain they start.
+void LecturePages::Impl::recenserCellules(const Octets& b, const EntetePage& e) {
+  const auto nommer = [&](std::uint32_t q) {
+    plusLoin = std::max(plusLoin, q);
+    if (e.interior() && q >= 1 && q <= nbPages) enfant[q] = true;
+  };
+  nommer(e.rightChild);
+  for (int i = 0; i < e.cells; ++i) {
+    Cellule c;
+    if (!cellule(b, e, i, c)) continue;
+    nommer(c.enfant);
+    plusLoin = std::max(plusLoin, c.debordement);
+    compterChaine(c);
+  }
+}
+
+// A page the free list names that a table's tree reaches, and whose rows (those of the leaves
+// below it, for an inner page) the table's sound indexes name, is the table's: a damaged
+// free-list entry does not drop live rows. A truly free page that a damaged child number
+// leads to holds rows deleted from its table, which its indexes no longer name, or an older
+// copy of rows whose page the child number named before, left where no tree reaches it: it
+// stays free.
+void LecturePages::Impl::libresVivantes() {
+  std::vector<std::uint32_t> libres;
+  std::vector<bool> libre(std::size_t(nbPages) + 1, false), atteinte(std::size_t(nbPages) + 1, false);
+  for (std::uint32_t p = 2; p <= nbPages; ++p)
+    if (role[p] & Libre) libres.push_back(p), libre[p] = true;
+  if (libres.empty()) return;
+  // The trees are walked through the free list's pages, set aside meanwhile.
+  for (const std::uint32_t p : libres) role[p] = std::uint8_t(role[p] & ~Libre);
+  std::vector<std::pair<std::uint32_t, int>> candidates;
+  for (std::size_t id = 0; id < tables.size(); ++id) {
+    const TableInterne& t = tables[id];
+    if (!t.presente || !t.racine || t.t.forme.sansRowid) continue;
+    std::vector<std::uint32_t> feuilles;
+    parcourirTable(t.racine, false, feuilles);
+    for (std::uint32_t p = 1; p <= nbPages; ++p) atteinte[p] = atteinte[p] || passage[p] == parcours;
+    if (!t.indexSain || t.t.forme.colonnes.empty()) continue;
+    std::sort(feuilles.begin(), feuilles.end());
+    for (const std::uint32_t p : libres)
+      if (sorte[p] == FeuilleT ? std::binary_search(feuilles.begin(), feuilles.end(), p)
+                               : sorte[p] == InterieurT && passage[p] == parcours)
+        candidates.emplace_back(p, int(id));
+  }
+  Octets b;
+  EntetePage e;
+  std::vector<LigneLue> orphelines, lignes, feuille;
+  const auto lignesDe = [&](std::uint32_t f, std::vector<LigneLue>& dans) {
+    if (!lirePage(f, b) || !entete(f, b, e)) return;
+    lignesDeFeuille(b, e, feuille);
+    for (LigneLue& l : feuille)
+      if (l.lue) dans.push_back(std::move(l));
+  };
+  if (!candidates.empty())
+    for (std::uint32_t p = 2; p <= nbPages; ++p)
+      if (sorte[p] == FeuilleT && !atteinte[p] && !libre[p] && !(role[p] & (Speciale | Schema))) lignesDe(p, orphelines);
+  std::vector<bool> vivante(std::size_t(nbPages) + 1, false);
+  for (const auto& [p, id] : candidates) {
+    const TableInterne& t = tables[std::size_t(id)];
+    std::vector<std::uint32_t> dessous;
+    parcourirTable(p, false, dessous);
+    lignes.clear();
+    for (const std::uint32_t f : dessous) lignesDe(f, lignes);
+    const Jugement j = juger(t, lignes);
+    if (!j.forme || j.accord != Accord::Confirme) continue;
+    std::vector<std::int64_t> numeros;
+    for (const LigneLue& l : lignes) numeros.push_back(l.rowid);
+    std::sort(numeros.begin(), numeros.end());
+    const bool ailleurs = std::any_of(orphelines.begin(), orphelines.end(), [&](const LigneLue& l) {
+      return std::binary_search(numeros.begin(), numeros.end(), l.rowid) && convient(t.t.forme, l) &&
+             valeursValides(t.t.forme, l) && nommee(t, l);
+    });
+    vivante[p] = vivante[p] || !ailleurs;
+  }
+  for (const std::uint32_t p : libres) {
+    if (!vivante[p]) {
+      role[p] |= Libre;
+    } else if (lirePage(p, b) && entete(p, b, e)) {
+      recenserCellules(b, e);
     }
   }
+}
+
+// The pages that hold nothing the reader could tell, and those missing at the end.
+void LecturePages::Impl::compterPages() {
   for (std::uint32_t p = 1; p <= nbPages; ++p)
     illisibles += (role[p] & Illisible) || (sorte[p] == Aucune && !(role[p] & (Libre | Speciale)) && usages[p] == 0);
   // Pages are missing at the end only where the header counts more than the file holds and
@@ -1336,6 +1413,8 @@ void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
   for (const FormeTable& f : programme) tables[std::size_t(ajouterTable(f))].programme = true;
   lireSchema();
   lireIndex();
+  libresVivantes();
+  compterPages();
   racinesPerdues();
   attribuer();
   for (TableInterne& t : tables) conclure(t);

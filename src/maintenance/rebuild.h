@@ -27,6 +27,27 @@ enum class EtapeReconstruction {
 };
 inline constexpr int kNbEtapesReconstruction = 12;
 
+// The captions of the rebuild's twelve check boxes, in their order (Ch_Titre ... Ch_Résa),
+// French then English (UTF-8): the repair names the steps it asks for by them.
+struct LegendeEtape {
+  const char* francais;
+  const char* anglais;
+};
+inline constexpr LegendeEtape kLegendesReconstruction[kNbEtapesReconstruction] = {
+    {"Titre", "Title"},
+    {"Auteur", "Author"},
+    {"Editeur", "Publisher"},
+    {"Collection", "Collection"},
+    {"Matière - Sujet", "Subject"},
+    {"Classement", "Classification"},
+    {"Clt par Dewey Livre", "Cln par Book Dewey"},
+    {"Clt par Dewey Audio.", "Cln par Audiov. Dewey"},
+    {"Localisation", "Stock Place"},
+    {"Appartenance", "Owner"},
+    {"Prêts", "Take out"},
+    {"Réservation", "Reservation"},
+};
+
 // Where a step shows its progress: the step's value on the first gauge, then the range and
 // the value of the second one (rows deleted, then documents read).
 struct JaugesReconstruction {

@@ -11,7 +11,6 @@
 #include "core/database.h"
 #include "core/schema_text.h"
 #include "core/settings.h"
-#include "maintenance/lxrecons.h"
 #include "maintenance/rebuild.h"
 #include "platform/db/database.h"
 #include "platform/db/engine_file.h"

@@ -10,7 +10,7 @@
 #include "platform/runtime_error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/piege.h"
-#include "shell/lexora40.h"
+#include "shell/catalogue_repair.h"
 #include "shell/targets.h"
 
 namespace shell {

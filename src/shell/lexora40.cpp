@@ -21,6 +21,7 @@
 #include "platform/ui/wait_cursor.h"
 #include "platform/runtime_error.h"
 #include "shell/artwork.h"
+#include "shell/catalogue_repair.h"
 #include "shell/changdir.h"
 #include "shell/frmmotpasse.h"
 #include "shell/lexofin1.h"

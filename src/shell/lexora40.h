@@ -6,9 +6,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QWidget>
-#include <functional>
-
-#include "shell/targets.h"
 
 namespace shell {
 
@@ -40,18 +37,5 @@ class Lexora40 : public QWidget {
   void demarrer();
   void appliquerDroits();
 };
-
-// The repair of the damaged catalogue at `chemin`, once the user has asked for it, from
-// start-up, the error routine or the settings screen: the catalogue is closed when it is
-// open, the file repaired (`reparer`, which says what it did and whether the file is sound),
-// then opened again (RouvrirCatalogue). At start-up a file the repair could not mend is not
-// opened. Returns whether the catalogue is open afterwards.
-bool ReparerCatalogue(const QString& chemin,
-                      const std::function<bool(const QString&)>& reparer = ReparationFichier);
-
-// Opens the catalogue again, where start-up opens it, once maintenance has let its file go:
-// a file that cannot be used is refused with its reason as start-up refuses it, followed by
-// `note`, and no repair is offered. Returns whether the catalogue is open.
-bool RouvrirCatalogue(const QString& note = {});
 
 }  // namespace shell

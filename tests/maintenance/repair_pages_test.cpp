@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/catalogue_tables.h"
 #include "core/database.h"
 #include "core/schema_text.h"
 #include "core/settings.h"
@@ -508,6 +510,91 @@ TEST_F(RepairPagesTest, AHeaderLyingAboutThePageSizeOrThePageCountCostsNothing) 
                   .toStdString());
     core::OuvrirBase();
     comparer(avant, lignesDe(core::db()), {});
+  }
+}
+
+// A copy cut short in its last page leaves a file no page size divides: the pages still give
+// their size, whatever the header says of it (a multiple, a fraction, nothing) or with the
+// header gone, and the repair runs through. Only the torn page's rows are lost, counted, and
+// the one page missing is said where the header counts it.
+TEST_F(RepairPagesTest, ATornLastPageDoesNotHideThePageSize) {
+  const Lignes avant = lignesDe(core::db());
+  const long long pages = nombre(QStringLiteral("PRAGMA page_count"));
+  const QString derniere =
+      core::db().scalar(QStringLiteral("SELECT name FROM dbstat WHERE pageno = ?"), {pages}).toString();
+  QMap<QString, QList<long long>> surLaDerniere;
+  if (core::db().scalar(QStringLiteral("SELECT pagetype FROM dbstat WHERE pageno = ?"), {pages}).toString() ==
+          QLatin1String("leaf") &&
+      avant.contains(derniere))
+    surLaDerniere[derniere] = numerosSurPage(derniere, pages);
+  QString perdues;
+  for (auto t = surLaDerniere.begin(); t != surLaDerniere.end(); ++t)
+    perdues += QStringLiteral("\n  %1: %2").arg(core::LibelleTable(t.key())).arg(t.value().size());
+  const QString manquante = QStringLiteral("\nPages missing at the end of the file, by the count in its header: 1");
+  const struct {
+    const char* nom;
+    std::function<void()> abimer;
+    bool compteeParLEntete;
+  } cas[] = {
+      {"a page size of 8192", [&] { ecrire(16, QByteArray::fromHex("2000")); }, true},
+      {"a page size of 2048", [&] { ecrire(16, QByteArray::fromHex("0800")); }, true},
+      {"a page size of 1024", [&] { ecrire(16, QByteArray::fromHex("0400")); }, true},
+      {"a page size of 0", [&] { ecrire(16, QByteArray::fromHex("0000")); }, true},
+      {"the first page zeroed", [&] { ecrirePage(1, QByteArray(4096, '\0')); }, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.nom) + " (last page: " + derniere.toStdString() + ")");
+    restaurer();
+    core::FermerBase();
+    c.abimer();
+    ASSERT_TRUE(QFile::resize(base(), pages * 4096 - 2048));
+
+    EXPECT_TRUE(ReparerFichier(base()));
+
+    const QString texte = dialogs.lastMessage();
+    EXPECT_TRUE(texte.contains(QStringLiteral(" was repaired: ")) && texte.contains(perdues + QLatin1Char('\n')))
+        << texte.toStdString();
+    EXPECT_EQ(texte.contains(manquante), c.compteeParLEntete) << texte.toStdString();
+    core::OuvrirBase();
+    EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    comparer(avant, lignesDe(core::db()), surLaDerniere);
+  }
+}
+
+// With the header gone, the pages give their size where three in four of those the rule reads
+// (pages 2 to 65) are tree pages: index pages zeroed, which hold no row, a quarter of them
+// still leaves a file read at its own size, every row back; one more, and nothing says the
+// file is made of database pages: the repair refuses it and leaves it as it was.
+TEST_F(RepairPagesTest, WithoutItsHeaderAFileIsReadWhereThreeInFourOfItsPagesAreTreePages) {
+  const Lignes avant = lignesDe(core::db());
+  ASSERT_EQ(nombre(QStringLiteral("SELECT count(DISTINCT pageno) FROM dbstat WHERE pageno BETWEEN 2 AND 65 AND "
+                                  "pagetype IN ('internal', 'leaf')")),
+            64)
+      << "every page the rule reads is a tree page";
+  const QList<long long> index = nombres(
+      QStringLiteral("SELECT DISTINCT pageno FROM dbstat WHERE pageno BETWEEN 2 AND 65 AND name IN (SELECT name "
+                     "FROM sqlite_schema WHERE type = 'index') ORDER BY pageno DESC LIMIT 17"));
+  ASSERT_EQ(index.size(), 17) << "seventeen index pages among the pages the rule reads";
+  for (const int zeroes : {16, 17}) {
+    SCOPED_TRACE(std::to_string(zeroes) + " index pages zeroed");
+    restaurer();
+    core::FermerBase();
+    ecrirePage(1, QByteArray(4096, '\0'));
+    for (const long long p : index.mid(0, zeroes)) ecrirePage(p, QByteArray(4096, '\0'));
+    const QByteArray abimee = lirePage(1) + lirePage(index.first());
+
+    const bool reparee = ReparerFichier(base());
+
+    if (zeroes == 16) {
+      EXPECT_TRUE(reparee);
+      core::OuvrirBase();
+      comparer(avant, lignesDe(core::db()), {});
+      continue;
+    }
+    EXPECT_FALSE(reparee);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith(QStringLiteral("Repair failed (the header of the file is destroyed")))
+        << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(lirePage(1) + lirePage(index.first()), abimee);
   }
 }
 
@@ -1006,10 +1093,13 @@ TEST_F(RepairPagesTest, RowsWhoseValuesCannotBeTheirColumnsAreCountedAndNamed) {
             {QStringLiteral("AdherDoc"), {historique}}});
 }
 
-// The free-list trunk and the pointer maps the header names are believed only where their
-// own pages agree with it: a damaged free-list field naming a document leaf, or pointer-map
-// bytes on a file that has none, drop no row.
-TEST_F(RepairPagesTest, TheHeadersFreeListAndPointerMapsAreBelievedOnlyWhereThePagesAgree) {
+// Header fields are witnesses. The free-list trunk and the pointer maps it names are believed
+// only where their own pages agree with it: a damaged free-list field naming a document leaf,
+// or pointer-map bytes on a file that has none, drop no row. The program writes its files with
+// no bytes reserved at the end of a page and its texts in UTF-8: a header that says otherwise
+// (32 bytes reserved, text in UTF-16) is damaged there, and the pages are read as the program
+// wrote them. Nothing is asked, and every row is copied.
+TEST_F(RepairPagesTest, HeaderFieldsAreBelievedOnlyAsTheProgramWritesThemAndWhereThePagesAgree) {
   const Lignes avant = lignesDe(core::db());
   const long long feuille = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
   ASSERT_EQ(nombre(QStringLiteral("PRAGMA freelist_count")), 0);
@@ -1020,12 +1110,106 @@ TEST_F(RepairPagesTest, TheHeadersFreeListAndPointerMapsAreBelievedOnlyWhereTheP
   } cas[] = {
       {"a free-list trunk that is a document leaf", 32, be32(feuille) + be32(1)},
       {"pointer maps named on a file without any", 52, be32(3)},
+      {"32 bytes reserved per page", 20, QByteArray(1, '\x20')},
+      {"texts in UTF-16le", 56, be32(2)},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     restaurer();
     core::FermerBase();
     ecrire(c.position, c.octets);
+
+    EXPECT_TRUE(ReparerFichier(base()));
+
+    ASSERT_EQ(dialogs.log.size(), 1) << dialogs.messages().join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral(" was repaired: every row was copied into a new "
+                                                              "database, whose indexes were built again. Rows that "
+                                                              "could not be read: 0.")))
+        << dialogs.lastMessage().toStdString();
+    core::OuvrirBase();
+    comparer(avant, lignesDe(core::db()), {});
+  }
+}
+
+// Free-list entries damaged into the numbers of live pages (one document leaf, ten of them,
+// an inner page of the documents): a page the documents' tree reaches and whose rows their
+// indexes name is theirs, whatever the free list says. A child number damaged into a page
+// truly free brings back neither the documents deleted from it nor an older copy of the
+// documents of the leaf it named.
+TEST_F(RepairPagesTest, AFreeListEntryNeverFreesALivePage) {
+  const auto preparer = [&] {
+    auto& d = core::db();
+    // The deleted rows' bytes stay where they were, as on an engine built without secure delete.
+    d.exec(QStringLiteral("PRAGMA secure_delete = OFF"));
+    d.exec(QStringLiteral("DELETE FROM Livre WHERE No_int_livre > ?"), {kDocuments - 90});
+    // The holdings counters follow, as the deletion of documents keeps them.
+    d.exec(QStringLiteral("DELETE FROM stat_fonds WHERE support <> '0'"));
+    d.exec(
+        QStringLiteral("INSERT INTO stat_fonds SELECT support, sum(coalesce(Section, '') = 'J'), "
+                       "sum(coalesce(Section, '') <> 'J') FROM Livre GROUP BY support"));
+  };
+  preparer();
+  const Lignes avant = lignesDe(core::db());
+  const QList<long long> feuilles =
+      nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Livre' AND pagetype = 'leaf' ORDER BY path"));
+  const long long interieure = page(QStringLiteral("Livre"), QStringLiteral("internal"));
+  ASSERT_GT(interieure, 0);
+  QList<long long> dixFeuilles;
+  for (int k = 0; k < 10; ++k) dixFeuilles << feuilles[40 + 50 * k];
+  core::FermerBase();
+  const QByteArray entete = lirePage(1);
+  const long long tronc = qFromBigEndian<quint32>(entete.constData() + 32);
+  ASSERT_GT(tronc, 0);
+  const QByteArray b = lirePage(tronc);
+  ASSERT_EQ(qFromBigEndian<quint32>(b.constData()), 0u) << "one trunk";
+  const long long entrees = qFromBigEndian<quint32>(b.constData() + 4);
+  ASSERT_GE(entrees, 10);
+  // A free leaf that held deleted documents.
+  long long libre = 0;
+  for (long long k = 0; k < entrees && !libre; ++k) {
+    const long long p = qFromBigEndian<quint32>(b.constData() + 8 + 4 * k);
+    if (lirePage(p).at(0) == '\x0d') libre = p;
+  }
+  ASSERT_GT(libre, 0);
+  // The leaf the inner page's first child number names, and an older copy of it, one title as
+  // it was before it was corrected.
+  const QByteArray interne = lirePage(interieure);
+  const long long premiere =
+      qFromBigEndian<quint32>(interne.constData() + ((uchar(interne[12]) << 8) | uchar(interne[13])));
+  core::OuvrirBase();
+  const QByteArray titre = core::db()
+                               .scalar(QStringLiteral("SELECT titre FROM Livre WHERE rowid = ?"),
+                                       {numerosSurPage(QStringLiteral("Livre"), premiere).first()})
+                               .toString()
+                               .toUtf8();
+  core::FermerBase();
+  QByteArray ancienne = lirePage(premiere);
+  const qsizetype k = ancienne.indexOf(titre);
+  ASSERT_GT(k, 0);
+  ancienne[k] = ancienne[k] == 'Z' ? 'Y' : 'Z';
+  const struct {
+    const char* nom;
+    std::function<void()> abimer;
+  } cas[] = {
+      {"an entry naming a document leaf", [&] { ecrire((tronc - 1) * 4096 + 8, be32(feuilles[40])); }},
+      {"ten entries naming document leaves",
+       [&] {
+         for (int k = 0; k < 10; ++k) ecrire((tronc - 1) * 4096 + 8 + 4 * k, be32(dixFeuilles[k]));
+       }},
+      {"an entry naming an inner page of the documents", [&] { ecrire((tronc - 1) * 4096 + 8, be32(interieure)); }},
+      {"a child number of the documents naming a free leaf", [&] { rediriger(interieure, 0, libre); }},
+      {"a child number naming a free page that holds an older copy of the leaf it named",
+       [&] {
+         ecrirePage(libre, ancienne);
+         rediriger(interieure, 0, libre);
+       }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    restaurer();
+    preparer();
+    core::FermerBase();
+    c.abimer();
 
     EXPECT_TRUE(ReparerFichier(base()));
 

@@ -54,8 +54,9 @@ class StartupTest : public testsupport::DbTest {
   }
 
   // A catalogue of 200 documents with their title index, closed, then damaged: its first page past the 100-byte
-  // header, its whole first page zeroed, or its last page cut off.
-  enum class Damage { FirstPage, FirstPageZeroed, LastPageCut };
+  // header, its whole first page zeroed (and its last page torn in half, as by a copy cut short), or its last
+  // page cut off.
+  enum class Damage { FirstPage, FirstPageZeroed, FirstPageZeroedLastTorn, LastPageCut };
   void damagedCatalogue(Damage damage) {
     const QString mdb = dataPath("Lexora.mdb");
     testsupport::makeDatabase(mdb);
@@ -78,8 +79,11 @@ class StartupTest : public testsupport::DbTest {
     if (damage == Damage::FirstPage) {
       ASSERT_TRUE(f.seek(100));
       f.write(QByteArray(16, '\xff'));
-    } else if (damage == Damage::FirstPageZeroed) {
+    } else if (damage == Damage::FirstPageZeroed || damage == Damage::FirstPageZeroedLastTorn) {
       f.write(QByteArray(int(pageSize), '\0'));
+      if (damage == Damage::FirstPageZeroedLastTorn) {
+        ASSERT_TRUE(f.resize(f.size() - pageSize / 2));
+      }
     } else {
       ASSERT_TRUE(f.resize(f.size() - pageSize));
     }
@@ -298,21 +302,31 @@ TEST_F(StartupTest, AFileDamagedPastItsHeaderIsOfferedTheRepair) {
 }
 
 // A first page wholly zeroed, header and all: the other pages are the catalogue's, so the
-// repair is offered, takes the page size from the pages and the schema from the program,
-// and the documents come back.
+// repair is offered, takes the page size from the pages (the last of them torn or not) and the
+// schema from the program, and the documents come back. The file ends with title-index
+// pages: a torn one costs no document.
 TEST_F(StartupTest, AFileWhoseFirstPageIsZeroedIsOfferedTheRepairAndItsDocumentsComeBack) {
-  damagedCatalogue(Damage::FirstPageZeroed);
-  dialogs.answer(platform::ui::Answer::Yes);
-  Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "the chooser opened"; });
-  Screens::show<Lexora40>();
-  ASSERT_GE(dialogs.log.size(), 2);
-  EXPECT_TRUE(dialogs.log.first().text.contains(" is damaged.\nError 3343: "))
-      << dialogs.log.first().text.toStdString();
-  EXPECT_TRUE(dialogs.log[1].text.contains(" was repaired")) << dialogs.log[1].text.toStdString();
-  EXPECT_EQ(core::BaseOuverte, "O");
-  EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"Livre\"").toInt(), 200);
-  EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"cllti\"").toInt(), 200);
-  EXPECT_EQ(core::db().scalar("PRAGMA integrity_check").toString(), "ok");
+  for (const Damage damage : {Damage::FirstPageZeroed, Damage::FirstPageZeroedLastTorn}) {
+    SCOPED_TRACE(damage == Damage::FirstPageZeroed ? "first page zeroed" : "and the last page torn");
+    Screens::unloadAll();
+    core::FermerBase();
+    resetShell();
+    ReparationFichier = [](const QString& chemin) { return maintenance::ReparerFichier(chemin); };
+    dialogs.clear();
+    for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dataPath(f));
+    damagedCatalogue(damage);
+    dialogs.answer(platform::ui::Answer::Yes);
+    Screens::setModalDriver([](QWidget*) { ADD_FAILURE() << "the chooser opened"; });
+    Screens::show<Lexora40>();
+    ASSERT_GE(dialogs.log.size(), 2);
+    EXPECT_TRUE(dialogs.log.first().text.contains(" is damaged.\nError 3343: "))
+        << dialogs.log.first().text.toStdString();
+    EXPECT_TRUE(dialogs.log[1].text.contains(" was repaired")) << dialogs.log[1].text.toStdString();
+    EXPECT_EQ(core::BaseOuverte, "O");
+    EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"Livre\"").toInt(), 200);
+    EXPECT_EQ(core::db().scalar("SELECT count(*) FROM \"cllti\"").toInt(), 200);
+    EXPECT_EQ(core::db().scalar("PRAGMA integrity_check").toString(), "ok");
+  }
 }
 
 // No leaves the file as it was and goes on to the chooser, as for any refused file.

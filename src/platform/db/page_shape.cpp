@@ -16,6 +16,11 @@ std::uint32_t be32(const std::uint8_t* p) {
 // made of database pages of that size.
 constexpr double kShareOfBtreePages = 0.75;
 
+// Read at a fraction of the true size, only that fraction of the pages start a page (half of
+// them at half the size); read at a multiple of it, every page still does. Below this ratio
+// of the shares, the smaller size is a fraction of the larger.
+constexpr double kShareAtAFraction = 0.75;
+
 }  // namespace
 
 bool readPageHeader(const std::uint8_t* b, int offset, std::uint32_t usable, PageHeader& h) {
@@ -60,10 +65,16 @@ double shareOfBtreePages(std::int64_t fileSize, std::uint32_t size, const PageBy
   return read_ ? double(good) / read_ : 0.0;
 }
 
+bool fractionOf(double smallerShare, double largerShare) { return smallerShare < kShareAtAFraction * largerShare; }
+
 std::uint32_t pageSizeFromPages(std::int64_t fileSize, const PageBytesReader& read) {
-  for (std::uint32_t t = 512; t <= 65536; t *= 2)
-    if (fileSize % t == 0 && fileSize / t >= 2 && shareOfBtreePages(fileSize, t, read) >= kShareOfBtreePages)
-      return t;
+  // A size need not divide the file: a copy cut short leaves its last page torn.
+  double atHalf = 0;  // no page is smaller than the smallest size
+  for (std::uint32_t t = 512; t <= 65536 && fileSize / t >= 2; t *= 2) {
+    const double share = shareOfBtreePages(fileSize, t, read);
+    if (share >= kShareOfBtreePages && fractionOf(atHalf, share)) return t;
+    atHalf = share;
+  }
   return 0;
 }
 

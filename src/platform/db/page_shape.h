@@ -37,9 +37,15 @@ bool looksLikeBtreePage(const std::uint8_t* page, std::uint32_t size);
 // file of `fileSize` bytes is cut in pages of `size` bytes; 0 when none could be read.
 double shareOfBtreePages(std::int64_t fileSize, std::uint32_t size, const PageBytesReader& read);
 
-// The page size the pages themselves give, whatever the first page says: the smallest that
-// divides the file and at which most pages read as b-tree pages (at half of it, a page starts
-// mid-page); 0 when no size does. Start-up and the repair judge a file by this one rule.
+// Whether, read at `smallerShare` and `largerShare` of b-tree pages at two page sizes, the
+// smaller size is a fraction of the file's (a page read there often starts mid-page) rather
+// than the file's own, of which the larger is a multiple.
+bool fractionOf(double smallerShare, double largerShare);
+
+// The page size the pages themselves give, whatever the first page says: the smallest at
+// which most pages read as b-tree pages and half of it is a fraction of it (a torn last page
+// left aside); 0 when no size does. Start-up and the repair judge a
+// file by this one rule.
 std::uint32_t pageSizeFromPages(std::int64_t fileSize, const PageBytesReader& read);
 
 }  // namespace platform::db
