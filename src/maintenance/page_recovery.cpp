@@ -1351,57 +1351,60 @@ void LecturePages::Impl::eprouver(const std::vector<std::vector<std::uint32_t>>&
   for (std::size_t id = 0; id < tables.size(); ++id) {
     TableInterne& t = tables[id];
     if (!t.presente || !t.racine || t.t.forme.sansRowid || t.t.forme.colonnes.empty()) continue;
-    // The rows of the tree that fit the table, page by page.
-    const auto parcourir = [&](const auto& faire) {
-      for (const std::uint32_t p : feuilles[id]) {
-        if (!lirePage(p, b) || !entete(p, b, e)) continue;
-        lignesDeFeuille(b, e, lignes);
-        std::erase_if(lignes, [&](const LigneLue& l) {
-          return !l.lue || !convient(t.t.forme, l) || !valeursValides(t.t.forme, l);
-        });
-        faire(lignes);
-      }
+    const auto valable = [&](const LigneLue& l) {
+      return l.lue && convient(t.t.forme, l) && valeursValides(t.t.forme, l);
     };
     std::vector<IndexInterne*> crus;
     for (IndexInterne& ix : index)
       if (ix.table == int(id) && ix.cru()) crus.push_back(&ix);
-    if (!crus.empty()) {
-      std::vector<long long> parIndex(crus.size(), 0);
-      long long lues = 0;
-      parcourir([&](const std::vector<LigneLue>& page) {
-        lues += qsizetype(page.size());
-        for (const LigneLue& l : page)
+    if (crus.empty()) continue;  // nothing to check the tree against
+    // The tree's rows: their numbers, how many fit the table, how many each index names, and
+    // whether the indexes believed name them all.
+    std::vector<std::int64_t> atteintes;
+    std::vector<long long> parIndex;
+    long long lues = 0;
+    bool toutesNommees = true;
+    const auto lire = [&] {
+      atteintes.clear();
+      parIndex.assign(crus.size(), 0);
+      lues = 0;
+      toutesNommees = true;
+      for (const std::uint32_t p : feuilles[id]) {
+        if (!lirePage(p, b) || !entete(p, b, e)) continue;
+        lignesDeFeuille(b, e, lignes);
+        for (const LigneLue& l : lignes) {
+          atteintes.push_back(l.rowid);
+          if (!valable(l)) continue;
+          ++lues;
           for (std::size_t k = 0; k < crus.size(); ++k) parIndex[k] += nommeePar(*crus[k], l);
-      });
-      bool desavoues = false, restent = false, aucune = true;
-      for (std::size_t k = 0; k < crus.size(); ++k) {
-        if (crus[k]->partagee && parIndex[k] == 0) crus[k]->desavoue = desavoues = true;
-        if (crus[k]->desavoue) continue;
-        restent = true;
-        aucune = aucune && parIndex[k] == 0;
+          toutesNommees = toutesNommees && (!t.indexSain || nommee(t, l));
+        }
       }
-      if (t.structureEntiere && lues > 0 && restent && aucune) {
-        bool ailleurs = false;
-        parcourir([&](const std::vector<LigneLue>& page) {
-          ailleurs = ailleurs || (!page.empty() && !confirmeesAilleurs(page, {int(id)}, Force::Numeros).empty());
-        });
-        if (!ailleurs)
-          for (IndexInterne* ix : crus) ix->desavoue = desavoues = true;
+    };
+    lire();
+    bool desavoues = false, restent = false, aucune = true;
+    for (std::size_t k = 0; k < crus.size(); ++k) {
+      if (crus[k]->partagee && parIndex[k] == 0) crus[k]->desavoue = desavoues = true;
+      if (crus[k]->desavoue) continue;
+      restent = true;
+      aucune = aucune && parIndex[k] == 0;
+    }
+    if (t.structureEntiere && lues > 0 && restent && aucune) {
+      bool ailleurs = false;
+      for (std::size_t k = 0; k < feuilles[id].size() && !ailleurs; ++k) {
+        if (!lirePage(feuilles[id][k], b) || !entete(feuilles[id][k], b, e)) continue;
+        lignesDeFeuille(b, e, lignes);
+        std::erase_if(lignes, [&](const LigneLue& l) { return !valable(l); });
+        ailleurs = !lignes.empty() && !confirmeesAilleurs(lignes, {int(id)}, Force::Numeros).empty();
       }
-      if (desavoues) croireIndex(int(id));
+      if (!ailleurs)
+        for (IndexInterne* ix : crus) ix->desavoue = desavoues = true;
+    }
+    if (desavoues) {
+      croireIndex(int(id));
+      lire();
     }
     if (!t.structureEntiere || !t.indexSain) continue;
-    std::vector<std::int64_t> atteintes;
-    bool toutesNommees = true;
-    for (const std::uint32_t p : feuilles[id]) {
-      if (!lirePage(p, b) || !entete(p, b, e)) continue;
-      lignesDeFeuille(b, e, lignes);
-      for (const LigneLue& l : lignes) {
-        atteintes.push_back(l.rowid);
-        if (l.lue && convient(t.t.forme, l) && valeursValides(t.t.forme, l))
-          toutesNommees = toutesNommees && nommee(t, l);
-      }
-    }
     std::sort(atteintes.begin(), atteintes.end());
     t.couvre = std::includes(atteintes.begin(), atteintes.end(), t.nommeesSaines.begin(), t.nommeesSaines.end());
     t.arbreConfirme = t.couvre && toutesNommees;

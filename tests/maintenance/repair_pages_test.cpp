@@ -264,6 +264,16 @@ class RepairPagesTest : public testsupport::DbTest {
     }
   }
 
+  // The repair of the closed file, which loses no row: the message says so, and every row is
+  // back as it was.
+  void reparerSansRienPerdre(const Lignes& avant) {
+    EXPECT_TRUE(ReparerFichier(base()));
+    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
+        << dialogs.lastMessage().toStdString();
+    core::OuvrirBase();
+    comparer(avant, lignesDe(core::db()), {});
+  }
+
   // The repair's message; a repair that could not copy every row keeps the file as it was
   // under a name of its own, dated by the fixture's clock.
   QString message(const QString& perdues, bool gardee = false) const {
@@ -582,12 +592,7 @@ TEST_F(RepairPagesTest, AnIndexEntryThatNoLongerMatchesItsRowCostsTheRowNothing)
   ASSERT_GT(k, 0);
   ecrire((feuille - 1) * 4096 + k + 4, QByteArray(1, '\x2b'));
 
-  EXPECT_TRUE(ReparerFichier(base()));
-
-  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
-      << dialogs.lastMessage().toStdString();
-  core::OuvrirBase();
-  comparer(avant, lignesDe(core::db()), {});
+  reparerSansRienPerdre(avant);
 }
 
 // Rows deleted before the damage lie on pages of the free list, or in a page's free space
@@ -1039,12 +1044,7 @@ TEST_F(RepairPagesTest, TheHeadersFreeListAndPointerMapsAreBelievedOnlyWhereTheP
     core::FermerBase();
     ecrire(c.position, c.octets);
 
-    EXPECT_TRUE(ReparerFichier(base()));
-
-    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
-        << dialogs.lastMessage().toStdString();
-    core::OuvrirBase();
-    comparer(avant, lignesDe(core::db()), {});
+    reparerSansRienPerdre(avant);
   }
 }
 
@@ -1185,12 +1185,7 @@ TEST_F(RepairPagesTest, ATreeThatReadsWholeIsNotTheWholeTableWhereItsIndexesName
     core::FermerBase();
     echanger(racineTable, feuille);
 
-    EXPECT_TRUE(ReparerFichier(base()));
-
-    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
-        << dialogs.lastMessage().toStdString();
-    core::OuvrirBase();
-    comparer(avant, lignesDe(core::db()), {});
+    reparerSansRienPerdre(avant);
   }
 }
 
@@ -1254,12 +1249,7 @@ TEST_F(RepairPagesTest, OneWrongRootNumberInTheTableListEmptiesNoTable) {
     core::FermerBase();
     nommerRacine(QString::fromUtf8(c.index), vers);
 
-    EXPECT_TRUE(ReparerFichier(base()));
-
-    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
-        << dialogs.lastMessage().toStdString();
-    core::OuvrirBase();
-    comparer(avant, lignesDe(core::db()), {});
+    reparerSansRienPerdre(avant);
   }
 }
 
@@ -1272,12 +1262,7 @@ TEST_F(RepairPagesTest, AWholeTreeKeepsItsRowsAgainstANumberOnlyIndex) {
            page(QStringLiteral("ix_Collection_collec_comp_Collection"), QStringLiteral("leaf"))},
           0, false);
 
-  EXPECT_TRUE(ReparerFichier(base()));
-
-  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
-      << dialogs.lastMessage().toStdString();
-  core::OuvrirBase();
-  comparer(avant, lignesDe(core::db()), {});
+  reparerSansRienPerdre(avant);
 }
 
 // A members' leaf lost beside an older copy of it, on a page no tree reaches, where one member
