@@ -258,7 +258,8 @@ void controlerParMoteur(sqlite3* source, const QString& table, const TableTrouve
 
 // How many documents, members and loans the file held by its own counters and indexes
 // (the copy holds the counter rows as the file had them), against how many the copy holds.
-// Where the count of lost rows was not exact, the difference is a floor.
+// Where they say more were lost than the count of lost rows, even one the indexes made, the
+// difference is a floor.
 void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
   const bool compteurs = existe(copie, QStringLiteral("stat_fonds")) && existe(copie, QStringLiteral("statistiques"));
   const auto selonCompteurs = [&](const char* sql) {
@@ -296,7 +297,6 @@ void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
     f.attendues =
         std::max(f.attendues, f.copiees + f.ecartees + invalides + (p != r.perdues.end() ? p->nombre : 0));
     r.effectifs.push_back(f);
-    if (p != r.perdues.end() && p->compte == Compte::Exact) continue;
     const long long manque = f.attendues - f.copiees - f.ecartees - invalides;
     if (manque <= 0) continue;
     if (p == r.perdues.end()) p = r.perdues.insert(r.perdues.end(), {table, 0, Compte::AuMoins});

@@ -1343,6 +1343,33 @@ TEST_F(RepairPagesTest, TheFilesCountIsNeverBelowWhatTheCopyHolds) {
   }
 }
 
+// The documents' one index (a file from before the second) reads whole but names fewer rows
+// than the file held (one of its leaves cut short), and a quarter of the document leaves is
+// gone: the holdings counters count more documents than the copy holds and the index says
+// lost, so the loss is not said exact but as at least what the counters say.
+TEST_F(RepairPagesTest, AnExactCountIsCheckedAgainstTheFilesCounters) {
+  core::db().exec(QStringLiteral("DROP INDEX ix_Livre_codbarre"));
+  const long long index = page(QStringLiteral("ix_Livre_No_int_livre"), QStringLiteral("leaf"), 2);
+  ASSERT_GT(index, 0);
+  QList<long long> pages;
+  const QList<long long> feuilles =
+      nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Livre' AND pagetype = 'leaf' ORDER BY path"));
+  for (qsizetype k = 0; k < feuilles.size(); k += 4) pages << feuilles[k];
+  ecraser(pages, 0, false);
+  const QByteArray b = lirePage(index);
+  const int cellules = (uchar(b[3]) << 8) | uchar(b[4]);
+  ecrire((index - 1) * 4096 + 3, be32(cellules / 2).right(2));
+
+  const CopieDirecte r = recopierDirectement();
+
+  const long long copies = r.copie->scalar(QStringLiteral("SELECT count(*) FROM Livre")).toLongLong();
+  const auto perdues = std::find_if(r.recopie.perdues.begin(), r.recopie.perdues.end(),
+                                    [](const LignesPerdues& p) { return p.table == QLatin1String("Livre"); });
+  ASSERT_NE(perdues, r.recopie.perdues.end());
+  EXPECT_EQ(perdues->compte, Compte::AuMoins);
+  EXPECT_EQ(perdues->nombre, kDocuments - copies);
+}
+
 // The subject links' root overwritten, and the roots of the subject links' and the publisher
 // links' document indexes swapped: each of those two indexes reads whole, but names the other
 // table's rows. A table's indexes that do not agree are not believed: every subject link
