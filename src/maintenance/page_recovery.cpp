@@ -386,7 +386,8 @@ struct IndexInterne {
   std::vector<std::uint32_t> pages;
   bool sansFaute = false;
   bool numeros = true;  // every key read is its row's number
-  // Another entry of the table list gives the same root: at most one of them is right.
+  // Another index of the table list is given the same root: at most one of them is right
+  // (an index named twice, by an older page of the list, is one index).
   bool partagee = false;
   // Read whole, but shown to be another's: its entries name none of its table's rows.
   bool desavoue = false;
@@ -1105,7 +1106,7 @@ void LecturePages::Impl::lireIndex() {
   }
   for (IndexInterne& ix : index)
     for (const IndexInterne& autre : index)
-      if (&autre != &ix && autre.racine == ix.racine) ix.partagee = true;
+      if (autre.racine == ix.racine && (autre.table != ix.table || autre.forme != ix.forme)) ix.partagee = true;
   for (std::size_t id = 0; id < tables.size(); ++id) croireIndex(int(id));
 }
 

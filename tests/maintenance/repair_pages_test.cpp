@@ -1217,10 +1217,11 @@ TEST_F(RepairPagesTest, ARootFoundBySearchIsNeverTheWholeTable) {
 
 // One root number of the table list changed to another table's index: the media's only index
 // to the class codes' code index (a table of the same columns, whose rows it names with their
-// values), the holdings counters' only index to the documents' bar codes. The index that
-// names none of the rows of its table's whole tree is the misdirected one: neither table loses
-// a row, and the other table's rows are not taken from it.
-TEST_F(RepairPagesTest, OneWrongRootNumberInTheTableListEmptiesNoTable) {
+// values), the holdings counters' only index to the documents' bar codes; or the media's index
+// page swapped with the class codes' label index. The index that names none of the rows of
+// its table's whole tree is the misdirected one: neither table loses a row, and the other
+// table's rows are not taken from it.
+TEST_F(RepairPagesTest, AMisdirectedIndexEmptiesNoTable) {
   // The media and the class codes have the same columns.
   for (const char* code : {"L", "D", "V", "C"}) {
     const QString c = QString::fromUtf8(code);
@@ -1234,20 +1235,26 @@ TEST_F(RepairPagesTest, OneWrongRootNumberInTheTableListEmptiesNoTable) {
     ASSERT_GT(avant.value(QString::fromUtf8(t)).size(), 0) << t;
   const struct {
     const char *index, *vers;
-  } cas[] = {{"ix_Support_codesupport", "ix_Genre_codegenre"}, {"ix_stat_fonds_support", "ix_Livre_codbarre"}};
+    bool pagesEchangees;  // else the table list gives `index` the root of `vers`
+  } cas[] = {{"ix_Support_codesupport", "ix_Genre_codegenre", false},
+             {"ix_stat_fonds_support", "ix_Livre_codbarre", false},
+             {"ix_Support_codesupport", "ix_Genre_Libelle", true}};
   core::FermerBase();
   const QByteArray avecSupports = [this] {
     QFile f(base());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.index);
+    SCOPED_TRACE(std::string(c.index) + " -> " + c.vers);
     QFile::remove(base());
     ecrire(0, avecSupports);
     core::OuvrirBase();
-    const long long vers = racine(QString::fromUtf8(c.vers));
+    const long long index = racine(QString::fromUtf8(c.index)), vers = racine(QString::fromUtf8(c.vers));
     core::FermerBase();
-    nommerRacine(QString::fromUtf8(c.index), vers);
+    if (c.pagesEchangees)
+      echanger(index, vers);
+    else
+      nommerRacine(QString::fromUtf8(c.index), vers);
 
     reparerSansRienPerdre(avant);
   }
