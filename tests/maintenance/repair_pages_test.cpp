@@ -1210,6 +1210,9 @@ TEST_F(RepairPagesTest, ARootFoundBySearchIsNeverTheWholeTable) {
 
   EXPECT_TRUE(ReparerFichier(base()));
 
+  // Its indexes were named on the page lost: nothing checks the documents found.
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("\n  documents: unknown number\n")))
+      << dialogs.lastMessage().toStdString();
   core::OuvrirBase();
   EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
   comparer(avant, lignesDe(core::db()), {});
