@@ -480,10 +480,12 @@ bool CompacterBase() {
 
 namespace {
 
-// Every row the file holds went into the copy: none unread, none left out. A page that
-// could not be read but held no row of the file (a root or an inner page) loses nothing.
+// Every row the file holds went into the copy: none unread, none left out, every table
+// checked. A page that could not be read but held no row of the file (a root or an inner
+// page) loses nothing.
 bool toutRecopie(const Recopie& r) {
-  return r.perdues.empty() && r.ambigues == 0 && r.pretsEcartes == 0 && r.invalides.empty() && r.doublons.empty();
+  return r.perdues.empty() && r.ambigues == 0 && r.pretsEcartes == 0 && r.invalides.empty() && r.doublons.empty() &&
+         r.sansControle.isEmpty();
 }
 
 QString pagesAbsentes(const Recopie& r) {
@@ -622,6 +624,15 @@ QString compteRendu(const Recopie& r, const QString& base, const QString& avant,
                QStringLiteral("\nRows read that could belong to more than one table (%1), left out: "))
               .arg(tables.join(QStringLiteral(", "))) +
           QString::number(r.ambigues);
+    }
+    if (!r.sansControle.isEmpty()) {
+      QStringList tables;
+      for (const QString& t : r.sansControle) tables << core::LibelleTable(t);
+      texte += FrEn(QStringLiteral("\nRecopiées sans contrôle (leurs index sont perdus, et rien dans le fichier ne "
+                                   "distingue leurs lignes les unes des autres) : "),
+                    QStringLiteral("\nCopied without a check (their indexes are lost, and nothing in the file tells "
+                                   "their rows from each other's): ")) +
+               tables.join(QStringLiteral(", "));
     }
     if (r.pretsEcartes > 0)
       texte += FrEn(QStringLiteral("\nPrêts en cours en double d'un même document, non recopiés (le plus ancien est "

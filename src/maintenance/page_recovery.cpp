@@ -386,13 +386,19 @@ struct IndexInterne {
   std::vector<std::uint32_t> pages;
   bool sansFaute = false;
   bool numeros = true;  // every key read is its row's number
+  // Another index of the table list is given the same root: at most one of them is right
+  // (an index named twice, by an older page of the list, is one index).
+  bool partagee = false;
+  // Read whole, but shown to be another's: its entries name none of its table's rows.
+  bool desavoue = false;
   std::vector<std::int64_t> nommees;
-  std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;  // sorted
+  bool cru() const { return sansFaute && !desavoue; }
 };
 
 struct ClesIndex {
   const FormeIndex* forme = nullptr;
-  std::vector<std::pair<std::int64_t, std::uint64_t>> empreintes;
+  const std::vector<std::pair<std::int64_t, std::uint64_t>>* empreintes = nullptr;
 };
 
 struct TableInterne {
@@ -402,9 +408,18 @@ struct TableInterne {
   std::uint32_t racine = 0;
   bool structureEntiere = false;      // its tree walked from the root without a fault
   bool defaut = false;                // a leaf it reaches not its own, or a row of it unread
-  bool entiere = false;               // both of the above: every page of its own is known
+  // Its root was not named by the table list but looked for among the pages: nothing says
+  // its tree is the whole table.
+  bool racineCherchee = false;
+  // Its tree reaches every row its sound indexes name, and they name every row it reaches
+  // with its values: a tree read whole and checked.
+  bool arbreConfirme = false;
+  bool couvre = true;                 // its tree reaches every row its sound indexes name
+  // All of the above: every page of its own is known.
+  bool entiere = false;
   std::vector<std::int64_t> nommees;  // row numbers its indexes name, sorted
   bool indexSain = false;             // its indexes read whole, and agreeing
+  std::vector<std::int64_t> nommeesSaines;  // the row numbers they name, when they agree
   // Each of its indexes read whole whose key can be matched by values: row number ->
   // fingerprint of the key of its entry, sorted. A row is the table's only where all name it.
   std::vector<ClesIndex> parValeurs;
@@ -487,9 +502,13 @@ struct LecturePages::Impl {
   bool parcourirIndex(std::uint32_t racine, std::vector<std::uint32_t>& pages);
   void lireSchema();
   void lireIndex();
+  void croireIndex(int id);
+  bool nommeePar(const IndexInterne& ix, const LigneLue& l) const;
+  void eprouver(const std::vector<std::vector<std::uint32_t>>& feuilles);
   void racinesPerdues();
   void attribuer();
   void conclure(TableInterne& t);
+  void marquerSansControle();
   void analyser(const std::vector<FormeTable>& programme);
 };
 
@@ -668,9 +687,17 @@ bool LecturePages::Impl::nommee(const TableInterne& t, const LigneLue& l) const 
   if (t.parValeurs.empty()) return std::binary_search(t.nommees.begin(), t.nommees.end(), l.rowid);
   return std::all_of(t.parValeurs.begin(), t.parValeurs.end(), [&](const ClesIndex& ix) {
     const std::uint64_t e = empreinteLigne(*ix.forme, l);
-    const auto [debut, fin] = std::equal_range(ix.empreintes.begin(), ix.empreintes.end(), std::make_pair(l.rowid, e));
+    const auto [debut, fin] = std::equal_range(ix.empreintes->begin(), ix.empreintes->end(), std::make_pair(l.rowid, e));
     return debut != fin;
   });
+}
+
+// Whether one index names a row that fits its table: with its values, or by its number where
+// the index's key cannot be matched by values.
+bool LecturePages::Impl::nommeePar(const IndexInterne& ix, const LigneLue& l) const {
+  if (ix.empreintes.empty()) return std::binary_search(ix.nommees.begin(), ix.nommees.end(), l.rowid);
+  return std::binary_search(ix.empreintes.begin(), ix.empreintes.end(),
+                            std::make_pair(l.rowid, empreinteLigne(*ix.forme, l)));
 }
 
 Jugement LecturePages::Impl::juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const {
@@ -718,9 +745,13 @@ void LecturePages::Impl::donner(TableInterne& t, std::uint32_t p, const std::vec
         ++t.t.invalides;
         t.lues.push_back(l.rowid);
         break;
-      // The page is the table's by most of its rows: one row its index names otherwise is
-      // a damaged index entry, which costs the row nothing.
+      // On a page a tree reaches, the table's by most of its rows, one row its index names
+      // otherwise is a damaged index entry, which costs the row nothing. A page no tree
+      // reaches may be an older copy: a row its sound indexes name with other values is an
+      // older one, and the row they name is lost.
       case Verdict::Refutee:
+        if (!parArbre) break;
+        [[fallthrough]];
       case Verdict::Bonne:
         (parArbre ? t.parArbre : t.orphelines).push_back({l.rowid, p, l.cellule});
         t.lues.push_back(l.rowid);
@@ -1148,35 +1179,45 @@ void LecturePages::Impl::lireIndex() {
     }
     std::sort(ix.nommees.begin(), ix.nommees.end());
     ix.nommees.erase(std::unique(ix.nommees.begin(), ix.nommees.end()), ix.nommees.end());
+    std::sort(ix.empreintes.begin(), ix.empreintes.end());
   }
-  // An index misdirected into another's pages reads whole too: it is only believed when the
-  // table's other indexes read whole name the same rows.
-  for (std::size_t id = 0; id < tables.size(); ++id) {
-    TableInterne& t = tables[id];
-    const IndexInterne* reference = nullptr;
-    bool accord = true;
-    for (IndexInterne& ix : index) {
-      if (ix.table != int(id)) continue;
-      t.nommees.insert(t.nommees.end(), ix.nommees.begin(), ix.nommees.end());
-      if (!ix.sansFaute) continue;
-      if (!reference)
-        reference = &ix;
-      else
-        accord = accord && ix.nommees == reference->nommees;
-    }
-    std::sort(t.nommees.begin(), t.nommees.end());
-    t.nommees.erase(std::unique(t.nommees.begin(), t.nommees.end()), t.nommees.end());
-    t.indexSain = reference && accord;
-    if (!t.indexSain) continue;
-    for (IndexInterne& ix : index) {
-      // Only an index whose key can be matched by values has fingerprints.
-      if (ix.table != int(id) || !ix.sansFaute || ix.empreintes.empty()) continue;
-      std::sort(ix.empreintes.begin(), ix.empreintes.end());
-      t.parValeurs.push_back({ix.forme, std::move(ix.empreintes)});
-      t.valeursParlantes = t.valeursParlantes || !ix.numeros;
-    }
+  for (IndexInterne& ix : index)
+    for (const IndexInterne& autre : index)
+      if (autre.racine == ix.racine && (autre.table != ix.table || autre.forme != ix.forme)) ix.partagee = true;
+  for (std::size_t id = 0; id < tables.size(); ++id) croireIndex(int(id));
+}
+
+// What the table's indexes read whole say, once they agree. An index misdirected into
+// another's pages reads whole too: it is only believed when the table's other indexes read
+// whole name the same rows.
+void LecturePages::Impl::croireIndex(int id) {
+  TableInterne& t = tables[std::size_t(id)];
+  t.nommees.clear();
+  t.nommeesSaines.clear();
+  t.parValeurs.clear();
+  t.valeursParlantes = false;
+  const IndexInterne* reference = nullptr;
+  bool accord = true;
+  for (const IndexInterne& ix : index) {
+    if (ix.table != id || ix.desavoue) continue;
+    t.nommees.insert(t.nommees.end(), ix.nommees.begin(), ix.nommees.end());
+    if (!ix.sansFaute) continue;
+    if (!reference)
+      reference = &ix;
+    else
+      accord = accord && ix.nommees == reference->nommees;
   }
-  for (IndexInterne& ix : index) ix.empreintes = {}, ix.nommees = {};
+  std::sort(t.nommees.begin(), t.nommees.end());
+  t.nommees.erase(std::unique(t.nommees.begin(), t.nommees.end()), t.nommees.end());
+  t.indexSain = reference && accord;
+  if (!t.indexSain) return;
+  t.nommeesSaines = reference->nommees;
+  for (const IndexInterne& ix : index) {
+    // Only an index whose key can be matched by values has fingerprints.
+    if (ix.table != id || !ix.cru() || ix.empreintes.empty()) continue;
+    t.parValeurs.push_back({ix.forme, &ix.empreintes});
+    t.valeursParlantes = t.valeursParlantes || !ix.numeros;
+  }
 }
 
 // The tables other than `sauf` whose indexes, read whole, name the rows of a page with
@@ -1211,9 +1252,10 @@ std::vector<int> lesMieuxNommees(const std::vector<std::pair<int, Jugement>>& ju
 }  // namespace
 
 // The roots of the program's tables the table list no longer names (a stray write over one of
-// its pages): a table page no inner page and no table list names, whose tree reads whole and
-// holds rows that fit one of those tables alone, and the only such page that table fits, is
-// that table's root. An empty tree fits every table and tells nothing.
+// its pages): of the table pages no inner page and no table list names whose trees hold rows
+// that fit one of those tables alone, the one that reaches most rows is that table's root. An
+// empty tree fits every table and tells nothing. A root found so is never the whole table:
+// the table hears every page no tree reaches.
 void LecturePages::Impl::racinesPerdues() {
   std::vector<int> sansRacine;
   std::vector<bool> racine(std::size_t(nbPages) + 1, false);
@@ -1224,7 +1266,12 @@ void LecturePages::Impl::racinesPerdues() {
       sansRacine.push_back(int(id));
   }
   if (sansRacine.empty()) return;
-  std::vector<std::pair<std::uint32_t, int>> accords;  // candidate root, the one table it fits
+  struct Candidate {
+    std::uint32_t racine;
+    int table;  // the one table it fits
+    long long lignes;
+  };
+  std::vector<Candidate> accords;
   Octets b;
   EntetePage e;
   std::vector<LigneLue> lignes;
@@ -1233,26 +1280,35 @@ void LecturePages::Impl::racinesPerdues() {
         (role[p] & (Schema | Libre | Speciale)))
       continue;
     std::vector<std::uint32_t> feuilles;
-    if (!parcourirTable(p, false, feuilles)) continue;
+    // A fault further down (a child number damaged) does not make the page another's root.
+    parcourirTable(p, false, feuilles);
     std::vector<int> conviennent = sansRacine;
-    bool lignesLues = false;
+    long long lues = 0;
     for (const std::uint32_t f : feuilles) {
       if (!lirePage(f, b) || !entete(f, b, e)) {
         conviennent.clear();
         break;
       }
       lignesDeFeuille(b, e, lignes);
-      lignesLues = lignesLues || std::any_of(lignes.begin(), lignes.end(), [](const LigneLue& l) { return l.lue; });
+      lues += std::count_if(lignes.begin(), lignes.end(), [](const LigneLue& l) { return l.lue; });
       std::erase_if(conviennent, [&](int id) {
         const Jugement j = juger(tables[std::size_t(id)], lignes);
         return !j.forme || j.accord == Accord::Refute;
       });
     }
-    if (lignesLues && conviennent.size() == 1) accords.emplace_back(p, conviennent.front());
+    if (lues > 0 && conviennent.size() == 1) accords.push_back({p, conviennent.front(), lues});
   }
-  for (const auto& accord : accords)
-    if (std::count_if(accords.begin(), accords.end(), [&](const auto& a) { return a.second == accord.second; }) == 1)
-      tables[std::size_t(accord.second)].racine = accord.first;
+  for (const int id : sansRacine) {
+    long long plus = 0;
+    std::uint32_t racine = 0;
+    for (const Candidate& c : accords) {
+      if (c.table != id || c.lignes < plus) continue;
+      racine = c.lignes > plus ? c.racine : 0;  // two alike: neither
+      plus = c.lignes;
+    }
+    tables[std::size_t(id)].racine = racine;
+    tables[std::size_t(id)].racineCherchee = true;
+  }
 }
 
 // Every table leaf page to the one table its rows belong to. First the pages a tree
@@ -1262,13 +1318,14 @@ void LecturePages::Impl::racinesPerdues() {
 // else the one table they fit; never guessed between two.
 void LecturePages::Impl::attribuer() {
   std::vector<std::pair<std::uint32_t, int>> atteintes;
+  std::vector<std::vector<std::uint32_t>> feuilles(tables.size());
   for (std::size_t id = 0; id < tables.size(); ++id) {
     TableInterne& t = tables[id];
     if (!t.presente || !t.racine || t.t.forme.sansRowid) continue;
-    std::vector<std::uint32_t> feuilles;
-    t.structureEntiere = parcourirTable(t.racine, false, feuilles);
-    for (const std::uint32_t p : feuilles) atteintes.emplace_back(p, int(id));
+    t.structureEntiere = parcourirTable(t.racine, false, feuilles[id]);
+    for (const std::uint32_t p : feuilles[id]) atteintes.emplace_back(p, int(id));
   }
+  eprouver(feuilles);
   std::sort(atteintes.begin(), atteintes.end());
   Octets b;
   EntetePage e;
@@ -1309,9 +1366,13 @@ void LecturePages::Impl::attribuer() {
       // that table's indexes name as surely as the tree's own: the page is judged with the
       // pages no tree owns, where those indexes are heard too; where nothing tells whose
       // the rows are, neither table has them.
+      // A tree its own indexes check whole keeps its rows against indexes of row numbers
+      // alone, which name the rows of every table numbered alike.
       if (choisie >= 0) {
-        const std::vector<int> autres =
-            confirmeesAilleurs(lignes, candidates, std::max(jugementDe(choisie).force, Force::Numeros));
+        const Force requise = tables[std::size_t(choisie)].arbreConfirme
+                                  ? Force::Valeurs
+                                  : std::max(jugementDe(choisie).force, Force::Numeros);
+        const std::vector<int> autres = confirmeesAilleurs(lignes, candidates, requise);
         for (const int id : autres) tables[std::size_t(id)].defaut = true;
         if (!autres.empty()) choisie = -1;
       }
@@ -1324,7 +1385,7 @@ void LecturePages::Impl::attribuer() {
       role[p] |= Donnee;
     i = j;
   }
-  for (TableInterne& t : tables) t.entiere = t.structureEntiere && !t.defaut;
+  for (TableInterne& t : tables) t.entiere = t.structureEntiere && !t.defaut && t.couvre && !t.racineCherchee;
 
   for (std::uint32_t p = 2; p <= nbPages; ++p) {
     if (sorte[p] != FeuilleT || (role[p] & (Libre | Speciale | Schema | Donnee)) || !lirePage(p, b) || !entete(p, b, e))
@@ -1352,6 +1413,79 @@ void LecturePages::Impl::attribuer() {
       if (it == ambiguites.end()) it = ambiguites.insert(ambiguites.end(), Groupe{retenues, 0});
       it->lignes += n;
     }
+  }
+}
+
+// Each table's tree against its own indexes, before any page is given. An index the table list
+// gives the root of another index names its own table's rows or is not heard; so is every
+// index of a table whose tree reads whole where they name none of its rows and no other
+// table's indexes claim them (one wrong root number in the table list). Then whether a tree
+// reaches every row its sound indexes name, and they name every row it reaches: a tree that
+// reads whole is not the whole table when its indexes name more.
+void LecturePages::Impl::eprouver(const std::vector<std::vector<std::uint32_t>>& feuilles) {
+  Octets b;
+  EntetePage e;
+  std::vector<LigneLue> lignes;
+  for (std::size_t id = 0; id < tables.size(); ++id) {
+    TableInterne& t = tables[id];
+    if (!t.presente || !t.racine || t.t.forme.sansRowid || t.t.forme.colonnes.empty()) continue;
+    const auto valable = [&](const LigneLue& l) {
+      return l.lue && convient(t.t.forme, l) && valeursValides(t.t.forme, l);
+    };
+    std::vector<IndexInterne*> crus;
+    for (IndexInterne& ix : index)
+      if (ix.table == int(id) && ix.cru()) crus.push_back(&ix);
+    if (crus.empty()) continue;  // nothing to check the tree against
+    // The tree's rows: their numbers, how many fit the table, how many each index names, and
+    // whether the indexes believed name them all.
+    std::vector<std::int64_t> atteintes;
+    std::vector<long long> parIndex;
+    long long lues = 0;
+    bool toutesNommees = true;
+    const auto lire = [&] {
+      atteintes.clear();
+      parIndex.assign(crus.size(), 0);
+      lues = 0;
+      toutesNommees = true;
+      for (const std::uint32_t p : feuilles[id]) {
+        if (!lirePage(p, b) || !entete(p, b, e)) continue;
+        lignesDeFeuille(b, e, lignes);
+        for (const LigneLue& l : lignes) {
+          atteintes.push_back(l.rowid);
+          if (!valable(l)) continue;
+          ++lues;
+          for (std::size_t k = 0; k < crus.size(); ++k) parIndex[k] += nommeePar(*crus[k], l);
+          toutesNommees = toutesNommees && (!t.indexSain || nommee(t, l));
+        }
+      }
+    };
+    lire();
+    bool desavoues = false, restent = false, aucune = true;
+    for (std::size_t k = 0; k < crus.size(); ++k) {
+      if (crus[k]->partagee && parIndex[k] == 0) crus[k]->desavoue = desavoues = true;
+      if (crus[k]->desavoue) continue;
+      restent = true;
+      aucune = aucune && parIndex[k] == 0;
+    }
+    if (t.structureEntiere && lues > 0 && restent && aucune) {
+      bool ailleurs = false;
+      for (std::size_t k = 0; k < feuilles[id].size() && !ailleurs; ++k) {
+        if (!lirePage(feuilles[id][k], b) || !entete(feuilles[id][k], b, e)) continue;
+        lignesDeFeuille(b, e, lignes);
+        std::erase_if(lignes, [&](const LigneLue& l) { return !valable(l); });
+        ailleurs = !lignes.empty() && !confirmeesAilleurs(lignes, {int(id)}, Force::Numeros).empty();
+      }
+      if (!ailleurs)
+        for (IndexInterne* ix : crus) ix->desavoue = desavoues = true;
+    }
+    if (desavoues) {
+      croireIndex(int(id));
+      lire();
+    }
+    if (!t.structureEntiere || !t.indexSain) continue;
+    std::sort(atteintes.begin(), atteintes.end());
+    t.couvre = std::includes(atteintes.begin(), atteintes.end(), t.nommeesSaines.begin(), t.nommeesSaines.end());
+    t.arbreConfirme = t.couvre && toutesNommees;
   }
 }
 
@@ -1385,12 +1519,20 @@ void LecturePages::Impl::conclure(TableInterne& t) {
     return r;
   };
   t.t.nommees = qsizetype(t.nommees.size());
+  t.t.entiere = t.entiere;
   if (t.entiere) {
+    // Checked against every index read whole. Those that agree name no row the tree does not
+    // reach; where one that disagrees names more, nothing says which is right.
+    const int id = int(&t - tables.data());
+    const bool manquent = std::any_of(index.begin(), index.end(), [&](const IndexInterne& ix) {
+      return ix.table == id && ix.cru() && !nonLues(ix.nommees).empty();
+    });
     t.t.perdues = 0;
-    t.t.compte = Compte::Exact;
+    t.t.compte = manquent ? Compte::Inconnu : Compte::Exact;
   } else if (t.indexSain) {
     t.t.perdues = qsizetype(nonLues(t.nommees).size());
-    t.t.compte = Compte::Exact;
+    // A root found by search: nothing else says how far its table went, so a loss is a floor.
+    t.t.compte = t.racineCherchee && t.t.perdues > 0 ? Compte::AuMoins : Compte::Exact;
   } else {
     std::vector<std::int64_t> connues = t.nommees;
     connues.insert(connues.end(), t.connuesPerdues.begin(), t.connuesPerdues.end());
@@ -1418,6 +1560,31 @@ void LecturePages::Impl::analyser(const std::vector<FormeTable>& programme) {
   racinesPerdues();
   attribuer();
   for (TableInterne& t : tables) conclure(t);
+  marquerSansControle();
+  for (IndexInterne& ix : index) ix.empreintes = {}, ix.nommees = {};
+}
+
+// Tables of one shape that both lost every index: nothing tells their rows apart, not even a
+// tree damaged into the other's pages, so the rows they are given are unchecked.
+void LecturePages::Impl::marquerSansControle() {
+  const auto sansIndex = [this](int id) {
+    const TableInterne& t = tables[std::size_t(id)];
+    return t.presente && t.programme && !t.t.forme.sansRowid && !t.t.forme.index.empty() &&
+           std::none_of(index.begin(), index.end(), [&](const IndexInterne& ix) { return ix.table == id && ix.cru(); });
+  };
+  const auto memeForme = [](const FormeTable& a, const FormeTable& b) {
+    return a.colonnes.size() == b.colonnes.size() &&
+           std::equal(a.colonnes.begin(), a.colonnes.end(), b.colonnes.begin(),
+                      [](const ColonneDeclaree& x, const ColonneDeclaree& y) {
+                        return x.affinite == y.affinite && x.aliasRowid == y.aliasRowid;
+                      });
+  };
+  for (int id = 0; id < int(tables.size()); ++id) {
+    TableInterne& t = tables[std::size_t(id)];
+    if (t.t.lignes.empty() || !sansIndex(id)) continue;
+    for (int autre = 0; autre < int(tables.size()) && !t.t.sansControle; ++autre)
+      t.t.sansControle = autre != id && sansIndex(autre) && memeForme(t.t.forme, tables[std::size_t(autre)].t.forme);
+  }
 }
 
 LecturePages::LecturePages(const SourcePages& source, const std::vector<FormeTable>& programme)

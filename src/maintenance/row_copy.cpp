@@ -236,9 +236,29 @@ class TransactionCopie {
   sqlite3* db_;
 };
 
+// A table whose tree the reader read whole is checked once more against the engine's own
+// reading of the same tree: rows it reads beyond those the reader found are lost, at least. A
+// read the damage stops counts the rows read before it.
+void controlerParMoteur(sqlite3* source, const QString& table, const TableTrouvee& trouvee, Recopie& r) {
+  long long lues = 0;
+  try {
+    RawStatement q(source, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(quoteIdent(table)));
+    if (q.step()) lues = q.integer(0);
+  } catch (const RuntimeError&) {
+    try {
+      RawStatement q(source, QStringLiteral("SELECT 1 FROM %1 NOT INDEXED").arg(quoteIdent(table)));
+      while (q.step()) ++lues;
+    } catch (const RuntimeError&) {
+    }
+  }
+  const long long manque = lues - qsizetype(trouvee.lignes.size()) - trouvee.invalides - trouvee.doublons;
+  if (manque > 0) r.perdues.push_back({table, manque, Compte::AuMoins});
+}
+
 // How many documents, members and loans the file held by its own counters and indexes
 // (the copy holds the counter rows as the file had them), against how many the copy holds.
-// Where the count of lost rows was not exact, the difference is a floor.
+// Where they say more were lost than the count of lost rows, even one the indexes made, the
+// difference is a floor.
 void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
   const bool compteurs = existe(copie, QStringLiteral("stat_fonds")) && existe(copie, QStringLiteral("statistiques"));
   const auto selonCompteurs = [&](const char* sql) {
@@ -269,11 +289,13 @@ void compterEffectifs(sqlite3* copie, const LecturePages& pages, Recopie& r) {
         0, std::max(t->nommees, selonCompteurs(e.compteurs))};
     for (const LignesDeTable& l : r.doublons) f.ecartees += l.table == table ? l.nombre : 0;
     if (table == QLatin1String("Pret")) f.ecartees += r.pretsEcartes;
-    r.effectifs.push_back(f);
     auto p = std::find_if(r.perdues.begin(), r.perdues.end(), [&](const LignesPerdues& l) { return l.table == table; });
-    if (p != r.perdues.end() && p->compte == Compte::Exact) continue;
     long long invalides = 0;
     for (const LignesDeTable& l : r.invalides) invalides += l.table == table ? l.nombre : 0;
+    // The file held at least what the copy holds, left out, and knows lost.
+    f.attendues =
+        std::max(f.attendues, f.copiees + f.ecartees + invalides + (p != r.perdues.end() ? p->nombre : 0));
+    r.effectifs.push_back(f);
     const long long manque = f.attendues - f.copiees - f.ecartees - invalides;
     if (manque <= 0) continue;
     if (p == r.perdues.end()) p = r.perdues.insert(r.perdues.end(), {table, 0, Compte::AuMoins});
@@ -383,6 +405,8 @@ Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
       r.perdues.push_back({table, trouvee->perdues, trouvee->compte});
     if (const long long n = trouvee->invalides + t.invalides()) r.invalides.push_back({table, n});
     if (const long long n = trouvee->doublons + t.refusees()) r.doublons.push_back({table, n});
+    if (trouvee->sansControle) r.sansControle << table;
+    if (trouvee->entiere && trouvee->perdues == 0) controlerParMoteur(source, table, *trouvee, r);
   }
   r.ambigues = pages.ambigues();
   r.tablesAmbigues = pages.tablesAmbigues();

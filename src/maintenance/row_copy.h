@@ -69,6 +69,9 @@ struct Recopie {
   // out, never guessed (they count among the lost rows of the tables whose indexes name them).
   long long ambigues = 0;
   QStringList tablesAmbigues;
+  // Tables that lost every index beside another of their columns that did too: their rows
+  // were copied, but nothing in the file could check whose they are.
+  QStringList sansControle;
   // Second current loans of one document (a file from before the one-loan rule): the
   // earliest is kept, these are not copied.
   long long pretsEcartes = 0;

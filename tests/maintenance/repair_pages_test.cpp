@@ -235,6 +235,19 @@ class RepairPagesTest : public testsupport::DbTest {
     ecrire((interieure - 1) * 4096 + pointeur, be32(vers));
   }
 
+  // One value of the closed file's table list: the root page it gives `nom`.
+  void nommerRacine(const QString& nom, long long page) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(base().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QByteArray sql =
+        QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = %1 WHERE name = '%2';")
+            .arg(page)
+            .arg(nom)
+            .toUtf8();
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+
   // The rows of the repaired database against the ones before: each row kept as it was,
   // and the rows of `perdues` gone (table -> row numbers); a table of `partielles` may have
   // lost any of its rows, but holds no other.
@@ -251,6 +264,16 @@ class RepairPagesTest : public testsupport::DbTest {
       for (auto l = obtenues.begin(); l != obtenues.end(); ++l) differentes += attendues.value(l.key()) != l.value();
       EXPECT_EQ(differentes, 0) << t.key().toStdString();
     }
+  }
+
+  // The repair of the closed file, which loses no row: the message says so, and every row is
+  // back as it was.
+  void reparerSansRienPerdre(const Lignes& avant) {
+    EXPECT_TRUE(ReparerFichier(base()));
+    EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
+        << dialogs.lastMessage().toStdString();
+    core::OuvrirBase();
+    comparer(avant, lignesDe(core::db()), {});
   }
 
   // The repair's message; a repair that could not copy every row keeps the file as it was
@@ -600,10 +623,11 @@ TEST_F(RepairPagesTest, WithoutItsHeaderAFileIsReadWhereThreeInFourOfItsPagesAre
 
 // A document leaf written over the page of the table list that names the documents, or the
 // members: the file is still the program's, read with its own schema, each table the list no
-// longer names found by its tree, and every row of every table comes back. The page that
-// names the members names the media and the free texts too, which have no row: with their
-// table list's rows gone, an empty tree could be either's and nothing says they had none, so
-// the copy is put in place on Yes.
+// longer names found by its tree, and every row of every table comes back. Nothing checks a
+// table found so (its indexes were named on the same page): the message never says every row
+// was copied, nor an exact count for it. The page that names the members names the media and
+// the free texts too, which have no row: with their table list's rows gone, an empty tree
+// could be either's and nothing says they had none, so the copy is put in place on Yes.
 TEST_F(RepairPagesTest, ADamagedTableListIsReadWithTheProgramsSchema) {
   const Lignes avant = lignesDe(core::db());
   const long long feuille = page(QStringLiteral("Livre"), QStringLiteral("leaf"), 40);
@@ -624,14 +648,12 @@ TEST_F(RepairPagesTest, ADamagedTableListIsReadWithTheProgramsSchema) {
     EXPECT_TRUE(ReparerFichier(base()));
 
     EXPECT_TRUE(dialogs.allAnswered());
-    // Only the two empty tables are said to have lost rows.
     const QString texte = dialogs.lastMessage();
-    if (table == std::string("Livre"))
-      EXPECT_TRUE(texte.contains(QStringLiteral(" was repaired: every row was copied into a new database, whose indexes "
-                                                "were built again. Rows that could not be read: 0.")))
-          << texte.toStdString();
-    else
-      EXPECT_EQ(texte.count(QRegularExpression(QStringLiteral("\n  [a-z ]+: "))), 2) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("every row was copied"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("\n  %1: unknown number\n")
+                                   .arg(table == std::string("Livre") ? "documents" : "members")))
+        << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QRegularExpression(QStringLiteral("\n  [a-z ]+: [0-9]")))) << texte.toStdString();
     for (const char* vide : {"media", "free texts"})
       EXPECT_EQ(texte.contains(QStringLiteral("\n  %1: ").arg(QString::fromUtf8(vide))), table != std::string("Livre"))
           << texte.toStdString();
@@ -657,12 +679,7 @@ TEST_F(RepairPagesTest, AnIndexEntryThatNoLongerMatchesItsRowCostsTheRowNothing)
   ASSERT_GT(k, 0);
   ecrire((feuille - 1) * 4096 + k + 4, QByteArray(1, '\x2b'));
 
-  EXPECT_TRUE(ReparerFichier(base()));
-
-  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("Rows that could not be read: 0.")))
-      << dialogs.lastMessage().toStdString();
-  core::OuvrirBase();
-  comparer(avant, lignesDe(core::db()), {});
+  reparerSansRienPerdre(avant);
 }
 
 // Rows deleted before the damage lie on pages of the free list, or in a page's free space
@@ -1341,6 +1358,233 @@ TEST_F(RepairPagesTest, ADocumentLentTwiceKeepsItsEarliestLoan) {
   }
   EXPECT_EQ(gardes, (QList<long long>{2, 3, 5}));
   EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+}
+
+// A root page swapped with one of its own leaves (one misdirected write): the tree from the
+// root reads whole, but reaches one leaf where the table's indexes name every row. The leaves
+// it no longer reaches are heard, and every row comes back.
+TEST_F(RepairPagesTest, ATreeThatReadsWholeIsNotTheWholeTableWhereItsIndexesNameMore) {
+  const Lignes avant = lignesDe(core::db());
+  for (const char* table : {"Auteur", "AdherDoc"}) {
+    SCOPED_TRACE(table);
+    restaurer();
+    const QString nom = QString::fromUtf8(table);
+    const long long racineTable = racine(nom), feuille = page(nom, QStringLiteral("leaf"));
+    ASSERT_GT(feuille, 0);
+    core::FermerBase();
+    echanger(racineTable, feuille);
+
+    reparerSansRienPerdre(avant);
+  }
+}
+
+// The page of the table list that names the documents written over, and one child number of
+// an inner page of the documents sent past the end of the file: the leaf no page names any
+// more is a tree that reads whole and fits the documents alone, but the root found among the
+// pages is the one that reaches most rows, and the table still hears every page no tree
+// reaches.
+TEST_F(RepairPagesTest, ARootFoundBySearchIsNeverTheWholeTable) {
+  const Lignes avant = lignesDe(core::db());
+  const long long interieure = page(QStringLiteral("Livre"), QStringLiteral("internal"));
+  const long long pages = nombre(QStringLiteral("PRAGMA page_count"));
+  long long liste = 0;
+  for (const long long p :
+       nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'sqlite_schema' AND pagetype = 'leaf'")))
+    if (lirePage(p).contains("tableLivreLivre")) liste = p;
+  ASSERT_GT(liste, 0);
+  core::FermerBase();
+  ecrirePage(liste, QByteArray(4096, '\xA5'));
+  rediriger(interieure, 0, pages + 100);
+  dialogs.answer(platform::ui::Answer::Yes);  // tables named on that page with no row may be asked for
+
+  EXPECT_TRUE(ReparerFichier(base()));
+
+  // Its indexes were named on the page lost: nothing checks the documents found.
+  EXPECT_TRUE(dialogs.lastMessage().contains(QStringLiteral("\n  documents: unknown number\n")))
+      << dialogs.lastMessage().toStdString();
+  core::OuvrirBase();
+  EXPECT_EQ(core::db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+  comparer(avant, lignesDe(core::db()), {});
+}
+
+// One root number of the table list changed to another table's index: the media's only index
+// to the class codes' code index (a table of the same columns, whose rows it names with their
+// values), the holdings counters' only index to the documents' bar codes; or the media's index
+// page swapped with the class codes' label index. The index that names none of the rows of
+// its table's whole tree is the misdirected one: neither table loses a row, and the other
+// table's rows are not taken from it.
+TEST_F(RepairPagesTest, AMisdirectedIndexEmptiesNoTable) {
+  // The media and the class codes have the same columns.
+  for (const char* code : {"L", "D", "V", "C"}) {
+    const QString c = QString::fromUtf8(code);
+    core::db().exec(QStringLiteral("INSERT INTO Support VALUES (?, ?)"),
+                    {c, QStringLiteral("Support %1").arg(c).leftJustified(30)});
+    core::db().exec(QStringLiteral("INSERT INTO Genre VALUES (?, ?)"),
+                    {(c + c).leftJustified(3), QStringLiteral("Genre %1").arg(c).leftJustified(30)});
+  }
+  const Lignes avant = lignesDe(core::db());
+  for (const char* t : {"Support", "stat_fonds", "genre"})
+    ASSERT_GT(avant.value(QString::fromUtf8(t)).size(), 0) << t;
+  const struct {
+    const char *index, *vers;
+    bool pagesEchangees;  // else the table list gives `index` the root of `vers`
+  } cas[] = {{"ix_Support_codesupport", "ix_Genre_codegenre", false},
+             {"ix_stat_fonds_support", "ix_Livre_codbarre", false},
+             {"ix_Support_codesupport", "ix_Genre_Libelle", true}};
+  core::FermerBase();
+  const QByteArray avecSupports = [this] {
+    QFile f(base());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.index) + " -> " + c.vers);
+    QFile::remove(base());
+    ecrire(0, avecSupports);
+    core::OuvrirBase();
+    const long long index = racine(QString::fromUtf8(c.index)), vers = racine(QString::fromUtf8(c.vers));
+    core::FermerBase();
+    if (c.pagesEchangees)
+      echanger(index, vers);
+    else
+      nommerRacine(QString::fromUtf8(c.index), vers);
+
+    reparerSansRienPerdre(avant);
+  }
+}
+
+// A leaf of the publishers' heading index and one of the series' overwritten, no table page
+// touched: both tables are left with their number's index, which names the rows of either.
+// Each tree reads whole and holds exactly the rows its own index names: it keeps them.
+TEST_F(RepairPagesTest, AWholeTreeKeepsItsRowsAgainstANumberOnlyIndex) {
+  const Lignes avant = lignesDe(core::db());
+  ecraser({page(QStringLiteral("ix_Editeur_editeurcomp_editeur"), QStringLiteral("leaf")),
+           page(QStringLiteral("ix_Collection_collec_comp_Collection"), QStringLiteral("leaf"))},
+          0, false);
+
+  reparerSansRienPerdre(avant);
+}
+
+// A members' leaf lost beside an older copy of it, on a page no tree reaches, where one member
+// has since changed his name: his old row, which the name index names with other values, does
+// not come back (he is counted lost); the others on that page, unchanged, do.
+TEST_F(RepairPagesTest, AStaleRowNeverComesBack) {
+  const long long feuille = page(QStringLiteral("adher"), QStringLiteral("leaf"), 3);
+  const QList<long long> surFeuille = numerosSurPage(QStringLiteral("adher"), feuille);
+  ASSERT_GT(surFeuille.size(), 1);
+  const long long change = surFeuille.first(), pages = nombre(QStringLiteral("PRAGMA page_count"));
+  core::FermerBase();
+  const QByteArray ancienne = lirePage(feuille);
+  core::OuvrirBase();
+  core::db().exec(QStringLiteral("UPDATE adher SET NomAdher = ?, NomAdherComp = ? WHERE rowid = ?"),
+                  {QStringLiteral("NOUVEAU NOM").leftJustified(50), QStringLiteral("NOUVEAU NOM").leftJustified(20),
+                   change});
+  const Lignes avant = lignesDe(core::db());
+  ASSERT_EQ(page(QStringLiteral("adher"), QStringLiteral("leaf"), 3), feuille);
+  core::FermerBase();
+  ecrirePage(pages + 1, ancienne);
+  core::OuvrirBase();
+  ecraser({feuille}, 0, false);
+
+  const CopieDirecte r = recopierDirectement();
+
+  comparer(avant, lignesDe(*r.copie), {{QStringLiteral("adher"), surFeuille.mid(0, 1)}});
+  ASSERT_EQ(r.recopie.perdues.size(), 1u);
+  EXPECT_EQ(r.recopie.perdues[0].table, QStringLiteral("adher"));
+  EXPECT_EQ(r.recopie.perdues[0].nombre, 1);
+}
+
+// The loans' and the reservations' roots swapped, and every index of both overwritten: the two
+// tables have the same columns, and nothing left in the file tells their rows apart. Their
+// rows are copied as their trees give them, but the message never says every row was copied:
+// it names both as copied without a check.
+TEST_F(RepairPagesTest, TwoTablesOfOneShapeThatLostEveryIndexAreSaidCopiedWithoutACheck) {
+  const long long prets = racine(QStringLiteral("Pret")), reservations = racine(QStringLiteral("reservation"));
+  QList<long long> index;
+  for (const char* i : {"ix_Pret_No_adher_date_retour", "ux_Pret_no_livre", "ix_reservation_No_adher_date_demande",
+                        "ix_reservation_no_livre_No_adher"})
+    index << racine(QString::fromUtf8(i));
+  core::FermerBase();
+  echanger(prets, reservations);
+  for (const long long p : index) ecrirePage(p, QByteArray(4096, '\xA5'));
+  dialogs.answer(platform::ui::Answer::Yes);  // the loans are short of the file's count
+
+  EXPECT_TRUE(ReparerFichier(base()));
+
+  const QString texte = dialogs.lastMessage();
+  EXPECT_FALSE(texte.contains(QStringLiteral("every row was copied"))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QRegularExpression(
+      QStringLiteral("\nCopied without a check \\([^)]+\\): (reservations, loans|loans, reservations)\n"))))
+      << texte.toStdString();
+}
+
+// The holdings counters damaged down to a few documents, with the documents' indexes and a
+// quarter of their leaves gone: what the file held is never said as fewer than the copy
+// holds, and the loss, which nothing can count, is not said exact.
+TEST_F(RepairPagesTest, TheFilesCountIsNeverBelowWhatTheCopyHolds) {
+  core::db().exec(QStringLiteral("UPDATE stat_fonds SET nb_livre_jeune = 0, nb_livre_adulte = 1 WHERE support <> '0'"));
+  QList<long long> pages{racine(QStringLiteral("ix_Livre_No_int_livre")), racine(QStringLiteral("ix_Livre_codbarre"))};
+  const QList<long long> feuilles =
+      nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Livre' AND pagetype = 'leaf' ORDER BY path"));
+  for (qsizetype k = 0; k < feuilles.size(); k += 4) pages << feuilles[k];
+  ecraser(pages, 0, false);
+
+  const CopieDirecte r = recopierDirectement();
+
+  const auto documents = std::find_if(r.recopie.effectifs.begin(), r.recopie.effectifs.end(),
+                                      [](const Effectif& e) { return e.table == QLatin1String("Livre"); });
+  ASSERT_NE(documents, r.recopie.effectifs.end());
+  EXPECT_EQ(documents->copiees, kDocuments - 3 * ((feuilles.size() + 3) / 4));
+  EXPECT_GE(documents->attendues, documents->copiees);
+  for (const LignesPerdues& p : r.recopie.perdues) {
+    if (p.table == QLatin1String("Livre")) {
+      EXPECT_NE(p.compte, Compte::Exact);
+    }
+  }
+}
+
+// The documents' one index (a file from before the second) reads whole but names fewer rows
+// than the file held (one of its leaves cut short), and a quarter of the document leaves is
+// gone: the holdings counters count more documents than the copy holds and the index says
+// lost, so the loss is not said exact but as at least what the counters say.
+TEST_F(RepairPagesTest, AnExactCountIsCheckedAgainstTheFilesCounters) {
+  core::db().exec(QStringLiteral("DROP INDEX ix_Livre_codbarre"));
+  const long long index = page(QStringLiteral("ix_Livre_No_int_livre"), QStringLiteral("leaf"), 2);
+  ASSERT_GT(index, 0);
+  QList<long long> pages;
+  const QList<long long> feuilles =
+      nombres(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Livre' AND pagetype = 'leaf' ORDER BY path"));
+  for (qsizetype k = 0; k < feuilles.size(); k += 4) pages << feuilles[k];
+  ecraser(pages, 0, false);
+  const QByteArray b = lirePage(index);
+  const int cellules = (uchar(b[3]) << 8) | uchar(b[4]);
+  ecrire((index - 1) * 4096 + 3, be32(cellules / 2).right(2));
+
+  const CopieDirecte r = recopierDirectement();
+
+  const long long copies = r.copie->scalar(QStringLiteral("SELECT count(*) FROM Livre")).toLongLong();
+  const auto perdues = std::find_if(r.recopie.perdues.begin(), r.recopie.perdues.end(),
+                                    [](const LignesPerdues& p) { return p.table == QLatin1String("Livre"); });
+  ASSERT_NE(perdues, r.recopie.perdues.end());
+  EXPECT_EQ(perdues->compte, Compte::AuMoins);
+  EXPECT_EQ(perdues->nombre, kDocuments - copies);
+}
+
+// The subject links' root overwritten, and the roots of the subject links' and the publisher
+// links' document indexes swapped: each of those two indexes reads whole, but names the other
+// table's rows. A table's indexes that do not agree are not believed: every subject link
+// comes back from the pages no tree reaches, and every publisher link stays with its tree.
+TEST_F(RepairPagesTest, IndexesThatDoNotAgreeAreNotBelieved) {
+  const Lignes avant = lignesDe(core::db());
+  const long long sujets = racine(QStringLiteral("ix_cllma_no_livre")), editeurs = racine(QStringLiteral("ix_clled_no_livre"));
+  const long long cllma = racine(QStringLiteral("cllma"));
+  core::FermerBase();
+  echanger(sujets, editeurs);
+  ecrirePage(cllma, QByteArray(4096, '\xA5'));
+
+  const CopieDirecte r = recopierDirectement();
+
+  EXPECT_EQ(r.recopie.ambigues, 0);
+  comparer(avant, lignesDe(*r.copie), {});
 }
 
 }  // namespace
