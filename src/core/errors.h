@@ -14,7 +14,7 @@ namespace core {
 // number. 3024 and 3021 set BaseOuverte / ParametresLus to "N"; during start-up they show
 // nothing and the flags keep later messages quiet, once start-up is over every error shows.
 // An error that says the catalogue's file is damaged says so, and the first one of the run
-// offers the repair (Yes by default) when the program has one (DemanderReparation).
+// offers the repair, with no default answer, when the program has one (DemanderReparation).
 void TraiterErreur(const platform::RuntimeError& e);
 // Any other exception is reported as a run-time error of its own; a failed allocation as
 // the out-of-memory error. An action given up after an error in one of its handlers

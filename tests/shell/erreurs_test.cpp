@@ -199,8 +199,9 @@ class ErreursTest : public testsupport::DbTest {
 };
 
 // The damaged member pages at the desk: the message says so with the error's number and
-// offers the repair, Yes by default; No leaves the file as it was and the desk goes on. A
-// second such error says it again, without the question.
+// offers the repair with no default answer; No leaves the file as it was and the desk goes
+// on. A second such error says it again, without the question, in a box that keys typed for
+// the field do not close either.
 TEST_F(ErreursTest, ADamagedCatalogueAtTheDeskIsOfferedTheRepairOnceAndNoLeavesItAsItIs) {
   abimerPagesAdherents();
   auto* d = guichet();
@@ -211,7 +212,7 @@ TEST_F(ErreursTest, ADamagedCatalogueAtTheDeskIsOfferedTheRepairOnceAndNoLeavesI
   ASSERT_EQ(dialogs.log.size(), 1);
   const auto& question = dialogs.log[0];
   EXPECT_EQ(question.buttons, Buttons::YesNo);
-  EXPECT_EQ(question.defaultAnswer, Answer::Yes);
+  EXPECT_FALSE(question.defaultAnswer.has_value());
   EXPECT_TRUE(question.deliberate);
   EXPECT_EQ(question.text, "Error  3343\nThe catalogue is damaged: part of the Lexora.mdb file in the directory " +
                                QDir::toNativeSeparators(dir.path()) +
@@ -226,6 +227,7 @@ TEST_F(ErreursTest, ADamagedCatalogueAtTheDeskIsOfferedTheRepairOnceAndNoLeavesI
   entree(d, QStringLiteral("1007"));
   ASSERT_EQ(dialogs.log.size(), 2);
   EXPECT_EQ(dialogs.log[1].buttons, Buttons::Ok);
+  EXPECT_TRUE(dialogs.log[1].deliberate);
   EXPECT_TRUE(dialogs.log[1].text.startsWith("Error  3343\nThe catalogue is damaged: "));
   EXPECT_TRUE(dialogs.log[1].text.endsWith("\nThe repair is on the settings screen: tick \"Database Repair\"."));
   EXPECT_TRUE(dialogs.allAnswered());
