@@ -27,6 +27,9 @@ inline std::function<void(std::exception_ptr)> RoutineErreur;
 // the error is reported once the action is over. The failure it causes in that action is
 // not reported again.
 void ErreurGestionnaire() noexcept;
+// The same for a trap that has a routine of its own to report with (the common error routine
+// of a handler's step, core::runTrapped): at once, or once the given-up action is over.
+void ErreurGestionnaire(void (*dire)(std::exception_ptr)) noexcept;
 
 // Reports the errors kept for the end of the action they gave up, once no write transaction
 // is open; otherwise does nothing. Called where an event's handling ends, and by the common
