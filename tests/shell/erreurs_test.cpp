@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "circulation/lexoj21.h"
+#include "circulation/lexoj21b.h"
 #include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/errors.h"
@@ -233,6 +234,31 @@ TEST_F(ErreursTest, ADamagedCatalogueAtTheDeskIsOfferedTheRepairOnceAndNoLeavesI
   EXPECT_TRUE(dialogs.allAnswered());
   EXPECT_EQ(octets(base()), abimee);
   EXPECT_TRUE(Screens::isLoaded<circulation::Lexoj21>());
+}
+
+// A name typed at the member search, on damaged member pages: the completion's read meets
+// the damage at the sixth character, and the typing goes on into the box, whole, with no
+// message; the damage is said, with the repair question, when the box is left.
+TEST_F(ErreursTest, DamageMetByACompletionWhileTypingIsSaidOnceTheBoxIsLeft) {
+  abimerPagesAdherents();
+  const QByteArray abimee = octets(base());
+  auto* ecran = Screens::show<circulation::Lexoj21B>();
+  ecran->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ecran));
+  ecran->NomAdh->setFocus();
+  const QString nom = QStringLiteral("Nom123 Anne");
+  for (QChar c : nom) QTest::keyClick(ecran->windowHandle(), c.toLatin1());
+  EXPECT_EQ(ecran->NomAdh->currentText(), nom);
+  EXPECT_TRUE(dialogs.log.isEmpty());
+
+  dialogs.answer(Answer::No);
+  QTest::keyClick(ecran->windowHandle(), Qt::Key_Tab);
+  ASSERT_EQ(dialogs.log.size(), 1);
+  EXPECT_TRUE(dialogs.log[0].deliberate);
+  EXPECT_TRUE(dialogs.log[0].text.endsWith("\nDo you want to repair it now?")) << dialogs.log[0].text.toStdString();
+  EXPECT_TRUE(rienOuvert());
+  EXPECT_EQ(octets(base()), abimee);
+  Screens::unload<circulation::Lexoj21B>();
 }
 
 // Yes closes the catalogue, repairs it and opens it again once the key's handling is over;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <optional>
 
 #include "platform/db/database.h"
 
@@ -19,6 +20,11 @@ std::deque<ErreurArretee>& enAttente() {
   static std::deque<ErreurArretee> e;
   return e;
 }
+
+// Keys typed into a field being handled, one inside the other.
+int frappes = 0;
+// The first error met while typing, not said yet.
+std::optional<ErreurArretee> differee;
 
 bool abandon(const std::exception_ptr& e) {
   try {
@@ -58,9 +64,28 @@ void ErreurGestionnaire(void (*dire)(std::exception_ptr)) noexcept {
   if (!e) return;
   // The failure of an action given up: its cause is already kept.
   if (!abandon(e)) {
-    if (platform::db::writeTransactionOpen()) platform::db::abandonWriteTransactions();
-    enAttente().push_back({e, dire});
+    if (platform::db::writeTransactionOpen()) {
+      platform::db::abandonWriteTransactions();
+      enAttente().push_back({e, dire});
+    } else if (frappes > 0) {
+      // Each key of a word meets the same fault: it is said once.
+      if (!differee) differee = ErreurArretee{e, dire};
+    } else {
+      enAttente().push_back({e, dire});
+    }
   }
+  SignalerErreursEnAttente();
+}
+
+FrappeEnCours::FrappeEnCours() { ++frappes; }
+FrappeEnCours::~FrappeEnCours() { --frappes; }
+
+bool ErreurDifferee() noexcept { return differee.has_value(); }
+
+void SignalerErreursDifferees() noexcept {
+  if (!differee) return;
+  enAttente().push_back(*differee);
+  differee.reset();
   SignalerErreursEnAttente();
 }
 
