@@ -389,23 +389,31 @@ class BoiteTemoin : public QLineEdit {
 // does): the move completes as Qt means it (the next box has the focus, got its focus-in,
 // and focusChanged fired), the action stops at its next statement and rolls back whole, and
 // the error is shown once the action is over. The handler is an event override, or a slot
-// on a completing field's focus-out signal.
+// on a completing field's focus-out signal, or a step of that slot that the slot traps itself
+// and goes on from (as the editor's join of a typed heading does).
 TEST_F(ErreursTest, AnErrorInAFocusOutHandlerInsideAWriteLeavesTheFocusWholeAndRollsTheActionBack) {
+  enum class Gestionnaire { Evenement, Signal, Etape };
   const struct {
     const char* quoi;
-    bool signal;
-  } cas[] = {{"focus-out override", false}, {"lostFocus slot of a completing field", true}};
+    Gestionnaire g;
+  } cas[] = {{"focus-out override", Gestionnaire::Evenement},
+             {"lostFocus slot of a completing field", Gestionnaire::Signal},
+             {"trapped step of a lostFocus slot", Gestionnaire::Etape}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.quoi);
     dialogs.clear();
     QWidget fenetre;
     auto* couche = new QVBoxLayout(&fenetre);
     QWidget* premiere = nullptr;
-    if (c.signal) {
+    const auto faute = [] { throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("disk I/O error")); };
+    if (c.g == Gestionnaire::Signal) {
       auto* liste = new platform::ui::ListeDeroulante(&fenetre);
-      platform::ui::relier(liste, &platform::ui::ListeDeroulante::lostFocus, &fenetre, [] {
-        throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("disk I/O error"));
-      });
+      platform::ui::relier(liste, &platform::ui::ListeDeroulante::lostFocus, &fenetre, faute);
+      premiere = liste;
+    } else if (c.g == Gestionnaire::Etape) {
+      auto* liste = new platform::ui::ListeDeroulante(&fenetre);
+      platform::ui::relier(liste, &platform::ui::ListeDeroulante::lostFocus, &fenetre,
+                           [faute] { core::runTrapped(faute); });
       premiere = liste;
     } else {
       premiere = new BoiteFautive(&fenetre);
