@@ -87,8 +87,7 @@ void DireCatalogueEndommage(const platform::RuntimeError& e) {
                                       QStringLiteral("Do you want to repair it now?"));
     // Raised in the middle of the user's typing (a completing field): only a deliberate
     // answer decides the repair.
-    if (platform::ui::dialogs().deliberateQuestion(texte, Icon::Question, Buttons::YesNo, TitreMessages,
-                                                   Answer::Yes) == Answer::Yes)
+    if (platform::ui::dialogs().deliberateQuestion(texte, Icon::Question, Buttons::YesNo, TitreMessages) == Answer::Yes)
       DemanderReparation();
     return;
   }
@@ -96,7 +95,7 @@ void DireCatalogueEndommage(const platform::RuntimeError& e) {
     texte += QLatin1Char('\n') + FrEn(QStringLiteral("La réparation se fait dans l'écran des paramètres : cochez "
                                                      "« Réparation Base »."),
                                       QStringLiteral("The repair is on the settings screen: tick \"Database Repair\"."));
-  platform::ui::dialogs().message(texte, Icon::Critical, Buttons::Ok, TitreMessages);
+  platform::ui::dialogs().deliberateQuestion(texte, Icon::Critical, Buttons::Ok, TitreMessages);
 }
 
 }  // namespace

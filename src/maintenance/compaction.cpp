@@ -213,8 +213,9 @@ void information(const QString& texte) {
 }
 
 bool confirmer(const QString& texte) {
-  return platform::ui::dialogs().message(texte, platform::ui::Icon::Exclamation, platform::ui::Buttons::YesNo,
-                                         core::TitreMessages, platform::ui::Answer::No) == platform::ui::Answer::Yes;
+  return platform::ui::dialogs().deliberateQuestion(texte, platform::ui::Icon::Exclamation,
+                                                    platform::ui::Buttons::YesNo,
+                                                    core::TitreMessages) == platform::ui::Answer::Yes;
 }
 
 // What both actions share: the files, the step in progress, the lock and the reopening.

@@ -6,8 +6,6 @@
 
 #include "core/database.h"
 #include "core/errors.h"
-#include "platform/db/database.h"
-#include "platform/runtime_error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/piege.h"
 #include "shell/catalogue_repair.h"
@@ -25,19 +23,6 @@ bool reparationDemandee = false;
 std::function<void(std::exception_ptr)> precedente;
 bool enPlace = false;
 
-void signaler(std::exception_ptr e) {
-  platform::db::rollBackAbandoned();
-  try {
-    std::rethrow_exception(e);
-  } catch (const platform::RuntimeError& r) {
-    core::TraiterErreur(r);
-  } catch (const std::exception& x) {
-    core::TraiterErreur(x);
-  } catch (...) {
-    core::TraiterErreur(platform::RuntimeError(platform::err::DbGeneric, QStringLiteral("unknown exception")));
-  }
-}
-
 void apresEvenement() {
   if (!reparationDemandee) return;
   reparationDemandee = false;
@@ -50,7 +35,7 @@ void apresEvenement() {
 void PreparerErreurs() {
   if (!enPlace) precedente = platform::ui::RoutineErreur;
   enPlace = true;
-  platform::ui::RoutineErreur = signaler;
+  platform::ui::RoutineErreur = core::SignalerErreurArretee;
   Application::apresEvenement = apresEvenement;
   reparationDemandee = false;
   if (ReparationFichier) core::DemanderReparation = [] { reparationDemandee = true; };

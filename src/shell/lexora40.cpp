@@ -202,7 +202,7 @@ bool proposerReparation(const platform::RuntimeError& e) {
                                 "Do you want to repair it now?"))
           .arg(r, QString::number(e.number()), core::TexteErreur(e));
   if (platform::ui::dialogs().deliberateQuestion(question, platform::ui::Icon::Question, platform::ui::Buttons::YesNo,
-                                                 core::TitreMessages, platform::ui::Answer::Yes) == platform::ui::Answer::Yes)
+                                                 core::TitreMessages) == platform::ui::Answer::Yes)
     ReparerCatalogue(chemin);
   return true;
 }

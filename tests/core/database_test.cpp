@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "fixture.h"
 #include "platform/db/database.h"
+#include "platform/db/transaction.h"
 #include "platform/runtime_error.h"
 
 using namespace core;
@@ -244,6 +245,34 @@ TEST(ErrorRoutine, MessagesByEdition) {
   DemarrageTermine = false;
   BaseOuverte.clear();
   ParametresLus.clear();
+}
+
+class TrapTest : public testsupport::DbTest {};
+
+// A step's trap means what a handler's does: outside a write its error is said at once; inside
+// one (a box left while a save moves the focus) the write is given up, commits nothing, and
+// the error is said once the write is over, never over it.
+TEST_F(TrapTest, AStepsErrorInsideAWriteGivesTheWriteUpAndIsSaidAfterIt) {
+  const auto codes = [] { return db().scalar("SELECT count(*) FROM \"Genre\"").toInt(); };
+  EXPECT_FALSE(runTrapped([] { throw platform::RuntimeError(6, {}); }));
+  EXPECT_EQ(dialogs.messages(), QStringList{"Overflow"});
+  dialogs.clear();
+
+  bool ditPendant = true;
+  bool etapeReussie = true;
+  // The handler, with its own trap around the write.
+  EXPECT_FALSE(runTrapped([&] {
+    platform::db::Transaction t(db());
+    db().exec("INSERT INTO \"Genre\" (\"codegenre\", \"Libelle\") VALUES ('ROM', 'Romans')");
+    etapeReussie = runTrapped([] { throw platform::RuntimeError(6, {}); });
+    ditPendant = !dialogs.messages().isEmpty();
+    t.commit();
+  }));
+  EXPECT_FALSE(etapeReussie);
+  EXPECT_FALSE(ditPendant);
+  EXPECT_EQ(dialogs.messages(), QStringList{"Overflow"});
+  EXPECT_FALSE(platform::db::writeTransactionOpen());
+  EXPECT_EQ(codes(), 0);
 }
 
 class SettingsTest : public testsupport::DbTest {};

@@ -311,21 +311,18 @@ TEST_F(FilingTest, OfHeadingsAlikeTheEarliestMadeIsFound) {
 }
 
 TEST_F(FilingTest, AFailedCreationInsideTheCallersTransactionLeavesNothing) {
-  // The caller traps the error and goes on, then commits: the heading's number, the heading
-  // and its link go back together, and what was filed before stays.
+  // The caller catches the error and goes on, then commits: the heading's number, the
+  // heading and its link go back together, and what was filed before stays.
   {
     platform::db::Transaction t(db());
     filerEditeur(1, "Gallimard");
-    EXPECT_FALSE(runTrapped([] {
-      AuteurCourant = QString(71, 'x');  // wider than the column: the heading is refused
-      AuteurCompCourant = "CLE AUTEUR";
-      CodauteurCourant = "A";
-      LierAuteurDocument();
-    }));
+    AuteurCourant = QString(71, 'x');  // wider than the column: the heading is refused
+    AuteurCompCourant = "CLE AUTEUR";
+    CodauteurCourant = "A";
+    EXPECT_THROW(LierAuteurDocument(), platform::RuntimeError);
     filerAuteur(1, "Martin, Paul", "A");
     t.commit();
   }
-  EXPECT_EQ(dialogs.messages().size(), 1);
   EXPECT_EQ(lignes("Editeur"), 1);
   EXPECT_EQ(lignes("Auteur"), 1);
   EXPECT_EQ(lignes("cllau"), 1);

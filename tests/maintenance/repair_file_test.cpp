@@ -263,8 +263,8 @@ TEST_F(RepairFileTest, AFailureKeepingTheFileAsItWasLeavesItUntouched) {
   EXPECT_FALSE(QFileInfo::exists(dataPath(kCopieTravail)));
 }
 
-// A copy that lost every row of a table is put in place only on Yes; No leaves the file as
-// it was and removes the work copy.
+// A copy that lost every row of a table is put in place only on a deliberate Yes, which
+// nothing answers by default; No leaves the file as it was and removes the work copy.
 TEST_F(RepairFileTest, ACopyWithoutAnyRowOfATableIsPutInPlaceOnlyOnYes) {
   abimerPage(racine(QString::fromUtf8("Paramètres")));
   const QByteArray abimee = octetsDe(base());
@@ -276,6 +276,8 @@ TEST_F(RepairFileTest, ACopyWithoutAnyRowOfATableIsPutInPlaceOnlyOnYes) {
     ASSERT_FALSE(dialogs.log.isEmpty());
     const auto& question = dialogs.log.first();
     EXPECT_EQ(question.buttons, platform::ui::Buttons::YesNo);
+    EXPECT_TRUE(question.deliberate);
+    EXPECT_FALSE(question.defaultAnswer.has_value());
     EXPECT_EQ(question.text, QStringLiteral("The database ") + base() +
                                  QStringLiteral(" is damaged: its repaired copy holds less than the file counted:\n  "
                                                 "documents: 300 of 300\n  members: 0 of 0\n  loans: 0 of 0\n  "

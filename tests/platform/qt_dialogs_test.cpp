@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,7 +19,10 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
@@ -153,71 +157,119 @@ TEST(QtDialogsSize, AMessageQuotingALongTextFitsTheScreenWithItsButton) {
   }
 }
 
-// The repair question, raised in the middle of a field's typing, waits for a deliberate
-// answer: the keys typed before it appeared (posted for the field) and the keys and clicks
-// that reach it in its first second (a space on its default button, an "n", a scanner's
-// Enter, Escape, a click on Yes) leave it open; after that, a deliberate Enter or click
-// answers it. The box still fits the screen.
-TEST(QtDialogsDeliberate, KeysTypedAsTheRepairQuestionAppearsDoNotAnswerIt) {
+// Keys and clicks as the window system gives them: to the window, which hands them to its
+// focus widget (or the button under the pointer).
+void touche(QWidget* boite, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+  QTest::keyClick(boite->windowHandle(), k, m);
+}
+
+void clic(QMessageBox* boite, QMessageBox::StandardButton quel) {
+  QAbstractButton* b = boite->button(quel);
+  QTest::mouseClick(boite->windowHandle(), Qt::LeftButton, Qt::NoModifier, b->mapTo(boite, b->rect().center()));
+}
+
+// Every key a field's typing or a scanner sends, and the window's close: none answers.
+void toutCeQuiNeRepondPas(QMessageBox* boite) {
+  for (Qt::Key k : {Qt::Key_O, Qt::Key_N, Qt::Key_Y, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+    touche(boite, k);
+  touche(boite, Qt::Key_Enter, Qt::KeypadModifier);
+  // Its frame's close, as the platform hands it to the window.
+  QCloseEvent fermeture;
+  QCoreApplication::sendEvent(boite->windowHandle(), &fermeture);
+}
+
+Answer reponseDuFocus(QMessageBox* boite) {
+  auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  return b && boite->standardButton(b) == QMessageBox::No ? Answer::No : Answer::Yes;
+}
+
+// The repair question, raised in the middle of a librarian's typing, in the French edition
+// whose buttons were "&Oui" and "&Non": in its first moment not even a click answers it;
+// after it, the letters of its buttons, space, Return, keypad Enter, Escape and its window's
+// close still leave it up, with no default button. Only a click on a button, or a key once
+// the user has moved to a button with Tab or Shift+Tab, answers it. The box fits the screen.
+TEST(QtDialogsDeliberate, OnlyADeliberateMoveAnswersTheRepairQuestion) {
+  ASSERT_TRUE(AppliquerLangueQt(true));
+  // A move to a button, then the key that answers.
+  const auto parTab = [](Qt::Key tab, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    return [=](QMessageBox* b) {
+      touche(b, tab, tab == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      const Answer choisie = reponseDuFocus(b);
+      touche(b, k, m);
+      return k == Qt::Key_Escape ? Answer::No : choisie;
+    };
+  };
+  const auto parClic = [](QMessageBox::StandardButton quel) {
+    return [=](QMessageBox* b) {
+      clic(b, quel);
+      return quel == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    };
+  };
   const struct {
     const char* quoi;
-    bool clic;  // the deliberate answer: a click on No, else Enter
-    Answer attendue;
-  } cas[] = {{"Enter after the first second", false, Answer::Yes}, {"a click on No after it", true, Answer::No}};
+    std::function<Answer(QMessageBox*)> deliberee;  // the answer it gives
+  } cas[] = {
+      {"Tab, then Return", parTab(Qt::Key_Tab, Qt::Key_Return)},
+      {"Shift+Tab, then space", parTab(Qt::Key_Backtab, Qt::Key_Space)},
+      {"Tab, then keypad Enter", parTab(Qt::Key_Tab, Qt::Key_Enter, Qt::KeypadModifier)},
+      {"Tab, then Escape", parTab(Qt::Key_Tab, Qt::Key_Escape)},
+      {"a click on Oui", parClic(QMessageBox::Yes)},
+      {"a click on Non", parClic(QMessageBox::No)},
+  };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.quoi);
     QLineEdit champ;
     champ.show();
-    QApplication::setActiveWindow(&champ);
     champ.setFocus();
-    for (Qt::Key k : {Qt::Key_Space, Qt::Key_N, Qt::Key_Return}) {
-      const QString texte = k == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(k).toLower());
-      QCoreApplication::postEvent(&champ, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, texte));
-      QCoreApplication::postEvent(&champ, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, texte));
-    }
-    QMessageBox* boite = nullptr;
-    const auto cible = [&]() -> QWidget* {
-      QWidget* f = QApplication::focusWidget();
-      return f && boite->isAncestorOf(f) ? f : boite;
-    };
-    const auto taper = [&] {
-      boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!boite) return;
-      for (Qt::Key k : {Qt::Key_Space, Qt::Key_N, Qt::Key_Y, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-        QTest::keyClick(cible(), k);
-      if (QAbstractButton* oui = boite->button(QMessageBox::Yes)) QTest::mouseClick(oui, Qt::LeftButton);
-    };
-    bool ouverteApres = false;
-    bool tient = false;
-    QTimer tout, peu, delibere, secours;
-    for (QTimer* t : {&tout, &peu, &delibere, &secours}) t->setSingleShot(true);
-    QObject::connect(&tout, &QTimer::timeout, taper);
-    QObject::connect(&peu, &QTimer::timeout, taper);
-    QObject::connect(&delibere, &QTimer::timeout, [&] {
-      auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ouverteApres = b != nullptr;
+    QtDialogs dialogues;
+    dialogues.retenueMs = 100;
+    const auto boite = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+    bool ouverteApres = false, tient = false, sansDefaut = false, sansLettre = false;
+    std::optional<Answer> attendue;
+    QTimer pendant, apres, secours;
+    for (QTimer* t : {&pendant, &apres, &secours}) t->setSingleShot(true);
+    QObject::connect(&pendant, &QTimer::timeout, [&] {
+      if (QMessageBox* b = boite()) {
+        clic(b, QMessageBox::Yes);
+        toutCeQuiNeRepondPas(b);
+      }
+    });
+    QObject::connect(&apres, &QTimer::timeout, [&] {
+      QMessageBox* b = boite();
       if (!b) return;
+      toutCeQuiNeRepondPas(b);
+      ouverteApres = boite() == b && b->isVisible();
       const QRect ecran = b->screen()->availableGeometry();
       tient = b->height() <= ecran.height() && b->width() <= ecran.width();
-      if (c.clic) QTest::mouseClick(b->button(QMessageBox::No), Qt::LeftButton);
-      else QTest::keyClick(cible(), Qt::Key_Return);
+      sansDefaut = b->defaultButton() == nullptr;
+      const QList<QAbstractButton*> boutons = b->buttons();
+      sansLettre = std::none_of(boutons.cbegin(), boutons.cend(), [](QAbstractButton* x) {
+        return x->text().contains(QLatin1Char('&')) || !x->shortcut().isEmpty();
+      });
+      attendue = c.deliberee(b);
     });
-    QObject::connect(&secours, &QTimer::timeout, [] {
-      if (QWidget* b = QApplication::activeModalWidget()) b->close();
+    QObject::connect(&secours, &QTimer::timeout, [&] {
+      // Still up: it failed to take its answer, which no case expects then.
+      if (QMessageBox* b = boite()) {
+        attendue = Answer::Cancel;
+        b->button(QMessageBox::No)->click();
+      }
     });
-    tout.start(0);
-    peu.start(600);
-    delibere.start(1500);
+    pendant.start(0);
+    apres.start(400);
     secours.start(5000);
-    const Answer a = QtDialogs().deliberateQuestion(
-        QStringLiteral("Error 3343\nThe catalogue is damaged: part of the Lexora.mdb file in the directory /tmp/x "
-                       "cannot be read.\nDo you want to repair it now?"),
-        Icon::Question, Buttons::YesNo, QStringLiteral("LEXORA Pro 4.0"), Answer::Yes);
+    const Answer a = dialogues.deliberateQuestion(
+        QStringLiteral("Erreur grave n° 3343\nLe catalogue est endommagé : une partie du fichier Lexora.mdb du "
+                       "répertoire /tmp/x ne peut pas être lue.\nVoulez-vous le réparer maintenant ?"),
+        Icon::Question, Buttons::YesNo, QStringLiteral("LEXORA Pro 4.0"));
     EXPECT_TRUE(ouverteApres);
     EXPECT_TRUE(tient);
-    EXPECT_EQ(a, c.attendue);
+    EXPECT_TRUE(sansDefaut);
+    EXPECT_TRUE(sansLettre);
+    EXPECT_EQ(a, attendue);
     EXPECT_EQ(champ.text(), QString());
   }
+  AppliquerLangueQt(false);
 }
 
 }  // namespace

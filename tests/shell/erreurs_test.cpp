@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "circulation/lexoj21.h"
+#include "circulation/lexoj21b.h"
 #include "core/comparison_key.h"
 #include "core/database.h"
 #include "core/errors.h"
@@ -199,8 +200,9 @@ class ErreursTest : public testsupport::DbTest {
 };
 
 // The damaged member pages at the desk: the message says so with the error's number and
-// offers the repair, Yes by default; No leaves the file as it was and the desk goes on. A
-// second such error says it again, without the question.
+// offers the repair with no default answer; No leaves the file as it was and the desk goes
+// on. A second such error says it again, without the question, in a box that keys typed for
+// the field do not close either.
 TEST_F(ErreursTest, ADamagedCatalogueAtTheDeskIsOfferedTheRepairOnceAndNoLeavesItAsItIs) {
   abimerPagesAdherents();
   auto* d = guichet();
@@ -211,7 +213,7 @@ TEST_F(ErreursTest, ADamagedCatalogueAtTheDeskIsOfferedTheRepairOnceAndNoLeavesI
   ASSERT_EQ(dialogs.log.size(), 1);
   const auto& question = dialogs.log[0];
   EXPECT_EQ(question.buttons, Buttons::YesNo);
-  EXPECT_EQ(question.defaultAnswer, Answer::Yes);
+  EXPECT_FALSE(question.defaultAnswer.has_value());
   EXPECT_TRUE(question.deliberate);
   EXPECT_EQ(question.text, "Error  3343\nThe catalogue is damaged: part of the Lexora.mdb file in the directory " +
                                QDir::toNativeSeparators(dir.path()) +
@@ -226,11 +228,37 @@ TEST_F(ErreursTest, ADamagedCatalogueAtTheDeskIsOfferedTheRepairOnceAndNoLeavesI
   entree(d, QStringLiteral("1007"));
   ASSERT_EQ(dialogs.log.size(), 2);
   EXPECT_EQ(dialogs.log[1].buttons, Buttons::Ok);
+  EXPECT_TRUE(dialogs.log[1].deliberate);
   EXPECT_TRUE(dialogs.log[1].text.startsWith("Error  3343\nThe catalogue is damaged: "));
   EXPECT_TRUE(dialogs.log[1].text.endsWith("\nThe repair is on the settings screen: tick \"Database Repair\"."));
   EXPECT_TRUE(dialogs.allAnswered());
   EXPECT_EQ(octets(base()), abimee);
   EXPECT_TRUE(Screens::isLoaded<circulation::Lexoj21>());
+}
+
+// A name typed at the member search, on damaged member pages: the completion's read meets
+// the damage at the sixth character, and the typing goes on into the box, whole, with no
+// message; the damage is said, with the repair question, when the box is left.
+TEST_F(ErreursTest, DamageMetByACompletionWhileTypingIsSaidOnceTheBoxIsLeft) {
+  abimerPagesAdherents();
+  const QByteArray abimee = octets(base());
+  auto* ecran = Screens::show<circulation::Lexoj21B>();
+  ecran->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ecran));
+  ecran->NomAdh->setFocus();
+  const QString nom = QStringLiteral("Nom123 Anne");
+  for (QChar c : nom) QTest::keyClick(ecran->windowHandle(), c.toLatin1());
+  EXPECT_EQ(ecran->NomAdh->currentText(), nom);
+  EXPECT_TRUE(dialogs.log.isEmpty());
+
+  dialogs.answer(Answer::No);
+  QTest::keyClick(ecran->windowHandle(), Qt::Key_Tab);
+  ASSERT_EQ(dialogs.log.size(), 1);
+  EXPECT_TRUE(dialogs.log[0].deliberate);
+  EXPECT_TRUE(dialogs.log[0].text.endsWith("\nDo you want to repair it now?")) << dialogs.log[0].text.toStdString();
+  EXPECT_TRUE(rienOuvert());
+  EXPECT_EQ(octets(base()), abimee);
+  Screens::unload<circulation::Lexoj21B>();
 }
 
 // Yes closes the catalogue, repairs it and opens it again once the key's handling is over;
@@ -361,23 +389,31 @@ class BoiteTemoin : public QLineEdit {
 // does): the move completes as Qt means it (the next box has the focus, got its focus-in,
 // and focusChanged fired), the action stops at its next statement and rolls back whole, and
 // the error is shown once the action is over. The handler is an event override, or a slot
-// on a completing field's focus-out signal.
+// on a completing field's focus-out signal, or a step of that slot that the slot traps itself
+// and goes on from (as the editor's join of a typed heading does).
 TEST_F(ErreursTest, AnErrorInAFocusOutHandlerInsideAWriteLeavesTheFocusWholeAndRollsTheActionBack) {
+  enum class Gestionnaire { Evenement, Signal, Etape };
   const struct {
     const char* quoi;
-    bool signal;
-  } cas[] = {{"focus-out override", false}, {"lostFocus slot of a completing field", true}};
+    Gestionnaire g;
+  } cas[] = {{"focus-out override", Gestionnaire::Evenement},
+             {"lostFocus slot of a completing field", Gestionnaire::Signal},
+             {"trapped step of a lostFocus slot", Gestionnaire::Etape}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.quoi);
     dialogs.clear();
     QWidget fenetre;
     auto* couche = new QVBoxLayout(&fenetre);
     QWidget* premiere = nullptr;
-    if (c.signal) {
+    const auto faute = [] { throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("disk I/O error")); };
+    if (c.g == Gestionnaire::Signal) {
       auto* liste = new platform::ui::ListeDeroulante(&fenetre);
-      platform::ui::relier(liste, &platform::ui::ListeDeroulante::lostFocus, &fenetre, [] {
-        throw platform::RuntimeError(platform::err::DiskIo, QStringLiteral("disk I/O error"));
-      });
+      platform::ui::relier(liste, &platform::ui::ListeDeroulante::lostFocus, &fenetre, faute);
+      premiere = liste;
+    } else if (c.g == Gestionnaire::Etape) {
+      auto* liste = new platform::ui::ListeDeroulante(&fenetre);
+      platform::ui::relier(liste, &platform::ui::ListeDeroulante::lostFocus, &fenetre,
+                           [faute] { core::runTrapped(faute); });
       premiere = liste;
     } else {
       premiere = new BoiteFautive(&fenetre);

@@ -262,7 +262,7 @@ TEST_F(StartupTest, DatabaseMissingATableIsRefusedWithItsName) {
   EXPECT_TRUE(dialogs.ended);
 }
 
-// A damaged file is offered the repair, Yes the default; the repaired catalogue opens.
+// A damaged file is offered the repair, with no default answer; the repaired catalogue opens.
 TEST_F(StartupTest, ADamagedFileIsOfferedTheRepairAndOpensRepaired) {
   damagedCatalogue(Damage::LastPageCut);
   dialogs.answer(platform::ui::Answer::Yes);
@@ -277,6 +277,7 @@ TEST_F(StartupTest, ADamagedFileIsOfferedTheRepairAndOpensRepaired) {
       << question.text.toStdString();
   EXPECT_TRUE(question.text.endsWith("\nDo you want to repair it now?"));
   EXPECT_TRUE(question.deliberate);
+  EXPECT_FALSE(question.defaultAnswer.has_value());
   EXPECT_TRUE(dialogs.log[1].text.contains(" was repaired")) << dialogs.log[1].text.toStdString();
   EXPECT_EQ(core::BaseOuverte, "O");
   EXPECT_EQ(InitFaite, "O");

@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "platform/ui/piege.h"
+
 namespace platform::print {
 
 PreviewView::PreviewView(RecordingSurface* surface, QWidget* parent) : QWidget(parent), surface_(surface) {
@@ -27,7 +29,7 @@ QSize PreviewView::sizeHint() const {
   return QSize(qCeil(surface_->ScaleWidth() * zoom()) + 20, qCeil(surface_->ScaleHeight() * zoom()) + 20);
 }
 
-void PreviewView::paintEvent(QPaintEvent*) {
+void PreviewView::paintEvent(QPaintEvent*) try {
   QPainter p(this);
   p.translate(10, 10);
   p.scale(zoom(), zoom());
@@ -39,6 +41,6 @@ void PreviewView::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.drawText(QPointF(op.x, op.y + QFontMetricsF(f).ascent()), op.text);
   }
-}
+} catch (...) { platform::ui::ErreurGestionnaire(); }
 
 }  // namespace platform::print

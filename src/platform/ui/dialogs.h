@@ -32,12 +32,12 @@ class Dialogs {
   // An empty title gives the application's name. `defaultAnswer` picks the default button.
   virtual Answer message(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
                          const QString& title = {}, std::optional<Answer> defaultAnswer = {}) = 0;
-  // A question that only a deliberate answer closes: keys and clicks meant for a field, typed
-  // before it appeared or in its first second (a scanner's Enter, a space, an "n"), do not
-  // answer it. For a question raised by the program in the middle of the user's typing.
-  virtual Answer deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
-                                    std::optional<Answer> defaultAnswer) {
-    return message(text, icon, buttons, title, defaultAnswer);
+  // A question that changes the catalogue, raised in the middle of the user's typing or
+  // scanning: it has no default answer, and only a deliberate one closes it (a click on a
+  // button, or a key once the user has moved to a button with Tab). Keys meant for a field
+  // (a scanner's Enter, a space, an "n", Escape) never answer it.
+  virtual Answer deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title) {
+    return message(text, icon, buttons, title, std::nullopt);
   }
   // Input box; nullopt when cancelled.
   virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText = {}) = 0;

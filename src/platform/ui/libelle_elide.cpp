@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/ui/largeur_lignes.h"
+#include "platform/ui/piege.h"
 
 namespace platform::ui {
 
@@ -40,7 +41,7 @@ QString LibelleElide::texteAffiche() const {
   return lignes.join(QLatin1Char('\n'));
 }
 
-bool LibelleElide::event(QEvent* e) {
+bool LibelleElide::event(QEvent* e) try {
   if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
     // The whole text, when the label shows only its beginning.
     auto* aide = static_cast<QHelpEvent*>(e);
@@ -49,14 +50,17 @@ bool LibelleElide::event(QEvent* e) {
     return true;
   }
   return QLabel::event(e);
+} catch (...) {
+  ErreurGestionnaire();
+  return true;
 }
 
-void LibelleElide::paintEvent(QPaintEvent*) {
+void LibelleElide::paintEvent(QPaintEvent*) try {
   QPainter p(this);
   drawFrame(&p);
   const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   style()->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(),
                         texteAffiche(), foregroundRole());
-}
+} catch (...) { ErreurGestionnaire(); }
 
 }  // namespace platform::ui

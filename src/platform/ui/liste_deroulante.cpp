@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/ui/largeur_lignes.h"
+#include "platform/ui/piege.h"
 
 namespace platform::ui {
 
@@ -28,7 +29,7 @@ ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent) {
   setMinimumContentsLength(10);
   // A picked line begins with what the user looks for and often ends in padding: the box
   // shows its beginning, not its blank end. Lines too long for the screen lose their end.
-  connect(this, &QComboBox::currentIndexChanged, this, [this](int ligne) {
+  relier(this, &QComboBox::currentIndexChanged, this, [this](int ligne) {
     if (ligne >= 0) lineEdit()->setCursorPosition(0);
   });
   view()->setTextElideMode(Qt::ElideRight);
@@ -60,7 +61,7 @@ void ListeDeroulante::ajouterLignes(const QStringList& lignes, const QVariantLis
   });
 }
 
-void ListeDeroulante::showPopup() {
+void ListeDeroulante::showPopup() try {
   emit dropDown();
   QComboBox::showPopup();
   // Qt opens the list as wide as the box; it is as wide as its longest line instead, within
@@ -76,20 +77,20 @@ void ListeDeroulante::showPopup() {
   if (g.right() > ecran.right()) g.moveRight(ecran.right());
   if (g.left() < ecran.left()) g.moveLeft(ecran.left());
   liste->setGeometry(g);
-}
+} catch (...) { ErreurGestionnaire(); }
 
 namespace {
 bool compte(Qt::FocusReason r) { return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason; }
 }  // namespace
 
-void ListeDeroulante::focusInEvent(QFocusEvent* e) {
+void ListeDeroulante::focusInEvent(QFocusEvent* e) try {
   QComboBox::focusInEvent(e);
   if (compte(e->reason())) emit gotFocus();
-}
+} catch (...) { ErreurGestionnaire(); }
 
-void ListeDeroulante::focusOutEvent(QFocusEvent* e) {
+void ListeDeroulante::focusOutEvent(QFocusEvent* e) try {
   QComboBox::focusOutEvent(e);
   if (compte(e->reason())) emit lostFocus();
-}
+} catch (...) { ErreurGestionnaire(); }
 
 }  // namespace platform::ui

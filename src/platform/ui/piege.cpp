@@ -2,17 +2,29 @@
 
 #include <cstdio>
 #include <deque>
+#include <optional>
 
 #include "platform/db/database.h"
 
 namespace platform::ui {
 namespace {
 
+// An error stopped and the routine that reports it (none: RoutineErreur).
+struct ErreurArretee {
+  std::exception_ptr erreur;
+  void (*dire)(std::exception_ptr);
+};
+
 // Errors stopped inside an action that writes, reported once it is over, oldest first.
-std::deque<std::exception_ptr>& enAttente() {
-  static std::deque<std::exception_ptr> e;
+std::deque<ErreurArretee>& enAttente() {
+  static std::deque<ErreurArretee> e;
   return e;
 }
+
+// Keys typed into a field being handled, one inside the other.
+int frappes = 0;
+// The first error met while typing, not said yet.
+std::optional<ErreurArretee> differee;
 
 bool abandon(const std::exception_ptr& e) {
   try {
@@ -24,8 +36,13 @@ bool abandon(const std::exception_ptr& e) {
   }
 }
 
-void dire(const std::exception_ptr& e) {
+void dire(const ErreurArretee& a) {
+  const std::exception_ptr& e = a.erreur;
   try {
+    if (a.dire) {
+      a.dire(e);
+      return;
+    }
     if (RoutineErreur) {
       RoutineErreur(e);
       return;
@@ -40,14 +57,35 @@ void dire(const std::exception_ptr& e) {
 
 }  // namespace
 
-void ErreurGestionnaire() noexcept {
+void ErreurGestionnaire() noexcept { ErreurGestionnaire(nullptr); }
+
+void ErreurGestionnaire(void (*dire)(std::exception_ptr)) noexcept {
   const std::exception_ptr e = std::current_exception();
   if (!e) return;
   // The failure of an action given up: its cause is already kept.
   if (!abandon(e)) {
-    if (platform::db::writeTransactionOpen()) platform::db::abandonWriteTransactions();
-    enAttente().push_back(e);
+    if (platform::db::writeTransactionOpen()) {
+      platform::db::abandonWriteTransactions();
+      enAttente().push_back({e, dire});
+    } else if (frappes > 0) {
+      // Each key of a word meets the same fault: it is said once.
+      if (!differee) differee = ErreurArretee{e, dire};
+    } else {
+      enAttente().push_back({e, dire});
+    }
   }
+  SignalerErreursEnAttente();
+}
+
+FrappeEnCours::FrappeEnCours() { ++frappes; }
+FrappeEnCours::~FrappeEnCours() { --frappes; }
+
+bool ErreurDifferee() noexcept { return differee.has_value(); }
+
+void SignalerErreursDifferees() noexcept {
+  if (!differee) return;
+  enAttente().push_back(*differee);
+  differee.reset();
   SignalerErreursEnAttente();
 }
 
@@ -57,9 +95,9 @@ void SignalerErreursEnAttente() noexcept {
   if (enCours || enAttente().empty() || platform::db::writeTransactionOpen()) return;
   enCours = true;
   while (!enAttente().empty()) {
-    const std::exception_ptr e = enAttente().front();
+    const ErreurArretee a = enAttente().front();
     enAttente().pop_front();
-    dire(e);
+    dire(a);
   }
   enCours = false;
 }

@@ -27,11 +27,32 @@ inline std::function<void(std::exception_ptr)> RoutineErreur;
 // the error is reported once the action is over. The failure it causes in that action is
 // not reported again.
 void ErreurGestionnaire() noexcept;
+// The same for a trap that has a routine of its own to report with (the common error routine
+// of a handler's step, core::runTrapped): at once, or once the given-up action is over.
+void ErreurGestionnaire(void (*dire)(std::exception_ptr)) noexcept;
 
 // Reports the errors kept for the end of the action they gave up, once no write transaction
 // is open; otherwise does nothing. Called where an event's handling ends, and by the common
 // error routine when the given-up action reports its own failure.
 void SignalerErreursEnAttente() noexcept;
+
+// While a key typed into a field is handled: an error that its handlers meet (the read of a
+// completion list) is kept instead of said, so that no message takes the keyboard from the
+// field in the middle of a word. The first one kept is said when a field is left or at the
+// user's next action (SignalerErreursDifferees).
+class FrappeEnCours {
+ public:
+  FrappeEnCours();
+  ~FrappeEnCours();
+  FrappeEnCours(const FrappeEnCours&) = delete;
+  FrappeEnCours& operator=(const FrappeEnCours&) = delete;
+};
+
+// Whether an error met while typing waits to be said.
+bool ErreurDifferee() noexcept;
+// Says the error met while typing, if one waits; it goes with the reports of the actions that
+// are over (SignalerErreursEnAttente).
+void SignalerErreursDifferees() noexcept;
 
 // Runs a handler's body with its errors stopped: its result, or a value-initialised one when
 // an error left it.

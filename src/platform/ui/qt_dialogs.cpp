@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -21,6 +22,7 @@
 
 #include "platform/db/database.h"
 #include "platform/ui/largeur_lignes.h"
+#include "platform/ui/piege.h"
 
 namespace platform::ui {
 namespace {
@@ -152,62 +154,112 @@ Answer QtDialogs::message(const QString& text, Icon icon, Buttons buttons, const
 
 namespace {
 
-// How long a deliberate question takes no answer: longer than a scanner's burst or the keys
-// of a word already under way, short enough not to be felt.
-constexpr int kRetenueMs = 1000;
+// A button's caption without its mnemonic: "&Oui" is "Oui", "&&" one "&".
+QString sansMnemonique(const QString& libelle) {
+  QString r;
+  for (qsizetype i = 0; i < libelle.size(); ++i) {
+    if (libelle[i] == QLatin1Char('&')) {
+      if (i + 1 < libelle.size() && libelle[i + 1] == QLatin1Char('&')) r += libelle[++i];
+      continue;
+    }
+    r += libelle[i];
+  }
+  return r;
+}
 
-// While it is active, the keys and clicks that reach the box are dropped and its buttons are
-// disabled (so that neither a space on the default button nor a button's letter answers it).
-class Retenue : public QObject {
+bool toucheTab(const QKeyEvent* k) {
+  return (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// What makes a question deliberate. Its buttons lose their letters and no button is the
+// default, so no key answers it of itself. While held, nothing reaches the box. Then a click
+// on a button answers it; the answering keys and the window's close wait until the user has
+// moved to a button with Tab: the keys a librarian or a scanner types for a field only ever
+// reach a box that has not been chosen.
+class ReponseDeliberee : public QObject {
  public:
-  explicit Retenue(QMessageBox* boite) : boite_(boite) {
-    for (QAbstractButton* b : boite_->buttons()) b->setEnabled(false);
+  explicit ReponseDeliberee(QMessageBox* boite) : boite_(boite) {
+    for (QAbstractButton* b : boite_->buttons()) {
+      b->setText(sansMnemonique(b->text()));
+      b->setShortcut(QKeySequence());
+      if (auto* p = qobject_cast<QPushButton*>(b)) {
+        p->setAutoDefault(false);
+        p->setDefault(false);
+      }
+      b->setEnabled(false);
+    }
     qApp->installEventFilter(this);
   }
-  ~Retenue() override { qApp->removeEventFilter(this); }
-  Retenue(const Retenue&) = delete;
-  Retenue& operator=(const Retenue&) = delete;
+  ~ReponseDeliberee() override { qApp->removeEventFilter(this); }
+  ReponseDeliberee(const ReponseDeliberee&) = delete;
+  ReponseDeliberee& operator=(const ReponseDeliberee&) = delete;
 
   void liberer() {
-    if (!actif_) return;
-    actif_ = false;
+    retenue_ = false;
     for (QAbstractButton* b : boite_->buttons()) b->setEnabled(true);
-    if (QPushButton* defaut = boite_->defaultButton()) defaut->setFocus(Qt::OtherFocusReason);
   }
 
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (!actif_ || !o->isWidgetType()) return false;
+  bool eventFilter(QObject* o, QEvent* e) override try {
+    if (!o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w != boite_ && !boite_->isAncestorOf(w)) return false;
     switch (e->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
+      case QEvent::Close:
+        // The window system's close (its frame, Alt+F4) is an Escape; the box's own answer
+        // closes it too, and passes.
+        if (!e->spontaneous() || choisie()) return false;
+        e->ignore();
+        return true;
+      case QEvent::KeyPress: {
+        if (retenue_) return true;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (toucheTab(k)) {
+          tab_ = true;
+          return false;
+        }
+        if (!choisie()) return true;
+        // Return and Enter take the button the user moved to, there being no default one.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+          bouton(boite_->focusWidget())->click();
+          return true;
+        }
+        return false;
+      }
+      case QEvent::KeyRelease: return retenue_ || (!choisie() && !toucheTab(static_cast<QKeyEvent*>(e)));
       case QEvent::ShortcutOverride:
       case QEvent::Shortcut:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick: break;
+      case QEvent::MouseButtonDblClick: return retenue_;
       default: return false;
     }
-    auto* w = static_cast<QWidget*>(o);
-    return w == boite_ || boite_->isAncestorOf(w);
+  } catch (...) {
+    ErreurGestionnaire();
+    return true;
   }
 
  private:
+  QAbstractButton* bouton(QWidget* w) const {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    return b && boite_->buttons().contains(b) ? b : nullptr;
+  }
+
+  // The user moved to a button with Tab or Shift+Tab, and the focus is still on one.
+  bool choisie() const { return tab_ && bouton(boite_->focusWidget()); }
+
   QMessageBox* boite_;
-  bool actif_ = true;
+  bool retenue_ = true;  // the first moment: nothing reaches the box
+  bool tab_ = false;     // Tab or Shift+Tab pressed since then
 };
 
 }  // namespace
 
-Answer QtDialogs::deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
-                                     std::optional<Answer> defaultAnswer) {
+Answer QtDialogs::deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title) {
   platform::db::endReadTransactions();
-  // What was typed or clicked for the program and is still waiting belongs to the field.
-  for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease, QEvent::ShortcutOverride, QEvent::MouseButtonPress,
-                         QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick})
-    QCoreApplication::removePostedEvents(nullptr, t);
-  auto boite = construireMessage(text, icon, buttons, title, defaultAnswer);
-  Retenue retenue(boite.get());
-  QTimer::singleShot(kRetenueMs, &retenue, [&retenue] { retenue.liberer(); });
+  auto boite = construireMessage(text, icon, buttons, title, std::nullopt);
+  ReponseDeliberee garde(boite.get());
+  QTimer::singleShot(retenueMs, &garde, [&garde] { garde.liberer(); });
   return fromButton(boite->exec());
 }
 

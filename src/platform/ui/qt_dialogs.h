@@ -23,11 +23,11 @@ class QtDialogs : public Dialogs {
 
   Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title,
                  std::optional<Answer> defaultAnswer) override;
-  // The box's buttons stay disabled, and the keys and clicks that reach it are dropped, for
-  // its first second; the keys and clicks still queued for the program when it is asked are
-  // dropped first.
-  Answer deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
-                            std::optional<Answer> defaultAnswer) override;
+  // No default button and no letter on its buttons. For its first moment (`retenue`) its
+  // buttons are disabled and every key and click that reaches it is dropped; after that a
+  // click on a button answers, while Return, Enter, space, Escape and its window's close do
+  // nothing until the user has moved to a button with Tab or Shift+Tab.
+  Answer deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
   std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) override;
   std::optional<QString> openFileName(const OpenFileRequest& r) override;
@@ -38,6 +38,10 @@ class QtDialogs : public Dialogs {
   void beep() override;
   void openDocument(const QString& path) override;
   void endProgram() override;
+
+  // How long a deliberate question takes nothing: longer than a scanner's burst or the keys
+  // of a word already under way, short enough not to be felt.
+  int retenueMs = 1000;
 
   // Run by endProgram just before the process ends: the program closes its database there.
   std::function<void()> beforeEnd;

@@ -61,11 +61,10 @@ Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons,
   return take<Answer>(QStringLiteral("question \"%1\"").arg(text)).value_or(Answer::Cancel);
 }
 
-Answer ScriptedDialogs::deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
-                                           std::optional<Answer> defaultAnswer) {
+Answer ScriptedDialogs::deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title) {
   // Through message(), so that a test's own message() sees the question too.
   deliberate_ = true;
-  const Answer a = message(text, icon, buttons, title, defaultAnswer);
+  const Answer a = message(text, icon, buttons, title, std::nullopt);
   deliberate_ = false;
   return a;
 }

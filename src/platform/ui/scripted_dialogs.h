@@ -58,8 +58,7 @@ class ScriptedDialogs : public Dialogs {
   Answer message(const QString& text, Icon icon, Buttons buttons, const QString& title,
                  std::optional<Answer> defaultAnswer) override;
   // Answered as message() is, logged as deliberate.
-  Answer deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title,
-                            std::optional<Answer> defaultAnswer) override;
+  Answer deliberateQuestion(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
   std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
   std::optional<QString> openFileName(const QString& title, const QString& dir, const QString& filter) override;
   // Logged with text "dir|fileName|selectedFilter".
