@@ -33,6 +33,16 @@ class RechdocTest : public SearchTest {
     r->Valider_Click();
   }
   ListeHomonymes* liste() { return Screens::get<ListeHomonymes>(); }
+  // A search from a fresh screen: one document found opens its notice, several the list.
+  void trouver(QRadioButton* Rechdoc::*critere, const char* valeur, const std::vector<long long>& attendu) {
+    notices.clear();
+    Screens::unload<ListeHomonymes>();
+    Rechdoc* r = ouvrir();
+    r->ISBD->setChecked(true);
+    chercher(r, r->*critere, QString::fromUtf8(valeur));
+    if (attendu.size() == 1) EXPECT_EQ(notices, QStringList{QStringLiteral("ISBD %1").arg(attendu[0])}) << valeur;
+    else EXPECT_EQ(listes(), attendu) << valeur;
+  }
   static QString ligne(const QString& support, const QString& titre, const QString& marque, const QString& auteur,
                        const QString& classe = QStringLiteral("   ")) {
     return support + QStringLiteral(" A ") + core::Pad(titre, 60).left(35) + marque + core::Pad(auteur, 50).left(25) +
@@ -289,15 +299,7 @@ TEST_F(RechdocTest, ATitleBeginningWithAGraveSortsAmongTheAsAndATypedArticleFind
       {&Rechdoc::Mot_titre, "rebours", {rebours, hiver}},
       {&Rechdoc::Mot_titre, "a rebours", {rebours, hiver}},
   };
-  for (const auto& c : cas) {
-    notices.clear();
-    Screens::unload<ListeHomonymes>();
-    Rechdoc* r = ouvrir();
-    r->ISBD->setChecked(true);
-    chercher(r, r->*c.critere, QString::fromUtf8(c.valeur));
-    if (c.attendu.size() == 1) EXPECT_EQ(notices, QStringList{QStringLiteral("ISBD %1").arg(c.attendu[0])}) << c.valeur;
-    else EXPECT_EQ(listes(), c.attendu) << c.valeur;
-  }
+  for (const auto& c : cas) trouver(c.critere, c.valeur, c.attendu);
 }
 
 // A title that opens with a quotation mark, a bracket or an inverted question mark is found by
@@ -322,15 +324,7 @@ TEST_F(RechdocTest, ATitleOpeningWithAMarkIsFoundAndSortedByItsFirstWord) {
       {&Rechdoc::Mot_titre, "les brumes", {brumes}},
       {&Rechdoc::Mot_titre, "matin", {azur, brumes, cendres, quien, zephyr}},
   };
-  for (const auto& c : cas) {
-    notices.clear();
-    Screens::unload<ListeHomonymes>();
-    Rechdoc* r = ouvrir();
-    r->ISBD->setChecked(true);
-    chercher(r, r->*c.critere, QString::fromUtf8(c.valeur));
-    if (c.attendu.size() == 1) EXPECT_EQ(notices, QStringList{QStringLiteral("ISBD %1").arg(c.attendu[0])}) << c.valeur;
-    else EXPECT_EQ(listes(), c.attendu) << c.valeur;
-  }
+  for (const auto& c : cas) trouver(c.critere, c.valeur, c.attendu);
 }
 
 TEST_F(RechdocTest, PlainLettersFindHeadingsWithDiacriticsAndLigatures) {
