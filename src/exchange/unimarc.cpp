@@ -186,6 +186,15 @@ bool specialeDeplacee(QChar c, QChar avant2, QChar avant, QChar apres) {
   return false;
 }
 
+// Whether a marked letter is one the Latin-script languages of library records write: those of
+// Latin-1 and Latin Extended-A, the vowels of pinyin with their caron, and the letters with marks
+// below or several marks (transliterations, Vietnamese). Marks that make another letter (ǵ, ȧ)
+// are ISO 8859-1 capitals read as marks: "Âge", "Ça".
+bool lettreDesCatalogues(char16_t c) {
+  return (c >= 0x00C0 && c <= 0x017F && c != 0x00D7 && c != 0x00F7) || (c >= 0x01CD && c <= 0x01DC) ||
+         (c >= 0x1E00 && c <= 0x1EFF);
+}
+
 // One value (no field or subfield mark in it) read as ISO 5426. A mark must stand before a
 // letter it goes on (the umlaut on a, o, u only); the special letters stand where words put
 // them (specialeDeplacee); ʻ and ʼ (the transliterated ayn and alif) stand beside letters,
@@ -216,9 +225,9 @@ void jugerIso5426(QByteArrayView s, Vraisemblance& v) {
       const char16_t simple = n == 1 && c < 0x80 && QChar::isLetter(c) ? composeeAscii(c, marques[0]) : 0;
       const QString lettre = simple == 0 && QChar::isLetter(c) ? lettreMarquee(c, marques, n) : QString();
       const char16_t b = base(QChar(c));
+      const char16_t marquee = simple != 0 ? simple : lettre.size() == 1 ? lettre[0].unicode() : 0;
       if (trema && b != u'a' && b != u'o' && b != u'u') v.rupture5426 = true;
-      else if (simple != 0) lire(QChar(simple));
-      else if (lettre.size() == 1) lire(lettre[0]);
+      else if (marquee != 0 && lettreDesCatalogues(marquee)) lire(QChar(marquee));
       else v.rupture5426 = true;
       i = j;
       continue;

@@ -251,6 +251,11 @@ TEST(Unimarc, AnUndeclaredRecordIsReadInTheSetItsLettersFit) {
       {"ISO 5426: the umlaut on o", "G\xC9ottingen", "Göttingen", J::Iso5426},
       {"cannot be told: ö", "G\xF6ttingen", "Gĳttingen", J::Iso5426},
       {"cannot be told: É before a letter it can mark", "\xC9" "ole", "öle", J::Iso5426},
+      {"ISO 8859-1: Â before a letter its ISO 5426 mark makes no letter of", "L'\xC2" "ge de raison",
+       "L'Âge de raison", J::Windows1252},
+      {"ISO 8859-1: Ç likewise", "\xC7" "a ira", "Ça ira", J::Windows1252},
+      {"ISO 5426: pinyin's caron and a dot below", "L\xCF" "u X\xC5" "un, \xD6" "Hal\xC5" "abi",
+       "Lǔ Xūn, Ḥalābi", J::Iso5426},
       {"ASCII only", "Plain", "Plain", J::Iso5426, false},
       {"the same sign in both sets", "\xAB Plain \xBB", "« Plain »", J::Iso5426, false},
   };
