@@ -81,7 +81,7 @@ char16_t composeeAscii(char16_t lettre, int marque) {
 // The letter `c` with the marks written before it, composed (NFC): one character where Unicode
 // has the letter, the letter and its combining marks where it has not.
 QString lettreMarquee(char16_t c, const int* marques, int n) {
-  if (n == 1 && c < 0x80 && composeeAscii(c, marques[0]) != 0) return QString(QChar(composeeAscii(c, marques[0])));
+  if (const char16_t k = n == 1 && c < 0x80 ? composeeAscii(c, marques[0]) : 0; k != 0) return QString(QChar(k));
   QString lettre(QChar{c});
   for (int i = 0; i < n; ++i) lettre += QChar(kMarques[marques[i]]);
   return lettre.normalized(QString::NormalizationForm_C);
@@ -128,11 +128,9 @@ QString lireIso5426(QByteArrayView b, bool sansCrochets) {
 // ordinary letters, the record is in the other set.
 
 struct Vraisemblance {
-  bool differe = false;       // a byte the two sets read as different characters
   bool rupture5426 = false;   // read as ISO 5426, something no ISO 5426 text writes
   bool insolite1252 = false;  // read as Windows-1252, something no text writes
 };
-
 
 // A digit after the blanks that follow position `i`.
 bool chiffreApres(QByteArrayView s, qsizetype i) {
@@ -221,14 +219,11 @@ void jugerIso5426(QByteArrayView s, Vraisemblance& v) {
         if (kMarques[m - 0xC0] != 0 && n < 4) marques[n++] = m - 0xC0;
       }
       const char16_t c = j < s.size() ? signeIso5426(static_cast<unsigned char>(s[j])) : 0;
-      // The common case, one mark on a plain letter, is looked up without building text.
-      const char16_t simple = n == 1 && c < 0x80 && QChar::isLetter(c) ? composeeAscii(c, marques[0]) : 0;
-      const QString lettre = simple == 0 && QChar::isLetter(c) ? lettreMarquee(c, marques, n) : QString();
-      const char16_t b = base(QChar(c));
-      const char16_t marquee = simple != 0 ? simple : lettre.size() == 1 ? lettre[0].unicode() : 0;
-      if (trema && b != u'a' && b != u'o' && b != u'u') v.rupture5426 = true;
-      else if (marquee != 0 && lettreDesCatalogues(marquee)) lire(QChar(marquee));
-      else v.rupture5426 = true;
+      const QString lettre = QChar::isLetter(c) ? lettreMarquee(c, marques, n) : QString();
+      const char16_t marquee = lettre.size() == 1 ? lettre[0].unicode() : 0;  // 0: no one letter
+      const char16_t b = trema ? base(QChar(c)) : 0;
+      if ((trema && b != u'a' && b != u'o' && b != u'u') || !lettreDesCatalogues(marquee)) v.rupture5426 = true;
+      else lire(QChar(marquee));
       i = j;
       continue;
     }
@@ -262,10 +257,11 @@ void jugerWindows1252(QByteArrayView s, Vraisemblance& v) {
   }
 }
 
-// Each value of a field judged on its own: a subfield's code is no letter of its text.
+// Each value of a field judged on its own: a subfield's code is no letter of its text. Once the
+// Windows-1252 reading breaks a rule the record is ISO 5426 whatever else it holds: judging stops.
 void jugerChamp(QByteArrayView f, Vraisemblance& v) {
   qsizetype debut = 0;
-  for (qsizetype i = 0; i <= f.size(); ++i) {
+  for (qsizetype i = 0; i <= f.size() && !v.insolite1252; ++i) {
     if (i < f.size() && f[i] != kSousChamp && f[i] != kFinChamp) continue;
     const QByteArrayView valeur = f.sliced(debut, i - debut);
     jugerIso5426(valeur, v);
@@ -496,19 +492,18 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
   } else if (declare) {
     n.jeu = JeuNotice::Windows1252;
   } else if (n.declareIso5426) {
+    // Only a declared ISO 5426 record is read with bytes the set lacks: an undeclared one is not.
     n.jeu = JeuNotice::Iso5426;
+    n.octetsHorsIso5426 = int(std::count_if(donnees.begin(), donnees.end(), horsIso5426));
   } else if (std::any_of(donnees.begin(), donnees.end(), horsIso5426)) {
     n.jeu = JeuNotice::Windows1252;
   } else {
     Vraisemblance v;
-    v.differe = std::any_of(donnees.begin(), donnees.end(), [](char c) { return lectureDiffere(static_cast<unsigned char>(c)); });
-    if (v.differe) {
+    n.jeuSuppose = std::any_of(donnees.begin(), donnees.end(), [](char c) { return lectureDiffere(static_cast<unsigned char>(c)); });
+    if (n.jeuSuppose)
       for (const QByteArrayView f : champs) jugerChamp(f, v);
-      n.jeuSuppose = true;
-    }
     n.jeu = v.rupture5426 && !v.insolite1252 ? JeuNotice::Windows1252 : JeuNotice::Iso5426;
   }
-  if (n.jeu == JeuNotice::Iso5426) n.octetsHorsIso5426 = int(std::count_if(donnees.begin(), donnees.end(), horsIso5426));
 
   for (std::size_t i = 0; i < entrees.size(); ++i) {
     const Entree& e = entrees[i];
