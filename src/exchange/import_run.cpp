@@ -196,18 +196,29 @@ QString nommer(const DocumentNomme& d) {
       .arg(numero(d.no), numero(d.enregistrement + 1), d.titre);
 }
 
-// The records read in `jeu` by their letters, their set not declared: counted, and the first
-// ones named so that a librarian can look at them.
-QStringList lignesSupposees(const std::vector<DocumentNomme>& docs, const QString& jeu) {
-  constexpr std::size_t kNommes = 20;
+// The documents of the records read in one set by their letters, their set not declared: all
+// counted, only the first ones kept, to be named (a file of such records may be large).
+struct Supposes {
+  static constexpr std::size_t kNommes = 20;
+  long long nombre = 0;
+  std::vector<DocumentNomme> nommes;
+  void noter(const DocumentNomme& d) {
+    ++nombre;
+    if (nommes.size() < kNommes) nommes.push_back(d);
+  }
+};
+
+// The records read in `jeu` by their letters: counted, and the first ones named so that a
+// librarian can look at them.
+QStringList lignesSupposees(const Supposes& s, const QString& jeu) {
   QStringList l;
-  if (docs.empty()) return l;
+  if (s.nombre == 0) return l;
   l << FrEn(QStringLiteral("Notices sans jeu de caractères déclaré, lues en %1 d'après leurs lettres : %2"),
             QStringLiteral("Records with no character set declared, read as %1 by their letters: %2"))
-           .arg(jeu, numero(qsizetype(docs.size())));
-  for (std::size_t i = 0; i < docs.size() && i < kNommes; ++i) l << nommer(docs[i]);
-  if (docs.size() > kNommes)
-    l << FrEn(QStringLiteral("  et %1 autres"), QStringLiteral("  and %1 more")).arg(numero(qsizetype(docs.size() - kNommes)));
+           .arg(jeu, numero(s.nombre));
+  for (const DocumentNomme& d : s.nommes) l << nommer(d);
+  if (s.nombre > qsizetype(s.nommes.size()))
+    l << FrEn(QStringLiteral("  et %1 autres"), QStringLiteral("  and %1 more")).arg(numero(s.nombre - qsizetype(s.nommes.size())));
   return l;
 }
 
@@ -433,7 +444,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
   long long lusWindows1252 = 0;   // and from records declared Unicode, read as Windows-1252
   long long nonDeclares1252 = 0;  // and from records declaring no Unicode, read as Windows-1252
   // The documents of records whose set was not declared, by the set their letters were read in.
-  std::vector<DocumentNomme> supposes1252, supposes5426;
+  Supposes supposes1252, supposes5426;
   QStringList remarques;  // the records mended, or holding bytes their set lacks
   {
     core::EcritureEnBloc run;
@@ -457,7 +468,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
                                  if (ok) {
                                    const DocumentNomme d{no, i, octet, core::RTrim(champs.titre)};
                                    if (notice.jeuSuppose)
-                                     (notice.jeu == JeuNotice::Windows1252 ? supposes1252 : supposes5426).push_back(d);
+                                     (notice.jeu == JeuNotice::Windows1252 ? supposes1252 : supposes5426).noter(d);
                                    remarques << lignesNotice(notice, d);
                                  }
                                  dernierOctet = octet;
