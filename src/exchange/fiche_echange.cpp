@@ -82,7 +82,7 @@ class Ecrivain {
  public:
   explicit Ecrivain(QByteArray& fiche) : fiche_(fiche) {}
 
-  void ecrire(Champ c, const QString& nom, const QString& texte) {
+  void ecrire(Champ c, const char* nom, const QString& texte) {
     const qsizetype avant = remplaces.questionMarks;
     fiche_.replace(c.offset, c.largeur, octets(texte, c.largeur));
     noter(avant, nom);
@@ -95,14 +95,15 @@ class Ecrivain {
     for (const Partie& p : t.parties)
       if (p.membre) r += octets(c.*p.membre, p.largeur);
     fiche_.replace(t.champ.offset, t.champ.largeur, ajuster(r, t.champ.largeur));
-    noter(avant, QString::fromUtf8(t.nom));
+    noter(avant, t.nom);
   }
   platform::files::Cp1252Replacements remplaces;
   QStringList perdus;  // the fields where a character became "?"
 
  private:
-  void noter(qsizetype avant, const QString& nom) {
-    if (remplaces.questionMarks > avant) perdus << nom;
+  // The name is made into text only for a field that lost a character: most lose none.
+  void noter(qsizetype avant, const char* nom) {
+    if (remplaces.questionMarks > avant) perdus << QString::fromUtf8(nom);
   }
   QByteArray octets(const QString& texte, int largeur) {
     return ajuster(platform::files::toCp1252BaseLetters(texte, remplaces, largeur), largeur);
@@ -144,15 +145,17 @@ QString deweyLu(const QString& brut) {
 
 QByteArray CoderFicheEchange(const ChampsEchange& c, platform::files::Cp1252Replacements* remplaces,
                              QStringList* champsPerdus) {
+  static const char* const kNomsAuteurs[5] = {"Auteur1", "Auteur2", "Auteur3", "Auteur4", "Auteur5"};
+  static const char* const kNomsRoles[5] = {"CodeAuteur1", "CodeAuteur2", "CodeAuteur3", "CodeAuteur4", "CodeAuteur5"};
   static const char* const kNomsMatieres[4] = {"Matière1", "matière2", "Matière3", "Matière4"};
   QByteArray f(kLongueurFiche, ' ');
   Ecrivain e(f);
   for (const ChampTexte& t : kChampsTexte) e.ecrire(t, c);
   for (int i = 0; i < 5; ++i) {
-    e.ecrire(kAuteurs[i], QStringLiteral("Auteur%1").arg(i + 1), c.auteurs[std::size_t(i)]);
-    e.ecrire({kAuteurs[i].offset + 50, 1}, QStringLiteral("CodeAuteur%1").arg(i + 1), c.roles[std::size_t(i)]);
+    e.ecrire(kAuteurs[i], kNomsAuteurs[i], c.auteurs[std::size_t(i)]);
+    e.ecrire({kAuteurs[i].offset + 50, 1}, kNomsRoles[i], c.roles[std::size_t(i)]);
   }
-  for (int i = 0; i < 4; ++i) e.ecrire(kMatieres[i], QString::fromUtf8(kNomsMatieres[i]), c.matieres[std::size_t(i)]);
+  for (int i = 0; i < 4; ++i) e.ecrire(kMatieres[i], kNomsMatieres[i], c.matieres[std::size_t(i)]);
   if (c.DateAcquis.isValid()) {
     const QDate d = c.DateAcquis.date();
     f[kDate.offset] = char(d.day());
