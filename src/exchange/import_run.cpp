@@ -501,10 +501,7 @@ ResultatImport ImporterFichierUnimarc(const QString& chemin, const OptionsImport
                    (bilan.arret == ArretUnimarc::Fin ||
                     ((bilan.arret == ArretUnimarc::NonChiffre || bilan.arret == ArretUnimarc::SansTerminateur) &&
                      bilan.enregistrement == 0));
-  if (r.aucuneNotice) {
-    r.lignes.clear();
-    return r;
-  }
+  if (r.aucuneNotice) return r;
   const QString n = numero(bilan.enregistrement + 1), octet = numero(bilan.octet);
   switch (bilan.arret) {
     case ArretUnimarc::Fin: break;
