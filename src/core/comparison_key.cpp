@@ -180,7 +180,7 @@ void insertZeros(QString& dest, qsizetype at, qsizetype count, qsizetype limit) 
 // The length of the À the title starts with (one character, or an A and its grave accent
 // written apart), invisible characters ahead of it included; 0 when it starts otherwise. À is
 // a preposition, not the article "A": its letter stays in the key.
-qsizetype longueurAGrave(const QString& s) {
+qsizetype longueurAGrave(QStringView s) {
   qsizetype i = 0;
   while (i < s.size() && CaractereInvisible(s[i].unicode())) ++i;
   if (i >= s.size()) return 0;
@@ -190,13 +190,13 @@ qsizetype longueurAGrave(const QString& s) {
   return 0;
 }
 
-bool commenceParAGrave(const QString& s) { return longueurAGrave(s) > 0; }
+bool commenceParAGrave(QStringView s) { return longueurAGrave(s) > 0; }
 
 // Where a title starts once the marks that open it are passed over (« “ ‘ ( [ ¿ ¡ … and the
 // blanks, spaces and invisible characters among them), so "« Les brumes »" files as "Brumes".
 // 0 when it opens with no mark (a leading blank keeps its article, as it always did) or when
 // nothing but marks follows, so a title of marks alone keeps them.
-qsizetype debutTitre(const QString& s) {
+qsizetype debutTitre(QStringView s) {
   bool marque = false;
   for (qsizetype i = 0; i < s.size(); ++i) {
     const char16_t c = s[i].unicode();
@@ -220,10 +220,7 @@ void calculer(const QString& titre, QString& dest, int maxLen, int mode, Article
   // cutting to a negative width.
   if (maxLen < 0) maxLen = -1;
   // A title's opening marks go before anything else, so its article is found after them.
-  QString sansMarques;
-  const qsizetype debut = mode == 1 ? debutTitre(titre) : 0;
-  if (debut > 0) sansMarques = titre.sliced(debut);
-  const QString& source = debut > 0 ? sansMarques : titre;
+  const QStringView source = QStringView(titre).sliced(mode == 1 ? debutTitre(titre) : 0);
 
   // Steps 1 and 2: fold and upper-case. Plain ASCII goes one for one through a table until
   // the first other character; from there a character may lengthen the text (ligatures) or
