@@ -16,13 +16,12 @@
 
 using namespace searchtest;
 using search::Rechdoc;
+using testiso::champ100;
 using testiso::notice;
 using testiso::sf;
 
 namespace {
 
-// Field 100 $a, positions 26-27 giving the character set: "01" basic Latin, "50" Unicode.
-QByteArray champ100(const QByteArray& jeu) { return "  " + sf('a', "20240115d2023    u  y0frey" + jeu + "      ba"); }
 
 QByteArray utf8(const char16_t* texte) { return QString::fromUtf16(texte).toUtf8(); }
 

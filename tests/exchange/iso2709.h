@@ -10,6 +10,10 @@ namespace testiso {
 // "\x1F" + code + value.
 inline QByteArray sf(char code, const QByteArray& valeur) { return QByteArray(1, '\x1F') + code + valeur; }
 
+// Field 100 with its $a; `jeu` gives the character sets at positions 26-29 ("01" basic Latin,
+// "0103" with ISO 5426, "50" Unicode), or nothing for a record that declares none.
+inline QByteArray champ100(const QByteArray& jeu) { return "  " + sf('a', "20240115d2023    u  y0frey" + jeu + "      ba"); }
+
 // A record: leader, directory, fields each closed by 30, and the terminator 29.
 inline QByteArray notice(const std::vector<std::pair<QByteArray, QByteArray>>& champs) {
   QByteArray repertoire, donnees;

@@ -21,17 +21,16 @@
 #include "search/state.h"
 
 using namespace exchange;
+using testiso::champ100;
 using testiso::notice;
 using testiso::sf;
 
 namespace {
 
-QByteArray champ100() { return "  " + sf('a', "20240115d2023    u  y0frey50      ba"); }
-
 // Records as a download service sends them, Unicode declared.
 QByteArray fichierUnimarc() {
   const auto n = [](std::vector<std::pair<QByteArray, QByteArray>> champs) {
-    champs.insert(champs.begin(), {"100", champ100()});
+    champs.insert(champs.begin(), {"100", champ100("50")});
     return notice(champs);
   };
   return n({{"010", "  " + sf('a', "5020100016") + sf('d', "12 rub.")},

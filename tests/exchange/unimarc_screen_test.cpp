@@ -18,13 +18,12 @@
 
 using namespace exchange;
 using platform::ui::Screens;
+using testiso::champ100;
 using testiso::notice;
 using testiso::sf;
 
 namespace {
 
-// Field 100 $a, positions 26-29 giving the sets: "01" basic Latin alone, "0103" with ISO 5426.
-QByteArray champ100(const QByteArray& jeu) { return "  " + sf('a', "20240115d2023    u  y0frey" + jeu + "      ba"); }
 
 class UnimarcScreenTest : public testsupport::DbTest {
  protected:

@@ -15,6 +15,7 @@
 #include "platform/ui/screens.h"
 
 using namespace exchange;
+using testiso::champ100;
 using testiso::notice;
 using testiso::sf;
 
@@ -130,8 +131,6 @@ TEST(Unimarc, Iso5426Conversion) {
   EXPECT_EQ(g.ExtTitre, QString::fromUtf8("éfin"));
 }
 
-// Field 100 $a as a library system writes it, positions 26-27 giving the character set.
-QByteArray champ100(const QByteArray& jeu) { return "  " + sf('a', "20240115d2023    u  y0frey" + jeu + "      ba"); }
 
 TEST(Unimarc, Iso5426ControlCharacters) {
   // A NUL is a blank; the other controls go, the C1 bytes with them.
