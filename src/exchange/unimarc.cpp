@@ -479,10 +479,11 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
   // letters are read both ways (see jugerIso5426).
   bool multiOctets = false;
   const bool utf8 = Utf8Valide(t, multiOctets);
+  bool declareIso5426 = false;  // field 100 says ISO 5426 ("03" as one of its two sets)
   for (std::size_t i = 0; i < entrees.size(); ++i) {
     if (entrees[i].tag != 100) continue;
     n.declareUnicode = n.declareUnicode || champ100Unicode(champs[i]);
-    n.declareIso5426 = n.declareIso5426 || champ100Iso5426(champs[i]);
+    declareIso5426 = declareIso5426 || champ100Iso5426(champs[i]);
   }
   const bool declare = n.declareUnicode;
   const QByteArrayView donnees = t.sliced(base);
@@ -491,7 +492,7 @@ EtatNotice AnalyserNoticeUnimarc(QByteArrayView t, NoticeUnimarc& n) {
     n.jeu = JeuNotice::Utf8;
   } else if (declare) {
     n.jeu = JeuNotice::Windows1252;
-  } else if (n.declareIso5426) {
+  } else if (declareIso5426) {
     // Only a declared ISO 5426 record is read with bytes the set lacks: an undeclared one is not.
     n.jeu = JeuNotice::Iso5426;
     n.octetsHorsIso5426 = int(std::count_if(donnees.begin(), donnees.end(), horsIso5426));

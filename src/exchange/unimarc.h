@@ -48,7 +48,6 @@ enum class JeuNotice {
 struct NoticeUnimarc {
   JeuNotice jeu = JeuNotice::Iso5426;
   bool declareUnicode = false;  // field 100 says Unicode
-  bool declareIso5426 = false;  // field 100 says ISO 5426 ("03" as one of its two sets)
   // Declaring no set, the record holds bytes ISO 5426 and Windows-1252 read as different
   // letters and none that only one of them has: `jeu` is the set its letters read best in.
   bool jeuSuppose = false;
