@@ -238,23 +238,10 @@ void Lexoj21A::Nom_adherent_Click() {
 }
 
 void Lexoj21A::CodeBarre_LostFocus() {
-  const QString carte = CodeBarre->text();
-  if (core::isBlank(carte)) return;
-  // A warning only: the look-up's current member is put back, and in a modification the
-  // member's own card does not count.
-  const long long courant = core::NoAdherentCourant;
-  const QString lu = NoAdherentLu;
-  int count = 0;
-  bool autre = false;
-  core::runTrapped([&] {
-    RechercherAdherentCodeBarre(core::Pad(carte, 13), count);
-    for (int i = 0; i < count; ++i) {
-      core::ResultatAdherents.moveTo(i);
-      if (core::ResultatAdherents.number(QStringLiteral("no_int_adher")) != noFiche_) autre = true;
-    }
-  });
-  core::NoAdherentCourant = courant;
-  NoAdherentLu = lu;
+  // A warning only, read as the save reads it: in a modification the member's own card does
+  // not count. The look-up's results are left alone.
+  std::optional<QString> autre;
+  core::runTrapped([&] { autre = AutreDetenteurCarte(CodeBarre->text(), noFiche_); });
   if (!autre) return;
   platform::ui::dialogs().beep();
   platform::ui::dialogs().message(FrEn(QStringLiteral("Un adhérent possède déjà le même numéro !"),

@@ -294,8 +294,8 @@ void Notice::Duplic_Click() {
     return;
   const int contexte = d_.contexteEditeur;
   cataloguing::ContexteChoix = contexte;
+  // The save reads the document it copies inside its write.
   core::NoLivreCourant = noAffiche_;
-  core::LireFicheLivre();
   bool enregistre = false;
   {
     const shell::Patience patience(

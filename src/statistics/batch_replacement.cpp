@@ -313,24 +313,38 @@ std::variant<QString, IssueRemplacement> nouvelleValeur(TypeVedette type, const 
   return nouveau;
 }
 
+// What a replacement rests on, as the file has it now: the old heading, the heading the new
+// text joins (none when the old one is renamed) and the text the documents will carry.
+struct Plan {
+  Vedette ancienne;
+  std::optional<Vedette> cible;
+  QString nouveau;
+};
+
+std::variant<Plan, IssueRemplacement> lirePlan(TypeVedette type, const Remplacement& r, const QString& nouveau) {
+  const auto trouve = trouverAncienne(type, r);
+  if (const auto* etat = std::get_if<Etat>(&trouve)) return IssueRemplacement{*etat, 0, 0};
+  Plan p{std::get<Vedette>(trouve), std::nullopt, nouveau};
+  p.cible = vedetteExistante(type, p.ancienne, nouveau);
+  // Merged into a heading, the documents carry that heading's text.
+  if (p.cible) {
+    const auto texte = nouvelleValeur(type, core::RTrim(p.cible->texte));
+    if (const auto* refus = std::get_if<IssueRemplacement>(&texte)) return *refus;
+    p.nouveau = std::get<QString>(texte);
+  }
+  return p;
+}
+
 IssueRemplacement remplacer(TypeVedette type, const Remplacement& r, const Progression& progression) {
   core::IndiceTravail = 0;
   const auto valeur = nouvelleValeur(type, r.nouveau);
   if (const auto* refus = std::get_if<IssueRemplacement>(&valeur)) return *refus;
-  QString nouveau = std::get<QString>(valeur);
   const Genre& g = genre(type);
 
   Transaction t(db());
-  const auto trouve = trouverAncienne(type, r);
-  if (const auto* etat = std::get_if<Etat>(&trouve)) return {*etat, 0, 0};
-  const Vedette ancienne = std::get<Vedette>(trouve);
-  const std::optional<Vedette> cible = vedetteExistante(type, ancienne, nouveau);
-  // Merged into a heading, the documents carry that heading's text.
-  if (cible) {
-    const auto texte = nouvelleValeur(type, core::RTrim(cible->texte));
-    if (const auto* refus = std::get_if<IssueRemplacement>(&texte)) return *refus;
-    nouveau = std::get<QString>(texte);
-  }
+  const auto plan = lirePlan(type, r, std::get<QString>(valeur));
+  if (const auto* refus = std::get_if<IssueRemplacement>(&plan)) return *refus;
+  const auto& [ancienne, cible, nouveau] = std::get<Plan>(plan);
 
   if (!cible) {
     Recordset v = db().select(s(g.table), q(g.colNumero) + QStringLiteral(" = ?"), {ancienne.numero});
@@ -370,12 +384,10 @@ std::optional<QString> VedetteRejointe(TypeVedette type, const Remplacement& r) 
   const auto valeur = nouvelleValeur(type, r.nouveau);
   const QString* nouveau = std::get_if<QString>(&valeur);
   if (!nouveau) return std::nullopt;
-  const auto trouve = trouverAncienne(type, r);
-  const Vedette* ancienne = std::get_if<Vedette>(&trouve);
-  if (!ancienne) return std::nullopt;
-  const std::optional<Vedette> cible = vedetteExistante(type, *ancienne, *nouveau);
-  if (!cible) return std::nullopt;
-  return core::RTrim(cible->texte);
+  const auto plan = lirePlan(type, r, *nouveau);
+  const Plan* p = std::get_if<Plan>(&plan);
+  if (!p || !p->cible) return std::nullopt;
+  return p->nouveau;
 }
 
 QString RoleLigneAuteur(const QString& ligne) { return core::CodeFonctionAuteur(core::Trim(ligne.mid(53))); }

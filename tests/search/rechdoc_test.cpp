@@ -33,15 +33,24 @@ class RechdocTest : public SearchTest {
     r->Valider_Click();
   }
   ListeHomonymes* liste() { return Screens::get<ListeHomonymes>(); }
-  // A search from a fresh screen: one document found opens its notice, several the list.
-  void trouver(QRadioButton* Rechdoc::*critere, const char* valeur, const std::vector<long long>& attendu) {
-    notices.clear();
-    Screens::unload<ListeHomonymes>();
-    Rechdoc* r = ouvrir();
-    r->ISBD->setChecked(true);
-    chercher(r, r->*critere, QString::fromUtf8(valeur));
-    if (attendu.size() == 1) EXPECT_EQ(notices, QStringList{QStringLiteral("ISBD %1").arg(attendu[0])}) << valeur;
-    else EXPECT_EQ(listes(), attendu) << valeur;
+  // A search typed and the documents it finds, in their order.
+  struct Recherche {
+    QRadioButton* Rechdoc::*critere;
+    const char* valeur;
+    std::vector<long long> attendu;
+  };
+  // Each search from a fresh screen: one document found opens its notice, several the list.
+  void trouver(std::initializer_list<Recherche> cas) {
+    for (const Recherche& c : cas) {
+      notices.clear();
+      Screens::unload<ListeHomonymes>();
+      Rechdoc* r = ouvrir();
+      r->ISBD->setChecked(true);
+      chercher(r, r->*c.critere, QString::fromUtf8(c.valeur));
+      if (c.attendu.size() == 1)
+        EXPECT_EQ(notices, QStringList{QStringLiteral("ISBD %1").arg(c.attendu[0])}) << c.valeur;
+      else EXPECT_EQ(listes(), c.attendu) << c.valeur;
+    }
   }
   static QString ligne(const QString& support, const QString& titre, const QString& marque, const QString& auteur,
                        const QString& classe = QStringLiteral("   ")) {
@@ -244,22 +253,11 @@ TEST_F(RechdocTest, PlainLettersFindTitlesWithCapitalAccentsAndLigatures) {
   const long long odes = document({.titre = QStringLiteral("Odes complètes")});
   const long long ouvrages = document({.titre = QStringLiteral("Ouvrages complets")});
   const long long zadig = document({.titre = QStringLiteral("Zadig complet")});
-  struct Cas {
-    QRadioButton* Rechdoc::*critere;
-    const char* valeur;
-    long long no;
-  } cas[] = {{&Rechdoc::Titre, "a la recherche", recherche},
-             {&Rechdoc::Titre, "oeuvres", oeuvres},
-             {&Rechdoc::Titre, "etre et temps", etre},
-             {&Rechdoc::Mot_titre, "temps perdu", recherche},
-             {&Rechdoc::Mot_titre, "oeuvres comp", oeuvres}};
-  for (const auto& c : cas) {
-    notices.clear();
-    Rechdoc* r = ouvrir();
-    r->ISBD->setChecked(true);
-    chercher(r, r->*c.critere, QString::fromUtf8(c.valeur));
-    EXPECT_EQ(notices, QStringList{QStringLiteral("ISBD %1").arg(c.no)}) << c.valeur;
-  }
+  trouver({{&Rechdoc::Titre, "a la recherche", {recherche}},
+           {&Rechdoc::Titre, "oeuvres", {oeuvres}},
+           {&Rechdoc::Titre, "etre et temps", {etre}},
+           {&Rechdoc::Mot_titre, "temps perdu", {recherche}},
+           {&Rechdoc::Mot_titre, "oeuvres comp", {oeuvres}}});
   // Œ sorts as OE, among the O, not after Z.
   Rechdoc* r = ouvrir();
   chercher(r, r->Mot_titre, QStringLiteral("complet"));
@@ -279,12 +277,7 @@ TEST_F(RechdocTest, ATitleBeginningWithAGraveSortsAmongTheAsAndATypedArticleFind
   const long long absolu = document({.titre = QStringLiteral("La recherche de l'absolu")});
   const long long hiver = document({.titre = QStringLiteral("Rebours d'hiver")});
   const long long etoile = document({.titre = QStringLiteral("A la belle étoile")});
-  using V = std::vector<long long>;
-  struct Cas {
-    QRadioButton* Rechdoc::*critere;
-    const char* valeur;
-    V attendu;
-  } cas[] = {
+  trouver({
       // "the" alone keys to nothing: every title, as before, in key order.
       {&Rechdoc::Titre, "the", {recherche, rebours, aardvark, azur, hobbit, etoile, hiver, absolu}},
       {&Rechdoc::Titre, "a rebours", {rebours, hiver}},
@@ -298,8 +291,7 @@ TEST_F(RechdocTest, ATitleBeginningWithAGraveSortsAmongTheAsAndATypedArticleFind
       {&Rechdoc::Titre, "hobbit", {hobbit}},
       {&Rechdoc::Mot_titre, "rebours", {rebours, hiver}},
       {&Rechdoc::Mot_titre, "a rebours", {rebours, hiver}},
-  };
-  for (const auto& c : cas) trouver(c.critere, c.valeur, c.attendu);
+  });
 }
 
 // A title that opens with a quotation mark, a bracket or an inverted question mark is found by
@@ -310,12 +302,7 @@ TEST_F(RechdocTest, ATitleOpeningWithAMarkIsFoundAndSortedByItsFirstWord) {
   const long long zephyr = document({.titre = QString::fromUtf8("“Zéphyr” du matin")});
   const long long azur = document({.titre = QStringLiteral("Azur du matin")});
   const long long quien = document({.titre = QString::fromUtf8("¿Quién sabe? Un matin")});
-  using V = std::vector<long long>;
-  struct Cas {
-    QRadioButton* Rechdoc::*critere;
-    const char* valeur;
-    V attendu;
-  } cas[] = {
+  trouver({
       {&Rechdoc::Titre, "les brumes", {brumes}},
       {&Rechdoc::Titre, "brumes du", {brumes}},
       {&Rechdoc::Titre, "« Les brumes", {brumes}},
@@ -323,8 +310,7 @@ TEST_F(RechdocTest, ATitleOpeningWithAMarkIsFoundAndSortedByItsFirstWord) {
       {&Rechdoc::Titre, "quien sabe", {quien}},
       {&Rechdoc::Mot_titre, "les brumes", {brumes}},
       {&Rechdoc::Mot_titre, "matin", {azur, brumes, cendres, quien, zephyr}},
-  };
-  for (const auto& c : cas) trouver(c.critere, c.valeur, c.attendu);
+  });
 }
 
 TEST_F(RechdocTest, PlainLettersFindHeadingsWithDiacriticsAndLigatures) {
