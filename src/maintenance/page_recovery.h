@@ -118,8 +118,6 @@ class LecturePages {
 
   // The key version stamped in the file's header (0 when the header is destroyed).
   std::int32_t versionUtilisateur() const;
-  // 1 UTF-8, 2 UTF-16le, 3 UTF-16be.
-  int encodage() const;
   // Rows of pages no tree reaches that fit the columns of more than one table: left out,
   // never guessed.
   long long ambigues() const;

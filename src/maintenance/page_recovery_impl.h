@@ -64,7 +64,6 @@ bool enregistrement(const Octets& c, std::size_t total, std::vector<Champ>& cham
 std::int64_t entierDe(const Octets& c, const Champ& f);
 double reelDe(const Octets& c, const Champ& f);
 Valeur valeurDe(const Octets& c, const Champ& f);
-QString enTexte(const QByteArray& b, int encodage);
 std::uint64_t empreinteEntier(std::uint64_t h, std::int64_t v);
 std::uint64_t empreinteChamp(std::uint64_t h, const Octets& c, const Champ& f);
 
@@ -199,7 +198,6 @@ struct LecturePages::Impl {
   const SourcePages& source;
   std::int64_t tailleFichier;
   std::uint32_t taillePage = 0, utile = 0, nbPages = 0;
-  int encodage = 1;
   std::int32_t version = 0;
   bool enteteValide = false;
   long long manquantes = 0, illisibles = 0;
@@ -250,7 +248,7 @@ struct LecturePages::Impl {
   Jugement juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const;
   void donner(TableInterne& t, std::uint32_t p, const std::vector<LigneLue>& lignes, const Jugement& j, bool parArbre);
   bool ligneDeSchema(const Octets& local, std::int64_t total, std::vector<Champ>& champs) const;
-  QString texteDe(const Octets& c, const Champ& f) const { return enTexte(valeurDe(c, f).octets, encodage); }
+  QString texteDe(const Octets& c, const Champ& f) const { return QString::fromUtf8(valeurDe(c, f).octets); }
   int ajouterTable(const FormeTable& f);
 
   double plausibles(std::uint32_t taille) const;
