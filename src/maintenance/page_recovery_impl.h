@@ -23,10 +23,8 @@ namespace err = platform::err;
 constexpr std::uint8_t kFeuilleTable = platform::db::kLeafTable, kInterieurTable = platform::db::kInteriorTable,
                        kFeuilleIndex = platform::db::kLeafIndex, kInterieurIndex = platform::db::kInteriorIndex;
 
-inline std::uint32_t be32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-inline int be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+using platform::db::be16;
+using platform::db::be32;
 
 // A varint starting at `p` and ending before `fin`; returns its length, 0 when it runs past.
 inline int varint(const std::uint8_t* p, const std::uint8_t* fin, std::int64_t& v) {
