@@ -45,7 +45,7 @@ const std::vector<FormeTable>& programme() {
   return formes;
 }
 
-void verifierLigne(const ColonneDeclaree& c, const Valeur& v, int encodage) {
+void verifierLigne(const ColonneDeclaree& c, const Valeur& v) {
   if (c.aliasRowid) {
     check(v.type == Valeur::Nul, "a value where the row number stands");
     return;
@@ -55,7 +55,7 @@ void verifierLigne(const ColonneDeclaree& c, const Valeur& v, int encodage) {
     case 'R': check(v.type != Valeur::Texte && v.type != Valeur::Octets, "no number in a number column"); break;
     case 'T': {
       check(v.type == Valeur::Nul || v.type == Valeur::Texte, "no text in a text column");
-      if (v.type != Valeur::Texte || encodage != 1) break;
+      if (v.type != Valeur::Texte) break;
       check(!v.octets.contains('\0'), "a NUL in a text");
       const QString s = QString::fromUtf8(v.octets);
       check(s.toUtf8() == v.octets, "a text that is not UTF-8");
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(valeurs.size() == f.colonnes.size(), "a row of another number of values than its columns");
         bool valeur = false, colonne = false;
         for (std::size_t i = 0; i < valeurs.size(); ++i) {
-          verifierLigne(f.colonnes[i], valeurs[i], pages.encodage());
+          verifierLigne(f.colonnes[i], valeurs[i]);
           if (f.colonnes[i].aliasRowid) continue;
           colonne = true;
           valeur = valeur || valeurs[i].type != Valeur::Nul;

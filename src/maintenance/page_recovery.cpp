@@ -238,7 +238,6 @@ bool LecturePages::lire(const LigneTrouvee& ligne, std::vector<Valeur>& valeurs)
 }
 
 std::int32_t LecturePages::versionUtilisateur() const { return d_->version; }
-int LecturePages::encodage() const { return d_->encodage; }
 long long LecturePages::ambigues() const {
   long long n = 0;
   for (const auto& g : d_->ambiguites) n += g.lignes;

@@ -94,8 +94,9 @@ struct TableTrouvee {
   long long nommees = 0;    // distinct row numbers its indexes name
   long long invalides = 0;  // rows whose values cannot be its columns' (text that is no text, all Null)
   long long doublons = 0;   // second rows of one row number: the first is kept
-  // Its tree, from the root the table list names, read whole and checked against its
-  // indexes: the engine, reading the same tree, can find no row the reader did not.
+  // Its tree, from the root the table list names, read whole and reaching every row its
+  // sound indexes name (a table that lost them all has its tree alone): the engine, reading
+  // the same tree, can find no row the reader did not.
   bool entiere = false;
   // It lost every index, and so did another table of its columns: nothing in the file tells
   // their rows apart, and its rows were given unchecked.
@@ -118,8 +119,6 @@ class LecturePages {
 
   // The key version stamped in the file's header (0 when the header is destroyed).
   std::int32_t versionUtilisateur() const;
-  // 1 UTF-8, 2 UTF-16le, 3 UTF-16be.
-  int encodage() const;
   // Rows of pages no tree reaches that fit the columns of more than one table: left out,
   // never guessed.
   long long ambigues() const;

@@ -10,21 +10,9 @@ namespace maintenance {
 
 namespace {
 
-// Whether a text field is a text a column can hold: well formed in the file's encoding,
-// without a NUL (what a torn write leaves is neither).
-bool texteValide(const std::uint8_t* p, std::size_t n, int encodage) {
-  if (encodage != 1) {
-    if (n % 2) return false;
-    bool hautAttendu = false;
-    for (std::size_t i = 0; i < n; i += 2) {
-      const unsigned u = encodage == 2 ? (p[i + 1] << 8) | p[i] : (p[i] << 8) | p[i + 1];
-      if (u == 0) return false;
-      const bool haut = u >= 0xD800 && u <= 0xDBFF, bas = u >= 0xDC00 && u <= 0xDFFF;
-      if (hautAttendu != bas) return false;
-      hautAttendu = haut;
-    }
-    return !hautAttendu;
-  }
+// Whether a text field is a text a column can hold: well formed UTF-8, without a NUL (what
+// a torn write leaves is neither).
+bool texteValide(const std::uint8_t* p, std::size_t n) {
   for (std::size_t i = 0; i < n;) {
     const std::uint8_t c = p[i];
     if (c == 0) return false;
@@ -55,15 +43,8 @@ bool texteValide(const std::uint8_t* p, std::size_t n, int encodage) {
 }
 
 // Characters of a text field, counted without decoding it.
-std::size_t caracteres(const std::uint8_t* p, std::size_t n, int encodage) {
+std::size_t caracteres(const std::uint8_t* p, std::size_t n) {
   std::size_t r = 0;
-  if (encodage != 1) {
-    for (std::size_t i = 0; i + 1 < n; i += 2) {
-      const unsigned u = encodage == 2 ? (p[i + 1] << 8) | p[i] : (p[i] << 8) | p[i + 1];
-      r += !(u >= 0xDC00 && u <= 0xDFFF);
-    }
-    return r;
-  }
   for (std::size_t i = 0; i < n; ++i) r += (p[i] & 0xC0) != 0x80;
   return r;
 }
@@ -100,7 +81,7 @@ bool LecturePages::Impl::convient(const FormeTable& f, const LigneLue& l) const 
       case 'T':
         if (!v.texte()) return false;
         if (c.largeur > 0 && v.longueur > std::size_t(c.largeur) &&
-            caracteres(l.charge.data() + v.debut, v.longueur, encodage) > std::size_t(c.largeur))
+            caracteres(l.charge.data() + v.debut, v.longueur) > std::size_t(c.largeur))
           return false;
         break;
       default: break;
@@ -118,7 +99,7 @@ bool LecturePages::Impl::valeursValides(const FormeTable& f, const LigneLue& l) 
     colonne = true;
     const Champ& v = l.champs[i];
     valeur = valeur || !v.nul();
-    if (v.texte() && !texteValide(l.charge.data() + v.debut, v.longueur, encodage)) return false;
+    if (v.texte() && !texteValide(l.charge.data() + v.debut, v.longueur)) return false;
   }
   return valeur || !colonne;
 }

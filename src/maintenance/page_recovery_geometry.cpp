@@ -45,7 +45,6 @@ void LecturePages::Impl::geometrie() {
   // The program writes its files with no bytes reserved at the end of a page, and its texts
   // in UTF-8: a header that says otherwise is damaged there.
   utile = taillePage;
-  encodage = 1;
   if (enteteValide) version = std::int32_t(be32(h + 60));
   // Every whole page the file holds is read; the header's count, when current, only says
   // how many were expected.

@@ -23,10 +23,8 @@ namespace err = platform::err;
 constexpr std::uint8_t kFeuilleTable = platform::db::kLeafTable, kInterieurTable = platform::db::kInteriorTable,
                        kFeuilleIndex = platform::db::kLeafIndex, kInterieurIndex = platform::db::kInteriorIndex;
 
-inline std::uint32_t be32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-inline int be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+using platform::db::be16;
+using platform::db::be32;
 
 // A varint starting at `p` and ending before `fin`; returns its length, 0 when it runs past.
 inline int varint(const std::uint8_t* p, const std::uint8_t* fin, std::int64_t& v) {
@@ -64,7 +62,6 @@ bool enregistrement(const Octets& c, std::size_t total, std::vector<Champ>& cham
 std::int64_t entierDe(const Octets& c, const Champ& f);
 double reelDe(const Octets& c, const Champ& f);
 Valeur valeurDe(const Octets& c, const Champ& f);
-QString enTexte(const QByteArray& b, int encodage);
 std::uint64_t empreinteEntier(std::uint64_t h, std::int64_t v);
 std::uint64_t empreinteChamp(std::uint64_t h, const Octets& c, const Champ& f);
 
@@ -199,7 +196,6 @@ struct LecturePages::Impl {
   const SourcePages& source;
   std::int64_t tailleFichier;
   std::uint32_t taillePage = 0, utile = 0, nbPages = 0;
-  int encodage = 1;
   std::int32_t version = 0;
   bool enteteValide = false;
   long long manquantes = 0, illisibles = 0;
@@ -250,7 +246,7 @@ struct LecturePages::Impl {
   Jugement juger(const TableInterne& t, const std::vector<LigneLue>& lignes) const;
   void donner(TableInterne& t, std::uint32_t p, const std::vector<LigneLue>& lignes, const Jugement& j, bool parArbre);
   bool ligneDeSchema(const Octets& local, std::int64_t total, std::vector<Champ>& champs) const;
-  QString texteDe(const Octets& c, const Champ& f) const { return enTexte(valeurDe(c, f).octets, encodage); }
+  QString texteDe(const Octets& c, const Champ& f) const { return QString::fromUtf8(valeurDe(c, f).octets); }
   int ajouterTable(const FormeTable& f);
 
   double plausibles(std::uint32_t taille) const;

@@ -70,16 +70,6 @@ Valeur valeurDe(const Octets& c, const Champ& f) {
   return v;
 }
 
-QString enTexte(const QByteArray& b, int encodage) {
-  if (encodage == 1) return QString::fromUtf8(b);
-  QString s(b.size() / 2, Qt::Uninitialized);
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    const auto a = std::uint8_t(b[2 * i]), z = std::uint8_t(b[2 * i + 1]);
-    s[i] = QChar(encodage == 2 ? (z << 8) | a : (a << 8) | z);
-  }
-  return s;
-}
-
 namespace {
 
 // A fingerprint of values, by which an index entry and a table row are matched: numbers by

@@ -33,16 +33,14 @@ bool existe(sqlite3* db, const QString& table) {
 
 long long nombre(sqlite3* db, const QString& sql) { return RawStatement(db, sql).firstColumn().value(0).toLongLong(); }
 
-void lierValeur(sqlite3_stmt* st, int i, const Valeur& v, int encodage) {
+void lierValeur(sqlite3_stmt* st, int i, const Valeur& v) {
   switch (v.type) {
     case Valeur::Nul: sqlite3_bind_null(st, i); break;
     case Valeur::Entier: sqlite3_bind_int64(st, i, v.entier); break;
     case Valeur::Reel: sqlite3_bind_double(st, i, v.reel); break;
     case Valeur::Texte:
       sqlite3_bind_text64(st, i, v.octets.constData(), sqlite3_uint64(v.octets.size()), SQLITE_TRANSIENT,
-                          encodage == 2   ? SQLITE_UTF16LE
-                          : encodage == 3 ? SQLITE_UTF16BE
-                                          : SQLITE_UTF8);
+                          SQLITE_UTF8);
       break;
     case Valeur::Octets:
       sqlite3_bind_blob64(st, i, v.octets.constData(), sqlite3_uint64(v.octets.size()), SQLITE_TRANSIENT);
@@ -78,7 +76,7 @@ class CopieTable {
     a.bind(1, static_cast<long long>(l.rowid));
     int p = 2;
     for (std::size_t i = 0; i < valeurs.size(); ++i)
-      if (!destination_[qsizetype(i)].isEmpty()) lierValeur(a.get(), p++, valeurs[i], pages_.encodage());
+      if (!destination_[qsizetype(i)].isEmpty()) lierValeur(a.get(), p++, valeurs[i]);
     if (a.tryRun())
       ++copiees_;
     else
@@ -131,7 +129,7 @@ class CopieTable {
 // current loan per document, the earliest: by the loan date the history gives for its
 // member and document (the latest there, the current loan being the last made), then by
 // row number. Returns how many loan rows were left out.
-long long copierPrets(CopieTable& t, const TableTrouvee& trouvee, sqlite3* copie, int encodage) {
+long long copierPrets(CopieTable& t, const TableTrouvee& trouvee, sqlite3* copie) {
   struct Pret {
     LigneTrouvee ligne;
     std::vector<Valeur> valeurs;
@@ -164,8 +162,8 @@ long long copierPrets(CopieTable& t, const TableTrouvee& trouvee, sqlite3* copie
   for (Pret& p : prets) {
     const Valeur* v = document(p);
     if (!v || parDocument[v->entier] < 2 || !date || adher < 0 || std::size_t(adher) >= p.valeurs.size()) continue;
-    lierValeur(date->get(), 1, p.valeurs[std::size_t(adher)], encodage);
-    lierValeur(date->get(), 2, *v, encodage);
+    lierValeur(date->get(), 1, p.valeurs[std::size_t(adher)]);
+    lierValeur(date->get(), 2, *v);
     const QVariantList r = date->firstColumn();
     if (!r.isEmpty() && !r.first().isNull()) {
       p.date = r.first().toString();
@@ -398,7 +396,7 @@ Recopie RecopierLignes(sqlite3* source, sqlite3* copie) {
     // A table the file does not have (an older catalogue) has no row to lose.
     if (!trouvee || !existe(copie, table)) continue;
     CopieTable t(pages, copie, table, *trouvee);
-    if (table == QLatin1String("Pret")) r.pretsEcartes = copierPrets(t, *trouvee, copie, pages.encodage());
+    if (table == QLatin1String("Pret")) r.pretsEcartes = copierPrets(t, *trouvee, copie);
     else t.copier();
     r.lignes += t.copiees();
     if (trouvee->perdues > 0 || trouvee->compte == Compte::Inconnu)

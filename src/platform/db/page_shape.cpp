@@ -7,11 +7,6 @@ namespace platform::db {
 
 namespace {
 
-int be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
-std::uint32_t be32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
 // At the smallest size at which this share of the pages reads as b-tree pages, the file is
 // made of database pages of that size.
 constexpr double kShareOfBtreePages = 0.75;

@@ -8,6 +8,12 @@ namespace platform::db {
 // Reads `n` bytes of a file at `position` into `out`; false when the file holds fewer.
 using PageBytesReader = std::function<bool(std::int64_t position, int n, std::uint8_t* out)>;
 
+// The engine's numbers, stored big-endian in its header and pages.
+inline int be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+inline std::uint32_t be32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
 // The engine's b-tree page types.
 constexpr std::uint8_t kLeafTable = 0x0D, kInteriorTable = 0x05, kLeafIndex = 0x0A, kInteriorIndex = 0x02;
 
@@ -44,8 +50,7 @@ bool fractionOf(double smallerShare, double largerShare);
 
 // The page size the pages themselves give, whatever the first page says: the smallest at
 // which most pages read as b-tree pages and half of it is a fraction of it (a torn last page
-// left aside); 0 when no size does. Start-up and the repair judge a
-// file by this one rule.
+// left aside); 0 when no size does. Start-up and the repair judge a file by this one rule.
 std::uint32_t pageSizeFromPages(std::int64_t fileSize, const PageBytesReader& read);
 
 }  // namespace platform::db
